@@ -1,0 +1,223 @@
+#include "tests/model/ModelTestSupport.h"
+
+#include "platform/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <tuple>
+
+namespace {
+
+using Plan3 = std::array<int32_t, 3>;
+using Triple15 = std::array<const char *, 3>;
+constexpr size_t AnyCount = SIZE_MAX;
+
+Plan3 AsArray(const TOrderPlan &P) { return {P.Stock[0], P.Stock[1], P.Stock[2]}; }
+
+struct SearchCase {
+  const char *Name;
+  std::function<void(TStockProblem &)> Change; // applied before normalising
+  size_t Count;                                // improvements reported, or AnyCount
+  Plan3 Last;
+  const char *LastTotal;                       // 15 significant digits, or the shortest
+                                               // round-trip text where it has more
+  Triple15 LastProfits = {};
+void PrintTo(const SearchCase &C, std::ostream *Out) { *Out << C.Name; }
+                   // 15 significant digits; empty skips
+};
+
+class Search : public testing::TestWithParam<SearchCase> {};
+
+TEST_P(Search, ReportsEveryStrictImprovementInLoopOrder) {
+  const auto &C = GetParam();
+  TStockProblem P = InitialExample();
+  C.Change(P);
+  NormaliseFrequencies(P);
+  const auto Found = Improvements(P);
+  if (C.Count != AnyCount) {
+    ASSERT_EQ(Found.size(), C.Count);
+  }
+  for (size_t i = 1; i < Found.size(); ++i) {
+    EXPECT_LT(AsArray(Found[i - 1].Plan), AsArray(Found[i].Plan)) << "out of loop order at " << i;
+    EXPECT_GT(Found[i].Outcome.Total, Found[i - 1].Outcome.Total) << "not a strict improvement at " << i;
+  }
+  for (const auto &F : Found)
+    EXPECT_TRUE(SameOutcome(F.Outcome, EvaluatePlan(P, F.Plan)));
+  if (Found.empty())
+    return;
+  EXPECT_GT(Found.front().Outcome.Total, 0);
+  EXPECT_EQ(AsArray(Found.back().Plan), C.Last);
+  const double Total = Found.back().Outcome.Total;
+  EXPECT_TRUE(Digits15(Total) == C.LastTotal || Shortest(Total) == C.LastTotal) << Shortest(Total);
+  for (int t = 0; t < 3; ++t)
+    if (C.LastProfits[t]) {
+      EXPECT_EQ(Digits15(Found.back().Outcome.Profit[t]), C.LastProfits[t]) << "title " << t;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InitialExample, Search,
+    testing::ValuesIn(std::vector<SearchCase>{
+        {"Unchanged", [](TStockProblem &) {}, 228, {31, 0, 30}, "45.2992", {"15.384", "0", "29.9152"}},
+        {"FirstTwoLevels", [](TStockProblem &P) { P.LevelCount = 2; }, 61, {10, 0, 10}, "14.4666666666667",
+         {"5", "0", "9.46666666666667"}},
+        {"NoSwitching",
+         [](TStockProblem &P) {
+           for (auto &Row : P.SwitchShare)
+             for (double &S : Row)
+               S = 0;
+         },
+         630, {30, 20, 30}, "32.12", {"8.6", "7.12", "16.4"}},
+        {"SecondTitleNeverAsked",
+         [](TStockProblem &P) {
+           for (double &F : P.Frequency[1])
+             F = 0;
+         },
+         161, {20, 0, 20}, "27.904"},
+        {"PurchaseAboveSale",
+         [](TStockProblem &P) {
+           P.PurchasePrice[0] = 2.0;
+           P.PurchasePrice[1] = 2.0;
+           P.PurchasePrice[2] = 3.0;
+         },
+         0, {}, ""},
+        // Three plans reach the same greatest total; the first in loop order wins.
+        {"IdenticalTitlesTie",
+         [](TStockProblem &P) {
+           for (int t = 0; t < TitleCount; ++t) {
+             P.PurchasePrice[t] = 0.5;
+             P.SalePrice[t] = 1.0;
+             P.ReturnPrice[t] = 0.2;
+             for (int u = 0; u < TitleCount; ++u)
+               P.SwitchShare[t][u] = 0.4;
+             const double Row[] = {3, 17, 37, 29, 12, 2};
+             for (int k = 0; k < 6; ++k)
+               P.Frequency[t][k] = Row[k];
+           }
+         },
+         AnyCount, {22, 23, 23}, "33.760000000000005"},
+        {"AllLevelsZero",
+         [](TStockProblem &P) {
+           for (int32_t &L : P.Level)
+             L = 0;
+         },
+         0, {}, ""},
+        // m is 0; negative levels are negative sales and copies left over,
+        // which pay when returning beats selling: 15 x (2 - 1) per title.
+        {"AllLevelsNegative",
+         [](TStockProblem &P) {
+           P.LevelCount = 2;
+           P.Level[0] = -10;
+           P.Level[1] = -20;
+           for (int t = 0; t < TitleCount; ++t) {
+             P.Frequency[t][0] = P.Frequency[t][1] = 1;
+             P.SalePrice[t] = 1;
+             P.ReturnPrice[t] = 2;
+           }
+         },
+         1, {0, 0, 0}, "45", {"15", "15", "15"}},
+    }),
+    [](const auto &Info) { return std::string(Info.param.Name); });
+
+
+// Levels need not be sorted or distinct: shuffling the levels together with
+// their frequencies, or splitting a level in two, leaves the same problem.
+TEST(Search, UnsortedAndRepeatedLevelsDescribeTheSameDemand) {
+  TStockProblem Shuffled = InitialExample();
+  const int Order[] = {3, 5, 0, 2, 4, 1};
+  const TStockProblem Base = InitialExample();
+  for (int k = 0; k < 6; ++k) {
+    Shuffled.Level[k] = Base.Level[Order[k]];
+    for (int t = 0; t < TitleCount; ++t)
+      Shuffled.Frequency[t][k] = Base.Frequency[t][Order[k]];
+  }
+  TStockProblem Split = Base;
+  Split.LevelCount = 7;
+  Split.Level[6] = 20;
+  for (int t = 0; t < TitleCount; ++t) {
+    Split.Frequency[t][6] = 10;
+    Split.Frequency[t][2] -= 10;
+  }
+  for (const TStockProblem *P : {&Shuffled, &Split}) {
+    const auto Found = Improvements(*P);
+    ASSERT_FALSE(Found.empty());
+    EXPECT_EQ(AsArray(Found.back().Plan), (Plan3{31, 0, 30}));
+    EXPECT_EQ(Digits15(Found.back().Outcome.Total), "45.2992");
+  }
+}
+
+TEST(Search, OverflowEndsTheSearchAndEarlierImprovementsStand) {
+  // Plan 0, 0, 1 sells 0.94 copies at 1e308: a finite improvement. Plan
+  // 0, 0, 2 would earn 1.88e308, beyond the double range.
+  TStockProblem P = InitialExample();
+  P.SalePrice[2] = 1e308;
+  std::vector<Plan3> Seen;
+  TSearchControl Control;
+  EXPECT_THROW(SearchBestPlan(P, [&](const TOrderPlan &Plan, const TPlanOutcome &) { Seen.push_back(AsArray(Plan)); },
+                              Control),
+               EOverflow);
+  EXPECT_EQ(Seen, (std::vector<Plan3>{{0, 0, 1}}));
+  EXPECT_FALSE(Control.Stopped());
+}
+
+TEST(Search, ControlCountsEveryPlan) {
+  TSearchControl Control;
+  size_t Count = 0;
+  SearchBestPlan(InitialExample(), [&](const TOrderPlan &, const TPlanOutcome &) { ++Count; }, Control);
+  EXPECT_EQ(Count, 228u);
+  EXPECT_EQ(Control.Total(), 51u * 51u * 51u);
+  EXPECT_EQ(Control.Examined(), 51u * 51u * 51u);
+  EXPECT_FALSE(Control.Stopped());
+}
+
+TEST(SearchControl, PlanCountSaturates) {
+  EXPECT_EQ(TSearchControl::PlanCount(0), 1u);
+  EXPECT_EQ(TSearchControl::PlanCount(-5), 1u);
+  EXPECT_EQ(TSearchControl::PlanCount(99), 1000000u);
+  EXPECT_EQ(TSearchControl::PlanCount(2642244), 2642245ull * 2642245ull * 2642245ull);
+  EXPECT_EQ(TSearchControl::PlanCount(2642245), UINT64_MAX);
+  EXPECT_EQ(TSearchControl::PlanCount(INT32_MAX), UINT64_MAX);
+}
+
+TEST(SearchControl, StopBeforeStartExaminesAlmostNothing) {
+  TSearchControl Control;
+  Control.RequestStop();
+  size_t Count = 0;
+  SearchBestPlan(InitialExample(), [&](const TOrderPlan &, const TPlanOutcome &) { ++Count; }, Control);
+  EXPECT_TRUE(Control.Stopped());
+  EXPECT_LT(Control.Examined(), Control.Total());
+  Control.Reset();
+  EXPECT_FALSE(Control.StopRequested());
+}
+
+// The largest level a 32-bit cell holds: an inclusive 32-bit loop counter
+// would wrap and never end. The search must run, report progress and stop
+// on request from another thread.
+TEST(SearchControlThreads, HugeLevelSearchStopsOnRequest) {
+  TStockProblem P = InitialExample();
+  P.Level[5] = INT32_MAX;
+  TSearchControl Control;
+  std::vector<Plan3> Seen;
+  std::thread Worker([&] {
+    SearchBestPlan(P, [&](const TOrderPlan &Plan, const TPlanOutcome &) { Seen.push_back(AsArray(Plan)); }, Control);
+  });
+  while (Control.Examined() == 0)
+    std::this_thread::yield();
+  const uint64_t Early = Control.Examined();
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  Control.RequestStop();
+  Worker.join();
+  EXPECT_TRUE(Control.Stopped());
+  EXPECT_EQ(Control.Total(), UINT64_MAX);
+  EXPECT_GE(Control.Examined(), Early);
+  ASSERT_FALSE(Seen.empty());
+  EXPECT_EQ(Seen.front(), (Plan3{0, 0, 1}));
+  for (const Plan3 &S : Seen)
+    EXPECT_EQ(S[0], 0); // nowhere near the second stock of title 0
+}
+
+} // namespace
