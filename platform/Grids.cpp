@@ -299,13 +299,17 @@ void TStringGrid::SetRowCount(int Value) {
   ensureCurrent();
 }
 
+// Changing the fixed cells moves the current cell to the first cell that is
+// not fixed.
 void TStringGrid::SetFixedCols(int Value) {
   model_->setFixed(Value, FixedRows());
+  selectionModel()->clear();
   ensureCurrent();
 }
 
 void TStringGrid::SetFixedRows(int Value) {
   model_->setFixed(FixedCols(), Value);
+  selectionModel()->clear();
   ensureCurrent();
 }
 

@@ -1,0 +1,70 @@
+#pragma once
+
+// Helpers for the window's tests: a main() that makes the application
+// object, and a watcher that answers error boxes.
+
+#include "platform/Application.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QObject>
+#include <QString>
+#include <QTest>
+#include <QTimer>
+
+#include <vector>
+
+// What an error box looked like when it was answered.
+struct SeenBox {
+  QString text;
+  QString title;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QMessageBox::StandardButtons buttons;
+  int buttonCount = 0;
+  bool hasParent = true;
+  Qt::WindowModality modality = Qt::NonModal;
+  Qt::TextFormat textFormat = Qt::AutoText;
+};
+
+// While it lives, closes every message box that opens, with its OK button,
+// and records what it showed.
+class BoxWatcher : public QObject {
+public:
+  BoxWatcher() {
+    timer_.setInterval(5);
+    connect(&timer_, &QTimer::timeout, this, &BoxWatcher::poll);
+    timer_.start();
+  }
+
+  std::vector<SeenBox> boxes;
+
+private:
+  void poll() {
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible())
+      return;
+    SeenBox seen;
+    seen.text = box->text();
+    seen.title = box->windowTitle();
+    seen.icon = box->icon();
+    seen.buttons = box->standardButtons();
+    seen.buttonCount = static_cast<int>(box->buttons().size());
+    seen.hasParent = box->parentWidget() != nullptr;
+    seen.modality = box->windowModality();
+    seen.textFormat = box->textFormat();
+    boxes.push_back(seen);
+    if (QAbstractButton *ok = box->button(QMessageBox::Ok))
+      ok->click();
+    else
+      box->reject();
+  }
+
+  QTimer timer_;
+};
+
+#define ZAPAS_GUI_TEST_MAIN(TestClass)                                                                                 \
+  int main(int argc, char **argv) {                                                                                    \
+    TApplication app(argc, argv);                                                                                      \
+    TestClass test;                                                                                                    \
+    return QTest::qExec(&test, argc, argv);                                                                            \
+  }
