@@ -190,6 +190,20 @@ private slots:
     QVERIFY(!after);
   }
 
+  void localeChangeReadsTheSeparatorAgain() {
+    if (!UseNumericLocale("ru_RU.UTF-8", ','))
+      QSKIP("no comma locale can be made here (localedef and the locale sources)");
+    ResetNumericLocale();
+    QCOMPARE(DecimalSeparator(), '.');
+    setenv("LOCPATH", ZAPAS_TEST_LOCALE_DIR, 1);
+    setenv("LC_ALL", "ru_RU.UTF-8", 1);
+    QCOMPARE(DecimalSeparator(), '.'); // read at start-up and on changes only
+    QEvent change(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+    QCOMPARE(DecimalSeparator(), ',');
+    ResetNumericLocale();
+  }
+
   void exitCodes_data() {
     QTest::addColumn<Thrown>("kind");
     QTest::addColumn<int>("code");

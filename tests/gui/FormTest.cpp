@@ -26,14 +26,6 @@ std::string withSeparator(std::string text, char separator) {
   return text;
 }
 
-// Sets the numeric locale of the environment and reads the separator again;
-// false when the setting did not give Expected (locale not installed).
-bool useNumericLocale(const char *name, char expected) {
-  setenv("LC_ALL", name, 1);
-  RefreshDecimalSeparator();
-  return DecimalSeparator() == expected;
-}
-
 void click(QWidget *button) { QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center()); }
 
 void send(QWidget *w, QEvent::Type type, Qt::MouseButtons buttons) {
@@ -63,8 +55,7 @@ private slots:
   void init() { makeForm(); }
   void cleanup() {
     form_.reset();
-    unsetenv("LC_ALL");
-    RefreshDecimalSeparator();
+    ResetNumericLocale();
   }
 
   void initialTexts_data() {
@@ -77,8 +68,8 @@ private slots:
   void initialTexts() {
     QFETCH(QString, locale);
     QFETCH(char, separator);
-    if (!useNumericLocale(locale.toUtf8().constData(), separator))
-      QSKIP("this machine has no locale with that decimal separator");
+    if (!UseNumericLocale(locale.toStdString(), separator))
+      QSKIP("no locale with that decimal separator can be made here (localedef and the locale sources)");
     makeForm(); // FormCreate runs with the separator in force now
 
     // The number texts are written with the regional separator: in a comma

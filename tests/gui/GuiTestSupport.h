@@ -4,6 +4,7 @@
 // object, and a watcher that answers error boxes.
 
 #include "platform/Application.h"
+#include "platform/NumberText.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -12,7 +13,37 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
+
+// Makes Name (such as "ru_RU.UTF-8") the numeric locale of the environment
+// and reads the decimal separator again. The locale is generated with
+// localedef into the build folder when the system does not have it. False
+// when that is not possible or the separator is not Expected.
+inline bool UseNumericLocale(const std::string &Name, char Expected) {
+  namespace fs = std::filesystem;
+  const std::string Dir = ZAPAS_TEST_LOCALE_DIR;
+  std::error_code Ec;
+  if (Name.find('_') != std::string::npos && !fs::exists(fs::path(Dir) / Name / "LC_NUMERIC", Ec)) {
+    fs::create_directories(Dir, Ec);
+    const std::string Command =
+        "localedef -i " + Name.substr(0, Name.find('.')) + " -f UTF-8 '" + Dir + "/" + Name + "' >/dev/null 2>&1";
+    (void)std::system(Command.c_str()); // warnings give a non-zero status; the files tell
+  }
+  setenv("LOCPATH", Dir.c_str(), 1);
+  setenv("LC_ALL", Name.c_str(), 1);
+  RefreshDecimalSeparator();
+  return DecimalSeparator() == Expected;
+}
+
+// Back to the environment's own setting.
+inline void ResetNumericLocale() {
+  unsetenv("LC_ALL");
+  unsetenv("LOCPATH");
+  RefreshDecimalSeparator();
+}
 
 // What an error box looked like when it was answered.
 struct SeenBox {
