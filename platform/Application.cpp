@@ -42,6 +42,7 @@ int TApplication::Run() {
   if (!mainForm_)
     return 0;
   mainForm_->show();
+  mainForm_->activateWindow();
   return exec();
 }
 

@@ -158,7 +158,26 @@ public:
     setMaxLength(std::numeric_limits<int>::max());
   }
 
+  // The loaded text is selected, as soon as the editor has the focus: an
+  // unfocused grid shows no selection.
+  void selectOnFocus(bool focused) {
+    if (focused) {
+      selectAll();
+      pendingSelect_ = false;
+    } else {
+      deselect();
+      pendingSelect_ = true;
+    }
+  }
+
 protected:
+  void focusInEvent(QFocusEvent *event) override {
+    QLineEdit::focusInEvent(event);
+    if (pendingSelect_ && event->reason() != Qt::MouseFocusReason)
+      selectAll();
+    pendingSelect_ = false;
+  }
+
   void keyPressEvent(QKeyEvent *event) override {
     const bool wholeOrNone = !hasSelectedText() || selectedText().size() == text().size();
     const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
@@ -208,6 +227,7 @@ protected:
 
 private:
   TStringGrid *grid_;
+  bool pendingSelect_ = false;
 };
 
 TStringGrid::TStringGrid(QWidget *parent) : QTableView(parent) {
@@ -385,7 +405,7 @@ void TStringGrid::loadEditor() {
   }
   // setText() is not an edit: loading the cell writes nothing back.
   editor_->setText(QString::fromStdString(model_->text(i.column(), i.row())));
-  editor_->selectAll();
+  editor_->selectOnFocus(editor_->hasFocus());
   placeEditor();
   editor_->show();
 }
@@ -396,10 +416,7 @@ void TStringGrid::placeEditor() {
   const QModelIndex i = currentIndex();
   if (!i.isValid())
     return;
-  QRect r = visualRect(i);
-  if (showGrid())
-    r.adjust(0, 0, -1, -1);
-  editor_->setGeometry(r);
+  editor_->setGeometry(visualRect(i));
 }
 
 void TStringGrid::editorEdited(const QString &text) {

@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev libgl-dev libxkbcommon-dev
   clang libclang-rt-dev
   fonts-dejavu-core
-  xvfb xauth
+  xvfb xauth imagemagick
 )
 
 missing=()
