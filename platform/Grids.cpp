@@ -1,13 +1,12 @@
 #include "platform/Grids.h"
 
+#include <QAbstractButton>
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleOptionHeader>
-#include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <limits>
@@ -15,13 +14,19 @@
 #include <utility>
 
 // The grid's cells: texts kept sparsely per (column, row), whatever the
-// column and row counts are.
+// column and row counts are. The items are the cells that are not fixed; the
+// fixed column and row are the header sections.
 class GridModel : public QAbstractTableModel {
+  Q_OBJECT
 public:
   using QAbstractTableModel::QAbstractTableModel;
 
-  int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : rows_; }
-  int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : cols_; }
+  int rowCount(const QModelIndex &parent = {}) const override {
+    return parent.isValid() ? 0 : std::max(rows_ - fixedRows_, 0);
+  }
+  int columnCount(const QModelIndex &parent = {}) const override {
+    return parent.isValid() ? 0 : std::max(cols_ - fixedCols_, 0);
+  }
 
   QVariant data(const QModelIndex &index, int role) const override {
     if (!index.isValid())
@@ -30,7 +35,7 @@ public:
     case Qt::DisplayRole:
     case Qt::EditRole:
     case Qt::AccessibleTextRole:
-      return QString::fromStdString(text(index.column(), index.row()));
+      return QString::fromStdString(text(index.column() + fixedCols_, index.row() + fixedRows_));
     case Qt::TextAlignmentRole:
       return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
     default:
@@ -38,15 +43,24 @@ public:
     }
   }
 
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
+      return {};
+    if (orientation == Qt::Horizontal)
+      return fixedRows_ > 0 ? QString::fromStdString(text(section + fixedCols_, 0)) : QString();
+    return fixedCols_ > 0 ? QString::fromStdString(text(0, section + fixedRows_)) : QString();
+  }
+
   Qt::ItemFlags flags(const QModelIndex &index) const override {
     if (!index.isValid())
       return Qt::NoItemFlags;
-    if (isFixed(index.column(), index.row()))
-      return Qt::ItemIsEnabled;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
   }
 
-  bool isFixed(int col, int row) const { return col < fixedCols_ || row < fixedRows_; }
+  int cols() const { return cols_; }
+  int rows() const { return rows_; }
+  int fixedCols() const { return fixedCols_; }
+  int fixedRows() const { return fixedRows_; }
 
   std::string text(int col, int row) const {
     const auto it = cells_.find({col, row});
@@ -58,47 +72,62 @@ public:
       cells_.erase({col, row});
     else
       cells_[{col, row}] = text;
-    if (col >= 0 && col < cols_ && row >= 0 && row < rows_) {
-      const QModelIndex i = index(row, col);
+    if (col < 0 || col >= cols_ || row < 0 || row >= rows_)
+      return;
+    const bool fixedCol = col < fixedCols_, fixedRow = row < fixedRows_;
+    if (fixedCol && fixedRow) {
+      emit cornerChanged();
+    } else if (fixedRow) {
+      emit headerDataChanged(Qt::Horizontal, col - fixedCols_, col - fixedCols_);
+    } else if (fixedCol) {
+      emit headerDataChanged(Qt::Vertical, row - fixedRows_, row - fixedRows_);
+    } else {
+      const QModelIndex i = index(row - fixedRows_, col - fixedCols_);
       emit dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole, Qt::AccessibleTextRole});
     }
   }
 
   void setColCount(int n) {
     n = std::max(n, 0);
-    if (n > cols_) {
-      beginInsertColumns({}, cols_, n - 1);
+    const int before = columnCount(), after = std::max(n - fixedCols_, 0);
+    if (after > before) {
+      beginInsertColumns({}, before, after - 1);
       cols_ = n;
       endInsertColumns();
-    } else if (n < cols_) {
-      beginRemoveColumns({}, n, cols_ - 1);
+    } else if (after < before) {
+      beginRemoveColumns({}, after, before - 1);
       cols_ = n;
       endRemoveColumns();
+    } else {
+      cols_ = n;
     }
   }
 
   void setRowCount(int n) {
     n = std::max(n, 0);
-    if (n > rows_) {
-      beginInsertRows({}, rows_, n - 1);
+    const int before = rowCount(), after = std::max(n - fixedRows_, 0);
+    if (after > before) {
+      beginInsertRows({}, before, after - 1);
       rows_ = n;
       endInsertRows();
-    } else if (n < rows_) {
-      beginRemoveRows({}, n, rows_ - 1);
+    } else if (after < before) {
+      beginRemoveRows({}, after, before - 1);
       rows_ = n;
       endRemoveRows();
+    } else {
+      rows_ = n;
     }
   }
 
   void setFixed(int cols, int rows) {
-    fixedCols_ = std::max(cols, 0);
-    fixedRows_ = std::max(rows, 0);
-    if (cols_ > 0 && rows_ > 0)
-      emit dataChanged(index(0, 0), index(rows_ - 1, cols_ - 1), {});
+    beginResetModel();
+    fixedCols_ = std::clamp(cols, 0, 1);
+    fixedRows_ = std::clamp(rows, 0, 1);
+    endResetModel();
   }
 
-  int fixedCols() const { return fixedCols_; }
-  int fixedRows() const { return fixedRows_; }
+signals:
+  void cornerChanged();
 
 private:
   std::map<std::pair<int, int>, std::string> cells_;
@@ -110,41 +139,32 @@ private:
 
 namespace {
 
-// Draws fixed cells as captions, with the look of header sections.
-class GridDelegate : public QStyledItemDelegate {
+// A header whose thickness is set, not measured from its texts: the fixed
+// column's width, or the fixed row's height.
+class FixedHeader : public QHeaderView {
 public:
-  GridDelegate(const GridModel *model, QObject *parent) : QStyledItemDelegate(parent), model_(model) {}
+  FixedHeader(Qt::Orientation orientation, QWidget *parent) : QHeaderView(orientation, parent) {
+    setSectionsClickable(false);
+    setHighlightSections(false);
+    setSectionResizeMode(QHeaderView::Fixed);
+    setMinimumSectionSize(0);
+    setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setTextElideMode(Qt::ElideNone);
+  }
 
-  void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override {
-    if (!model_->isFixed(index.column(), index.row())) {
-      QStyledItemDelegate::paint(painter, option, index);
-      return;
-    }
-    QStyleOptionHeader header;
-    header.rect = option.rect;
-    header.palette = option.palette;
-    header.fontMetrics = option.fontMetrics;
-    header.direction = option.direction;
-    header.state = QStyle::State_Enabled | QStyle::State_Raised | QStyle::State_Horizontal;
-    header.orientation = Qt::Horizontal;
-    header.position = QStyleOptionHeader::Middle;
-    header.text = index.data(Qt::DisplayRole).toString();
-    header.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
-    const QWidget *widget = option.widget;
-    QStyle *style = widget ? widget->style() : nullptr;
-    if (!style)
-      return;
-    painter->save();
-    style->drawControl(QStyle::CE_HeaderSection, &header, painter, widget);
-    painter->setFont(option.font);
-    painter->setPen(option.palette.color(QPalette::ButtonText));
-    painter->drawText(option.rect.adjusted(2, 0, -1, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                      header.text);
-    painter->restore();
+  void setThickness(int thickness) {
+    thickness_ = thickness;
+    updateGeometry();
+  }
+  int thickness() const { return thickness_; }
+
+  QSize sizeHint() const override {
+    const QSize base = QHeaderView::sizeHint();
+    return orientation() == Qt::Horizontal ? QSize(base.width(), thickness_) : QSize(thickness_, base.height());
   }
 
 private:
-  const GridModel *model_;
+  int thickness_ = 0;
 };
 
 } // namespace
@@ -231,18 +251,19 @@ private:
 };
 
 TStringGrid::TStringGrid(QWidget *parent) : QTableView(parent) {
+  editor_ = new GridEditor(this, viewport());
+  editor_->hide();
+  setFocusProxy(editor_);
+
+  setHorizontalHeader(new FixedHeader(Qt::Horizontal, this));
+  setVerticalHeader(new FixedHeader(Qt::Vertical, this));
   model_ = new GridModel(this);
   setModel(model_);
-  setItemDelegate(new GridDelegate(model_, this));
 
-  horizontalHeader()->hide();
-  verticalHeader()->hide();
-  horizontalHeader()->setMinimumSectionSize(0);
-  verticalHeader()->setMinimumSectionSize(0);
-  horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-  verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   horizontalHeader()->setDefaultSectionSize(64);
   verticalHeader()->setDefaultSectionSize(24);
+  static_cast<FixedHeader *>(horizontalHeader())->setThickness(24);
+  static_cast<FixedHeader *>(verticalHeader())->setThickness(64);
 
   setShowGrid(true);
   setGridStyle(Qt::SolidLine);
@@ -259,22 +280,50 @@ TStringGrid::TStringGrid(QWidget *parent) : QTableView(parent) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
-  editor_ = new GridEditor(this, viewport());
-  editor_->hide();
-  setFocusProxy(editor_);
+  // The corner cell, fixed both ways, is drawn on the view's corner button.
+  for (QAbstractButton *b : findChildren<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly))
+    corner_ = b;
+  if (corner_)
+    corner_->installEventFilter(this);
+
   connect(editor_, &QLineEdit::textEdited, this, &TStringGrid::editorEdited);
   connect(horizontalHeader(), &QHeaderView::sectionResized, this, &TStringGrid::placeEditor);
   connect(verticalHeader(), &QHeaderView::sectionResized, this, &TStringGrid::placeEditor);
+  connect(model_, &GridModel::cornerChanged, this, [this] {
+    if (corner_)
+      corner_->update();
+  });
 
   model_->setFixed(1, 1);
   model_->setColCount(5);
   model_->setRowCount(5);
+  updateHeaders();
   ensureCurrent();
 }
 
 TStringGrid::~TStringGrid() = default;
 
 QLineEdit *TStringGrid::InplaceEditor() const { return editor_; }
+
+QModelIndex TStringGrid::CellIndex(int ACol, int ARow) const {
+  return model_->index(ARow - FixedRows(), ACol - FixedCols());
+}
+
+QRect TStringGrid::CellRect(int ACol, int ARow) const {
+  auto span = [](const QHeaderView *header, int section, int fixed, int fixedSize) {
+    // Start and size along one axis, in the grid's coordinates.
+    if (section < fixed)
+      return std::pair<int, int>(0, fixedSize);
+    const int s = section - fixed;
+    return std::pair<int, int>(header->sectionViewportPosition(s), header->sectionSize(s));
+  };
+  const QRect area = viewport()->geometry();
+  const auto [x, w] = span(horizontalHeader(), ACol, FixedCols(), verticalHeader()->width());
+  const auto [y, h] = span(verticalHeader(), ARow, FixedRows(), horizontalHeader()->height());
+  const int left = ACol < FixedCols() ? verticalHeader()->geometry().left() : area.left() + x;
+  const int top = ARow < FixedRows() ? horizontalHeader()->geometry().top() : area.top() + y;
+  return {left, top, w, h};
+}
 
 std::string TStringGrid::GetCell(int ACol, int ARow) const { return model_->text(ACol, ARow); }
 
@@ -284,8 +333,8 @@ void TStringGrid::SetCell(int ACol, int ARow, const std::string &Text) {
     loadEditor();
 }
 
-int TStringGrid::ColCount() const { return model_->columnCount(); }
-int TStringGrid::RowCount() const { return model_->rowCount(); }
+int TStringGrid::ColCount() const { return model_->cols(); }
+int TStringGrid::RowCount() const { return model_->rows(); }
 int TStringGrid::FixedCols() const { return model_->fixedCols(); }
 int TStringGrid::FixedRows() const { return model_->fixedRows(); }
 
@@ -295,13 +344,14 @@ void TStringGrid::SetColCount(int Value) {
   if (Col() >= Value) {
     // The current cell's column goes: move to the same row of the new last
     // column first.
-    const int col = Value - 1;
-    if (col >= FixedCols() && row >= 0)
-      selectionModel()->setCurrentIndex(model_->index(row, col), QItemSelectionModel::ClearAndSelect);
+    const QModelIndex last = CellIndex(Value - 1, row);
+    if (last.isValid())
+      selectionModel()->setCurrentIndex(last, QItemSelectionModel::ClearAndSelect);
     else
       selectionModel()->clear();
   }
   model_->setColCount(Value);
+  updateHeaders();
   ensureCurrent();
 }
 
@@ -309,83 +359,113 @@ void TStringGrid::SetRowCount(int Value) {
   Value = std::max(Value, 0);
   const int col = Col();
   if (Row() >= Value) {
-    const int row = Value - 1;
-    if (row >= FixedRows() && col >= 0)
-      selectionModel()->setCurrentIndex(model_->index(row, col), QItemSelectionModel::ClearAndSelect);
+    const QModelIndex last = CellIndex(col, Value - 1);
+    if (last.isValid())
+      selectionModel()->setCurrentIndex(last, QItemSelectionModel::ClearAndSelect);
     else
       selectionModel()->clear();
   }
   model_->setRowCount(Value);
+  updateHeaders();
   ensureCurrent();
 }
 
 // Changing the fixed cells moves the current cell to the first cell that is
-// not fixed.
+// not fixed, and gives the other columns the default width.
 void TStringGrid::SetFixedCols(int Value) {
+  Value = std::clamp(Value, 0, 1);
+  if (Value == FixedCols())
+    return;
+  const int width = GetColWidth(0);
   model_->setFixed(Value, FixedRows());
-  selectionModel()->clear();
+  if (Value > 0)
+    static_cast<FixedHeader *>(verticalHeader())->setThickness(width);
+  updateHeaders();
   ensureCurrent();
 }
 
 void TStringGrid::SetFixedRows(int Value) {
+  Value = std::clamp(Value, 0, 1);
+  if (Value == FixedRows())
+    return;
   model_->setFixed(FixedCols(), Value);
-  selectionModel()->clear();
+  updateHeaders();
   ensureCurrent();
+}
+
+void TStringGrid::updateHeaders() {
+  horizontalHeader()->setVisible(FixedRows() > 0);
+  verticalHeader()->setVisible(FixedCols() > 0);
+  updateGeometries();
 }
 
 int TStringGrid::DefaultColWidth() const { return horizontalHeader()->defaultSectionSize(); }
 
 void TStringGrid::SetDefaultColWidth(int Width) {
   horizontalHeader()->setDefaultSectionSize(Width);
-  for (int c = 0; c < ColCount(); ++c)
+  for (int c = 0; c < model_->columnCount(); ++c)
     horizontalHeader()->resizeSection(c, Width);
+  static_cast<FixedHeader *>(verticalHeader())->setThickness(Width);
+  updateGeometries();
 }
 
 int TStringGrid::DefaultRowHeight() const { return verticalHeader()->defaultSectionSize(); }
 
 void TStringGrid::SetDefaultRowHeight(int Height) {
   verticalHeader()->setDefaultSectionSize(Height);
-  for (int r = 0; r < RowCount(); ++r)
+  for (int r = 0; r < model_->rowCount(); ++r)
     verticalHeader()->resizeSection(r, Height);
+  static_cast<FixedHeader *>(horizontalHeader())->setThickness(Height);
+  updateGeometries();
 }
 
-int TStringGrid::GetColWidth(int ACol) const { return horizontalHeader()->sectionSize(ACol); }
+int TStringGrid::GetColWidth(int ACol) const {
+  if (ACol < 0 || ACol >= ColCount())
+    return 0;
+  if (ACol < FixedCols())
+    return static_cast<FixedHeader *>(verticalHeader())->thickness();
+  return horizontalHeader()->sectionSize(ACol - FixedCols());
+}
 
 void TStringGrid::SetColWidth(int ACol, int Width) {
-  if (ACol >= 0 && ACol < ColCount())
-    horizontalHeader()->resizeSection(ACol, Width);
+  if (ACol < 0 || ACol >= ColCount())
+    return;
+  if (ACol < FixedCols()) {
+    static_cast<FixedHeader *>(verticalHeader())->setThickness(Width);
+    updateGeometries();
+  } else {
+    horizontalHeader()->resizeSection(ACol - FixedCols(), Width);
+  }
 }
 
 int TStringGrid::Col() const {
   const QModelIndex i = currentIndex();
-  return i.isValid() ? i.column() : -1;
+  return i.isValid() ? i.column() + FixedCols() : -1;
 }
 
 int TStringGrid::Row() const {
   const QModelIndex i = currentIndex();
-  return i.isValid() ? i.row() : -1;
+  return i.isValid() ? i.row() + FixedRows() : -1;
 }
 
 void TStringGrid::SetCurrent(int ACol, int ARow) {
-  if (ACol < 0 || ACol >= ColCount() || ARow < 0 || ARow >= RowCount() || isFixed(ACol, ARow))
+  const QModelIndex i = CellIndex(ACol, ARow);
+  if (!i.isValid())
     return;
-  const QModelIndex i = model_->index(ARow, ACol);
   selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
   anchor_ = i;
 }
 
-bool TStringGrid::isFixed(int col, int row) const { return model_->isFixed(col, row); }
-
 void TStringGrid::ensureCurrent() {
-  const QModelIndex i = currentIndex();
-  if (i.isValid() && !isFixed(i.column(), i.row())) {
+  if (currentIndex().isValid()) {
     loadEditor();
     return;
   }
-  if (FixedCols() < ColCount() && FixedRows() < RowCount())
-    SetCurrent(FixedCols(), FixedRows());
-  else {
-    selectionModel()->clear();
+  const QModelIndex first = model_->index(0, 0);
+  if (first.isValid()) {
+    selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect);
+    anchor_ = first;
+  } else {
     loadEditor();
   }
 }
@@ -399,12 +479,12 @@ void TStringGrid::loadEditor() {
   if (!editor_)
     return;
   const QModelIndex i = currentIndex();
-  if (!i.isValid() || isFixed(i.column(), i.row())) {
+  if (!i.isValid()) {
     editor_->hide();
     return;
   }
   // setText() is not an edit: loading the cell writes nothing back.
-  editor_->setText(QString::fromStdString(model_->text(i.column(), i.row())));
+  editor_->setText(QString::fromStdString(model_->text(Col(), Row())));
   editor_->selectOnFocus(editor_->hasFocus());
   placeEditor();
   editor_->show();
@@ -420,20 +500,8 @@ void TStringGrid::placeEditor() {
 }
 
 void TStringGrid::editorEdited(const QString &text) {
-  const QModelIndex i = currentIndex();
-  if (i.isValid())
-    model_->setText(i.column(), i.row(), text.toStdString());
-}
-
-QModelIndex TStringGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
-  const QModelIndex target = QTableView::moveCursor(cursorAction, modifiers);
-  if (!target.isValid())
-    return target;
-  const int col = std::max(target.column(), FixedCols());
-  const int row = std::max(target.row(), FixedRows());
-  if (col >= ColCount() || row >= RowCount())
-    return currentIndex();
-  return model_->index(row, col);
+  if (currentIndex().isValid())
+    model_->setText(Col(), Row(), text.toStdString());
 }
 
 void TStringGrid::navigate(QKeyEvent *event) { QTableView::keyPressEvent(event); }
@@ -450,14 +518,12 @@ void TStringGrid::selectRange(const QModelIndex &from, const QModelIndex &to) {
 }
 
 void TStringGrid::mousePressEvent(QMouseEvent *event) {
-  if (event->button() != Qt::LeftButton) {
-    event->accept();
+  event->accept();
+  if (event->button() != Qt::LeftButton)
     return;
-  }
   setFocus(Qt::MouseFocusReason);
   const QModelIndex i = indexAt(event->position().toPoint());
-  event->accept();
-  if (!i.isValid() || isFixed(i.column(), i.row()))
+  if (!i.isValid())
     return;
   if (event->modifiers().testFlag(Qt::ShiftModifier) && currentIndex().isValid()) {
     selectRange(currentIndex(), i);
@@ -475,13 +541,11 @@ void TStringGrid::mouseMoveEvent(QMouseEvent *event) {
   // Dragging selects the range from the cell pressed to the cell under the
   // mouse; the current cell, and its editor, stay where the press was.
   const QPoint p = event->position().toPoint();
-  QPoint clamped(std::clamp(p.x(), 0, std::max(viewport()->width() - 1, 0)),
-                 std::clamp(p.y(), 0, std::max(viewport()->height() - 1, 0)));
-  QModelIndex i = indexAt(clamped);
-  if (!i.isValid())
-    return;
-  i = model_->index(std::max(i.row(), FixedRows()), std::max(i.column(), FixedCols()));
-  selectRange(anchor_, i);
+  const QPoint clamped(std::clamp(p.x(), 0, std::max(viewport()->width() - 1, 0)),
+                       std::clamp(p.y(), 0, std::max(viewport()->height() - 1, 0)));
+  const QModelIndex i = indexAt(clamped);
+  if (i.isValid())
+    selectRange(anchor_, i);
 }
 
 void TStringGrid::mouseReleaseEvent(QMouseEvent *event) {
@@ -506,3 +570,22 @@ bool TStringGrid::viewportEvent(QEvent *event) {
     return true;
   return QTableView::viewportEvent(event);
 }
+
+bool TStringGrid::eventFilter(QObject *watched, QEvent *event) {
+  if (watched != corner_ || event->type() != QEvent::Paint)
+    return QTableView::eventFilter(watched, event);
+  // The corner button draws an empty section; the corner cell's text goes
+  // on top of it.
+  static_cast<QObject *>(corner_)->event(event);
+  const QString text = QString::fromStdString(model_->text(0, 0));
+  if (!text.isEmpty()) {
+    QPainter painter(corner_);
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::ButtonText));
+    painter.drawText(corner_->rect().adjusted(3, 0, -1, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     text);
+  }
+  return true;
+}
+
+#include "Grids.moc"

@@ -10,10 +10,14 @@
 //
 // Texts are UTF-8. They are kept per cell, whatever the column count: a
 // column removed and added back shows its old texts again. The first
-// FixedCols() columns and FixedRows() rows are captions: the program writes
-// them, the user never edits them and they never become current. Every
-// keystroke in the editor is at once the cell's text. Use from the GUI
-// thread only.
+// FixedCols() column and FixedRows() row (at most one of each) are captions:
+// they stay in view while the other cells scroll, the program writes them,
+// the user never edits them and they never become current. Every keystroke
+// in the editor is at once the cell's text. Use from the GUI thread only.
+//
+// The cells that are not fixed are the items of the view's model, the
+// captions its header sections, so assistive technology reads them as the
+// table's cells and its column and row headers.
 
 #include <QTableView>
 
@@ -108,6 +112,8 @@ public:
   void SetColCount(int Value);
   int RowCount() const;
   void SetRowCount(int Value);
+  // 0 or 1. Changing them makes the first cell that is not fixed current
+  // and sets the other columns to the default width.
   int FixedCols() const;
   void SetFixedCols(int Value);
   int FixedRows() const;
@@ -132,10 +138,15 @@ public:
 
   // The editor on the current cell.
   QLineEdit *InplaceEditor() const;
+  // The model index of a cell that is not fixed; invalid for a caption or a
+  // cell beyond the grid.
+  QModelIndex CellIndex(int ACol, int ARow) const;
+  // Where a cell is, in the grid's coordinates (the cell may be scrolled out
+  // of view).
+  QRect CellRect(int ACol, int ARow) const;
 
 protected:
   void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
-  QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
   void mousePressEvent(QMouseEvent *event) override;
   void mouseMoveEvent(QMouseEvent *event) override;
   void mouseReleaseEvent(QMouseEvent *event) override;
@@ -144,12 +155,13 @@ protected:
   void scrollContentsBy(int dx, int dy) override;
   void updateGeometries() override;
   bool viewportEvent(QEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
   friend class GridEditor;
 
-  bool isFixed(int col, int row) const;
   void ensureCurrent();
+  void updateHeaders();
   void loadEditor();
   void placeEditor();
   void editorEdited(const QString &text);
@@ -158,6 +170,7 @@ private:
 
   GridModel *model_ = nullptr;
   GridEditor *editor_ = nullptr;
+  QWidget *corner_ = nullptr;
   QPersistentModelIndex anchor_;
   bool selecting_ = false;
   bool showHint_ = true;

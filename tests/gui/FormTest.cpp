@@ -237,7 +237,7 @@ private slots:
     QCOMPARE(d->ColCount(), 7);
     const char *const column6[] = {"50", "2", "7", "2"};
     for (int r = 0; r < 4; ++r)
-      QCOMPARE(d->model()->index(r, 6).data().toString(), QString::fromUtf8(column6[r]));
+      QCOMPARE(d->CellIndex(6, r).data().toString(), QString::fromUtf8(column6[r]));
     QCOMPARE(int(d->ColWidths[6]), 40);
     // A column never written is empty, with the default width.
     click(form_->SpeedButton1);
@@ -288,9 +288,11 @@ private slots:
     QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
     QVERIFY(a);
     QTEST(a->text(QAccessible::Name), "name");
-    // And the tables' captions are cells like any other.
+    // And the tables' captions are the row headers of their cells.
     QAccessibleInterface *table = QAccessible::queryAccessibleInterface(form_->demandlist);
-    QCOMPARE(table->tableInterface()->cellAt(2, 0)->text(QAccessible::Name), QStringLiteral("Правда"));
+    QAccessibleInterface *cell = table->tableInterface()->cellAt(2, 0);
+    QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("4"));
+    QCOMPARE(cell->tableCellInterface()->rowHeaderCells().value(0)->text(QAccessible::Name), QStringLiteral("Правда"));
   }
 };
 

@@ -26,12 +26,15 @@ class GridTest : public QObject {
   std::unique_ptr<QWidget> window_;
   TStringGrid *grid_ = nullptr;
 
-  QPoint cellCentre(int col, int row) const {
-    return grid_->visualRect(grid_->model()->index(row, col)).center();
-  }
+  // The centre of a cell that is not fixed, in the viewport's coordinates.
+  QPoint cellCentre(int col, int row) const { return grid_->visualRect(grid_->CellIndex(col, row)).center(); }
 
+  // Clicks whatever shows the cell: the viewport, or a header for a caption.
   void clickCell(int col, int row, Qt::KeyboardModifiers modifiers = {}) {
-    QTest::mouseClick(grid_->viewport(), Qt::LeftButton, modifiers, cellCentre(col, row));
+    const QPoint p = grid_->CellRect(col, row).center();
+    QWidget *target = grid_->childAt(p);
+    QVERIFY(target);
+    QTest::mouseClick(target, Qt::LeftButton, modifiers, target->mapFrom(grid_, p));
   }
 
 private slots:
@@ -70,13 +73,18 @@ private slots:
     QCOMPARE(cell(*grid_, 9, 2), std::string("far"));
     QCOMPARE(cell(*grid_, 8, 3), std::string()); // never written
     grid_->SetColCount(10);
-    QCOMPARE(grid_->model()->index(2, 9).data().toString(), QStringLiteral("far"));
-    QCOMPARE(grid_->model()->index(3, 8).data().toString(), QString());
+    QCOMPARE(grid_->CellIndex(9, 2).data().toString(), QStringLiteral("far"));
+    QCOMPARE(grid_->CellIndex(8, 3).data().toString(), QString());
     grid_->Cells[9][2] = "";
     QCOMPARE(cell(*grid_, 9, 2), std::string());
     // Texts are UTF-8 both ways.
     grid_->Cells[2][2] = "Известия";
-    QCOMPARE(grid_->model()->index(2, 2).data().toString(), QStringLiteral("Известия"));
+    QCOMPARE(grid_->CellIndex(2, 2).data().toString(), QStringLiteral("Известия"));
+    // Captions are the header sections.
+    grid_->Cells[3][0] = "Итого";
+    grid_->Cells[0][2] = "Запас";
+    QCOMPARE(grid_->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Итого"));
+    QCOMPARE(grid_->model()->headerData(1, Qt::Vertical).toString(), QStringLiteral("Запас"));
   }
 
   void removedColumnsComeBackWithTextsAndDefaultWidth() {
@@ -84,10 +92,10 @@ private slots:
     grid_->ColWidths[0] = 30;
     grid_->SetColCount(3);
     QCOMPARE(grid_->ColCount(), 3);
-    QCOMPARE(grid_->model()->columnCount(), 3);
+    QVERIFY(!grid_->CellIndex(3, 2).isValid());
     QCOMPARE(cell(*grid_, 4, 2), std::string("4:2")); // hidden, not deleted
     grid_->SetColCount(5);
-    QCOMPARE(grid_->model()->index(2, 4).data().toString(), QStringLiteral("4:2"));
+    QCOMPARE(grid_->CellIndex(4, 2).data().toString(), QStringLiteral("4:2"));
     QCOMPARE(int(grid_->ColWidths[4]), 60); // the removed column's width is forgotten
     QCOMPARE(int(grid_->ColWidths[0]), 30); // the others keep theirs
   }
@@ -115,7 +123,7 @@ private slots:
     QCOMPARE(grid_->InplaceEditor()->text(), QString::fromStdString(cell(*grid_, expectedCol, row)));
     QVERIFY(grid_->InplaceEditor()->isVisible());
     QCOMPARE(grid_->InplaceEditor()->geometry().topLeft(),
-             grid_->visualRect(grid_->model()->index(row, expectedCol)).topLeft());
+             grid_->visualRect(grid_->CellIndex(expectedCol, row)).topLeft());
   }
 
   void typingWritesThroughAtEveryKeystroke() {
@@ -199,8 +207,10 @@ private slots:
     }
     QCOMPARE(grid_->Col(), 1);
     QCOMPARE(grid_->Row(), 1);
-    QVERIFY(!(grid_->model()->flags(grid_->model()->index(0, 2)) & Qt::ItemIsEditable));
-    QVERIFY(!(grid_->model()->flags(grid_->model()->index(2, 0)) & Qt::ItemIsSelectable));
+    // Captions are no items of the view: nothing can select or edit them.
+    QVERIFY(!grid_->CellIndex(0, 2).isValid());
+    QVERIFY(!grid_->CellIndex(2, 0).isValid());
+    QVERIFY(grid_->CellIndex(1, 1).isValid());
   }
 
   void clickAndArrowsMoveTheEditor() {
@@ -256,8 +266,8 @@ private slots:
     QApplication::sendEvent(grid_->viewport(), &move);
     QTest::mouseRelease(grid_->viewport(), Qt::LeftButton, {}, cellCentre(4, 3));
     QCOMPARE(grid_->selectionModel()->selectedIndexes().size(), qsizetype(9));
-    QVERIFY(grid_->selectionModel()->isSelected(grid_->model()->index(3, 4)));
-    QVERIFY(!grid_->selectionModel()->isSelected(grid_->model()->index(0, 2)));
+    QVERIFY(grid_->selectionModel()->isSelected(grid_->CellIndex(4, 3)));
+    QVERIFY(!grid_->selectionModel()->isSelected(grid_->CellIndex(1, 1)));
     QCOMPARE(grid_->Col(), 2);
     QCOMPARE(grid_->Row(), 1);
     // Shift+click extends from the current cell.
@@ -267,8 +277,14 @@ private slots:
   }
 
   void sizesAndScrollBars() {
-    QCOMPARE(grid_->rowHeight(3), 16);
-    QCOMPARE(grid_->columnWidth(2), 60);
+    QCOMPARE(grid_->CellRect(1, 3).height(), 16);
+    QCOMPARE(grid_->CellRect(2, 1).width(), 60);
+    QCOMPARE(grid_->CellRect(0, 0).size(), QSize(60, 16));
+    QCOMPARE(grid_->CellRect(0, 2).size(), QSize(60, 16));
+    QCOMPARE(grid_->CellRect(3, 0).size(), QSize(60, 16));
+    grid_->ColWidths[0] = 70;
+    QCOMPARE(grid_->CellRect(0, 2).width(), 70);
+    QCOMPARE(int(grid_->ColWidths[0]), 70);
     QVERIFY(grid_->showGrid());
     QVERIFY(!grid_->horizontalScrollBar()->isVisible());
     QVERIFY(!grid_->verticalScrollBar()->isVisible());
@@ -278,6 +294,24 @@ private slots:
     QVERIFY(grid_->verticalScrollBar()->isVisible());
   }
 
+  void captionsStayInViewWhileTheCellsScroll() {
+    grid_->SetColCount(30);
+    grid_->resize(300, 60);
+    QApplication::processEvents();
+    const QRect rowCaption = grid_->CellRect(0, 1);
+    const QRect colCaption = grid_->CellRect(1, 0);
+    grid_->horizontalScrollBar()->setValue(grid_->horizontalScrollBar()->maximum());
+    grid_->verticalScrollBar()->setValue(grid_->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    QVERIFY(grid_->CellRect(1, 1).right() < grid_->viewport()->geometry().left()); // scrolled out
+    QCOMPARE(grid_->CellRect(0, 1).left(), rowCaption.left());
+    QCOMPARE(grid_->CellRect(29, 0).top(), colCaption.top());
+    QWidget *atRowCaption = grid_->childAt(rowCaption.center() + QPoint(0, 16));
+    QCOMPARE(atRowCaption, static_cast<QWidget *>(grid_->verticalHeader()->viewport()));
+    // The editor scrolls with its cell.
+    QCOMPARE(grid_->InplaceEditor()->geometry(), grid_->visualRect(grid_->CellIndex(1, 1)));
+  }
+
   void assistiveTechnologyReadsEveryCell() {
     grid_->Cells[4][3] = "Итого";
     QAccessibleInterface *table = QAccessible::queryAccessibleInterface(grid_);
@@ -285,22 +319,31 @@ private slots:
     QCOMPARE(table->role(), QAccessible::Table);
     QAccessibleTableInterface *cells = table->tableInterface();
     QVERIFY(cells);
-    QCOMPARE(cells->rowCount(), 4);
-    QCOMPARE(cells->columnCount(), 5);
-    for (int r = 0; r < 4; ++r)
-      for (int c = 0; c < 5; ++c) {
-        QAccessibleInterface *item = cells->cellAt(r, c);
+    // The cells that are not fixed are the table's cells, the captions its
+    // column and row headers.
+    QCOMPARE(cells->rowCount(), 3);
+    QCOMPARE(cells->columnCount(), 4);
+    for (int r = 1; r < 4; ++r)
+      for (int c = 1; c < 5; ++c) {
+        QAccessibleInterface *item = cells->cellAt(r - 1, c - 1);
         QVERIFY(item);
         QCOMPARE(item->text(QAccessible::Name), QString::fromStdString(cell(*grid_, c, r)));
-        QCOMPARE(item->tableCellInterface()->rowIndex(), r);
-        QCOMPARE(item->tableCellInterface()->columnIndex(), c);
+        QAccessibleTableCellInterface *where = item->tableCellInterface();
+        QCOMPARE(where->rowIndex(), r - 1);
+        QCOMPARE(where->columnIndex(), c - 1);
+        const QList<QAccessibleInterface *> colHeader = where->columnHeaderCells();
+        const QList<QAccessibleInterface *> rowHeader = where->rowHeaderCells();
+        QCOMPARE(colHeader.size(), qsizetype(1));
+        QCOMPARE(rowHeader.size(), qsizetype(1));
+        QCOMPARE(colHeader[0]->text(QAccessible::Name), QString::fromStdString(cell(*grid_, c, 0)));
+        QCOMPARE(rowHeader[0]->text(QAccessible::Name), QString::fromStdString(cell(*grid_, 0, r)));
       }
     // What is typed is what is read out.
     QTest::keyClicks(grid_->InplaceEditor(), QStringLiteral("42"));
-    QCOMPARE(cells->cellAt(1, 1)->text(QAccessible::Name), QStringLiteral("42"));
+    QCOMPARE(cells->cellAt(0, 0)->text(QAccessible::Name), QStringLiteral("42"));
     // Column changes reach it too.
     grid_->SetColCount(3);
-    QCOMPARE(cells->columnCount(), 3);
+    QCOMPARE(cells->columnCount(), 2);
   }
 };
 
