@@ -292,7 +292,11 @@ private slots:
     QAccessibleInterface *table = QAccessible::queryAccessibleInterface(form_->demandlist);
     QAccessibleInterface *cell = table->tableInterface()->cellAt(2, 0);
     QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("4"));
-    QCOMPARE(cell->tableCellInterface()->rowHeaderCells().value(0)->text(QAccessible::Name), QStringLiteral("Правда"));
+    const QList<QAccessibleInterface *> rowHeader = cell->tableCellInterface()->rowHeaderCells();
+    QCOMPARE(rowHeader.size(), qsizetype(1));
+    const QString caption = rowHeader[0]->text(QAccessible::Name);
+    ReleaseInterfaces(rowHeader);
+    QCOMPARE(caption, QStringLiteral("Правда"));
   }
 };
 

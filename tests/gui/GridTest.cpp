@@ -335,8 +335,12 @@ private slots:
         const QList<QAccessibleInterface *> rowHeader = where->rowHeaderCells();
         QCOMPARE(colHeader.size(), qsizetype(1));
         QCOMPARE(rowHeader.size(), qsizetype(1));
-        QCOMPARE(colHeader[0]->text(QAccessible::Name), QString::fromStdString(cell(*grid_, c, 0)));
-        QCOMPARE(rowHeader[0]->text(QAccessible::Name), QString::fromStdString(cell(*grid_, 0, r)));
+        const QString colName = colHeader[0]->text(QAccessible::Name);
+        const QString rowName = rowHeader[0]->text(QAccessible::Name);
+        ReleaseInterfaces(colHeader);
+        ReleaseInterfaces(rowHeader);
+        QCOMPARE(colName, QString::fromStdString(cell(*grid_, c, 0)));
+        QCOMPARE(rowName, QString::fromStdString(cell(*grid_, 0, r)));
       }
     // What is typed is what is read out.
     QTest::keyClicks(grid_->InplaceEditor(), QStringLiteral("42"));

@@ -7,6 +7,8 @@
 #include "platform/NumberText.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QMessageBox>
 #include <QObject>
 #include <QString>
@@ -36,6 +38,13 @@ inline bool UseNumericLocale(const std::string &Name, char Expected) {
   setenv("LC_ALL", Name.c_str(), 1);
   RefreshDecimalSeparator();
   return DecimalSeparator() == Expected;
+}
+
+// Frees accessibility interfaces that Qt handed out for the caller to own
+// (the header cells of a table cell).
+inline void ReleaseInterfaces(const QList<QAccessibleInterface *> &Interfaces) {
+  for (QAccessibleInterface *Interface : Interfaces)
+    QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(Interface));
 }
 
 // Back to the environment's own setting.
