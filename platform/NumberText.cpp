@@ -142,7 +142,7 @@ long double StrToFloat(const std::string &Text, char DecimalSeparator) {
   char *End = nullptr;
   const long double Value = strtold_l(Normalised.c_str(), &End, CLocale());
   // ERANGE on underflow is no error: the result is the rounded denormal or 0.
-  if (std::isinf(Value))
+  if (std::isinf(Value) || End != Normalised.c_str() + Normalised.size())
     RaiseInvalidFloat(Text);
   return Negative ? -Value : Value;
 }

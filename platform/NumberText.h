@@ -154,6 +154,7 @@ std::string FloatToStr(double Value, char DecimalSeparator);
 //   LC_ALL=C, LC_NUMERIC=ru_RU.UTF-8   -> '.'
 //   LANG=en_US.UTF-8                   -> '.'
 //   LANG=ps_AF.UTF-8 (U+066B)          -> '.'
+//   LC_ALL=a locale whose symbol is the single byte B7 -> '.'
 //   LC_ALL=no_such_locale              -> '.'
 // Read on first use and kept until RefreshDecimalSeparator(); safe to call
 // from any thread.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <locale.h>
 #include <optional>
@@ -21,10 +22,27 @@ namespace fs = std::filesystem;
 // Locales for the tests, generated once per build directory with localedef
 // from the C library's locale sources (Debian package "locales").
 const char *const LocaleDir = ZAPAS_TEST_LOCALE_DIR;
-const char *const TestLocales[] = {"ru_RU.UTF-8", "de_DE.UTF-8", "en_US.UTF-8", "ps_AF.UTF-8"};
 
-void GenerateLocale(const std::string &Name) {
+struct TestLocale {
+  const char *Name;
+  const char *Source; // a locale of the sources, or nullptr for MiddleDotSource
+  const char *Charmap;
+};
+const TestLocale TestLocales[] = {
+    {"ru_RU.UTF-8", "ru_RU", "UTF-8"},
+    {"de_DE.UTF-8", "de_DE", "UTF-8"},
+    {"en_US.UTF-8", "en_US", "UTF-8"},
+    {"ps_AF.UTF-8", "ps_AF", "UTF-8"}, // the decimal symbol U+066B, two bytes in UTF-8
+    {"xx_XX.ISO-8859-1", nullptr, "ISO-8859-1"},
+};
+// A locale whose decimal symbol, the middle dot, is the single byte B7.
+const char *const MiddleDotSource = "LC_CTYPE\ncopy \"en_US\"\nEND LC_CTYPE\n"
+                                    "LC_NUMERIC\ndecimal_point \"<U00B7>\"\nthousands_sep \"\"\ngrouping -1\n"
+                                    "END LC_NUMERIC\n";
+
+void GenerateLocale(const TestLocale &Locale) {
   std::error_code Ec;
+  const std::string Name = Locale.Name;
   if (fs::exists(fs::path(LocaleDir) / Name / "LC_NUMERIC", Ec))
     return;
   fs::create_directories(LocaleDir, Ec);
@@ -33,10 +51,19 @@ void GenerateLocale(const std::string &Name) {
   std::string Work = std::string(LocaleDir) + "/work.XXXXXX";
   if (mkdtemp(Work.data()) == nullptr)
     return;
-  const std::string Source = Name.substr(0, Name.find('.'));
-  const std::string Command =
-      "localedef -i " + Source + " -f UTF-8 '" + Work + "/" + Name + "' >/dev/null 2>&1";
-  (void)std::system(Command.c_str()); // exits non-zero on mere warnings; the files tell
+  std::string Source = Locale.Source ? Locale.Source : "";
+  if (!Locale.Source) {
+    Source = Work + "/source";
+    if (FILE *File = std::fopen(Source.c_str(), "w")) {
+      std::fputs(MiddleDotSource, File);
+      std::fclose(File);
+    }
+  }
+  // -c: the definitions above leave categories out. localedef exits
+  // non-zero on mere warnings; the files tell whether it worked.
+  const std::string Command = "localedef -c -i '" + Source + "' -f " + Locale.Charmap + " '" + Work + "/" + Name +
+                              "' >/dev/null 2>&1";
+  (void)std::system(Command.c_str());
   if (fs::exists(fs::path(Work) / Name / "LC_NUMERIC", Ec))
     fs::rename(fs::path(Work) / Name, fs::path(LocaleDir) / Name, Ec); // fails if another run was first
   fs::remove_all(Work, Ec);
@@ -55,8 +82,8 @@ const char *const Variables[] = {"LC_ALL", "LC_NUMERIC", "LANG", "LOCPATH"};
 class DecimalSeparatorTest : public testing::Test {
 protected:
   static void SetUpTestSuite() {
-    for (const char *Name : TestLocales)
-      GenerateLocale(Name);
+    for (const TestLocale &Locale : TestLocales)
+      GenerateLocale(Locale);
   }
 
   void SetUp() override {
@@ -138,6 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, DecimalSeparatorTable,
                              {"AllOverNumeric", "C", "ru_RU.UTF-8", nullptr, '.'},
                              {"EnglishLang", nullptr, nullptr, "en_US.UTF-8", '.'},
                              {"NonAsciiSymbol", nullptr, nullptr, "ps_AF.UTF-8", '.'},
+                             {"NonAsciiSingleByteSymbol", "xx_XX.ISO-8859-1", nullptr, nullptr, '.'},
                              {"UnknownLocale", "no_such_locale", nullptr, nullptr, '.'},
                              {"RussianLang", nullptr, nullptr, "ru_RU.UTF-8", ','},
                              {"NumericOverLang", nullptr, "en_US.UTF-8", "ru_RU.UTF-8", '.'},

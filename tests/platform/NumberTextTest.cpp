@@ -79,6 +79,13 @@ std::string Halve(const std::string &Fraction, char Separator) {
   return std::string("0") + Separator + Half;
 }
 
+// A text for test names and failure messages: long texts shortened.
+std::string Abbreviated(const std::string &Text) {
+  if (Text.size() <= 80)
+    return Text;
+  return Text.substr(0, 40) + "..." + Text.substr(Text.size() - 30) + " (" + std::to_string(Text.size()) + " chars)";
+}
+
 template <typename F> std::optional<std::string> ConvertErrorOf(F &&Call) {
   try {
     Call();
@@ -99,7 +106,7 @@ struct StrToFloatCase {
   char Separator;
   std::optional<long double> Expected; // nullopt: the text is invalid
 };
-void PrintTo(const StrToFloatCase &C, std::ostream *Out) { *Out << C.Name << " \"" << C.Text << "\""; }
+void PrintTo(const StrToFloatCase &C, std::ostream *Out) { *Out << C.Name << " \"" << Abbreviated(C.Text) << "\""; }
 
 class StrToFloatTable : public testing::TestWithParam<StrToFloatCase> {};
 
@@ -156,6 +163,10 @@ std::vector<StrToFloatCase> StrToFloatGrammarCases() {
       {"ExponentStopsAt500", "1E500", ',', 1E500L},
       {"Exponent4999Negative", "-1,5E-4999", ',', -0.0L},
       {"ExponentNegativeDigitLeftOver", "1E-50000", ',', std::nullopt},
+      // A reader that takes more exponent digits would accept these.
+      {"ExponentNegativeDigitLeftOverAt500", "1E-5000", ',', std::nullopt},
+      {"ExponentDigitLeftOverInRange", std::string("0,") + std::string(4999, '0') + "1E5000", ',', std::nullopt},
+      {"ExponentLastDigitTakenInRange", std::string("0,") + std::string(4989, '0') + "1E4990", ',', 1.0L},
       {"ExponentZerosThenDigits", "2E-00000000000000000000003", ',', 0.002L},
       {"ExponentAfterSeparator", "5,E1", ',', 50.0L},
       {"ExponentAfterSeparatorAlone", ",E5", ',', 0.0L},
@@ -267,7 +278,7 @@ struct StrToIntCase {
   std::string Text;
   std::optional<int32_t> Expected; // nullopt: the text is invalid
 };
-void PrintTo(const StrToIntCase &C, std::ostream *Out) { *Out << C.Name << " \"" << C.Text << "\""; }
+void PrintTo(const StrToIntCase &C, std::ostream *Out) { *Out << C.Name << " \"" << Abbreviated(C.Text) << "\""; }
 
 class StrToIntTable : public testing::TestWithParam<StrToIntCase> {};
 
@@ -414,10 +425,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 // -------------------------------------------------- messages of any text
 
-class MessageQuotesText : public testing::TestWithParam<std::string> {};
+struct MessageCase {
+  const char *Name;
+  std::string Text;
+};
+void PrintTo(const MessageCase &C, std::ostream *Out) { *Out << C.Name; }
+
+class MessageQuotesText : public testing::TestWithParam<MessageCase> {};
 
 TEST_P(MessageQuotesText, Unchanged) {
-  const std::string &Text = GetParam();
+  const std::string &Text = GetParam().Text;
   EXPECT_EQ(ConvertErrorOf([&] { StrToFloat(Text, ','); }), FloatMessage(Text));
   EXPECT_EQ(ConvertErrorOf([&] { StrToInt(Text); }), IntegerMessage(Text));
 }
@@ -425,9 +442,16 @@ TEST_P(MessageQuotesText, Unchanged) {
 // Formatting the message with a fixed buffer or printf would cut or
 // misread these texts.
 INSTANTIATE_TEST_SUITE_P(AnyBytes, MessageQuotesText,
-                         testing::Values(std::string("%s%d%n"), std::string("'"), std::string("\xE0\xF2\xE0"),
-                                         std::string("\xD0\x90\xD0\x91"), std::string("1\0" "5", 3),
-                                         std::string(100000, 'x'), std::string("1,5 ") + std::string(5000, '7') + "!"));
+                         testing::ValuesIn(std::vector<MessageCase>{
+                             {"FormatDirectives", "%s%d%n"},
+                             {"Quote", "'"},
+                             {"Windows1251", "\xE0\xF2\xE0"},
+                             {"Utf8Cyrillic", "\xD0\x90\xD0\x91"},
+                             {"NulInside", std::string("1\0" "5", 3)},
+                             {"VeryLong", std::string(100000, 'x')},
+                             {"LongDigitsThenJunk", std::string("1,5 ") + std::string(5000, '7') + "!"},
+                         }),
+                         [](const auto &Info) { return std::string(Info.param.Name); });
 
 // ------------------------------------------------------------- properties
 
