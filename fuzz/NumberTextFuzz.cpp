@@ -54,7 +54,8 @@ bool SameValue(long double A, long double B) { return A == B && std::signbit(A) 
 
 long double UnitOfFifteenthDigit(double Value) {
   char Buffer[64];
-  const auto Result = std::to_chars(Buffer, Buffer + sizeof Buffer, std::fabs(Value), std::chars_format::scientific, 30);
+  const auto Result =
+      std::to_chars(Buffer, Buffer + sizeof Buffer, std::fabs(Value), std::chars_format::scientific, 30);
   const char *E = static_cast<const char *>(std::memchr(Buffer, 'e', static_cast<size_t>(Result.ptr - Buffer)));
   int Exponent = 0;
   std::from_chars(E + (E[1] == '+' ? 2 : 1), Result.ptr, Exponent);

@@ -127,7 +127,7 @@ long double StrToFloat(const std::string &Text, char DecimalSeparator) {
   const size_t Significant = Last - First + 1;
   const size_t Kept = Significant < MaxSignificantDigits ? Significant : MaxSignificantDigits;
   std::string Normalised;
-  Normalised.reserve(Kept + 16);
+  Normalised.reserve(Kept + 32);
   Normalised += "0.";
   for (size_t K = First; K < First + Kept; ++K)
     Normalised += DigitAt(K);

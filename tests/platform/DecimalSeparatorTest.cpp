@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <locale.h>
@@ -40,14 +43,14 @@ const char *const MiddleDotSource = "LC_CTYPE\ncopy \"en_US\"\nEND LC_CTYPE\n"
                                     "LC_NUMERIC\ndecimal_point \"<U00B7>\"\nthousands_sep \"\"\ngrouping -1\n"
                                     "END LC_NUMERIC\n";
 
+// Called with the lock on LocaleDir held.
 void GenerateLocale(const TestLocale &Locale) {
   std::error_code Ec;
   const std::string Name = Locale.Name;
   if (fs::exists(fs::path(LocaleDir) / Name / "LC_NUMERIC", Ec))
     return;
-  fs::create_directories(LocaleDir, Ec);
-  // Into a private folder first, then moved in place whole: test runs in
-  // parallel may generate the same locale.
+  // Into a private folder first, then moved in place whole, so that an
+  // interrupted run leaves nothing half made.
   std::string Work = std::string(LocaleDir) + "/work.XXXXXX";
   if (mkdtemp(Work.data()) == nullptr)
     return;
@@ -65,8 +68,23 @@ void GenerateLocale(const TestLocale &Locale) {
                               "' >/dev/null 2>&1";
   (void)std::system(Command.c_str());
   if (fs::exists(fs::path(Work) / Name / "LC_NUMERIC", Ec))
-    fs::rename(fs::path(Work) / Name, fs::path(LocaleDir) / Name, Ec); // fails if another run was first
+    fs::rename(fs::path(Work) / Name, fs::path(LocaleDir) / Name, Ec);
   fs::remove_all(Work, Ec);
+}
+
+// The test runs of one build, in parallel, generate the locales only once:
+// the first takes the lock, the others wait for it and find them made.
+void GenerateLocales() {
+  std::error_code Ec;
+  fs::create_directories(LocaleDir, Ec);
+  const std::string LockPath = std::string(LocaleDir) + "/.lock";
+  const int Lock = open(LockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (Lock >= 0)
+    flock(Lock, LOCK_EX);
+  for (const TestLocale &Locale : TestLocales)
+    GenerateLocale(Locale);
+  if (Lock >= 0)
+    close(Lock); // releases the lock
 }
 
 bool Loads(const char *Name) {
@@ -82,8 +100,7 @@ const char *const Variables[] = {"LC_ALL", "LC_NUMERIC", "LANG", "LOCPATH"};
 class DecimalSeparatorTest : public testing::Test {
 protected:
   static void SetUpTestSuite() {
-    for (const TestLocale &Locale : TestLocales)
-      GenerateLocale(Locale);
+    GenerateLocales();
   }
 
   void SetUp() override {

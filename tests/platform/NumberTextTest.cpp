@@ -95,8 +95,12 @@ template <typename F> std::optional<std::string> ConvertErrorOf(F &&Call) {
   return std::nullopt;
 }
 
-std::string FloatMessage(const std::string &Text) { return std::string("'") + Text + "' is not a valid floating point value"; }
-std::string IntegerMessage(const std::string &Text) { return std::string("'") + Text + "' is not a valid integer value"; }
+std::string FloatMessage(const std::string &Text) {
+  return std::string("'") + Text + "' is not a valid floating point value";
+}
+std::string IntegerMessage(const std::string &Text) {
+  return std::string("'") + Text + "' is not a valid integer value";
+}
 
 // ------------------------------------------------------------- StrToFloat
 
@@ -255,8 +259,8 @@ std::vector<StrToFloatCase> LongTextCases() {
       {"MidpointAboveOneTiesToEven", MidpointAboveOne, ',', 1.0L},
       {"MidpointAboveOneLongZeros", MidpointAboveOne + Zeros, ',', 1.0L},
       {"AboveMidpointAboveOneFarOut", MidpointAboveOne + Zeros + "1", ',', AboveOne},
-      {"BelowMidpointAboveOneFarOut", std::string("1,0000000000000000000542101086242752217003726400434970855712890624") + Nines,
-       ',', 1.0L},
+      {"BelowMidpointAboveOneFarOut",
+       std::string("1,0000000000000000000542101086242752217003726400434970855712890624") + Nines, ',', 1.0L},
       {"AboveHalfDenormalFarOut", HalfDenormal + Zeros + "1", ',', LDBL_TRUE_MIN},
       {"ManyLeadingIntegerZeros", Zeros + "1,5", ',', 1.5L},
       {"ManyLeadingFractionZeros", std::string("0,") + Zeros + "5E4999", ',', 0.0L},
@@ -458,7 +462,8 @@ INSTANTIATE_TEST_SUITE_P(AnyBytes, MessageQuotesText,
 // The unit of the 15th significant digit of a nonzero finite value.
 long double UnitOfFifteenthDigit(double Value) {
   char Buffer[64];
-  const auto Result = std::to_chars(Buffer, Buffer + sizeof Buffer, std::fabs(Value), std::chars_format::scientific, 30);
+  const auto Result =
+      std::to_chars(Buffer, Buffer + sizeof Buffer, std::fabs(Value), std::chars_format::scientific, 30);
   const std::string Text(Buffer, Result.ptr);
   const int Exponent = std::stoi(Text.substr(Text.find('e') + 1));
   return std::pow(10.0L, static_cast<long double>(Exponent - 14));
