@@ -1,6 +1,7 @@
 #include "platform/NumberText.h"
 
 #include "platform/Exceptions.h"
+#include "platform/Float.h"
 
 #include <gtest/gtest.h>
 
@@ -274,6 +275,15 @@ std::vector<StrToFloatCase> LongTextCases() {
 
 INSTANTIATE_TEST_SUITE_P(LongTexts, StrToFloatTable, testing::ValuesIn(LongTextCases()),
                          [](const auto &Info) { return std::string(Info.param.Name); });
+
+// The texts of the header's examples for StoreDouble, and FloatToStr's text
+// of the largest double, which is beyond the double range when read back.
+TEST(StrToFloatStored, OverflowsBeyondDoubleRange) {
+  EXPECT_THROW(StoreDouble(StrToFloat("1E400", ',')), EOverflow);
+  EXPECT_EQ(StoreDouble(StrToFloat("1E-400", ',')), 0.0);
+  EXPECT_THROW(StoreDouble(StrToFloat(FloatToStr(DBL_MAX, ','), ',')), EOverflow);
+  EXPECT_EQ(StoreDouble(StrToFloat("1,7976931348623157E308", ',')), DBL_MAX);
+}
 
 // --------------------------------------------------------------- StrToInt
 
