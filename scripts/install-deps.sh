@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   qt6-base-dev libgl-dev libxkbcommon-dev
   clang libclang-rt-dev
+  locales
   fonts-dejavu-core
   xvfb xauth imagemagick
 )
