@@ -10,7 +10,7 @@ packages=(
   clang libclang-rt-dev
   locales
   fonts-dejavu-core
-  xvfb xauth
+  xvfb xauth imagemagick
 )
 
 missing=()

@@ -1,0 +1,74 @@
+#pragma once
+
+// The application object: start-up, the message loop, and the error display
+// that every event handler's escaping exception ends up in.
+
+#include <QApplication>
+#include <QString>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class Exception;
+class TForm;
+
+class TApplication : public QApplication {
+  Q_OBJECT
+public:
+  TApplication(int &argc, char **argv);
+  ~TApplication() override;
+
+  // Prepares the application: reads the regional decimal separator.
+  void Initialize();
+
+  // Creates a form of class T owned by the application and stores it in
+  // Reference before its OnCreate handler runs. The first form created is
+  // the main form.
+  template <class T> void CreateForm(T *&Reference) {
+    auto Form = std::make_unique<T>();
+    Reference = Form.get();
+    AdoptForm(std::move(Form));
+  }
+
+  // Shows the main form and runs the message loop until the main form is
+  // closed.
+  int Run();
+  // Ends the message loop.
+  void Terminate();
+
+  // The error box: the exception's message with the period rule applied,
+  // captioned with Title(). Returns when the user has closed the box.
+  void ShowException(const Exception &E);
+
+  // Shows the exception being handled; call it only inside a catch block.
+  // Never throws.
+  static void HandleException() noexcept;
+
+  TForm *MainForm() const { return mainForm_; }
+
+  QString Title() const { return title_; }
+  void SetTitle(const QString &Title) { title_ = Title; }
+
+  // The text the error box shows for Message: a period is appended when
+  // Message is not empty and its last byte is above '.'.
+  static std::string ErrorBoxText(const std::string &Message);
+  // The default title for an executable path: the file name after the last
+  // '/', cut at its first '.', every character after the first in lower case.
+  static QString TitleFromExecutable(const QString &Path);
+
+  bool notify(QObject *receiver, QEvent *event) override;
+
+protected:
+  bool event(QEvent *event) override;
+
+private:
+  void AdoptForm(std::unique_ptr<TForm> Form);
+
+  std::vector<std::unique_ptr<TForm>> forms_;
+  TForm *mainForm_ = nullptr;
+  QString title_;
+};
+
+// The one application object, while it exists.
+extern TApplication *Application;

@@ -1,0 +1,591 @@
+#include "platform/Grids.h"
+
+#include <QAbstractButton>
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <utility>
+
+// The grid's cells: texts kept sparsely per (column, row), whatever the
+// column and row counts are. The items are the cells that are not fixed; the
+// fixed column and row are the header sections.
+class GridModel : public QAbstractTableModel {
+  Q_OBJECT
+public:
+  using QAbstractTableModel::QAbstractTableModel;
+
+  int rowCount(const QModelIndex &parent = {}) const override {
+    return parent.isValid() ? 0 : std::max(rows_ - fixedRows_, 0);
+  }
+  int columnCount(const QModelIndex &parent = {}) const override {
+    return parent.isValid() ? 0 : std::max(cols_ - fixedCols_, 0);
+  }
+
+  QVariant data(const QModelIndex &index, int role) const override {
+    if (!index.isValid())
+      return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+    case Qt::AccessibleTextRole:
+      return QString::fromStdString(text(index.column() + fixedCols_, index.row() + fixedRows_));
+    case Qt::TextAlignmentRole:
+      return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    default:
+      return {};
+    }
+  }
+
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
+      return {};
+    if (orientation == Qt::Horizontal)
+      return fixedRows_ > 0 ? QString::fromStdString(text(section + fixedCols_, 0)) : QString();
+    return fixedCols_ > 0 ? QString::fromStdString(text(0, section + fixedRows_)) : QString();
+  }
+
+  Qt::ItemFlags flags(const QModelIndex &index) const override {
+    if (!index.isValid())
+      return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+  }
+
+  int cols() const { return cols_; }
+  int rows() const { return rows_; }
+  int fixedCols() const { return fixedCols_; }
+  int fixedRows() const { return fixedRows_; }
+
+  std::string text(int col, int row) const {
+    const auto it = cells_.find({col, row});
+    return it == cells_.end() ? std::string() : it->second;
+  }
+
+  void setText(int col, int row, const std::string &text) {
+    if (text.empty())
+      cells_.erase({col, row});
+    else
+      cells_[{col, row}] = text;
+    if (col < 0 || col >= cols_ || row < 0 || row >= rows_)
+      return;
+    const bool fixedCol = col < fixedCols_, fixedRow = row < fixedRows_;
+    if (fixedCol && fixedRow) {
+      emit cornerChanged();
+    } else if (fixedRow) {
+      emit headerDataChanged(Qt::Horizontal, col - fixedCols_, col - fixedCols_);
+    } else if (fixedCol) {
+      emit headerDataChanged(Qt::Vertical, row - fixedRows_, row - fixedRows_);
+    } else {
+      const QModelIndex i = index(row - fixedRows_, col - fixedCols_);
+      emit dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole, Qt::AccessibleTextRole});
+    }
+  }
+
+  void setColCount(int n) {
+    n = std::max(n, 0);
+    const int before = columnCount(), after = std::max(n - fixedCols_, 0);
+    if (after > before) {
+      beginInsertColumns({}, before, after - 1);
+      cols_ = n;
+      endInsertColumns();
+    } else if (after < before) {
+      beginRemoveColumns({}, after, before - 1);
+      cols_ = n;
+      endRemoveColumns();
+    } else {
+      cols_ = n;
+    }
+  }
+
+  void setRowCount(int n) {
+    n = std::max(n, 0);
+    const int before = rowCount(), after = std::max(n - fixedRows_, 0);
+    if (after > before) {
+      beginInsertRows({}, before, after - 1);
+      rows_ = n;
+      endInsertRows();
+    } else if (after < before) {
+      beginRemoveRows({}, after, before - 1);
+      rows_ = n;
+      endRemoveRows();
+    } else {
+      rows_ = n;
+    }
+  }
+
+  void setFixed(int cols, int rows) {
+    beginResetModel();
+    fixedCols_ = std::clamp(cols, 0, 1);
+    fixedRows_ = std::clamp(rows, 0, 1);
+    endResetModel();
+  }
+
+signals:
+  void cornerChanged();
+
+private:
+  std::map<std::pair<int, int>, std::string> cells_;
+  int cols_ = 0;
+  int rows_ = 0;
+  int fixedCols_ = 0;
+  int fixedRows_ = 0;
+};
+
+namespace {
+
+// A header whose thickness is set, not measured from its texts: the fixed
+// column's width, or the fixed row's height.
+class FixedHeader : public QHeaderView {
+public:
+  FixedHeader(Qt::Orientation orientation, QWidget *parent) : QHeaderView(orientation, parent) {
+    setSectionsClickable(false);
+    setHighlightSections(false);
+    setSectionResizeMode(QHeaderView::Fixed);
+    setMinimumSectionSize(0);
+    setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setTextElideMode(Qt::ElideNone);
+  }
+
+  void setThickness(int thickness) {
+    thickness_ = thickness;
+    updateGeometry();
+  }
+  int thickness() const { return thickness_; }
+
+  QSize sizeHint() const override {
+    const QSize base = QHeaderView::sizeHint();
+    return orientation() == Qt::Horizontal ? QSize(base.width(), thickness_) : QSize(thickness_, base.height());
+  }
+
+private:
+  int thickness_ = 0;
+};
+
+} // namespace
+
+// The editor on the current cell. Navigation keys go to the grid; Esc does
+// nothing and Enter toggles the selection of the text.
+class GridEditor : public QLineEdit {
+public:
+  GridEditor(TStringGrid *grid, QWidget *parent) : QLineEdit(parent), grid_(grid) {
+    setFrame(false);
+    setMaxLength(std::numeric_limits<int>::max());
+  }
+
+  // The loaded text is selected, as soon as the editor has the focus: an
+  // unfocused grid shows no selection.
+  void selectOnFocus(bool focused) {
+    if (focused) {
+      selectAll();
+      pendingSelect_ = false;
+    } else {
+      deselect();
+      pendingSelect_ = true;
+    }
+  }
+
+protected:
+  void focusInEvent(QFocusEvent *event) override {
+    QLineEdit::focusInEvent(event);
+    if (pendingSelect_ && event->reason() != Qt::MouseFocusReason)
+      selectAll();
+    pendingSelect_ = false;
+  }
+
+  void keyPressEvent(QKeyEvent *event) override {
+    const bool wholeOrNone = !hasSelectedText() || selectedText().size() == text().size();
+    const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
+    switch (event->key()) {
+    case Qt::Key_Escape:
+      event->accept();
+      return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (hasSelectedText())
+        end(false);
+      else
+        selectAll();
+      event->accept();
+      return;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+      grid_->navigate(event);
+      return;
+    case Qt::Key_Left:
+      if (cursorPosition() == 0 && wholeOrNone && !event->modifiers().testFlag(Qt::ShiftModifier)) {
+        grid_->navigate(event);
+        return;
+      }
+      break;
+    case Qt::Key_Right:
+      if ((cursorPosition() == text().size() || selectedText().size() == text().size()) && wholeOrNone &&
+          !event->modifiers().testFlag(Qt::ShiftModifier)) {
+        grid_->navigate(event);
+        return;
+      }
+      break;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+      if (ctrl) {
+        grid_->navigate(event);
+        return;
+      }
+      break;
+    default:
+      break;
+    }
+    QLineEdit::keyPressEvent(event);
+  }
+
+private:
+  TStringGrid *grid_;
+  bool pendingSelect_ = false;
+};
+
+TStringGrid::TStringGrid(QWidget *parent) : QTableView(parent) {
+  editor_ = new GridEditor(this, viewport());
+  editor_->hide();
+  setFocusProxy(editor_);
+
+  setHorizontalHeader(new FixedHeader(Qt::Horizontal, this));
+  setVerticalHeader(new FixedHeader(Qt::Vertical, this));
+  model_ = new GridModel(this);
+  setModel(model_);
+
+  horizontalHeader()->setDefaultSectionSize(64);
+  verticalHeader()->setDefaultSectionSize(24);
+  static_cast<FixedHeader *>(horizontalHeader())->setThickness(24);
+  static_cast<FixedHeader *>(verticalHeader())->setThickness(64);
+
+  setShowGrid(true);
+  setGridStyle(Qt::SolidLine);
+  setCornerButtonEnabled(false);
+  setWordWrap(false);
+  setTextElideMode(Qt::ElideNone);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
+  setSelectionBehavior(QAbstractItemView::SelectItems);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setTabKeyNavigation(false);
+  setFrameShape(QFrame::Box);
+  setFrameShadow(QFrame::Plain);
+  setLineWidth(1);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+
+  // The corner cell, fixed both ways, is drawn on the view's corner button.
+  for (QAbstractButton *b : findChildren<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly))
+    corner_ = b;
+  if (corner_)
+    corner_->installEventFilter(this);
+
+  connect(editor_, &QLineEdit::textEdited, this, &TStringGrid::editorEdited);
+  connect(horizontalHeader(), &QHeaderView::sectionResized, this, &TStringGrid::placeEditor);
+  connect(verticalHeader(), &QHeaderView::sectionResized, this, &TStringGrid::placeEditor);
+  connect(model_, &GridModel::cornerChanged, this, [this] {
+    if (corner_)
+      corner_->update();
+  });
+
+  model_->setFixed(1, 1);
+  model_->setColCount(5);
+  model_->setRowCount(5);
+  updateHeaders();
+  ensureCurrent();
+}
+
+TStringGrid::~TStringGrid() = default;
+
+QLineEdit *TStringGrid::InplaceEditor() const { return editor_; }
+
+QModelIndex TStringGrid::CellIndex(int ACol, int ARow) const {
+  return model_->index(ARow - FixedRows(), ACol - FixedCols());
+}
+
+QRect TStringGrid::CellRect(int ACol, int ARow) const {
+  auto span = [](const QHeaderView *header, int section, int fixed, int fixedSize) {
+    // Start and size along one axis, in the grid's coordinates.
+    if (section < fixed)
+      return std::pair<int, int>(0, fixedSize);
+    const int s = section - fixed;
+    return std::pair<int, int>(header->sectionViewportPosition(s), header->sectionSize(s));
+  };
+  const QRect area = viewport()->geometry();
+  const auto [x, w] = span(horizontalHeader(), ACol, FixedCols(), verticalHeader()->width());
+  const auto [y, h] = span(verticalHeader(), ARow, FixedRows(), horizontalHeader()->height());
+  const int left = ACol < FixedCols() ? verticalHeader()->geometry().left() : area.left() + x;
+  const int top = ARow < FixedRows() ? horizontalHeader()->geometry().top() : area.top() + y;
+  return {left, top, w, h};
+}
+
+std::string TStringGrid::GetCell(int ACol, int ARow) const { return model_->text(ACol, ARow); }
+
+void TStringGrid::SetCell(int ACol, int ARow, const std::string &Text) {
+  model_->setText(ACol, ARow, Text);
+  if (ACol == Col() && ARow == Row())
+    loadEditor();
+}
+
+int TStringGrid::ColCount() const { return model_->cols(); }
+int TStringGrid::RowCount() const { return model_->rows(); }
+int TStringGrid::FixedCols() const { return model_->fixedCols(); }
+int TStringGrid::FixedRows() const { return model_->fixedRows(); }
+
+void TStringGrid::SetColCount(int Value) {
+  Value = std::max(Value, 0);
+  const int row = Row();
+  if (Col() >= Value) {
+    // The current cell's column goes: move to the same row of the new last
+    // column first.
+    const QModelIndex last = CellIndex(Value - 1, row);
+    if (last.isValid())
+      selectionModel()->setCurrentIndex(last, QItemSelectionModel::ClearAndSelect);
+    else
+      selectionModel()->clear();
+  }
+  model_->setColCount(Value);
+  updateHeaders();
+  ensureCurrent();
+}
+
+void TStringGrid::SetRowCount(int Value) {
+  Value = std::max(Value, 0);
+  const int col = Col();
+  if (Row() >= Value) {
+    const QModelIndex last = CellIndex(col, Value - 1);
+    if (last.isValid())
+      selectionModel()->setCurrentIndex(last, QItemSelectionModel::ClearAndSelect);
+    else
+      selectionModel()->clear();
+  }
+  model_->setRowCount(Value);
+  updateHeaders();
+  ensureCurrent();
+}
+
+// Changing the fixed cells moves the current cell to the first cell that is
+// not fixed, and gives the other columns the default width.
+void TStringGrid::SetFixedCols(int Value) {
+  Value = std::clamp(Value, 0, 1);
+  if (Value == FixedCols())
+    return;
+  const int width = GetColWidth(0);
+  model_->setFixed(Value, FixedRows());
+  if (Value > 0)
+    static_cast<FixedHeader *>(verticalHeader())->setThickness(width);
+  updateHeaders();
+  ensureCurrent();
+}
+
+void TStringGrid::SetFixedRows(int Value) {
+  Value = std::clamp(Value, 0, 1);
+  if (Value == FixedRows())
+    return;
+  model_->setFixed(FixedCols(), Value);
+  updateHeaders();
+  ensureCurrent();
+}
+
+void TStringGrid::updateHeaders() {
+  horizontalHeader()->setVisible(FixedRows() > 0);
+  verticalHeader()->setVisible(FixedCols() > 0);
+  updateGeometries();
+}
+
+int TStringGrid::DefaultColWidth() const { return horizontalHeader()->defaultSectionSize(); }
+
+void TStringGrid::SetDefaultColWidth(int Width) {
+  horizontalHeader()->setDefaultSectionSize(Width);
+  for (int c = 0; c < model_->columnCount(); ++c)
+    horizontalHeader()->resizeSection(c, Width);
+  static_cast<FixedHeader *>(verticalHeader())->setThickness(Width);
+  updateGeometries();
+}
+
+int TStringGrid::DefaultRowHeight() const { return verticalHeader()->defaultSectionSize(); }
+
+void TStringGrid::SetDefaultRowHeight(int Height) {
+  verticalHeader()->setDefaultSectionSize(Height);
+  for (int r = 0; r < model_->rowCount(); ++r)
+    verticalHeader()->resizeSection(r, Height);
+  static_cast<FixedHeader *>(horizontalHeader())->setThickness(Height);
+  updateGeometries();
+}
+
+int TStringGrid::GetColWidth(int ACol) const {
+  if (ACol < 0 || ACol >= ColCount())
+    return 0;
+  if (ACol < FixedCols())
+    return static_cast<FixedHeader *>(verticalHeader())->thickness();
+  return horizontalHeader()->sectionSize(ACol - FixedCols());
+}
+
+void TStringGrid::SetColWidth(int ACol, int Width) {
+  if (ACol < 0 || ACol >= ColCount())
+    return;
+  if (ACol < FixedCols()) {
+    static_cast<FixedHeader *>(verticalHeader())->setThickness(Width);
+    updateGeometries();
+  } else {
+    horizontalHeader()->resizeSection(ACol - FixedCols(), Width);
+  }
+}
+
+int TStringGrid::Col() const {
+  const QModelIndex i = currentIndex();
+  return i.isValid() ? i.column() + FixedCols() : -1;
+}
+
+int TStringGrid::Row() const {
+  const QModelIndex i = currentIndex();
+  return i.isValid() ? i.row() + FixedRows() : -1;
+}
+
+void TStringGrid::SetCurrent(int ACol, int ARow) {
+  const QModelIndex i = CellIndex(ACol, ARow);
+  if (!i.isValid())
+    return;
+  selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
+  anchor_ = i;
+}
+
+void TStringGrid::ensureCurrent() {
+  if (currentIndex().isValid()) {
+    loadEditor();
+    return;
+  }
+  const QModelIndex first = model_->index(0, 0);
+  if (first.isValid()) {
+    selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect);
+    anchor_ = first;
+  } else {
+    loadEditor();
+  }
+}
+
+void TStringGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous) {
+  QTableView::currentChanged(current, previous);
+  loadEditor();
+}
+
+void TStringGrid::loadEditor() {
+  if (!editor_)
+    return;
+  const QModelIndex i = currentIndex();
+  if (!i.isValid()) {
+    editor_->hide();
+    return;
+  }
+  // setText() is not an edit: loading the cell writes nothing back.
+  editor_->setText(QString::fromStdString(model_->text(Col(), Row())));
+  editor_->selectOnFocus(editor_->hasFocus());
+  placeEditor();
+  editor_->show();
+}
+
+void TStringGrid::placeEditor() {
+  if (!editor_)
+    return;
+  const QModelIndex i = currentIndex();
+  if (!i.isValid())
+    return;
+  editor_->setGeometry(visualRect(i));
+}
+
+void TStringGrid::editorEdited(const QString &text) {
+  if (currentIndex().isValid())
+    model_->setText(Col(), Row(), text.toStdString());
+}
+
+void TStringGrid::navigate(QKeyEvent *event) { QTableView::keyPressEvent(event); }
+
+void TStringGrid::keyPressEvent(QKeyEvent *event) {
+  // Keys reach the grid itself only when the editor is hidden.
+  QTableView::keyPressEvent(event);
+}
+
+void TStringGrid::selectRange(const QModelIndex &from, const QModelIndex &to) {
+  const QModelIndex topLeft = model_->index(std::min(from.row(), to.row()), std::min(from.column(), to.column()));
+  const QModelIndex bottomRight = model_->index(std::max(from.row(), to.row()), std::max(from.column(), to.column()));
+  selectionModel()->select(QItemSelection(topLeft, bottomRight), QItemSelectionModel::ClearAndSelect);
+}
+
+void TStringGrid::mousePressEvent(QMouseEvent *event) {
+  event->accept();
+  if (event->button() != Qt::LeftButton)
+    return;
+  setFocus(Qt::MouseFocusReason);
+  const QModelIndex i = indexAt(event->position().toPoint());
+  if (!i.isValid())
+    return;
+  if (event->modifiers().testFlag(Qt::ShiftModifier) && currentIndex().isValid()) {
+    selectRange(currentIndex(), i);
+  } else {
+    anchor_ = i;
+    selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
+  }
+  selecting_ = true;
+}
+
+void TStringGrid::mouseMoveEvent(QMouseEvent *event) {
+  event->accept();
+  if (!selecting_ || !(event->buttons() & Qt::LeftButton) || !anchor_.isValid())
+    return;
+  // Dragging selects the range from the cell pressed to the cell under the
+  // mouse; the current cell, and its editor, stay where the press was.
+  const QPoint p = event->position().toPoint();
+  const QPoint clamped(std::clamp(p.x(), 0, std::max(viewport()->width() - 1, 0)),
+                       std::clamp(p.y(), 0, std::max(viewport()->height() - 1, 0)));
+  const QModelIndex i = indexAt(clamped);
+  if (i.isValid())
+    selectRange(anchor_, i);
+}
+
+void TStringGrid::mouseReleaseEvent(QMouseEvent *event) {
+  selecting_ = false;
+  event->accept();
+}
+
+void TStringGrid::mouseDoubleClickEvent(QMouseEvent *event) { mousePressEvent(event); }
+
+void TStringGrid::scrollContentsBy(int dx, int dy) {
+  QTableView::scrollContentsBy(dx, dy);
+  placeEditor();
+}
+
+void TStringGrid::updateGeometries() {
+  QTableView::updateGeometries();
+  placeEditor();
+}
+
+bool TStringGrid::viewportEvent(QEvent *event) {
+  if (event->type() == QEvent::ToolTip && !showHint_)
+    return true;
+  return QTableView::viewportEvent(event);
+}
+
+bool TStringGrid::eventFilter(QObject *watched, QEvent *event) {
+  if (watched != corner_ || event->type() != QEvent::Paint)
+    return QTableView::eventFilter(watched, event);
+  // The corner button draws an empty section; the corner cell's text goes
+  // on top of it.
+  static_cast<QObject *>(corner_)->event(event);
+  const QString text = QString::fromStdString(model_->text(0, 0));
+  if (!text.isEmpty()) {
+    QPainter painter(corner_);
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::ButtonText));
+    painter.drawText(corner_->rect().adjusted(3, 0, -1, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     text);
+  }
+  return true;
+}
+
+#include "Grids.moc"

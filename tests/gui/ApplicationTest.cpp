@@ -1,0 +1,231 @@
+// The application object: the error box and its text, the title, errors
+// escaping event handlers, and the exit codes of the start-up.
+
+#include "GuiTestSupport.h"
+
+#include "app/Program.h"
+#include "platform/Exceptions.h"
+#include "platform/Forms.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+// Throws from its own event handler, for errors that reach the
+// application object's dispatch.
+class ThrowingObject : public QObject {
+public:
+  bool event(QEvent *e) override {
+    if (e->type() == QEvent::User)
+      throw EConvertError("'x' is not a valid integer value");
+    return QObject::event(e);
+  }
+};
+
+enum class Thrown { Exception, StdException, Other, Nothing };
+
+void throwOne(Thrown kind) {
+  switch (kind) {
+  case Thrown::Exception:
+    throw EOverflow();
+  case Thrown::StdException:
+    throw std::runtime_error("std error");
+  case Thrown::Other:
+    throw 42;
+  case Thrown::Nothing:
+    break;
+  }
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Thrown)
+
+class ApplicationTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void errorBoxTextAppendsAPeriod_data() {
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<QByteArray>("shown");
+    QTest::newRow("letter") << QByteArray("Floating point overflow") << QByteArray("Floating point overflow.");
+    QTest::newRow("quote, below '.'") << QByteArray("'a' is 'b'") << QByteArray("'a' is 'b'");
+    QTest::newRow("digit") << QByteArray("code 5") << QByteArray("code 5.");
+    QTest::newRow("slash, just above '.'") << QByteArray("a/") << QByteArray("a/.");
+    QTest::newRow("period") << QByteArray("Done.") << QByteArray("Done.");
+    QTest::newRow("minus, just below '.'") << QByteArray("a-") << QByteArray("a-");
+    QTest::newRow("exclamation") << QByteArray("Stop!") << QByteArray("Stop!");
+    QTest::newRow("parenthesis") << QByteArray("(x)") << QByteArray("(x)");
+    QTest::newRow("blank") << QByteArray("end ") << QByteArray("end ");
+    QTest::newRow("empty") << QByteArray("") << QByteArray("");
+    // The last byte of a UTF-8 letter is above 127: compared unsigned.
+    QTest::newRow("cyrillic") << QByteArray("Ошибка") << QByteArray("Ошибка.");
+    QTest::newRow("byte 0xFF") << QByteArray("x\xff") << QByteArray("x\xff.");
+  }
+
+  void errorBoxTextAppendsAPeriod() {
+    QFETCH(QByteArray, message);
+    QFETCH(QByteArray, shown);
+    QCOMPARE(QByteArray::fromStdString(TApplication::ErrorBoxText(message.toStdString())), shown);
+  }
+
+  void titleFromExecutable_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("this program") << "/usr/local/bin/zapas" << "zapas";
+    QTest::newRow("upper case") << "/opt/ZAPAS.EXE" << "Zapas";
+    QTest::newRow("first dot cuts") << "/x/Stock.tar.gz" << "Stock";
+    QTest::newRow("dot in a folder") << "/a.b/Calc" << "Calc";
+    QTest::newRow("no folder") << "MyApp" << "Myapp";
+    QTest::newRow("leading dot") << "/x/.hidden" << "";
+    QTest::newRow("cyrillic") << "/x/ЗАПАСЫ" << "Запасы";
+  }
+
+  void titleFromExecutable() {
+    QFETCH(QString, path);
+    QTEST(TApplication::TitleFromExecutable(path), "title");
+  }
+
+  void defaultTitleIsTheExecutablesName() {
+    QCOMPARE(Application->Title(), QStringLiteral("gui_app_tests"));
+  }
+
+  void errorBoxIsACriticalBoxWithOneOkOwnedByNoWindow() {
+    BoxWatcher watcher;
+    // Rich-text markup in a message is shown as it is.
+    Application->ShowException(EConvertError("'<b>1</b>' is not a valid integer value"));
+    QCOMPARE(watcher.boxes.size(), size_t(1));
+    const SeenBox &box = watcher.boxes[0];
+    QCOMPARE(box.text, QStringLiteral("'<b>1</b>' is not a valid integer value."));
+    QCOMPARE(box.title, Application->Title());
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(box.buttonCount, 1);
+    QVERIFY(!box.hasParent);
+    QCOMPARE(box.modality, Qt::ApplicationModal);
+    QCOMPARE(box.textFormat, Qt::PlainText);
+  }
+
+  void focusGoesBackWhenTheBoxCloses() {
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *first = new QLineEdit(&window);
+    auto *second = new QLineEdit(&window);
+    layout->addWidget(first);
+    layout->addWidget(second);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    second->setFocus();
+    QCOMPARE(QApplication::focusWidget(), second);
+    BoxWatcher watcher;
+    Application->ShowException(Exception("gone"));
+    QCOMPARE(watcher.boxes.size(), size_t(1));
+    QTRY_COMPARE(QApplication::activeWindow(), &window);
+    QCOMPARE(QApplication::focusWidget(), second);
+  }
+
+  void handlerErrorIsShownAndTheProgramGoesOn_data() {
+    QTest::addColumn<Thrown>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("program error") << Thrown::Exception << "Floating point overflow.";
+    QTest::newRow("standard library error") << Thrown::StdException << "std error.";
+    QTest::newRow("anything else") << Thrown::Other << "";
+  }
+
+  void handlerErrorIsShownAndTheProgramGoesOn() {
+    QFETCH(Thrown, kind);
+    TForm form;
+    auto *button = new TSpeedButton(&form);
+    button->setGeometry(0, 0, 23, 22);
+    int clicks = 0, finished = 0;
+    button->OnClick = [&](TObject *) {
+      ++clicks;
+      if (clicks == 1)
+        throwOne(kind);
+      ++finished;
+    };
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    BoxWatcher watcher;
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    QCOMPARE(watcher.boxes.size(), size_t(1));
+    QTEST(watcher.boxes[0].text, "text");
+    QCOMPARE(finished, 0); // the failed handler is abandoned
+    QVERIFY(!button->isDown());
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    QCOMPARE(clicks, 2);
+    QCOMPARE(finished, 1);
+    QCOMPARE(watcher.boxes.size(), size_t(1));
+  }
+
+  void errorInAnEventIsCaughtWhereTheEventIsDispatched() {
+    ThrowingObject target;
+    BoxWatcher watcher;
+    QEvent direct(QEvent::User);
+    QCOMPARE(QCoreApplication::sendEvent(&target, &direct), false);
+    // Posted events go through the same dispatch in the message loop.
+    QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
+    QCoreApplication::processEvents();
+    QTRY_COMPARE(watcher.boxes.size(), size_t(2));
+    QCOMPARE(watcher.boxes[1].text, QStringLiteral("'x' is not a valid integer value."));
+  }
+
+  void errorInOnCreateIsShownAndTheFormIsCreated() {
+    BoxWatcher watcher;
+    TForm form;
+    bool after = false;
+    form.OnCreate = [&](TObject *) {
+      throw EConvertError("bad");
+      after = true;
+    };
+    form.DoCreate();
+    QCOMPARE(watcher.boxes.size(), size_t(1));
+    QCOMPARE(watcher.boxes[0].text, QStringLiteral("bad."));
+    QVERIFY(!after);
+  }
+
+  void localeChangeReadsTheSeparatorAgain() {
+    if (!UseNumericLocale("ru_RU.UTF-8", ','))
+      QSKIP("no comma locale can be made here (localedef and the locale sources)");
+    ResetNumericLocale();
+    QCOMPARE(DecimalSeparator(), '.');
+    setenv("LOCPATH", ZAPAS_TEST_LOCALE_DIR, 1);
+    setenv("LC_ALL", "ru_RU.UTF-8", 1);
+    QCOMPARE(DecimalSeparator(), '.'); // read at start-up and on changes only
+    QEvent change(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+    QCOMPARE(DecimalSeparator(), ',');
+    ResetNumericLocale();
+  }
+
+  void exitCodes_data() {
+    QTest::addColumn<Thrown>("kind");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("boxes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("normal close") << Thrown::Nothing << 0 << 0 << "";
+    QTest::newRow("program error") << Thrown::Exception << 1 << 1 << "Floating point overflow.";
+    // Anything else is shown as an error with no text.
+    QTest::newRow("standard library error") << Thrown::StdException << 1 << 1 << "";
+    QTest::newRow("anything else") << Thrown::Other << 1 << 1 << "";
+  }
+
+  void exitCodes() {
+    QFETCH(Thrown, kind);
+    BoxWatcher watcher;
+    const int code = RunGuarded(*Application, [kind] { throwOne(kind); });
+    QTEST(code, "code");
+    QTEST(int(watcher.boxes.size()), "boxes");
+    if (!watcher.boxes.empty())
+      QTEST(watcher.boxes[0].text, "text");
+  }
+};
+
+ZAPAS_GUI_TEST_MAIN(ApplicationTest)
+#include "ApplicationTest.moc"

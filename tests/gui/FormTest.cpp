@@ -1,0 +1,304 @@
+// The main window: initial texts, layout, focus, and the "+" and "-"
+// column commands.
+
+#include "GuiTestSupport.h"
+
+#include "platform/Grids.h"
+#include "platform/NumberText.h"
+#include "ui/Unit1.h"
+
+#include <QAccessible>
+#include <QFontInfo>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+std::string withSeparator(std::string text, char separator) {
+  for (char &c : text)
+    if (c == ',')
+      c = separator;
+  return text;
+}
+
+void click(QWidget *button) { QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center()); }
+
+void send(QWidget *w, QEvent::Type type, Qt::MouseButtons buttons) {
+  const QPointF p = QRectF(w->rect()).center();
+  QMouseEvent e(type, p, w->mapToGlobal(p), Qt::LeftButton, buttons, Qt::NoModifier);
+  QApplication::sendEvent(w, &e);
+}
+
+} // namespace
+
+class FormTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TForm1> form_;
+
+  void makeForm() {
+    form_ = std::make_unique<TForm1>();
+    form_->DoCreate();
+  }
+
+  void showForm() {
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+  }
+
+private slots:
+  void init() { makeForm(); }
+  void cleanup() {
+    form_.reset();
+    ResetNumericLocale();
+  }
+
+  void initialTexts_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<char>("separator");
+    QTest::newRow("point") << "C.UTF-8" << '.';
+    QTest::newRow("comma") << "ru_RU.UTF-8" << ',';
+  }
+
+  void initialTexts() {
+    QFETCH(QString, locale);
+    QFETCH(char, separator);
+    if (!UseNumericLocale(locale.toStdString(), separator))
+      QSKIP("no locale with that decimal separator can be made here (localedef and the locale sources)");
+    makeForm(); // FormCreate runs with the separator in force now
+
+    // The number texts are written with the regional separator: in a comma
+    // setting exactly "0,5", "1,0", ...
+    const char *const prices[4][7] = {
+        {"", "Закупка", "Продажа", "Сдача", "-> Известия", "-> Правда", "-> SPID-инфо"},
+        {"Известия", "0,5", "1,0", "0,2", "", "0,4", "0,0"},
+        {"Правда", "0,7", "1,2", "0,3", "0,6", "", "0,1"},
+        {"SPID-инфо", "1,0", "2,0", "0,4", "0,3", "0,5", ""},
+    };
+    const char *const demand[4][7] = {
+        {"Спрос", "0", "10", "20", "30", "40", "50"},
+        {"Известия", "3", "17", "37", "29", "12", "2"},
+        {"Правда", "4", "24", "33", "20", "12", "7"},
+        {"SPID-инфо", "6", "12", "43", "27", "10", "2"},
+    };
+    const char *const results[3][5] = {
+        {"", "Известия", "Правда", "SPID-инфо", "Итого"},
+        {"Запас", "", "", "", ""},
+        {"Прибыль", "", "", "", ""},
+    };
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 7; ++c) {
+        const std::string expected = r > 0 && c > 0 ? withSeparator(prices[r][c], separator) : prices[r][c];
+        QCOMPARE(std::string(form_->pricelist->Cells[c][r]), expected);
+        QCOMPARE(std::string(form_->demandlist->Cells[c][r]), std::string(demand[r][c]));
+      }
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 5; ++c)
+        QCOMPARE(std::string(form_->resultlist->Cells[c][r]), std::string(results[r][c]));
+  }
+
+  void gridShapes_data() {
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<int>("cols");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("fixedCols");
+    QTest::addColumn<int>("fixedRows");
+    QTest::addColumn<int>("colWidth");
+    QTest::addColumn<int>("firstColWidth");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("row");
+    QTest::newRow("pricelist") << "pricelist" << 7 << 4 << 1 << 1 << 60 << 60 << 1 << 1;
+    QTest::newRow("demandlist") << "demandlist" << 7 << 4 << 1 << 0 << 40 << 64 << 1 << 0;
+    QTest::newRow("resultlist") << "resultlist" << 5 << 3 << 1 << 1 << 60 << 60 << 1 << 1;
+  }
+
+  void gridShapes() {
+    QFETCH(QString, grid);
+    TStringGrid *g = grid == "pricelist" ? form_->pricelist : grid == "demandlist" ? form_->demandlist : form_->resultlist;
+    QTEST(g->ColCount(), "cols");
+    QTEST(g->RowCount(), "rows");
+    QTEST(g->FixedCols(), "fixedCols");
+    QTEST(g->FixedRows(), "fixedRows");
+    QTEST(g->DefaultColWidth(), "colWidth");
+    QTEST(int(g->ColWidths[0]), "firstColWidth");
+    QTEST(int(g->ColWidths[2]), "colWidth");
+    QCOMPARE(g->DefaultRowHeight(), 16);
+    QCOMPARE(g->rowHeight(1), 16);
+    QTEST(g->Col(), "col");
+    QTEST(g->Row(), "row");
+  }
+
+  void layoutAtDesignSizeAndStretched() {
+    QCOMPARE(form_->windowTitle(), QStringLiteral("Проблема запасов"));
+    QCOMPARE(form_->pos(), QPoint(191, 113));
+    QCOMPARE(form_->size(), QSize(455, 271));
+    QCOMPARE(form_->GroupBox2->geometry(), QRect(6, 6, 443, 92));
+    QCOMPARE(form_->GroupBox1->geometry(), QRect(6, 98, 443, 92));
+    QCOMPARE(form_->GroupBox3->geometry(), QRect(6, 190, 443, 75));
+    QCOMPARE(form_->pricelist->geometry(), QRect(8, 15, 428, 69));
+    QCOMPARE(form_->demandlist->geometry(), QRect(8, 15, 395, 69));
+    QCOMPARE(form_->resultlist->geometry(), QRect(8, 15, 395, 52));
+    QCOMPARE(form_->SpeedButton1->geometry(), QRect(410, 16, 23, 22));
+    QCOMPARE(form_->SpeedButton2->geometry(), QRect(410, 40, 23, 22));
+    QCOMPARE(form_->Button2->geometry(), QRect(410, 16, 23, 22));
+    QCOMPARE(form_->GroupBox1->title(), QStringLiteral("Спрос на газету"));
+    QCOMPARE(form_->GroupBox2->title(), QStringLiteral("Цены на газету"));
+    QCOMPARE(form_->GroupBox3->title(), QStringLiteral("Итоги"));
+
+    // Prices stay on top and results at the bottom; the demand box takes the
+    // height between; grids stretch, buttons keep to the right edge.
+    showForm();
+    form_->resize(555, 321);
+    QTRY_COMPARE(form_->GroupBox2->geometry(), QRect(6, 6, 543, 92));
+    QCOMPARE(form_->GroupBox3->geometry(), QRect(6, 240, 543, 75));
+    QCOMPARE(form_->GroupBox1->geometry(), QRect(6, 98, 543, 142));
+    QCOMPARE(form_->pricelist->geometry(), QRect(8, 15, 528, 69));
+    QCOMPARE(form_->demandlist->geometry(), QRect(8, 15, 495, 119));
+    QCOMPARE(form_->resultlist->geometry(), QRect(8, 15, 495, 52));
+    QCOMPARE(form_->SpeedButton1->geometry(), QRect(510, 16, 23, 22));
+    QCOMPARE(form_->SpeedButton2->geometry(), QRect(510, 40, 23, 22));
+    QCOMPARE(form_->Button2->geometry(), QRect(510, 16, 23, 22));
+  }
+
+  void fonts() {
+    QCOMPARE(form_->font().pointSize(), 8);
+    QCOMPARE(form_->pricelist->font().pointSize(), 8);
+    const QFont button = form_->SpeedButton1->font();
+    QCOMPARE(button.pixelSize(), 19);
+    QVERIFY(button.bold());
+    if (!QFontInfo(button).fixedPitch())
+      QSKIP("no monospace font installed");
+  }
+
+  void focusOnOpenIsOnTheDemandTablesFirstCell() {
+    showForm();
+    QCOMPARE(QApplication::focusWidget(), form_->demandlist->InplaceEditor());
+    QCOMPARE(form_->demandlist->Col(), 1);
+    QCOMPARE(form_->demandlist->Row(), 0);
+    QCOMPARE(form_->demandlist->InplaceEditor()->selectedText(), QStringLiteral("0"));
+  }
+
+  void tabOrderIsDemandPricesResults() {
+    showForm();
+    QWidget *const order[] = {form_->demandlist->InplaceEditor(), form_->pricelist->InplaceEditor(),
+                              form_->resultlist->InplaceEditor(), form_->demandlist->InplaceEditor()};
+    for (int i = 1; i < 4; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QCOMPARE(QApplication::focusWidget(), order[i]);
+    }
+    for (int i = 2; i >= 0; --i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+      QCOMPARE(QApplication::focusWidget(), order[i]);
+    }
+  }
+
+  void plusAndMinusStopAtTheirBounds_data() {
+    QTest::addColumn<bool>("plus");
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("after");
+    QTest::newRow("+ from 7") << true << 7 << 8;
+    QTest::newRow("+ from 99") << true << 99 << 100;
+    QTest::newRow("+ at 100") << true << 100 << 100;
+    QTest::newRow("- from 7") << false << 7 << 6;
+    QTest::newRow("- from 4") << false << 4 << 3;
+    QTest::newRow("- at 3") << false << 3 << 3;
+  }
+
+  void plusAndMinusStopAtTheirBounds() {
+    QFETCH(bool, plus);
+    QFETCH(int, before);
+    form_->demandlist->SetColCount(before);
+    showForm();
+    click(plus ? form_->SpeedButton1 : form_->SpeedButton2);
+    QTEST(form_->demandlist->ColCount(), "after");
+  }
+
+  void doubleClickFiresTwice() {
+    showForm();
+    // A double click as the window system delivers it.
+    send(form_->SpeedButton1, QEvent::MouseButtonPress, Qt::LeftButton);
+    send(form_->SpeedButton1, QEvent::MouseButtonRelease, Qt::NoButton);
+    send(form_->SpeedButton1, QEvent::MouseButtonDblClick, Qt::LeftButton);
+    send(form_->SpeedButton1, QEvent::MouseButtonRelease, Qt::NoButton);
+    QCOMPARE(form_->demandlist->ColCount(), 9);
+  }
+
+  void columnsComeBackWithTheirTexts() {
+    showForm();
+    TStringGrid *d = form_->demandlist;
+    click(form_->SpeedButton2);
+    QCOMPARE(d->ColCount(), 6);
+    click(form_->SpeedButton1);
+    QCOMPARE(d->ColCount(), 7);
+    const char *const column6[] = {"50", "2", "7", "2"};
+    for (int r = 0; r < 4; ++r)
+      QCOMPARE(d->CellIndex(6, r).data().toString(), QString::fromUtf8(column6[r]));
+    QCOMPARE(int(d->ColWidths[6]), 40);
+    // A column never written is empty, with the default width.
+    click(form_->SpeedButton1);
+    for (int r = 0; r < 4; ++r)
+      QCOMPARE(std::string(d->Cells[7][r]), std::string());
+    QCOMPARE(int(d->ColWidths[7]), 40);
+    QCOMPARE(int(d->ColWidths[0]), 64);
+  }
+
+  void minusMovesTheCurrentCellOffTheRemovedColumn() {
+    showForm();
+    TStringGrid *d = form_->demandlist;
+    d->SetCurrent(6, 2);
+    click(form_->SpeedButton2);
+    QCOMPARE(d->Col(), 5);
+    QCOMPARE(d->Row(), 2);
+    QCOMPARE(d->InplaceEditor()->text(), QStringLiteral("12"));
+  }
+
+  void buttonsLeaveTheEditorWhereItWas() {
+    showForm();
+    QLineEdit *editor = form_->demandlist->InplaceEditor();
+    QTest::keyClicks(editor, QStringLiteral("25"));
+    click(form_->SpeedButton1);
+    click(form_->Button2);
+    QCOMPARE(QApplication::focusWidget(), editor);
+    QCOMPARE(std::string(form_->demandlist->Cells[1][0]), std::string("25"));
+    QCOMPARE(editor->text(), QStringLiteral("25"));
+    QCOMPARE(form_->SpeedButton1->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(form_->Button2->focusPolicy(), Qt::NoFocus);
+  }
+
+  void buttonsAndCaptionsReachAssistiveTechnology_data() {
+    QTest::addColumn<QString>("which");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("+") << "SpeedButton1" << "+";
+    QTest::newRow("-") << "SpeedButton2" << "-";
+    QTest::newRow("=") << "Button2" << "=";
+    QTest::newRow("demand box") << "GroupBox1" << "Спрос на газету";
+  }
+
+  void buttonsAndCaptionsReachAssistiveTechnology() {
+    QFETCH(QString, which);
+    QWidget *w = which == "SpeedButton1"   ? static_cast<QWidget *>(form_->SpeedButton1)
+                 : which == "SpeedButton2" ? static_cast<QWidget *>(form_->SpeedButton2)
+                 : which == "Button2"      ? static_cast<QWidget *>(form_->Button2)
+                                           : static_cast<QWidget *>(form_->GroupBox1);
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
+    QVERIFY(a);
+    QTEST(a->text(QAccessible::Name), "name");
+    // And the tables' captions are the row headers of their cells.
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(form_->demandlist);
+    QAccessibleInterface *cell = table->tableInterface()->cellAt(2, 0);
+    QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("4"));
+    const QList<QAccessibleInterface *> rowHeader = cell->tableCellInterface()->rowHeaderCells();
+    QCOMPARE(rowHeader.size(), qsizetype(1));
+    const QString caption = rowHeader[0]->text(QAccessible::Name);
+    ReleaseInterfaces(rowHeader);
+    QCOMPARE(caption, QStringLiteral("Правда"));
+  }
+};
+
+ZAPAS_GUI_TEST_MAIN(FormTest)
+#include "FormTest.moc"

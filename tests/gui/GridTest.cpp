@@ -1,0 +1,355 @@
+// The string grid: cell storage, the editor on the current cell, fixed
+// cells, column changes, selection and what assistive technology sees.
+
+#include "GuiTestSupport.h"
+
+#include "platform/Grids.h"
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+#include <string>
+
+namespace {
+std::string cell(TStringGrid &g, int col, int row) { return g.Cells[col][row]; }
+} // namespace
+
+class GridTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<QWidget> window_;
+  TStringGrid *grid_ = nullptr;
+
+  // The centre of a cell that is not fixed, in the viewport's coordinates.
+  QPoint cellCentre(int col, int row) const { return grid_->visualRect(grid_->CellIndex(col, row)).center(); }
+
+  // Clicks whatever shows the cell: the viewport, or a header for a caption.
+  void clickCell(int col, int row, Qt::KeyboardModifiers modifiers = {}) {
+    const QPoint p = grid_->CellRect(col, row).center();
+    QWidget *target = grid_->childAt(p);
+    QVERIFY(target);
+    QTest::mouseClick(target, Qt::LeftButton, modifiers, target->mapFrom(grid_, p));
+  }
+
+private slots:
+  void init() {
+    window_ = std::make_unique<QWidget>();
+    window_->resize(600, 300);
+    grid_ = new TStringGrid(window_.get());
+    grid_->setGeometry(10, 10, 560, 260);
+    grid_->SetDefaultRowHeight(16);
+    grid_->SetDefaultColWidth(60);
+    grid_->SetColCount(5);
+    grid_->SetRowCount(4);
+    for (int c = 0; c < 5; ++c)
+      for (int r = 0; r < 4; ++r)
+        grid_->Cells[c][r] = std::to_string(c) + ":" + std::to_string(r);
+    window_->show();
+    grid_->setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  }
+
+  void cleanup() {
+    window_.reset();
+    grid_ = nullptr;
+  }
+
+  void startsOnFirstCellThatIsNotFixed() {
+    QCOMPARE(grid_->Col(), 1);
+    QCOMPARE(grid_->Row(), 1);
+    grid_->SetFixedRows(0);
+    QCOMPARE(grid_->Row(), 0);
+    QCOMPARE(grid_->InplaceEditor()->text(), QStringLiteral("1:0"));
+  }
+
+  void textsAreKeptPerCellWhateverTheColumnCount() {
+    grid_->Cells[9][2] = "far";
+    QCOMPARE(cell(*grid_, 9, 2), std::string("far"));
+    QCOMPARE(cell(*grid_, 8, 3), std::string()); // never written
+    grid_->SetColCount(10);
+    QCOMPARE(grid_->CellIndex(9, 2).data().toString(), QStringLiteral("far"));
+    QCOMPARE(grid_->CellIndex(8, 3).data().toString(), QString());
+    grid_->Cells[9][2] = "";
+    QCOMPARE(cell(*grid_, 9, 2), std::string());
+    // Texts are UTF-8 both ways.
+    grid_->Cells[2][2] = "Известия";
+    QCOMPARE(grid_->CellIndex(2, 2).data().toString(), QStringLiteral("Известия"));
+    // Captions are the header sections.
+    grid_->Cells[3][0] = "Итого";
+    grid_->Cells[0][2] = "Запас";
+    QCOMPARE(grid_->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Итого"));
+    QCOMPARE(grid_->model()->headerData(1, Qt::Vertical).toString(), QStringLiteral("Запас"));
+  }
+
+  void removedColumnsComeBackWithTextsAndDefaultWidth() {
+    grid_->ColWidths[4] = 99;
+    grid_->ColWidths[0] = 30;
+    grid_->SetColCount(3);
+    QCOMPARE(grid_->ColCount(), 3);
+    QVERIFY(!grid_->CellIndex(3, 2).isValid());
+    QCOMPARE(cell(*grid_, 4, 2), std::string("4:2")); // hidden, not deleted
+    grid_->SetColCount(5);
+    QCOMPARE(grid_->CellIndex(4, 2).data().toString(), QStringLiteral("4:2"));
+    QCOMPARE(int(grid_->ColWidths[4]), 60); // the removed column's width is forgotten
+    QCOMPARE(int(grid_->ColWidths[0]), 30); // the others keep theirs
+  }
+
+  void currentCellWhenItsColumnIsRemoved_data() {
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("newCount");
+    QTest::addColumn<int>("expectedCol");
+    QTest::newRow("last column removed") << 4 << 2 << 4 << 3;
+    QTest::newRow("two columns removed") << 4 << 3 << 3 << 2;
+    QTest::newRow("column before the removed ones") << 2 << 1 << 3 << 2;
+    QTest::newRow("columns right of it removed") << 1 << 2 << 2 << 1;
+  }
+
+  void currentCellWhenItsColumnIsRemoved() {
+    QFETCH(int, col);
+    QFETCH(int, row);
+    QFETCH(int, newCount);
+    QFETCH(int, expectedCol);
+    grid_->SetCurrent(col, row);
+    grid_->SetColCount(newCount);
+    QCOMPARE(grid_->Col(), expectedCol);
+    QCOMPARE(grid_->Row(), row);
+    QCOMPARE(grid_->InplaceEditor()->text(), QString::fromStdString(cell(*grid_, expectedCol, row)));
+    QVERIFY(grid_->InplaceEditor()->isVisible());
+    QCOMPARE(grid_->InplaceEditor()->geometry().topLeft(),
+             grid_->visualRect(grid_->CellIndex(expectedCol, row)).topLeft());
+  }
+
+  void typingWritesThroughAtEveryKeystroke() {
+    QLineEdit *editor = grid_->InplaceEditor();
+    QCOMPARE(QApplication::focusWidget(), editor);
+    QVERIFY(editor->hasSelectedText()); // the loaded text is selected
+    QTest::keyClick(editor, Qt::Key_1);
+    QCOMPARE(cell(*grid_, 1, 1), std::string("1"));
+    QTest::keyClick(editor, Qt::Key_Comma);
+    QCOMPARE(cell(*grid_, 1, 1), std::string("1,"));
+    QTest::keyClick(editor, Qt::Key_5);
+    QKeyEvent cyrillic(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("Ж"));
+    QApplication::sendEvent(editor, &cyrillic);
+    QCOMPARE(cell(*grid_, 1, 1), std::string("1,5Ж"));
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QCOMPARE(cell(*grid_, 1, 1), std::string("1,5"));
+    // Moving on leaves the text where it was typed.
+    QTest::keyClick(editor, Qt::Key_Down);
+    QCOMPARE(grid_->Row(), 2);
+    QCOMPARE(cell(*grid_, 1, 1), std::string("1,5"));
+    QCOMPARE(editor->text(), QStringLiteral("1:2"));
+  }
+
+  void escapeRestoresNothing() {
+    QLineEdit *editor = grid_->InplaceEditor();
+    QTest::keyClicks(editor, QStringLiteral("77"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QCOMPARE(cell(*grid_, 1, 1), std::string("77"));
+    QCOMPARE(editor->text(), QStringLiteral("77"));
+    QVERIFY(editor->isVisible());
+    QCOMPARE(QApplication::focusWidget(), editor);
+  }
+
+  void enterTogglesTheSelectionOnly() {
+    QLineEdit *editor = grid_->InplaceEditor();
+    QCOMPARE(editor->selectedText(), QStringLiteral("1:1"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QVERIFY(!editor->hasSelectedText());
+    QTest::keyClick(editor, Qt::Key_Enter);
+    QCOMPARE(editor->selectedText(), QStringLiteral("1:1"));
+    QCOMPARE(grid_->Col(), 1);
+    QCOMPARE(grid_->Row(), 1);
+    QCOMPARE(cell(*grid_, 1, 1), std::string("1:1"));
+    QVERIFY(editor->isVisible());
+  }
+
+  void fixedCellsNeverBecomeCurrent_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("click fixed column") << "click 0 2";
+    QTest::newRow("click fixed row") << "click 3 0";
+    QTest::newRow("click corner") << "click 0 0";
+    QTest::newRow("up from the first row") << "key up";
+    QTest::newRow("left from the first column") << "key left";
+    QTest::newRow("home") << "key home";
+    QTest::newRow("ctrl+home") << "key ctrlhome";
+    QTest::newRow("page up") << "key pageup";
+    QTest::newRow("program") << "set 0 1";
+  }
+
+  void fixedCellsNeverBecomeCurrent() {
+    QFETCH(QString, how);
+    QLineEdit *editor = grid_->InplaceEditor();
+    const QStringList w = how.split(' ');
+    if (w[0] == "click") {
+      clickCell(w[1].toInt(), w[2].toInt());
+    } else if (w[0] == "set") {
+      grid_->SetCurrent(w[1].toInt(), w[2].toInt());
+    } else {
+      // Start at (1, 1) with the caret at the start, where Left leaves the cell.
+      editor->setCursorPosition(0);
+      if (w[1] == "up")
+        QTest::keyClick(editor, Qt::Key_Up);
+      else if (w[1] == "left")
+        QTest::keyClick(editor, Qt::Key_Left);
+      else if (w[1] == "home")
+        QTest::keyClick(editor, Qt::Key_Home);
+      else if (w[1] == "ctrlhome")
+        QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
+      else
+        QTest::keyClick(editor, Qt::Key_PageUp);
+    }
+    QCOMPARE(grid_->Col(), 1);
+    QCOMPARE(grid_->Row(), 1);
+    // Captions are no items of the view: nothing can select or edit them.
+    QVERIFY(!grid_->CellIndex(0, 2).isValid());
+    QVERIFY(!grid_->CellIndex(2, 0).isValid());
+    QVERIFY(grid_->CellIndex(1, 1).isValid());
+  }
+
+  void clickAndArrowsMoveTheEditor() {
+    clickCell(3, 2);
+    QCOMPARE(grid_->Col(), 3);
+    QCOMPARE(grid_->Row(), 2);
+    QLineEdit *editor = grid_->InplaceEditor();
+    QCOMPARE(QApplication::focusWidget(), editor);
+    QCOMPARE(editor->text(), QStringLiteral("3:2"));
+    QCOMPARE(editor->selectedText(), QStringLiteral("3:2"));
+    QTest::keyClick(editor, Qt::Key_Right); // all selected: leaves the cell
+    QCOMPARE(grid_->Col(), 4);
+    QTest::keyClick(editor, Qt::Key_Right); // last column: stays
+    QCOMPARE(grid_->Col(), 4);
+    editor->setCursorPosition(1);
+    QTest::keyClick(editor, Qt::Key_Left); // inside the text: moves the caret
+    QCOMPARE(grid_->Col(), 4);
+    QCOMPARE(editor->cursorPosition(), 0);
+  }
+
+  void programWritingTheCurrentCellShowsInTheEditor() {
+    QLineEdit *editor = grid_->InplaceEditor();
+    grid_->Cells[1][1] = "31";
+    QCOMPARE(editor->text(), QStringLiteral("31"));
+    grid_->Cells[2][1] = "other";
+    QCOMPARE(editor->text(), QStringLiteral("31"));
+    // The edit that follows starts from the new text.
+    editor->end(false);
+    QTest::keyClick(editor, Qt::Key_5);
+    QCOMPARE(cell(*grid_, 1, 1), std::string("315"));
+  }
+
+  void loadingACellIntoTheEditorWritesNothingBack() {
+    // Longer than a line edit takes by default: cell texts have no limit.
+    const std::string longText(40000, 'x');
+    grid_->Cells[1][2] = longText;
+    QSignalSpy changes(grid_->model(), &QAbstractItemModel::dataChanged);
+    QLineEdit *editor = grid_->InplaceEditor();
+    QTest::keyClick(editor, Qt::Key_Down);
+    QCOMPARE(editor->text().size(), qsizetype(40000));
+    QTest::keyClick(editor, Qt::Key_Down);
+    QTest::keyClick(editor, Qt::Key_Up);
+    QTest::keyClick(editor, Qt::Key_Up);
+    QCOMPARE(changes.count(), 0);
+    QCOMPARE(cell(*grid_, 1, 2), longText);
+    QCOMPARE(cell(*grid_, 1, 1), std::string("1:1"));
+  }
+
+  void mouseSelectsARangeAndKeepsTheCurrentCell() {
+    QTest::mousePress(grid_->viewport(), Qt::LeftButton, {}, cellCentre(2, 1));
+    QMouseEvent move(QEvent::MouseMove, cellCentre(4, 3), grid_->viewport()->mapToGlobal(cellCentre(4, 3)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid_->viewport(), &move);
+    QTest::mouseRelease(grid_->viewport(), Qt::LeftButton, {}, cellCentre(4, 3));
+    QCOMPARE(grid_->selectionModel()->selectedIndexes().size(), qsizetype(9));
+    QVERIFY(grid_->selectionModel()->isSelected(grid_->CellIndex(4, 3)));
+    QVERIFY(!grid_->selectionModel()->isSelected(grid_->CellIndex(1, 1)));
+    QCOMPARE(grid_->Col(), 2);
+    QCOMPARE(grid_->Row(), 1);
+    // Shift+click extends from the current cell.
+    clickCell(1, 2, Qt::ShiftModifier);
+    QCOMPARE(grid_->selectionModel()->selectedIndexes().size(), qsizetype(4));
+    QCOMPARE(grid_->Col(), 2);
+  }
+
+  void sizesAndScrollBars() {
+    QCOMPARE(grid_->CellRect(1, 3).height(), 16);
+    QCOMPARE(grid_->CellRect(2, 1).width(), 60);
+    QCOMPARE(grid_->CellRect(0, 0).size(), QSize(60, 16));
+    QCOMPARE(grid_->CellRect(0, 2).size(), QSize(60, 16));
+    QCOMPARE(grid_->CellRect(3, 0).size(), QSize(60, 16));
+    grid_->ColWidths[0] = 70;
+    QCOMPARE(grid_->CellRect(0, 2).width(), 70);
+    QCOMPARE(int(grid_->ColWidths[0]), 70);
+    QVERIFY(grid_->showGrid());
+    QVERIFY(!grid_->horizontalScrollBar()->isVisible());
+    QVERIFY(!grid_->verticalScrollBar()->isVisible());
+    grid_->resize(150, 40);
+    QApplication::processEvents();
+    QVERIFY(grid_->horizontalScrollBar()->isVisible());
+    QVERIFY(grid_->verticalScrollBar()->isVisible());
+  }
+
+  void captionsStayInViewWhileTheCellsScroll() {
+    grid_->SetColCount(30);
+    grid_->resize(300, 60);
+    QApplication::processEvents();
+    const QRect rowCaption = grid_->CellRect(0, 1);
+    const QRect colCaption = grid_->CellRect(1, 0);
+    grid_->horizontalScrollBar()->setValue(grid_->horizontalScrollBar()->maximum());
+    grid_->verticalScrollBar()->setValue(grid_->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    QVERIFY(grid_->CellRect(1, 1).right() < grid_->viewport()->geometry().left()); // scrolled out
+    QCOMPARE(grid_->CellRect(0, 1).left(), rowCaption.left());
+    QCOMPARE(grid_->CellRect(29, 0).top(), colCaption.top());
+    QWidget *atRowCaption = grid_->childAt(rowCaption.center() + QPoint(0, 16));
+    QCOMPARE(atRowCaption, static_cast<QWidget *>(grid_->verticalHeader()->viewport()));
+    // The editor scrolls with its cell.
+    QCOMPARE(grid_->InplaceEditor()->geometry(), grid_->visualRect(grid_->CellIndex(1, 1)));
+  }
+
+  void assistiveTechnologyReadsEveryCell() {
+    grid_->Cells[4][3] = "Итого";
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(grid_);
+    QVERIFY(table);
+    QCOMPARE(table->role(), QAccessible::Table);
+    QAccessibleTableInterface *cells = table->tableInterface();
+    QVERIFY(cells);
+    // The cells that are not fixed are the table's cells, the captions its
+    // column and row headers.
+    QCOMPARE(cells->rowCount(), 3);
+    QCOMPARE(cells->columnCount(), 4);
+    for (int r = 1; r < 4; ++r)
+      for (int c = 1; c < 5; ++c) {
+        QAccessibleInterface *item = cells->cellAt(r - 1, c - 1);
+        QVERIFY(item);
+        QCOMPARE(item->text(QAccessible::Name), QString::fromStdString(cell(*grid_, c, r)));
+        QAccessibleTableCellInterface *where = item->tableCellInterface();
+        QCOMPARE(where->rowIndex(), r - 1);
+        QCOMPARE(where->columnIndex(), c - 1);
+        const QList<QAccessibleInterface *> colHeader = where->columnHeaderCells();
+        const QList<QAccessibleInterface *> rowHeader = where->rowHeaderCells();
+        QCOMPARE(colHeader.size(), qsizetype(1));
+        QCOMPARE(rowHeader.size(), qsizetype(1));
+        const QString colName = colHeader[0]->text(QAccessible::Name);
+        const QString rowName = rowHeader[0]->text(QAccessible::Name);
+        ReleaseInterfaces(colHeader);
+        ReleaseInterfaces(rowHeader);
+        QCOMPARE(colName, QString::fromStdString(cell(*grid_, c, 0)));
+        QCOMPARE(rowName, QString::fromStdString(cell(*grid_, 0, r)));
+      }
+    // What is typed is what is read out.
+    QTest::keyClicks(grid_->InplaceEditor(), QStringLiteral("42"));
+    QCOMPARE(cells->cellAt(0, 0)->text(QAccessible::Name), QStringLiteral("42"));
+    // Column changes reach it too.
+    grid_->SetColCount(3);
+    QCOMPARE(cells->columnCount(), 2);
+  }
+};
+
+ZAPAS_GUI_TEST_MAIN(GridTest)
+#include "GridTest.moc"

@@ -1,0 +1,110 @@
+#pragma once
+
+// Helpers for the window's tests: a main() that makes the application
+// object, and a watcher that answers error boxes.
+
+#include "platform/Application.h"
+#include "platform/NumberText.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QMessageBox>
+#include <QObject>
+#include <QString>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// Makes Name (such as "ru_RU.UTF-8") the numeric locale of the environment
+// and reads the decimal separator again. The locale is generated with
+// localedef into the build folder when the system does not have it. False
+// when that is not possible or the separator is not Expected.
+inline bool UseNumericLocale(const std::string &Name, char Expected) {
+  namespace fs = std::filesystem;
+  const std::string Dir = ZAPAS_TEST_LOCALE_DIR;
+  std::error_code Ec;
+  if (Name.find('_') != std::string::npos && !fs::exists(fs::path(Dir) / Name / "LC_NUMERIC", Ec)) {
+    fs::create_directories(Dir, Ec);
+    const std::string Command =
+        "localedef -i " + Name.substr(0, Name.find('.')) + " -f UTF-8 '" + Dir + "/" + Name + "' >/dev/null 2>&1";
+    (void)std::system(Command.c_str()); // warnings give a non-zero status; the files tell
+  }
+  setenv("LOCPATH", Dir.c_str(), 1);
+  setenv("LC_ALL", Name.c_str(), 1);
+  RefreshDecimalSeparator();
+  return DecimalSeparator() == Expected;
+}
+
+// Frees accessibility interfaces that Qt handed out for the caller to own
+// (the header cells of a table cell).
+inline void ReleaseInterfaces(const QList<QAccessibleInterface *> &Interfaces) {
+  for (QAccessibleInterface *Interface : Interfaces)
+    QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(Interface));
+}
+
+// Back to the environment's own setting.
+inline void ResetNumericLocale() {
+  unsetenv("LC_ALL");
+  unsetenv("LOCPATH");
+  RefreshDecimalSeparator();
+}
+
+// What an error box looked like when it was answered.
+struct SeenBox {
+  QString text;
+  QString title;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QMessageBox::StandardButtons buttons;
+  int buttonCount = 0;
+  bool hasParent = true;
+  Qt::WindowModality modality = Qt::NonModal;
+  Qt::TextFormat textFormat = Qt::AutoText;
+};
+
+// While it lives, closes every message box that opens, with its OK button,
+// and records what it showed.
+class BoxWatcher : public QObject {
+public:
+  BoxWatcher() {
+    timer_.setInterval(5);
+    connect(&timer_, &QTimer::timeout, this, &BoxWatcher::poll);
+    timer_.start();
+  }
+
+  std::vector<SeenBox> boxes;
+
+private:
+  void poll() {
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible())
+      return;
+    SeenBox seen;
+    seen.text = box->text();
+    seen.title = box->windowTitle();
+    seen.icon = box->icon();
+    seen.buttons = box->standardButtons();
+    seen.buttonCount = static_cast<int>(box->buttons().size());
+    seen.hasParent = box->parentWidget() != nullptr;
+    seen.modality = box->windowModality();
+    seen.textFormat = box->textFormat();
+    boxes.push_back(seen);
+    if (QAbstractButton *ok = box->button(QMessageBox::Ok))
+      ok->click();
+    else
+      box->reject();
+  }
+
+  QTimer timer_;
+};
+
+#define ZAPAS_GUI_TEST_MAIN(TestClass)                                                                                 \
+  int main(int argc, char **argv) {                                                                                    \
+    TApplication app(argc, argv);                                                                                      \
+    TestClass test;                                                                                                    \
+    return QTest::qExec(&test, argc, argv);                                                                            \
+  }
