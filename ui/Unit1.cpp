@@ -1,13 +1,23 @@
 #include "ui/Unit1.h"
 
+#include "model/StockModel.h"
+#include "platform/Application.h"
+#include "platform/Float.h"
 #include "platform/Grids.h"
 #include "platform/NumberText.h"
+#include "ui/SearchJob.h"
 
+#include <QCloseEvent>
 #include <QFont>
+#include <QLocale>
+#include <QProgressDialog>
+#include <QTimer>
 
 #include <string>
 
 TForm1 *Form1 = nullptr;
+
+const char *const TForm1::CancelledCaption = "Итоги: поиск прерван, лучший из проверенных планов";
 
 namespace {
 
@@ -102,6 +112,12 @@ TForm1::TForm1(QWidget *parent) : TForm(parent) {
   SpeedButton1->OnClick = [this](TObject *Sender) { SpeedButton1Click(Sender); };
   SpeedButton2->OnClick = [this](TObject *Sender) { SpeedButton2Click(Sender); };
   Button2->OnClick = [this](TObject *Sender) { Button2Click(Sender); };
+
+  Search = new TSearchJob(this);
+  connect(Search, &TSearchJob::Improved, this, &TForm1::SearchImproved);
+  connect(Search, &TSearchJob::Finished, this, &TForm1::SearchFinished);
+  ProgressTimer = new QTimer(this);
+  connect(ProgressTimer, &QTimer::timeout, this, &TForm1::UpdateProgress);
 }
 
 TForm1::~TForm1() = default;
@@ -145,4 +161,99 @@ void TForm1::SpeedButton2Click(TObject *) {
     demandlist->SetColCount(demandlist->ColCount() - 1);
 }
 
-void TForm1::Button2Click(TObject *) {}
+void TForm1::Button2Click(TObject *) {
+  if (Search->Running())
+    return;
+
+  // Every input is read before anything is written: a text that is not a
+  // number ends the command here, with the result table untouched.
+  const char Separator = DecimalSeparator();
+  auto readFloat = [&](TStringGrid *grid, int col, int row) {
+    return StoreDouble(StrToFloat(grid->Cells[col][row], Separator));
+  };
+  TStockProblem Problem{};
+  Problem.SwitchShare[0][1] = readFloat(pricelist, 5, 1);
+  Problem.SwitchShare[0][2] = readFloat(pricelist, 6, 1);
+  Problem.SwitchShare[1][0] = readFloat(pricelist, 4, 2);
+  Problem.SwitchShare[1][2] = readFloat(pricelist, 6, 2);
+  Problem.SwitchShare[2][0] = readFloat(pricelist, 4, 3);
+  Problem.SwitchShare[2][1] = readFloat(pricelist, 5, 3);
+  for (int t = 0; t < TitleCount; ++t) {
+    Problem.PurchasePrice[t] = readFloat(pricelist, 1, t + 1);
+    Problem.SalePrice[t] = readFloat(pricelist, 2, t + 1);
+    Problem.ReturnPrice[t] = readFloat(pricelist, 3, t + 1);
+  }
+  Problem.LevelCount = demandlist->ColCount() - 1;
+  for (int k = 0; k < Problem.LevelCount; ++k)
+    Problem.Level[k] = StrToInt(demandlist->Cells[k + 1][0]);
+  for (int t = 0; t < TitleCount; ++t)
+    for (int k = 0; k < Problem.LevelCount; ++k)
+      Problem.Frequency[t][k] = StrToInt(demandlist->Cells[k + 1][t + 1]);
+  NormaliseFrequencies(Problem);
+
+  ResultSeparator = Separator;
+  GroupBox3->SetCaption(QStringLiteral("Итоги"));
+  Search->Start(Problem);
+  QTimer::singleShot(ProgressDelayMs, this, [this] {
+    if (Search->Running())
+      ShowProgress();
+  });
+}
+
+void TForm1::SearchImproved(const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
+  for (int t = 0; t < TitleCount; ++t) {
+    resultlist->Cells[t + 1][1] = FloatToStr(Plan.Stock[t], ResultSeparator);
+    resultlist->Cells[t + 1][2] = FloatToStr(Outcome.Profit[t], ResultSeparator);
+  }
+  resultlist->Cells[4][2] = FloatToStr(Outcome.Total, ResultSeparator);
+}
+
+void TForm1::SearchFinished(bool Cancelled, std::exception_ptr Error) {
+  ProgressTimer->stop();
+  if (Progress)
+    Progress->hide();
+  if (Cancelled)
+    GroupBox3->SetCaption(QString::fromUtf8(CancelledCaption));
+  if (Error) {
+    try {
+      std::rethrow_exception(Error);
+    } catch (...) {
+      TApplication::HandleException();
+    }
+  }
+}
+
+void TForm1::ShowProgress() {
+  if (!Progress) {
+    Progress = new QProgressDialog(this);
+    Progress->setWindowTitle(windowTitle());
+    Progress->setCancelButtonText(QStringLiteral("Отмена"));
+    Progress->setRange(0, 1000);
+    Progress->setMinimumDuration(0);
+    Progress->setAutoClose(false);
+    Progress->setAutoReset(false);
+    Progress->setWindowModality(Qt::WindowModal);
+    connect(Progress, &QProgressDialog::canceled, Search, &TSearchJob::Cancel);
+  }
+  Progress->reset();
+  UpdateProgress();
+  Progress->show();
+  ProgressTimer->start(100);
+}
+
+void TForm1::UpdateProgress() {
+  if (!Progress)
+    return;
+  const uint64_t Examined = Search->Examined();
+  const uint64_t Total = Search->Total();
+  const QLocale Locale;
+  // Beyond 64 bits the total is shown as the cube it is.
+  const QString TotalText = Total == UINT64_MAX ? Search->SideText() + QStringLiteral("³") : Locale.toString(Total);
+  Progress->setLabelText(QStringLiteral("Проверено планов: %1 из %2").arg(Locale.toString(Examined), TotalText));
+  Progress->setValue(static_cast<int>(Search->Fraction() * 1000));
+}
+
+void TForm1::closeEvent(QCloseEvent *event) {
+  Search->Abandon();
+  TForm::closeEvent(event);
+}

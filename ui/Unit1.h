@@ -5,7 +5,14 @@
 
 #include "platform/Forms.h"
 
+#include <exception>
+
+class QProgressDialog;
+class QTimer;
+class TSearchJob;
 class TStringGrid;
+struct TOrderPlan;
+struct TPlanOutcome;
 
 class TForm1 : public TForm {
   Q_OBJECT
@@ -30,6 +37,31 @@ public:
   void SpeedButton1Click(TObject *Sender);
   void SpeedButton2Click(TObject *Sender);
   void Button2Click(TObject *Sender);
+
+  // The search "=" started, running on a worker thread while the window
+  // stays responsive.
+  TSearchJob *Search = nullptr;
+  // Shown when a search lasts longer than ProgressDelayMs: how far it has
+  // got, and a way to cancel it (its button, or Esc).
+  QProgressDialog *Progress = nullptr;
+  static constexpr int ProgressDelayMs = 500;
+
+  // The results box caption while it shows the best of the plans examined
+  // by a cancelled search, not the optimum.
+  static const char *const CancelledCaption;
+
+protected:
+  // Closing the window cancels a running search.
+  void closeEvent(QCloseEvent *event) override;
+
+private:
+  void SearchImproved(const TOrderPlan &Plan, const TPlanOutcome &Outcome);
+  void SearchFinished(bool Cancelled, std::exception_ptr Error);
+  void ShowProgress();
+  void UpdateProgress();
+
+  char ResultSeparator = '.'; // the decimal separator of the running calculation
+  QTimer *ProgressTimer = nullptr;
 };
 
 extern TForm1 *Form1;

@@ -1,0 +1,60 @@
+#pragma once
+
+// Runs one best-plan search on a worker thread and hands its improvements to
+// the GUI thread. The window stays responsive while the search runs, and the
+// search can be cancelled at any time.
+
+#include "model/StockModel.h"
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <thread>
+
+class TSearchJob : public QObject {
+  Q_OBJECT
+
+public:
+  explicit TSearchJob(QObject *parent = nullptr);
+  // Cancels a running search and waits for the worker.
+  ~TSearchJob() override;
+
+  // Starts a search of Problem, a normalised copy of which the job keeps.
+  // Does nothing while a search is running.
+  void Start(const TStockProblem &Problem);
+  // Asks the running search to stop; it does within a few milliseconds.
+  void Cancel();
+  // Cancels and waits for the worker, dropping whatever has not been
+  // delivered yet. No signal follows.
+  void Abandon();
+
+  bool Running() const { return Worker.joinable(); }
+  // Progress of the running search, or the final counts of the last one.
+  uint64_t Examined() const;
+  uint64_t Total() const;
+  // Examined out of every plan, from 0 to 1, also where Total() saturates.
+  double Fraction() const;
+  // The plans per title, m + 1, as a text.
+  QString SideText() const;
+
+signals:
+  // The newest improvement, on the GUI thread. Improvements arrive in the
+  // order found; when they come faster than they are delivered, the older
+  // ones are skipped.
+  void Improved(const TOrderPlan &Plan, const TPlanOutcome &Outcome);
+  // The search has ended, on the GUI thread, after the last improvement.
+  // Cancelled: it was stopped before examining every plan. Error: what it
+  // raised (an EOverflow), or null.
+  void Finished(bool Cancelled, std::exception_ptr Error);
+
+private:
+  struct TShared;
+  void Deliver(const std::shared_ptr<TShared> &From);
+  void Complete(const std::shared_ptr<TShared> &From);
+
+  std::shared_ptr<TShared> Shared; // of the current search; a new one for each
+  std::thread Worker;
+};
