@@ -45,7 +45,10 @@ using PlanSteps::SecondOther;
 // Plans estimated in one go before their estimates are looked at.
 constexpr int BlockSize = 256;
 // A chunk holds about this many plans (at least one row).
-constexpr int64_t ChunkPlans = 32768;
+constexpr int64_t ChunkPlans = int64_t{1} << 20;
+// The most plans a worker keeps for one chunk: beyond, it leaves the rest
+// of the chunk to the caller's thread.
+constexpr size_t KeptCap = 4096;
 // Below this many plans the search runs on the caller's thread alone,
 // unless told otherwise.
 constexpr uint64_t ParallelPlans = uint64_t{1} << 21;
@@ -289,6 +292,10 @@ public:
 
     double Best = 0;
     bool Stopped = false;
+    const auto Report = [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
+      OnImprovement(Plan, Outcome);
+      Floor.store(Outcome.Total, std::memory_order_relaxed);
+    };
     for (int64_t k = 0; k < ChunkCount && !Stopped; ++k) {
       TSlot &Slot = SlotOf(k);
       {
@@ -307,17 +314,24 @@ public:
         if (Kept.Total > Best) {
           const TOrderPlan Plan{{Kept.Stock[0], Kept.Stock[1], Kept.Stock[2]}};
           const TPlanOutcome Outcome = Evaluate(Problem, T, Plan);
-          OnImprovement(Plan, Outcome);
+          Report(Plan, Outcome);
           Best = Outcome.Total;
-          Floor.store(Best, std::memory_order_relaxed);
         }
-      Stopped = !Slot.Complete;
+      Stopped = Slot.Aborted;
+      // The rows the worker left, for keeping too many plans, are searched
+      // here, reporting at once.
+      const int64_t End = std::min(RowCount, (k + 1) * RowsPerChunk);
+      for (int64_t Row = Slot.Resume; Row < End && !Stopped; ++Row) {
+        ScanRow(Problem, T, Row / T.Side, Row % T.Side, Best, nullptr, Report);
+        Examined.fetch_add(static_cast<uint64_t>(T.Side), std::memory_order_relaxed);
+        Stopped = StopAsked() && Row + 1 < RowCount;
+      }
       {
         std::lock_guard Lock(Mutex);
         Slot.Done = false;
         Merged = k + 1;
       }
-      SlotFree.notify_all();
+      SlotFree.notify_one();
       if (Control)
         Control->SetExamined(Examined.load(std::memory_order_relaxed));
       if (StopAsked() && k + 1 < ChunkCount)
@@ -339,8 +353,9 @@ public:
 private:
   struct TSlot {
     std::vector<TKept> Kept;
+    int64_t Resume = 0;    // the first row not searched by the worker
     bool Done = false;     // filled, waiting for the caller
-    bool Complete = false; // every plan of the chunk examined
+    bool Aborted = false;  // left unfinished for a stop
   };
 
   bool StopAsked() const { return Control && Control->StopRequested(); }
@@ -372,27 +387,38 @@ private:
         // Chunk k - Window, the slot's last, has been merged: the slot is ours.
         TSlot &Slot = SlotOf(k);
         Slot.Kept.clear();
-        bool Complete = true;
+        bool Aborted = false, Full = false;
         double Best = 0;
         const int64_t Begin = k * RowsPerChunk, End = std::min(RowCount, Begin + RowsPerChunk);
-        for (int64_t Row = Begin; Row < End; ++Row) {
-          if (Abort.load(std::memory_order_relaxed) || StopAsked()) {
-            Complete = false;
+        int64_t Row = Begin;
+        for (; Row < End; ++Row) {
+          // The caller turns a stop request into Abort.
+          if (Abort.load(std::memory_order_relaxed)) {
+            Aborted = true;
             break;
           }
+          const size_t RowStart = Slot.Kept.size();
           ScanRow(Problem, T, Row / T.Side, Row % T.Side, Best, &Floor,
                   [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
-                    Slot.Kept.push_back({Outcome.Total, {Plan.Stock[0], Plan.Stock[1], Plan.Stock[2]}});
+                    if (Slot.Kept.size() < KeptCap)
+                      Slot.Kept.push_back({Outcome.Total, {Plan.Stock[0], Plan.Stock[1], Plan.Stock[2]}});
+                    else
+                      Full = true;
                   });
-          Examined.fetch_add(static_cast<uint64_t>(T.Side), std::memory_order_relaxed);
+          if (Full) { // this row and the rest go to the caller
+            Slot.Kept.resize(RowStart);
+            break;
+          }
         }
+        Examined.fetch_add(static_cast<uint64_t>((Row - Begin) * T.Side), std::memory_order_relaxed);
         {
           std::lock_guard Lock(Mutex);
           Slot.Done = true;
-          Slot.Complete = Complete;
+          Slot.Aborted = Aborted;
+          Slot.Resume = Aborted ? End : Row;
         }
         ChunkDone.notify_one();
-        if (!Complete)
+        if (Aborted)
           return;
       }
     } catch (...) {
@@ -419,10 +445,12 @@ private:
   std::condition_variable SlotFree, ChunkDone;
   int64_t Next = 0, Merged = 0; // guarded by Mutex
   std::exception_ptr Failure;   // guarded by Mutex, read after the workers end
-  std::atomic<bool> Abort{false};
+  // Read by every worker all the time, written rarely: each on a cache
+  // line of its own.
+  alignas(64) std::atomic<bool> Abort{false};
   // The best total reported so far; it only comes from merged chunks.
-  std::atomic<double> Floor{0};
-  std::atomic<uint64_t> Examined{0};
+  alignas(64) std::atomic<double> Floor{0};
+  alignas(64) std::atomic<uint64_t> Examined{0};
   std::vector<std::jthread> Workers;
 };
 
