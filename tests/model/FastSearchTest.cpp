@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <optional>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -384,6 +385,40 @@ TEST_P(FastSearchThreads, LargestTableLevelStops) {
   EXPECT_TRUE(Control.Stopped());
   ASSERT_FALSE(Seen.empty());
   EXPECT_EQ(Seen.front(), (Plan3{0, 0, 1}));
+}
+
+// Every plan beats the one before: far more prefix maxima per chunk than a
+// worker keeps, so the caller's thread searches the rest of each chunk.
+TEST_P(FastSearchThreads, EveryPlanAnImprovement) {
+  TStockProblem P = EmptyProblem({0, 60});
+  const double Margin[] = {1e4, 100, 1};
+  for (int t = 0; t < TitleCount; ++t) {
+    P.Frequency[t][1] = 100;
+    P.PurchasePrice[t] = 0.5;
+    P.SalePrice[t] = 0.5 + Margin[t];
+  }
+  const TRun Expected = Reference(P);
+  ASSERT_EQ(Expected.Found.size(), 61u * 61u * 61u - 1);
+  const auto Got = Fast(P, GetParam());
+  ASSERT_TRUE(Got.has_value());
+  EXPECT_TRUE(SameRun(Expected, *Got));
+}
+
+// An exception from the handler ends the search, workers and all.
+TEST_P(FastSearchThreads, HandlerExceptionEndsTheSearch) {
+  const TStockProblem P = ThreeHundred();
+  TSearchControl Control;
+  Control.SetThreadCount(GetParam());
+  int Calls = 0;
+  EXPECT_THROW(SearchBestPlan(
+                   P,
+                   [&](const TOrderPlan &, const TPlanOutcome &) {
+                     if (++Calls == 3)
+                       throw std::runtime_error("enough");
+                   },
+                   Control),
+               std::runtime_error);
+  EXPECT_EQ(Calls, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, FastSearchThreads, testing::Values(1u, 2u, 5u),
