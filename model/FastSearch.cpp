@@ -70,6 +70,10 @@ struct TTables {
   std::vector<double> Ones;
   // |estimated total - exact total| <= Error for every plan.
   double Error = 0;
+  // For the bound of a whole row: the range of title 2's switching demand,
+  // the largest Base of title 2, and the largest Base + Leftover x Margin
+  // (all of its leftover sold to switchers).
+  double LowSwitching2 = 0, HighSwitching2 = 0, HighBase2 = 0, HighSoldOut2 = 0;
 };
 
 enum class TBuild { Ready, Declined, Stopped };
@@ -170,6 +174,13 @@ TBuild BuildTables(const TStockProblem &Problem, int64_t m, const TSearchControl
     }
   }
   T.Ones.assign(Side, 1.0);
+  const auto [Low, High] = std::minmax_element(T.Switching[2].begin(), T.Switching[2].end());
+  T.LowSwitching2 = *Low;
+  T.HighSwitching2 = *High;
+  T.HighBase2 = *std::max_element(T.Base[2].begin(), T.Base[2].end());
+  T.HighSoldOut2 = -HUGE_VAL;
+  for (size_t i = 0; i < Side; ++i)
+    T.HighSoldOut2 = std::max(T.HighSoldOut2, T.Base[2][i] + T.Leftover[2][i] * T.Margin[2]);
   return TBuild::Ready;
 }
 
@@ -187,6 +198,17 @@ TPlanOutcome Evaluate(const TStockProblem &Problem, const TTables &T, const TOrd
 }
 
 inline double Min(double A, double B) { return A < B ? A : B; }
+
+// The most that title 0 or 1 earns from switchers along a row, Extra x
+// Margin: Extra = min(Other + Switching[2][c], Leftover) grows with title
+// 2's switching demand, so its extremes are at the ends of that range; it
+// is 0 where neither other title passes demand on.
+inline double HighestExtraGain(const TTables &T, double Other, double Leftover, double Margin) {
+  const double High = Min(Other + T.HighSwitching2, Leftover) * Margin;
+  const double Low = Min(Other + T.LowSwitching2, Leftover) * Margin;
+  const double Gain = std::max(High, Low);
+  return Other == 0 ? std::max(Gain, 0.0) : Gain;
+}
 
 // Goes through the plans of row (a, b) in order and calls Found(Plan,
 // Outcome) for each whose exact total beats both Best and *Floor (when
@@ -209,6 +231,21 @@ void ScanRow(const TStockProblem &Problem, const TTables &T, int64_t a, int64_t 
   const double W2 = (A1 != 0 || A0 != 0) ? 1.0 : 0.0;
   const double D2 = T.Margin[2];
   const double *H2 = T.Switching[2].data(), *L2 = T.Leftover[2].data(), *K2 = T.Base[2].data();
+
+  // A bound for the whole row, each title at its own best. Title 2's
+  // Base + min(O2, Leftover) x Margin is below both Base + O2 x Margin and
+  // Base + Leftover x Margin when Margin >= 0, and is the larger of the two
+  // otherwise. Against the exact totals it is off by the estimate's error
+  // and its own rounding, together less than 2 x E.
+  {
+    const double Gain2 = W2 == 0 ? T.HighBase2
+                         : D2 >= 0 ? std::min(T.HighBase2 + O2 * D2, T.HighSoldOut2)
+                                   : std::max(T.HighBase2 + O2 * D2, T.HighSoldOut2);
+    const double Bound = ((K0 + HighestExtraGain(T, A0, L0, D0)) + (K1 + HighestExtraGain(T, A1, L1, D1))) + Gain2;
+    const double Threshold = Floor ? std::max(Best, Floor->load(std::memory_order_relaxed)) : Best;
+    if (!(Bound + 2 * E > Threshold))
+      return;
+  }
 
   alignas(32) double Estimate[BlockSize];
   for (int64_t c0 = 0; c0 < Side; c0 += BlockSize) {
