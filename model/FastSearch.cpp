@@ -43,7 +43,7 @@ using PlanSteps::FirstOther;
 using PlanSteps::SecondOther;
 
 // Plans estimated in one go before their estimates are looked at.
-constexpr int BlockSize = 256;
+constexpr int BlockSize = 64;
 // A chunk holds about this many plans (at least one row).
 constexpr int64_t ChunkPlans = int64_t{1} << 20;
 // The most plans a worker keeps for one chunk: beyond, it leaves the rest
@@ -73,7 +73,11 @@ struct TTables {
   // For the bound of a whole row: the range of title 2's switching demand,
   // the largest Base of title 2, and the largest Base + Leftover x Margin
   // (all of its leftover sold to switchers).
-  double LowSwitching2 = 0, HighSwitching2 = 0, HighBase2 = 0, HighSoldOut2 = 0;
+  struct TRange {
+    double LowSwitching2 = 0, HighSwitching2 = 0, HighBase2 = 0, HighSoldOut2 = 0;
+  };
+  TRange Row;                 // over all of title 2's stocks
+  std::vector<TRange> Blocks; // over each block of BlockSize stocks
 };
 
 enum class TBuild { Ready, Declined, Stopped };
@@ -174,13 +178,19 @@ TBuild BuildTables(const TStockProblem &Problem, int64_t m, const TSearchControl
     }
   }
   T.Ones.assign(Side, 1.0);
-  const auto [Low, High] = std::minmax_element(T.Switching[2].begin(), T.Switching[2].end());
-  T.LowSwitching2 = *Low;
-  T.HighSwitching2 = *High;
-  T.HighBase2 = *std::max_element(T.Base[2].begin(), T.Base[2].end());
-  T.HighSoldOut2 = -HUGE_VAL;
-  for (size_t i = 0; i < Side; ++i)
-    T.HighSoldOut2 = std::max(T.HighSoldOut2, T.Base[2][i] + T.Leftover[2][i] * T.Margin[2]);
+  const auto RangeOf = [&](size_t Begin, size_t End) {
+    TTables::TRange R{HUGE_VAL, -HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    for (size_t i = Begin; i < End; ++i) {
+      R.LowSwitching2 = std::min(R.LowSwitching2, T.Switching[2][i]);
+      R.HighSwitching2 = std::max(R.HighSwitching2, T.Switching[2][i]);
+      R.HighBase2 = std::max(R.HighBase2, T.Base[2][i]);
+      R.HighSoldOut2 = std::max(R.HighSoldOut2, T.Base[2][i] + T.Leftover[2][i] * T.Margin[2]);
+    }
+    return R;
+  };
+  T.Row = RangeOf(0, Side);
+  for (size_t i = 0; i < Side; i += BlockSize)
+    T.Blocks.push_back(RangeOf(i, std::min(Side, i + BlockSize)));
   return TBuild::Ready;
 }
 
@@ -203,9 +213,9 @@ inline double Min(double A, double B) { return A < B ? A : B; }
 // Margin: Extra = min(Other + Switching[2][c], Leftover) grows with title
 // 2's switching demand, so its extremes are at the ends of that range; it
 // is 0 where neither other title passes demand on.
-inline double HighestExtraGain(const TTables &T, double Other, double Leftover, double Margin) {
-  const double High = Min(Other + T.HighSwitching2, Leftover) * Margin;
-  const double Low = Min(Other + T.LowSwitching2, Leftover) * Margin;
+inline double HighestExtraGain(const TTables::TRange &R, double Other, double Leftover, double Margin) {
+  const double High = Min(Other + R.HighSwitching2, Leftover) * Margin;
+  const double Low = Min(Other + R.LowSwitching2, Leftover) * Margin;
   const double Gain = std::max(High, Low);
   return Other == 0 ? std::max(Gain, 0.0) : Gain;
 }
@@ -232,23 +242,25 @@ void ScanRow(const TStockProblem &Problem, const TTables &T, int64_t a, int64_t 
   const double D2 = T.Margin[2];
   const double *H2 = T.Switching[2].data(), *L2 = T.Leftover[2].data(), *K2 = T.Base[2].data();
 
-  // A bound for the whole row, each title at its own best. Title 2's
-  // Base + min(O2, Leftover) x Margin is below both Base + O2 x Margin and
-  // Base + Leftover x Margin when Margin >= 0, and is the larger of the two
-  // otherwise. Against the exact totals it is off by the estimate's error
-  // and its own rounding, together less than 2 x E.
-  {
-    const double Gain2 = W2 == 0 ? T.HighBase2
-                         : D2 >= 0 ? std::min(T.HighBase2 + O2 * D2, T.HighSoldOut2)
-                                   : std::max(T.HighBase2 + O2 * D2, T.HighSoldOut2);
-    const double Bound = ((K0 + HighestExtraGain(T, A0, L0, D0)) + (K1 + HighestExtraGain(T, A1, L1, D1))) + Gain2;
-    const double Threshold = Floor ? std::max(Best, Floor->load(std::memory_order_relaxed)) : Best;
-    if (!(Bound + 2 * E > Threshold))
-      return;
-  }
+  // A bound for the totals of a stretch of the row, each title at its own
+  // best. Title 2's Base + min(O2, Leftover) x Margin is below both Base +
+  // O2 x Margin and Base + Leftover x Margin when Margin >= 0, and is the
+  // larger of the two otherwise. Against the exact totals it is off by the
+  // estimate's error and its own rounding, together less than 2 x E.
+  const auto Bound = [&](const TTables::TRange &R) {
+    const double Gain2 = W2 == 0 ? R.HighBase2
+                         : D2 >= 0 ? std::min(R.HighBase2 + O2 * D2, R.HighSoldOut2)
+                                   : std::max(R.HighBase2 + O2 * D2, R.HighSoldOut2);
+    return ((K0 + HighestExtraGain(R, A0, L0, D0)) + (K1 + HighestExtraGain(R, A1, L1, D1))) + Gain2 + 2 * E;
+  };
+  if (!(Bound(T.Row) > (Floor ? std::max(Best, Floor->load(std::memory_order_relaxed)) : Best)))
+    return;
 
   alignas(32) double Estimate[BlockSize];
   for (int64_t c0 = 0; c0 < Side; c0 += BlockSize) {
+    double Threshold = Floor ? std::max(Best, Floor->load(std::memory_order_relaxed)) : Best;
+    if (!(Bound(T.Blocks[static_cast<size_t>(c0 / BlockSize)]) > Threshold))
+      continue;
     const int n = static_cast<int>(std::min<int64_t>(BlockSize, Side - c0));
     const double *B = H2 + c0, *V0 = W0 + c0, *V1 = W1 + c0, *Left2 = L2 + c0, *Base2 = K2 + c0;
     for (int i = 0; i < n; ++i) {
@@ -269,7 +281,6 @@ void ScanRow(const TStockProblem &Problem, const TTables &T, int64_t a, int64_t 
       M0 = std::max(M0, Estimate[i]);
     // A plan's exact total is at most its estimate plus E; when it beats
     // the threshold (a double), so does the rounded sum.
-    double Threshold = Floor ? std::max(Best, Floor->load(std::memory_order_relaxed)) : Best;
     if (!(std::max(std::max(M0, M1), std::max(M2, M3)) + E > Threshold))
       continue;
     for (i = 0; i < n; ++i) {

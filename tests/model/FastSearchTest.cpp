@@ -88,15 +88,21 @@ class TProblemMaker {
 public:
   explicit TProblemMaker(uint64_t Seed) : Random(Seed) {}
 
-  TStockProblem Make() {
+  // Large: a few levels, the largest from 65 to 90, so that a row of
+  // plans spans several blocks of the fast search.
+  TStockProblem Make(bool Large = false) {
     TStockProblem P{};
     const int Kind = Pick(0, 9);
-    const int Levels = Kind == 9 ? Pick(-2, 3) : (Pick(0, 9) == 0 ? Pick(90, 120) : Pick(2, 8));
+    const int Levels =
+        Large ? Pick(2, 4) : Kind == 9 ? Pick(-2, 3) : (Pick(0, 9) == 0 ? Pick(90, 120) : Pick(2, 8));
     P.LevelCount = Levels;
     const int Used = std::clamp(Levels, 0, MaxLevelCount);
     const bool Odd = Kind >= 5;
+    const int Top = Large ? Pick(65, 90) : 12;
     for (int k = 0; k < Used; ++k)
-      P.Level[k] = Odd ? Pick(-4, 12) : (Pick(0, 3) == 0 ? 2 * (k % 7) : Pick(0, 12));
+      P.Level[k] = Odd ? Pick(-4, Top) : (Pick(0, 3) == 0 ? 2 * (k % 7) : Pick(0, Top));
+    if (Large)
+      P.Level[Pick(0, Used - 1)] = Top;
     for (int t = 0; t < TitleCount; ++t) {
       const bool Silent = Pick(0, 7) == 0; // a title nobody asks for
       for (int k = 0; k < Used; ++k)
@@ -168,6 +174,13 @@ TEST(FastSearch, ReportsWhatTheStraightforwardSearchReports) {
   }
   // Nearly every problem without huge values takes the fast path.
   EXPECT_GT(Taken, Count * 8 / 10);
+  for (int i = 0; i < 20; ++i) {
+    const TStockProblem P = Maker.Make(true);
+    const auto Got = Fast(P, 1);
+    if (Got) {
+      ASSERT_TRUE(SameRun(Reference(P), *Got)) << "large problem " << i;
+    }
+  }
 }
 
 // Larger tables: the initial example with changes, m up to 60.
