@@ -140,25 +140,31 @@ void BM_Fast1000(benchmark::State &State) {
 }
 BENCHMARK(BM_Fast1000)->Arg(1)->Arg(2)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// The memory a search holds whatever its levels: it is started, shows
-// progress and is stopped; "peak_MB" is the process's peak resident size
-// afterwards (the whole benchmark program's).
-void BM_MemoryStoppedSearch(benchmark::State &State) {
-  TStockProblem P = Example();
-  P.Level[5] = static_cast<int32_t>(State.range(0));
+// A search with the largest level Arg, started on another thread with
+// every core, stopped once it shows progress: "stop_ms" is the time from
+// the stop request to its return, "peak_MB" the process's peak resident
+// size afterwards (the whole benchmark program's).
+void BM_StoppedSearch(benchmark::State &State) {
+  TStockProblem P = Levels1000();
+  P.Level[P.LevelCount - 1] = static_cast<int32_t>(State.range(0));
+  double StopSeconds = 0;
   for (auto _ : State) {
     TSearchControl Control;
     std::jthread Worker([&] { SearchBestPlan(P, [](const TOrderPlan &, const TPlanOutcome &) {}, Control); });
     while (Control.Examined() == 0)
       std::this_thread::yield();
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const auto Start = std::chrono::steady_clock::now();
     Control.RequestStop();
+    Worker.join();
+    StopSeconds = std::max(StopSeconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count());
   }
   rusage Usage{};
   getrusage(RUSAGE_SELF, &Usage);
+  State.counters["stop_ms"] = StopSeconds * 1000;
   State.counters["peak_MB"] = static_cast<double>(Usage.ru_maxrss) / 1024.0;
 }
-BENCHMARK(BM_MemoryStoppedSearch)->Arg(65535)->Arg(INT32_MAX)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_StoppedSearch)->Arg(5000)->Arg(65535)->Arg(INT32_MAX)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void BM_EvaluatePlan(benchmark::State &State) {
   const TStockProblem P = Example();

@@ -222,10 +222,11 @@ inline double HighestExtraGain(const TTables::TRange &R, double Other, double Le
 
 // Goes through the plans of row (a, b) in order and calls Found(Plan,
 // Outcome) for each whose exact total beats both Best and *Floor (when
-// given), then raising Best to that total.
+// given), then raising Best to that total. Returns false when it gave up
+// on the way for *Abort (when given).
 template <class TFound>
-void ScanRow(const TStockProblem &Problem, const TTables &T, int64_t a, int64_t b, double &Best,
-             const std::atomic<double> *Floor, TFound &&Found) {
+bool ScanRow(const TStockProblem &Problem, const TTables &T, int64_t a, int64_t b, double &Best,
+             const std::atomic<double> *Floor, const std::atomic<bool> *Abort, TFound &&Found) {
   const size_t ia = static_cast<size_t>(a), ib = static_cast<size_t>(b);
   const int64_t Side = T.Side;
   const double E = T.Error;
@@ -254,10 +255,12 @@ void ScanRow(const TStockProblem &Problem, const TTables &T, int64_t a, int64_t 
     return ((K0 + HighestExtraGain(R, A0, L0, D0)) + (K1 + HighestExtraGain(R, A1, L1, D1))) + Gain2 + 2 * E;
   };
   if (!(Bound(T.Row) > (Floor ? std::max(Best, Floor->load(std::memory_order_relaxed)) : Best)))
-    return;
+    return true;
 
   alignas(32) double Estimate[BlockSize];
   for (int64_t c0 = 0; c0 < Side; c0 += BlockSize) {
+    if (Abort && Abort->load(std::memory_order_relaxed))
+      return false;
     double Threshold = Floor ? std::max(Best, Floor->load(std::memory_order_relaxed)) : Best;
     if (!(Bound(T.Blocks[static_cast<size_t>(c0 / BlockSize)]) > Threshold))
       continue;
@@ -294,6 +297,7 @@ void ScanRow(const TStockProblem &Problem, const TTables &T, int64_t a, int64_t 
       }
     }
   }
+  return true;
 }
 
 void SearchOnCallerThread(const TStockProblem &Problem, const TTables &T, const TImprovementEvent &OnImprovement,
@@ -303,7 +307,7 @@ void SearchOnCallerThread(const TStockProblem &Problem, const TTables &T, const 
   uint64_t Examined = 0;
   for (int64_t a = 0; a < Side; ++a)
     for (int64_t b = 0; b < Side; ++b) {
-      ScanRow(Problem, T, a, b, Best, nullptr, OnImprovement);
+      ScanRow(Problem, T, a, b, Best, nullptr, nullptr, OnImprovement);
       if (Control) {
         Examined += static_cast<uint64_t>(Side);
         Control->SetExamined(Examined);
@@ -370,7 +374,7 @@ public:
       // here, reporting at once.
       const int64_t End = std::min(RowCount, (k + 1) * RowsPerChunk);
       for (int64_t Row = Slot.Resume; Row < End && !Stopped; ++Row) {
-        ScanRow(Problem, T, Row / T.Side, Row % T.Side, Best, nullptr, Report);
+        ScanRow(Problem, T, Row / T.Side, Row % T.Side, Best, nullptr, nullptr, Report);
         Examined.fetch_add(static_cast<uint64_t>(T.Side), std::memory_order_relaxed);
         Stopped = StopAsked() && Row + 1 < RowCount;
       }
@@ -446,13 +450,17 @@ private:
             break;
           }
           const size_t RowStart = Slot.Kept.size();
-          ScanRow(Problem, T, Row / T.Side, Row % T.Side, Best, &Floor,
-                  [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
-                    if (Slot.Kept.size() < KeptCap)
-                      Slot.Kept.push_back({Outcome.Total, {Plan.Stock[0], Plan.Stock[1], Plan.Stock[2]}});
-                    else
-                      Full = true;
-                  });
+          // What was kept of a row given up for a stop still holds the
+          // prefix maxima of the plans examined.
+          Aborted = !ScanRow(Problem, T, Row / T.Side, Row % T.Side, Best, &Floor, &Abort,
+                             [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
+                               if (Slot.Kept.size() < KeptCap)
+                                 Slot.Kept.push_back({Outcome.Total, {Plan.Stock[0], Plan.Stock[1], Plan.Stock[2]}});
+                               else
+                                 Full = true;
+                             });
+          if (Aborted)
+            break;
           if (Full) { // this row and the rest go to the caller
             Slot.Kept.resize(RowStart);
             break;
