@@ -517,12 +517,12 @@ bool SearchBestPlanFast(const TStockProblem &Problem, const TImprovementEvent &O
   const int32_t m = MaxLevel(Problem);
   if (m > FastSearchMaxLevel)
     return false;
+  if (Control)
+    Control->Start(m); // the straightforward search starts it again if need be
   TTables T;
   const TBuild Build = BuildTables(Problem, m, Control, T);
   if (Build == TBuild::Declined)
     return false;
-  if (Control)
-    Control->Start(m);
   if (Build == TBuild::Stopped) {
     Control->MarkStopped();
     return true;
