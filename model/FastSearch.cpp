@@ -114,6 +114,15 @@ double MaxAbs(const std::vector<double> &Values) {
 // The same bounds show that no stored field of steps 3 to 5 can overflow
 // while X, Y and the sum of the Mags are below 1e300.
 bool SetErrorBound(const TStockProblem &Problem, int64_t m, TTables &T) {
+  // The bounds are for finite numbers only.
+  for (int t = 0; t < TitleCount; ++t)
+    for (const double V : {Problem.PurchasePrice[t], Problem.SalePrice[t], Problem.ReturnPrice[t]})
+      if (!std::isfinite(V))
+        return false;
+  for (int t = 0; t < TitleCount; ++t)
+    for (size_t i = 0; i < static_cast<size_t>(T.Side); ++i)
+      if (!std::isfinite(T.Sold[t][i]) || !std::isfinite(T.Leftover[t][i]) || !std::isfinite(T.Switching[t][i]))
+        return false;
   double Switch[TitleCount], Left[TitleCount], Sold[TitleCount];
   for (int t = 0; t < TitleCount; ++t) {
     Switch[t] = MaxAbs(T.Switching[t]);

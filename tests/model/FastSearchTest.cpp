@@ -10,6 +10,7 @@
 
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <random>
@@ -259,6 +260,18 @@ INSTANTIATE_TEST_SUITE_P(
          }},
     }),
     [](const auto &Info) { return std::string(Info.param.Name); });
+
+// Numbers that are not finite are beyond the estimates' bounds: they go
+// the straightforward way.
+TEST(FastSearch, DeclinesNumbersThatAreNotFinite) {
+  for (double Odd : {std::nan(""), HUGE_VAL}) {
+    for (int Field = 0; Field < 3; ++Field) {
+      TStockProblem P = InitialExample();
+      (Field == 0 ? P.SalePrice[1] : Field == 1 ? P.SwitchShare[2][0] : P.Frequency[0][2]) = Odd;
+      EXPECT_FALSE(Fast(P, 1).has_value()) << Odd << " in field " << Field;
+    }
+  }
+}
 
 // Levels beyond the fast search's tables go the straightforward way.
 TEST(FastSearch, DeclinesLevelsBeyondItsTables) {
