@@ -2,18 +2,20 @@
 //
 // Steps 1 and 2 of a plan's evaluation depend on one title's own stock
 // only, so they are done once per title and stock, into tables that hold
-// the very doubles EvaluatePlan stores. The rest of a plan (extra sales,
-// profits, total) is first estimated in double precision, a row of plans at
-// a time, in a loop the compiler vectorises. The estimate differs from the
-// exact total by at most Error, a bound derived below; only a plan whose
-// estimate plus Error beats the best total so far is evaluated exactly,
-// from the tables and with the same code as EvaluatePlan, and reported if
-// its exact total beats the best. So the reports are those of the
-// straightforward search, bit for bit.
+// the very doubles EvaluatePlan stores. The plans are then taken in blocks
+// of consecutive Stock[2] within a row (a row is all the plans with the
+// same Stock[0] and Stock[1]). A block whose bound, each title at its own
+// best, cannot beat the best total so far is skipped. The others are
+// estimated in double precision (extra sales, profits, total) in a loop the
+// compiler vectorises. An estimate differs from the exact total by at most
+// Error, a bound derived below; only a plan whose estimate plus Error beats
+// the best total so far is evaluated exactly, from the tables and with the
+// same code as EvaluatePlan, and reported if its exact total beats the
+// best. So the reports are those of the straightforward search, bit for
+// bit.
 //
-// Large searches split the plans into chunks of consecutive rows (a row is
-// all the plans with the same Stock[0] and Stock[1]), which worker threads
-// take in loop order. Each worker keeps the prefix maxima of its chunk: the
+// Large searches split the plans into chunks of consecutive rows, which
+// worker threads take in loop order. Each worker keeps the prefix maxima of its chunk: the
 // plans whose total beats every earlier plan of the chunk, 0, and the best
 // total already reported (which only comes from earlier chunks). Every
 // improvement of the whole search is such a prefix maximum. The caller's
@@ -42,7 +44,7 @@ using LD = long double;
 using PlanSteps::FirstOther;
 using PlanSteps::SecondOther;
 
-// Plans estimated in one go before their estimates are looked at.
+// Plans bounded, and estimated, in one go.
 constexpr int BlockSize = 64;
 // A chunk holds about this many plans (at least one row).
 constexpr int64_t ChunkPlans = int64_t{1} << 20;
