@@ -186,7 +186,9 @@ TEST(FastSearch, ReportsWhatTheStraightforwardSearchReports) {
 
 // Larger tables: the initial example with changes, m up to 60.
 TEST(FastSearch, MatchesOnLargerExamples) {
-  std::mt19937_64 Random(Seed());
+  const uint64_t S = Seed();
+  SCOPED_TRACE("ZAPAS_SEED=" + std::to_string(S));
+  std::mt19937_64 Random(S);
   for (int i = 0; i < 6; ++i) {
     TStockProblem P = InitialExample();
     for (int t = 0; t < TitleCount; ++t) {
