@@ -1,5 +1,7 @@
 #include "model/StockModel.h"
 
+#include "model/FastSearch.h"
+#include "model/PlanSteps.h"
 #include "platform/Float.h"
 
 #include <algorithm>
@@ -7,11 +9,7 @@
 
 namespace {
 
-// The two other titles of each title, in title order.
-constexpr int FirstOther[TitleCount] = {1, 0, 0};
-constexpr int SecondOther[TitleCount] = {2, 2, 1};
-
-int UsedLevels(const TStockProblem &Problem) { return std::clamp<int32_t>(Problem.LevelCount, 0, MaxLevelCount); }
+using PlanSteps::UsedLevels;
 
 // How often the straightforward search publishes its progress and looks
 // for a stop request. A plan of 99 levels takes a few microseconds.
@@ -44,65 +42,21 @@ int32_t MaxLevel(const TStockProblem &Problem) {
 }
 
 TPlanOutcome EvaluatePlan(const TStockProblem &Problem, const TOrderPlan &Plan) {
-  using LD = long double;
   TPlanOutcome Out{};
-  const int Count = UsedLevels(Problem);
-
   // Own demand: what each title sells to its own customers, what is left,
   // and what is asked for in vain.
   for (int t = 0; t < TitleCount; ++t) {
-    const int64_t q = Plan.Stock[t];
-    const double *Freq = Problem.Frequency[t];
-    for (int k = 0; k < Count; ++k) {
-      const int64_t d = Problem.Level[k];
-      const double f = Freq[k];
-      if (d >= q) {
-        Out.Sold[t] = StoreDouble(static_cast<LD>(q) * f + Out.Sold[t]);
-        Out.Shortage[t] = StoreDouble(static_cast<LD>(d - q) * f + Out.Shortage[t]);
-      } else {
-        Out.Sold[t] = StoreDouble(static_cast<LD>(d) * f + Out.Sold[t]);
-        Out.Leftover[t] = StoreDouble(static_cast<LD>(q - d) * f + Out.Leftover[t]);
-      }
-    }
+    const PlanSteps::TOwnDemand Own = PlanSteps::OwnDemand(Problem, t, Plan.Stock[t]);
+    Out.Sold[t] = Own.Sold;
+    Out.Leftover[t] = Own.Leftover;
+    Out.Shortage[t] = Own.Shortage;
   }
-
   // Switching demand: the part of the shortage that goes looking for one of
   // the other titles, offered in full to each of them.
-  for (int t = 0; t < TitleCount; ++t) {
-    const LD Share1 = static_cast<LD>(Problem.SwitchShare[t][FirstOther[t]]) * 0.5L;
-    const LD Share2 = static_cast<LD>(Problem.SwitchShare[t][SecondOther[t]]) * 0.5L;
-    const LD Short = Out.Shortage[t];
-    Out.Shortage[t] = StoreDouble(Share1 * Short + Share2 * Short);
-  }
-
-  // Extra sales to switchers, as far as the leftovers go.
-  for (int t = 0; t < TitleCount; ++t) {
-    const double A = Out.Shortage[FirstOther[t]];
-    const double B = Out.Shortage[SecondOther[t]];
-    LD Offered;
-    if (A != 0 && B != 0)
-      Offered = static_cast<LD>(A) + B;
-    else if (B != 0)
-      Offered = B;
-    else if (A != 0)
-      Offered = A;
-    else
-      continue;
-    if (Offered > static_cast<LD>(Out.Leftover[t])) {
-      Out.Extra[t] = Out.Leftover[t];
-      Out.Leftover[t] = 0;
-    } else {
-      Out.Extra[t] = StoreDouble(Offered);
-      Out.Leftover[t] = StoreDouble(static_cast<LD>(Out.Leftover[t]) - Out.Extra[t]);
-    }
-  }
-
-  for (int t = 0; t < TitleCount; ++t) {
-    const LD Cost = static_cast<LD>(-static_cast<int64_t>(Plan.Stock[t])) * Problem.PurchasePrice[t];
-    Out.Profit[t] = StoreDouble(Cost + (static_cast<LD>(Out.Sold[t]) + Out.Extra[t]) * Problem.SalePrice[t] * 0.01L +
-                                static_cast<LD>(Out.Leftover[t]) * Problem.ReturnPrice[t] * 0.01L);
-  }
-  Out.Total = StoreDouble((static_cast<LD>(Out.Profit[0]) + Out.Profit[1]) + Out.Profit[2]);
+  for (int t = 0; t < TitleCount; ++t)
+    Out.Shortage[t] = PlanSteps::SwitchingDemand(Problem, t, Out.Shortage[t]);
+  // Extra sales to switchers, as far as the leftovers go; then the profits.
+  PlanSteps::FinishPlan(Problem, Plan, Out);
   return Out;
 }
 
@@ -161,9 +115,11 @@ void SearchBestPlanStraightforward(const TStockProblem &Problem, const TImprovem
 }
 
 void SearchBestPlan(const TStockProblem &Problem, const TImprovementEvent &OnImprovement) {
-  SearchBestPlanStraightforward(Problem, OnImprovement, nullptr);
+  if (!SearchBestPlanFast(Problem, OnImprovement, nullptr, 0))
+    SearchBestPlanStraightforward(Problem, OnImprovement, nullptr);
 }
 
 void SearchBestPlan(const TStockProblem &Problem, const TImprovementEvent &OnImprovement, TSearchControl &Control) {
-  SearchBestPlanStraightforward(Problem, OnImprovement, &Control);
+  if (!SearchBestPlanFast(Problem, OnImprovement, &Control, Control.ThreadCount()))
+    SearchBestPlanStraightforward(Problem, OnImprovement, &Control);
 }

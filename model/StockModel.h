@@ -75,6 +75,12 @@ public:
   // examining every plan.
   bool Stopped() const noexcept { return StoppedFlag.load(std::memory_order_acquire); }
 
+  // How many threads the search may use: 0, the default, lets it choose
+  // (as many as the machine has cores, one for small searches). Set it
+  // before the search starts.
+  void SetThreadCount(unsigned Count) noexcept { Threads = Count; }
+  unsigned ThreadCount() const noexcept { return Threads; }
+
   // Used by the search itself.
   void Start(int32_t MaxLevel) noexcept;
   void SetExamined(uint64_t Count) noexcept { ExaminedCount.store(Count, std::memory_order_relaxed); }
@@ -89,12 +95,16 @@ private:
   std::atomic<bool> StoppedFlag{false};
   std::atomic<uint64_t> ExaminedCount{0};
   std::atomic<uint64_t> TotalCount{0};
+  unsigned Threads = 0;
 };
 
 // Tries every plan with each stock from 0 to MaxLevel, Stock[0] outermost,
 // and reports each plan whose total beats every earlier plan (and 0) to
 // OnImprovement, at once and on the caller's thread. An EOverflow from the
 // evaluation ends the search; the improvements already reported stand.
+// It reports exactly what SearchBestPlanStraightforward reports, but
+// evaluates only the plans that could beat the best so far, on several
+// threads for large searches.
 void SearchBestPlan(const TStockProblem &Problem, const TImprovementEvent &OnImprovement);
 void SearchBestPlan(const TStockProblem &Problem, const TImprovementEvent &OnImprovement,
                     TSearchControl &Control);

@@ -1,0 +1,558 @@
+// The fast search.
+//
+// Steps 1 and 2 of a plan's evaluation depend on one title's own stock
+// only, so they are done once per title and stock, into tables that hold
+// the very doubles EvaluatePlan stores. The plans are then taken in blocks
+// of consecutive Stock[2] within a row (a row is all the plans with the
+// same Stock[0] and Stock[1]). A block whose bound, each title at its own
+// best, cannot beat the best total so far is skipped. The others are
+// estimated in double precision (extra sales, profits, total) in a loop the
+// compiler vectorises. An estimate differs from the exact total by at most
+// Error, a bound derived below; only a plan whose estimate plus Error beats
+// the best total so far is evaluated exactly, from the tables and with the
+// same code as EvaluatePlan, and reported if its exact total beats the
+// best. So the reports are those of the straightforward search, bit for
+// bit.
+//
+// Large searches split the plans into chunks of consecutive rows, which
+// worker threads take in loop order. Each worker keeps the prefix maxima of its chunk: the
+// plans whose total beats every earlier plan of the chunk, 0, and the best
+// total already reported (which only comes from earlier chunks). Every
+// improvement of the whole search is such a prefix maximum. The caller's
+// thread merges the chunks in loop order, reports each kept plan that beats
+// the best so far, and publishes that best to the workers.
+
+#include "model/FastSearch.h"
+
+#include "model/PlanSteps.h"
+#include "platform/Exceptions.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <exception>
+#include <limits>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using LD = long double;
+using PlanSteps::FirstOther;
+using PlanSteps::SecondOther;
+
+// Plans bounded, and estimated, in one go.
+constexpr int BlockSize = 64;
+// A chunk holds about this many plans (at least one row).
+constexpr int64_t ChunkPlans = int64_t{1} << 20;
+// The most plans a worker keeps for one chunk: beyond, it leaves the rest
+// of the chunk to the caller's thread.
+constexpr size_t KeptCap = 4096;
+// Below this many plans the search runs on the caller's thread alone,
+// unless told otherwise.
+constexpr uint64_t ParallelPlans = uint64_t{1} << 21;
+constexpr unsigned MaxThreads = 32;
+// How often the table building looks for a stop request, in stocks.
+constexpr int64_t BuildCheckInterval = 1024;
+
+struct TTables {
+  int64_t Side = 0; // m + 1, the stocks each title tries
+  // What EvaluatePlan stores after steps 1 and 2, per title and stock.
+  std::vector<double> Sold[TitleCount], Leftover[TitleCount], Switching[TitleCount];
+  // Estimates: Base ~ -Stock x PurchasePrice + (Sold x SalePrice + Leftover
+  // x ReturnPrice) x 0.01, and Margin ~ (SalePrice - ReturnPrice) x 0.01,
+  // what a copy of the leftover earns more when a switcher takes it.
+  std::vector<double> Base[TitleCount];
+  double Margin[TitleCount] = {};
+  // 1 where the title passes demand on (Switching != 0), else 0; and all 1.
+  std::vector<double> Passes[TitleCount];
+  std::vector<double> Ones;
+  // |estimated total - exact total| <= Error for every plan.
+  double Error = 0;
+  // For the bound of a whole row: the range of title 2's switching demand,
+  // the largest Base of title 2, and the largest Base + Leftover x Margin
+  // (all of its leftover sold to switchers).
+  struct TRange {
+    double LowSwitching2 = 0, HighSwitching2 = 0, HighBase2 = 0, HighSoldOut2 = 0;
+  };
+  TRange Row;                 // over all of title 2's stocks
+  std::vector<TRange> Blocks; // over each block of BlockSize stocks
+};
+
+enum class TBuild { Ready, Declined, Stopped };
+
+double MaxAbs(const std::vector<double> &Values) {
+  double Result = 0;
+  for (const double V : Values)
+    Result = std::max(Result, std::fabs(V));
+  return Result;
+}
+
+// The error bound. With u = 2^-53 (and the extended format's 2^-64, which
+// the factors 1.01 absorb), for title t with offered demand bound W (the
+// largest switching demands of its two other titles, added), leftover bound
+// L, sales bound S:
+//  - the estimated offer fl(A + B) and the extended one differ by 2.02uW;
+//    the exact Extra is min(offer, Leftover) up to its rounding (uW), and
+//    the estimate is min(fl(A + B), Leftover): they differ by at most 3uW,
+//    also where the two take different branches, since min is 1-Lipschitz.
+//    Where neither other title passes demand on, both give Extra = 0.
+//  - |Extra| <= X = 1.01W + L and |Leftover after step 3| <= Y = 1.01(L + X).
+//  - Every term and partial sum of the profit, exact or estimated, is
+//    bounded by Mag = 1.01 m |PurchasePrice| + (S + X) s + Y r, where s and
+//    r bound |SalePrice| x 0.01 and |ReturnPrice| x 0.01. The exact profit
+//    equals the real -qP + S s' + L r' + Extra (s' - r') (s', r' the exact
+//    products) up to 2.03u Mag: its final rounding, the extended roundings,
+//    and the rounding of Leftover - Extra. The estimate Base + e x Margin
+//    differs from that real by at most 7.2u Mag: Base's rounding, Margin's,
+//    e's error times (s + r) <= Mag / X, and the two roundings of the sum.
+//  - So each profit is within 9.3u Mag, and the totals, with three more
+//    roundings, within 12.4u x (Mag0 + Mag1 + Mag2). Error is 64u x that
+//    sum, five times as much, plus 2^-1000 for the absolute errors of
+//    results in the denormal range.
+// The same bounds show that no stored field of steps 3 to 5 can overflow
+// while X, Y and the sum of the Mags are below 1e300.
+bool SetErrorBound(const TStockProblem &Problem, int64_t m, TTables &T) {
+  // The bounds are for finite numbers only.
+  for (int t = 0; t < TitleCount; ++t)
+    for (const double V : {Problem.PurchasePrice[t], Problem.SalePrice[t], Problem.ReturnPrice[t]})
+      if (!std::isfinite(V))
+        return false;
+  for (int t = 0; t < TitleCount; ++t)
+    for (size_t i = 0; i < static_cast<size_t>(T.Side); ++i)
+      if (!std::isfinite(T.Sold[t][i]) || !std::isfinite(T.Leftover[t][i]) || !std::isfinite(T.Switching[t][i]))
+        return false;
+  double Switch[TitleCount], Left[TitleCount], Sold[TitleCount];
+  for (int t = 0; t < TitleCount; ++t) {
+    Switch[t] = MaxAbs(T.Switching[t]);
+    Left[t] = MaxAbs(T.Leftover[t]);
+    Sold[t] = MaxAbs(T.Sold[t]);
+  }
+  double Sum = 0, Largest = 0;
+  for (int t = 0; t < TitleCount; ++t) {
+    const double W = Switch[FirstOther[t]] + Switch[SecondOther[t]];
+    const double X = 1.01 * W + Left[t];
+    const double Y = 1.01 * (Left[t] + X);
+    const double s = 0.0101 * std::fabs(Problem.SalePrice[t]);
+    const double r = 0.0101 * std::fabs(Problem.ReturnPrice[t]);
+    const double Mag =
+        1.01 * (1.01 * static_cast<double>(m) * std::fabs(Problem.PurchasePrice[t]) + (Sold[t] + X) * s + Y * r);
+    Sum += Mag;
+    Largest = std::max({Largest, X, Y});
+  }
+  Sum *= 1.01;
+  if (!(Largest < 1e300 && Sum < 1e300))
+    return false;
+  T.Error = Sum > 0 ? 64 * 0x1p-53 * Sum + 0x1p-1000 : 0;
+  return true;
+}
+
+TBuild BuildTables(const TStockProblem &Problem, int64_t m, const TSearchControl *Control, TTables &T) {
+  T.Side = m + 1;
+  const size_t Side = static_cast<size_t>(T.Side);
+  try {
+    for (int t = 0; t < TitleCount; ++t) {
+      T.Sold[t].resize(Side);
+      T.Leftover[t].resize(Side);
+      T.Switching[t].resize(Side);
+      for (int64_t q = 0; q <= m; ++q) {
+        if (Control && q % BuildCheckInterval == 0 && Control->StopRequested())
+          return TBuild::Stopped;
+        const PlanSteps::TOwnDemand Own = PlanSteps::OwnDemand(Problem, t, static_cast<int32_t>(q));
+        const size_t i = static_cast<size_t>(q);
+        T.Sold[t][i] = Own.Sold;
+        T.Leftover[t][i] = Own.Leftover;
+        T.Switching[t][i] = PlanSteps::SwitchingDemand(Problem, t, Own.Shortage);
+      }
+    }
+  } catch (const EOverflow &) {
+    // Every plan with that stock overflows; the straightforward search
+    // finds the first of them in loop order.
+    return TBuild::Declined;
+  }
+  if (!SetErrorBound(Problem, m, T))
+    return TBuild::Declined;
+
+  for (int t = 0; t < TitleCount; ++t) {
+    const double Purchase = Problem.PurchasePrice[t], Sale = Problem.SalePrice[t], Return = Problem.ReturnPrice[t];
+    T.Margin[t] = static_cast<double>(static_cast<LD>(Sale) * 0.01L - static_cast<LD>(Return) * 0.01L);
+    T.Base[t].resize(Side);
+    T.Passes[t].resize(Side);
+    for (size_t i = 0; i < Side; ++i) {
+      const LD Cost = static_cast<LD>(-static_cast<int64_t>(i)) * Purchase;
+      T.Base[t][i] = static_cast<double>(Cost + static_cast<LD>(T.Sold[t][i]) * Sale * 0.01L +
+                                         static_cast<LD>(T.Leftover[t][i]) * Return * 0.01L);
+      T.Passes[t][i] = T.Switching[t][i] != 0 ? 1.0 : 0.0;
+    }
+  }
+  T.Ones.assign(Side, 1.0);
+  const auto RangeOf = [&](size_t Begin, size_t End) {
+    TTables::TRange R{HUGE_VAL, -HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    for (size_t i = Begin; i < End; ++i) {
+      R.LowSwitching2 = std::min(R.LowSwitching2, T.Switching[2][i]);
+      R.HighSwitching2 = std::max(R.HighSwitching2, T.Switching[2][i]);
+      R.HighBase2 = std::max(R.HighBase2, T.Base[2][i]);
+      R.HighSoldOut2 = std::max(R.HighSoldOut2, T.Base[2][i] + T.Leftover[2][i] * T.Margin[2]);
+    }
+    return R;
+  };
+  T.Row = RangeOf(0, Side);
+  for (size_t i = 0; i < Side; i += BlockSize)
+    T.Blocks.push_back(RangeOf(i, std::min(Side, i + BlockSize)));
+  return TBuild::Ready;
+}
+
+// The exact outcome of a plan: EvaluatePlan's, from the tables.
+TPlanOutcome Evaluate(const TStockProblem &Problem, const TTables &T, const TOrderPlan &Plan) {
+  TPlanOutcome Out{};
+  for (int t = 0; t < TitleCount; ++t) {
+    const size_t q = static_cast<size_t>(Plan.Stock[t]);
+    Out.Sold[t] = T.Sold[t][q];
+    Out.Leftover[t] = T.Leftover[t][q];
+    Out.Shortage[t] = T.Switching[t][q];
+  }
+  PlanSteps::FinishPlan(Problem, Plan, Out);
+  return Out;
+}
+
+inline double Min(double A, double B) { return A < B ? A : B; }
+
+// The most that title 0 or 1 earns from switchers along a row, Extra x
+// Margin: Extra = min(Other + Switching[2][c], Leftover) grows with title
+// 2's switching demand, so its extremes are at the ends of that range; it
+// is 0 where neither other title passes demand on.
+inline double HighestExtraGain(const TTables::TRange &R, double Other, double Leftover, double Margin) {
+  const double High = Min(Other + R.HighSwitching2, Leftover) * Margin;
+  const double Low = Min(Other + R.LowSwitching2, Leftover) * Margin;
+  const double Gain = std::max(High, Low);
+  return Other == 0 ? std::max(Gain, 0.0) : Gain;
+}
+
+// Goes through the plans of row (a, b) in order and calls Found(Plan,
+// Outcome) for each whose exact total beats both Best and *Floor (when
+// given), then raising Best to that total. Returns false when it gave up
+// on the way for *Abort (when given).
+template <class TFound>
+bool ScanRow(const TStockProblem &Problem, const TTables &T, int64_t a, int64_t b, double &Best,
+             const std::atomic<double> *Floor, const std::atomic<bool> *Abort, TFound &&Found) {
+  const size_t ia = static_cast<size_t>(a), ib = static_cast<size_t>(b);
+  const int64_t Side = T.Side;
+  const double E = T.Error;
+
+  // Title 0: stock a, offered Switching[1][b] + Switching[2][c].
+  const double A0 = T.Switching[1][ib], L0 = T.Leftover[0][ia], K0 = T.Base[0][ia], D0 = T.Margin[0];
+  const double *W0 = A0 != 0 ? T.Ones.data() : T.Passes[2].data();
+  // Title 1: stock b, offered Switching[0][a] + Switching[2][c].
+  const double A1 = T.Switching[0][ia], L1 = T.Leftover[1][ib], K1 = T.Base[1][ib], D1 = T.Margin[1];
+  const double *W1 = A1 != 0 ? T.Ones.data() : T.Passes[2].data();
+  // Title 2: stock c, offered the same all along the row.
+  const double O2 = A1 + A0;
+  const double W2 = (A1 != 0 || A0 != 0) ? 1.0 : 0.0;
+  const double D2 = T.Margin[2];
+  const double *H2 = T.Switching[2].data(), *L2 = T.Leftover[2].data(), *K2 = T.Base[2].data();
+
+  // A bound for the totals of a stretch of the row, each title at its own
+  // best. Title 2's Base + min(O2, Leftover) x Margin is below both Base +
+  // O2 x Margin and Base + Leftover x Margin when Margin >= 0, and is the
+  // larger of the two otherwise. Against the exact totals it is off by the
+  // estimate's error and its own rounding, together less than 2 x E.
+  const auto Bound = [&](const TTables::TRange &R) {
+    const double Gain2 = W2 == 0 ? R.HighBase2
+                         : D2 >= 0 ? std::min(R.HighBase2 + O2 * D2, R.HighSoldOut2)
+                                   : std::max(R.HighBase2 + O2 * D2, R.HighSoldOut2);
+    return ((K0 + HighestExtraGain(R, A0, L0, D0)) + (K1 + HighestExtraGain(R, A1, L1, D1))) + Gain2 + 2 * E;
+  };
+  if (!(Bound(T.Row) > (Floor ? std::max(Best, Floor->load(std::memory_order_relaxed)) : Best)))
+    return true;
+
+  alignas(32) double Estimate[BlockSize];
+  for (int64_t c0 = 0; c0 < Side; c0 += BlockSize) {
+    if (Abort && Abort->load(std::memory_order_relaxed))
+      return false;
+    double Threshold = Floor ? std::max(Best, Floor->load(std::memory_order_relaxed)) : Best;
+    if (!(Bound(T.Blocks[static_cast<size_t>(c0 / BlockSize)]) > Threshold))
+      continue;
+    const int n = static_cast<int>(std::min<int64_t>(BlockSize, Side - c0));
+    const double *B = H2 + c0, *V0 = W0 + c0, *V1 = W1 + c0, *Left2 = L2 + c0, *Base2 = K2 + c0;
+    for (int i = 0; i < n; ++i) {
+      const double e0 = Min(A0 + B[i], L0) * V0[i];
+      const double e1 = Min(A1 + B[i], L1) * V1[i];
+      const double e2 = Min(O2, Left2[i]) * W2;
+      Estimate[i] = ((K0 + e0 * D0) + (K1 + e1 * D1)) + (Base2[i] + e2 * D2);
+    }
+    double M0 = -HUGE_VAL, M1 = -HUGE_VAL, M2 = -HUGE_VAL, M3 = -HUGE_VAL;
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+      M0 = std::max(M0, Estimate[i]);
+      M1 = std::max(M1, Estimate[i + 1]);
+      M2 = std::max(M2, Estimate[i + 2]);
+      M3 = std::max(M3, Estimate[i + 3]);
+    }
+    for (; i < n; ++i)
+      M0 = std::max(M0, Estimate[i]);
+    // A plan's exact total is at most its estimate plus E; when it beats
+    // the threshold (a double), so does the rounded sum.
+    if (!(std::max(std::max(M0, M1), std::max(M2, M3)) + E > Threshold))
+      continue;
+    for (i = 0; i < n; ++i) {
+      if (!(Estimate[i] + E > Threshold))
+        continue;
+      const TOrderPlan Plan{{static_cast<int32_t>(a), static_cast<int32_t>(b), static_cast<int32_t>(c0 + i)}};
+      const TPlanOutcome Outcome = Evaluate(Problem, T, Plan);
+      if (Outcome.Total > Threshold) {
+        Found(Plan, Outcome);
+        Best = Threshold = Outcome.Total;
+      }
+    }
+  }
+  return true;
+}
+
+void SearchOnCallerThread(const TStockProblem &Problem, const TTables &T, const TImprovementEvent &OnImprovement,
+                          TSearchControl *Control) {
+  const int64_t Side = T.Side;
+  double Best = 0;
+  uint64_t Examined = 0;
+  for (int64_t a = 0; a < Side; ++a)
+    for (int64_t b = 0; b < Side; ++b) {
+      ScanRow(Problem, T, a, b, Best, nullptr, nullptr, OnImprovement);
+      if (Control) {
+        Examined += static_cast<uint64_t>(Side);
+        Control->SetExamined(Examined);
+        if (Control->StopRequested() && (a < Side - 1 || b < Side - 1)) {
+          Control->MarkStopped();
+          return;
+        }
+      }
+    }
+  if (Control)
+    Control->SetExamined(TSearchControl::PlanCount(static_cast<int32_t>(Side - 1)));
+}
+
+// A prefix maximum of a chunk.
+struct TKept {
+  double Total;
+  int32_t Stock[TitleCount];
+};
+
+class TParallelSearch {
+public:
+  TParallelSearch(const TStockProblem &Problem, const TTables &T, TSearchControl *Control, unsigned Threads,
+                  int64_t RowsPerChunk)
+      : Problem(Problem), T(T), Control(Control), Threads(Threads), RowsPerChunk(RowsPerChunk),
+        RowCount(T.Side * T.Side), ChunkCount((RowCount + RowsPerChunk - 1) / RowsPerChunk),
+        Window(2 * Threads), Slots(Window) {}
+
+  ~TParallelSearch() { Finish(); }
+
+  void Run(const TImprovementEvent &OnImprovement) {
+    Workers.reserve(Threads);
+    for (unsigned i = 0; i < Threads; ++i)
+      Workers.emplace_back([this] { Work(); });
+
+    double Best = 0;
+    bool Stopped = false;
+    const auto Report = [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
+      OnImprovement(Plan, Outcome);
+      Floor.store(Outcome.Total, std::memory_order_relaxed);
+    };
+    for (int64_t k = 0; k < ChunkCount && !Stopped; ++k) {
+      TSlot &Slot = SlotOf(k);
+      {
+        std::unique_lock Lock(Mutex);
+        while (!Slot.Done && !Failure && !StopAsked())
+          ChunkDone.wait_for(Lock, std::chrono::milliseconds(1));
+        if (Failure)
+          break;
+        if (!Slot.Done) {
+          Stopped = true;
+          break;
+        }
+      }
+      // The slot is the caller's until it is handed back.
+      for (const TKept &Kept : Slot.Kept)
+        if (Kept.Total > Best) {
+          const TOrderPlan Plan{{Kept.Stock[0], Kept.Stock[1], Kept.Stock[2]}};
+          const TPlanOutcome Outcome = Evaluate(Problem, T, Plan);
+          Report(Plan, Outcome);
+          Best = Outcome.Total;
+        }
+      Stopped = Slot.Aborted;
+      // The rows the worker left, for keeping too many plans, are searched
+      // here, reporting at once.
+      const int64_t End = std::min(RowCount, (k + 1) * RowsPerChunk);
+      for (int64_t Row = Slot.Resume; Row < End && !Stopped; ++Row) {
+        ScanRow(Problem, T, Row / T.Side, Row % T.Side, Best, nullptr, nullptr, Report);
+        Examined.fetch_add(static_cast<uint64_t>(T.Side), std::memory_order_relaxed);
+        Stopped = StopAsked() && Row + 1 < RowCount;
+      }
+      {
+        std::lock_guard Lock(Mutex);
+        Slot.Done = false;
+        Merged = k + 1;
+      }
+      SlotFree.notify_one();
+      if (Control)
+        Control->SetExamined(Examined.load(std::memory_order_relaxed));
+      if (StopAsked() && k + 1 < ChunkCount)
+        Stopped = true;
+    }
+    Finish();
+    if (Failure)
+      std::rethrow_exception(Failure);
+    if (Control) {
+      if (Stopped) {
+        Control->SetExamined(Examined.load(std::memory_order_relaxed));
+        Control->MarkStopped();
+      } else {
+        Control->SetExamined(TSearchControl::PlanCount(static_cast<int32_t>(T.Side - 1)));
+      }
+    }
+  }
+
+private:
+  struct TSlot {
+    std::vector<TKept> Kept;
+    int64_t Resume = 0;    // the first row not searched by the worker
+    bool Done = false;     // filled, waiting for the caller
+    bool Aborted = false;  // left unfinished for a stop
+  };
+
+  bool StopAsked() const { return Control && Control->StopRequested(); }
+  TSlot &SlotOf(int64_t Chunk) { return Slots[static_cast<size_t>(Chunk % static_cast<int64_t>(Window))]; }
+
+  void Finish() {
+    {
+      std::lock_guard Lock(Mutex);
+      Abort.store(true, std::memory_order_relaxed);
+    }
+    SlotFree.notify_all();
+    Workers.clear(); // joins
+  }
+
+  void Work() {
+    try {
+      for (;;) {
+        int64_t k;
+        {
+          std::unique_lock Lock(Mutex);
+          SlotFree.wait(Lock, [&] {
+            return Abort.load(std::memory_order_relaxed) || Next >= ChunkCount ||
+                   Next < Merged + static_cast<int64_t>(Window);
+          });
+          if (Abort.load(std::memory_order_relaxed) || Next >= ChunkCount)
+            return;
+          k = Next++;
+        }
+        // Chunk k - Window, the slot's last, has been merged: the slot is ours.
+        TSlot &Slot = SlotOf(k);
+        Slot.Kept.clear();
+        bool Aborted = false, Full = false;
+        double Best = 0;
+        const int64_t Begin = k * RowsPerChunk, End = std::min(RowCount, Begin + RowsPerChunk);
+        int64_t Row = Begin;
+        for (; Row < End; ++Row) {
+          // The caller turns a stop request into Abort.
+          if (Abort.load(std::memory_order_relaxed)) {
+            Aborted = true;
+            break;
+          }
+          const size_t RowStart = Slot.Kept.size();
+          // What was kept of a row given up for a stop still holds the
+          // prefix maxima of the plans examined.
+          Aborted = !ScanRow(Problem, T, Row / T.Side, Row % T.Side, Best, &Floor, &Abort,
+                             [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
+                               if (Slot.Kept.size() < KeptCap)
+                                 Slot.Kept.push_back({Outcome.Total, {Plan.Stock[0], Plan.Stock[1], Plan.Stock[2]}});
+                               else
+                                 Full = true;
+                             });
+          if (Aborted)
+            break;
+          if (Full) { // this row and the rest go to the caller
+            Slot.Kept.resize(RowStart);
+            break;
+          }
+        }
+        Examined.fetch_add(static_cast<uint64_t>((Row - Begin) * T.Side), std::memory_order_relaxed);
+        {
+          std::lock_guard Lock(Mutex);
+          Slot.Done = true;
+          Slot.Aborted = Aborted;
+          Slot.Resume = Aborted ? End : Row;
+        }
+        ChunkDone.notify_one();
+        if (Aborted)
+          return;
+      }
+    } catch (...) {
+      {
+        std::lock_guard Lock(Mutex);
+        if (!Failure)
+          Failure = std::current_exception();
+        Abort.store(true, std::memory_order_relaxed);
+      }
+      SlotFree.notify_all();
+      ChunkDone.notify_one();
+    }
+  }
+
+  const TStockProblem &Problem;
+  const TTables &T;
+  TSearchControl *const Control;
+  const unsigned Threads;
+  const int64_t RowsPerChunk, RowCount, ChunkCount;
+  const unsigned Window; // chunks in flight, bounding the memory for kept plans
+  std::vector<TSlot> Slots;
+
+  std::mutex Mutex;
+  std::condition_variable SlotFree, ChunkDone;
+  int64_t Next = 0, Merged = 0; // guarded by Mutex
+  std::exception_ptr Failure;   // guarded by Mutex, read after the workers end
+  // Read by every worker all the time, written rarely: each on a cache
+  // line of its own.
+  alignas(64) std::atomic<bool> Abort{false};
+  // The best total reported so far; it only comes from merged chunks.
+  alignas(64) std::atomic<double> Floor{0};
+  alignas(64) std::atomic<uint64_t> Examined{0};
+  std::vector<std::jthread> Workers;
+};
+
+} // namespace
+
+bool SearchBestPlanFast(const TStockProblem &Problem, const TImprovementEvent &OnImprovement,
+                        TSearchControl *Control, unsigned ThreadCount) {
+  const int32_t m = MaxLevel(Problem);
+  if (m > FastSearchMaxLevel)
+    return false;
+  if (Control)
+    Control->Start(m); // the straightforward search starts it again if need be
+  TTables T;
+  const TBuild Build = BuildTables(Problem, m, Control, T);
+  if (Build == TBuild::Declined)
+    return false;
+  if (Build == TBuild::Stopped) {
+    Control->MarkStopped();
+    return true;
+  }
+
+  const uint64_t Plans = TSearchControl::PlanCount(m);
+  unsigned Threads = ThreadCount;
+  if (Threads == 0)
+    Threads = Plans < ParallelPlans ? 1 : std::max(1u, std::thread::hardware_concurrency());
+  Threads = std::min(Threads, MaxThreads);
+  const int64_t Rows = T.Side * T.Side;
+  int64_t RowsPerChunk = std::max<int64_t>(1, ChunkPlans / T.Side);
+  // Enough chunks to keep every thread busy to the end.
+  RowsPerChunk = std::min(RowsPerChunk, std::max<int64_t>(1, Rows / (8 * static_cast<int64_t>(Threads))));
+  if (Threads <= 1 || Rows <= RowsPerChunk) {
+    SearchOnCallerThread(Problem, T, OnImprovement, Control);
+    return true;
+  }
+  TParallelSearch Search(Problem, T, Control, Threads, RowsPerChunk);
+  Search.Run(OnImprovement);
+  return true;
+}

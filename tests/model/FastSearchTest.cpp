@@ -1,0 +1,455 @@
+// The fast search against the straightforward one: the same improvements,
+// bit for bit, for problems of every kind; and its control.
+
+#include "tests/model/ModelTestSupport.h"
+
+#include "model/FastSearch.h"
+#include "platform/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+namespace {
+
+using Plan3 = std::array<int32_t, 3>;
+Plan3 AsArray(const TOrderPlan &P) { return {P.Stock[0], P.Stock[1], P.Stock[2]}; }
+
+// What a search reported, and whether it ended in an overflow.
+struct TRun {
+  std::vector<TImprovement> Found;
+  bool Overflow = false;
+};
+
+template <class TSearch> TRun Record(TSearch &&Search) {
+  TRun Run;
+  try {
+    Search([&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) { Run.Found.push_back({Plan, Outcome}); });
+  } catch (const EOverflow &) {
+    Run.Overflow = true;
+  }
+  return Run;
+}
+
+TRun Reference(const TStockProblem &P) {
+  return Record([&](const TImprovementEvent &On) { SearchBestPlanStraightforward(P, On); });
+}
+
+// Empty when the fast search declined the problem.
+std::optional<TRun> Fast(const TStockProblem &P, unsigned Threads) {
+  bool Taken = true;
+  TRun Run = Record([&](const TImprovementEvent &On) { Taken = SearchBestPlanFast(P, On, nullptr, Threads); });
+  if (!Taken) {
+    EXPECT_TRUE(Run.Found.empty() && !Run.Overflow) << "declined after reporting";
+    return std::nullopt;
+  }
+  return Run;
+}
+
+// Compares two runs, reporting the first difference.
+testing::AssertionResult SameRun(const TRun &Expected, const TRun &Actual) {
+  const size_t n = std::min(Expected.Found.size(), Actual.Found.size());
+  for (size_t i = 0; i < n; ++i) {
+    const auto &E = Expected.Found[i], &A = Actual.Found[i];
+    if (AsArray(E.Plan) != AsArray(A.Plan) || !SameOutcome(E.Outcome, A.Outcome))
+      return testing::AssertionFailure() << "improvement " << i << " differs: expected plan " << E.Plan.Stock[0]
+                                         << "," << E.Plan.Stock[1] << "," << E.Plan.Stock[2] << " total "
+                                         << Shortest(E.Outcome.Total) << ", got " << A.Plan.Stock[0] << ","
+                                         << A.Plan.Stock[1] << "," << A.Plan.Stock[2] << " total "
+                                         << Shortest(A.Outcome.Total);
+  }
+  if (Expected.Found.size() != Actual.Found.size())
+    return testing::AssertionFailure() << Expected.Found.size() << " improvements expected, got "
+                                       << Actual.Found.size();
+  if (Expected.Overflow != Actual.Overflow)
+    return testing::AssertionFailure() << (Expected.Overflow ? "overflow expected" : "unexpected overflow");
+  return testing::AssertionSuccess();
+}
+
+uint64_t Seed() {
+  if (const char *Text = std::getenv("ZAPAS_SEED")) {
+    if (std::string(Text) == "random")
+      return std::random_device{}();
+    return std::strtoull(Text, nullptr, 10);
+  }
+  return 20240607;
+}
+
+// Problems of every kind the window can be given, and more: small levels,
+// so that the straightforward search stays quick.
+class TProblemMaker {
+public:
+  explicit TProblemMaker(uint64_t Seed) : Random(Seed) {}
+
+  // Large: a few levels, the largest from 65 to 90, so that a row of
+  // plans spans several blocks of the fast search.
+  TStockProblem Make(bool Large = false) {
+    TStockProblem P{};
+    const int Kind = Pick(0, 9);
+    const int Levels =
+        Large ? Pick(2, 4) : Kind == 9 ? Pick(-2, 3) : (Pick(0, 9) == 0 ? Pick(90, 120) : Pick(2, 8));
+    P.LevelCount = Levels;
+    const int Used = std::clamp(Levels, 0, MaxLevelCount);
+    const bool Odd = Kind >= 5;
+    const int Top = Large ? Pick(65, 90) : 12;
+    for (int k = 0; k < Used; ++k)
+      P.Level[k] = Odd ? Pick(-4, Top) : (Pick(0, 3) == 0 ? 2 * (k % 7) : Pick(0, Top));
+    if (Large)
+      P.Level[Pick(0, Used - 1)] = Top;
+    for (int t = 0; t < TitleCount; ++t) {
+      const bool Silent = Pick(0, 7) == 0; // a title nobody asks for
+      for (int k = 0; k < Used; ++k)
+        P.Frequency[t][k] = Silent ? 0 : (Odd && Pick(0, 4) == 0 ? Pick(-5, 3) : Pick(0, 40));
+      for (int u = 0; u < TitleCount; ++u)
+        if (u != t)
+          P.SwitchShare[t][u] = Share(Odd);
+      P.PurchasePrice[t] = Price(Odd);
+      P.SalePrice[t] = P.PurchasePrice[t] + Price(Odd);
+      P.ReturnPrice[t] = Odd && Pick(0, 3) == 0 ? Price(Odd) : P.PurchasePrice[t] * Pick(0, 4) * 0.2;
+    }
+    if (Kind == 4) // identical titles: exact ties between plans
+      for (int t = 1; t < TitleCount; ++t) {
+        P.PurchasePrice[t] = P.PurchasePrice[0];
+        P.SalePrice[t] = P.SalePrice[0];
+        P.ReturnPrice[t] = P.ReturnPrice[0];
+        for (int k = 0; k < MaxLevelCount; ++k)
+          P.Frequency[t][k] = P.Frequency[0][k];
+        for (int u = 0; u < TitleCount; ++u)
+          P.SwitchShare[t][u] = P.SwitchShare[0][1];
+      }
+    if (Pick(0, 1))
+      NormaliseFrequencies(P);
+    if (Kind == 3) { // extreme magnitudes, some beyond what a plan can store
+      const double Scale[] = {1e-300, 1e-160, 1e150, 1e300, 1e305, 1e307};
+      const int t = Pick(0, 2);
+      double &Field = Pick(0, 1) ? P.SalePrice[t] : P.Frequency[t][0];
+      Field *= Scale[Pick(0, 5)];
+    }
+    return P;
+  }
+
+private:
+  int Pick(int Low, int High) { return std::uniform_int_distribution<int>(Low, High)(Random); }
+  // Tenths and halves make many exact ties; thirds make roundings.
+  double Price(bool Odd) {
+    switch (Pick(0, 3)) {
+    case 0: return Pick(Odd ? -10 : 0, 20) * 0.1;
+    case 1: return Pick(Odd ? -4 : 0, 6) * 0.5;
+    case 2: return Pick(1, 30) / 3.0;
+    default: return std::uniform_real_distribution<double>(Odd ? -1 : 0, 3)(Random);
+    }
+  }
+  double Share(bool Odd) {
+    switch (Pick(0, 3)) {
+    case 0: return 0;
+    case 1: return Pick(0, 10) * 0.1;
+    default: return std::uniform_real_distribution<double>(Odd ? -0.5 : 0, Odd ? 2.5 : 1)(Random);
+    }
+  }
+  std::mt19937_64 Random;
+};
+
+TEST(FastSearch, ReportsWhatTheStraightforwardSearchReports) {
+  const uint64_t S = Seed();
+  SCOPED_TRACE("ZAPAS_SEED=" + std::to_string(S));
+  TProblemMaker Maker(S);
+  int Taken = 0, Count = 3000;
+  for (int i = 0; i < Count; ++i) {
+    const TStockProblem P = Maker.Make();
+    const TRun Expected = Reference(P);
+    const auto Got = Fast(P, 1);
+    if (Got) {
+      ++Taken;
+      ASSERT_TRUE(SameRun(Expected, *Got)) << "problem " << i;
+    }
+    ASSERT_TRUE(SameRun(Expected, Record([&](const TImprovementEvent &On) { SearchBestPlan(P, On); })))
+        << "problem " << i;
+  }
+  // Nearly every problem without huge values takes the fast path.
+  EXPECT_GT(Taken, Count * 8 / 10);
+  for (int i = 0; i < 20; ++i) {
+    const TStockProblem P = Maker.Make(true);
+    const auto Got = Fast(P, 1);
+    if (Got) {
+      ASSERT_TRUE(SameRun(Reference(P), *Got)) << "large problem " << i;
+    }
+  }
+}
+
+// Larger tables: the initial example with changes, m up to 60.
+TEST(FastSearch, MatchesOnLargerExamples) {
+  const uint64_t S = Seed();
+  SCOPED_TRACE("ZAPAS_SEED=" + std::to_string(S));
+  std::mt19937_64 Random(S);
+  for (int i = 0; i < 6; ++i) {
+    TStockProblem P = InitialExample();
+    for (int t = 0; t < TitleCount; ++t) {
+      P.PurchasePrice[t] *= std::uniform_real_distribution<double>(0.5, 1.5)(Random);
+      for (int u = 0; u < TitleCount; ++u)
+        P.SwitchShare[t][u] = std::uniform_real_distribution<double>(0, 1)(Random);
+    }
+    P.Level[5] = 50 + i * 2;
+    const auto Got = Fast(P, 1);
+    ASSERT_TRUE(Got.has_value());
+    ASSERT_TRUE(SameRun(Reference(P), *Got)) << "problem " << i;
+  }
+}
+
+// A title that passes no demand on, facing a title whose leftover is
+// negative (negative frequencies): that title sells no extra copies and
+// keeps its leftover. Regression: an estimate taking min(offer, leftover)
+// with an offer of 0 sold the negative leftover and skipped improvements.
+TEST(FastSearch, NoSwitchersLeaveANegativeLeftoverAlone) {
+  TStockProblem P = EmptyProblem({0, 4, 8});
+  for (int t = 0; t < TitleCount; ++t) {
+    P.PurchasePrice[t] = -1;
+    P.SalePrice[t] = 2;
+    P.ReturnPrice[t] = -3;
+    for (int k = 0; k < 3; ++k)
+      P.Frequency[t][k] = t == 0 ? -10 : 10;
+  }
+  const auto Got = Fast(P, 1);
+  ASSERT_TRUE(Got.has_value());
+  EXPECT_TRUE(SameRun(Reference(P), *Got));
+  EXPECT_FALSE(Got->Found.empty());
+}
+
+struct OverflowCase {
+  const char *Name;
+  void (*Change)(TStockProblem &);
+};
+void PrintTo(const OverflowCase &C, std::ostream *Out) { *Out << C.Name; }
+
+class FastSearchOverflow : public testing::TestWithParam<OverflowCase> {};
+
+// Problems where some plans overflow: the same improvements before the
+// first of them in loop order, then EOverflow.
+TEST_P(FastSearchOverflow, ReportsTheSameImprovementsThenOverflows) {
+  TStockProblem P = InitialExample();
+  GetParam().Change(P);
+  const TRun Expected = Reference(P);
+  ASSERT_TRUE(Expected.Overflow);
+  EXPECT_FALSE(Fast(P, 1).has_value());
+  TSearchControl Control;
+  EXPECT_TRUE(SameRun(Expected, Record([&](const TImprovementEvent &On) { SearchBestPlan(P, On, Control); })));
+  EXPECT_FALSE(Control.Stopped());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, FastSearchOverflow,
+    testing::ValuesIn(std::vector<OverflowCase>{
+        {"SalePrice", [](TStockProblem &P) { P.SalePrice[2] = 1e308; }},
+        {"PurchasePrice", [](TStockProblem &P) { P.PurchasePrice[1] = -1e307; }},
+        // Title 0's leftover overflows from stock 36 on.
+        {"Frequency", [](TStockProblem &P) { P.Frequency[0][0] = 5e306; }},
+        {"Shares", [](TStockProblem &P) { P.SwitchShare[1][0] = P.SwitchShare[1][2] = 1e306; }},
+        // Each profit fits a double, their sum does not.
+        {"Total", [](TStockProblem &P) {
+           for (int t = 0; t < TitleCount; ++t) {
+             P.SalePrice[t] = 3e306;
+             P.PurchasePrice[t] = 0;
+             for (double &S : P.SwitchShare[t])
+               S = 0;
+           }
+         }},
+    }),
+    [](const auto &Info) { return std::string(Info.param.Name); });
+
+// Numbers that are not finite are beyond the estimates' bounds: they go
+// the straightforward way.
+TEST(FastSearch, DeclinesNumbersThatAreNotFinite) {
+  for (double Odd : {std::nan(""), HUGE_VAL}) {
+    for (int Field = 0; Field < 3; ++Field) {
+      TStockProblem P = InitialExample();
+      (Field == 0 ? P.SalePrice[1] : Field == 1 ? P.SwitchShare[2][0] : P.Frequency[0][2]) = Odd;
+      EXPECT_FALSE(Fast(P, 1).has_value()) << Odd << " in field " << Field;
+    }
+  }
+}
+
+// Levels beyond the fast search's tables go the straightforward way.
+TEST(FastSearch, DeclinesLevelsBeyondItsTables) {
+  TStockProblem P = InitialExample();
+  P.Level[5] = FastSearchMaxLevel + 1;
+  int Calls = 0;
+  EXPECT_FALSE(SearchBestPlanFast(P, [&](const TOrderPlan &, const TPlanOutcome &) { ++Calls; }, nullptr, 1));
+  EXPECT_EQ(Calls, 0);
+}
+
+// m = 300: 27 million plans. Long enough to be stopped on the way, short
+// enough to be searched to the end.
+TStockProblem ThreeHundred() {
+  TStockProblem P = InitialExample();
+  P.LevelCount = 12;
+  for (int k = 0; k < 12; ++k) {
+    P.Level[k] = (k * 300) / 11;
+    for (int t = 0; t < TitleCount; ++t)
+      P.Frequency[t][k] = 1 + (k * 7 + t * 5) % 11;
+  }
+  NormaliseFrequencies(P);
+  return P;
+}
+
+// Each reported plan beats the ones before, in loop order, with
+// EvaluatePlan's outcome.
+void ExpectTrueImprovements(const TStockProblem &P, const std::vector<TImprovement> &Found) {
+  for (size_t i = 0; i < Found.size(); ++i) {
+    EXPECT_TRUE(SameOutcome(Found[i].Outcome, EvaluatePlan(P, Found[i].Plan))) << i;
+    if (i > 0) {
+      EXPECT_LT(AsArray(Found[i - 1].Plan), AsArray(Found[i].Plan)) << i;
+      EXPECT_GT(Found[i].Outcome.Total, Found[i - 1].Outcome.Total) << i;
+    }
+  }
+}
+
+class FastSearchThreads : public testing::TestWithParam<unsigned> {};
+
+TEST_P(FastSearchThreads, ReportsWhatTheStraightforwardSearchReports) {
+  const uint64_t S = Seed() + 1;
+  SCOPED_TRACE("ZAPAS_SEED=" + std::to_string(S - 1));
+  TProblemMaker Maker(S);
+  for (int i = 0; i < 80; ++i) {
+    const TStockProblem P = Maker.Make();
+    const auto Got = Fast(P, GetParam());
+    if (Got) {
+      ASSERT_TRUE(SameRun(Reference(P), *Got)) << "problem " << i;
+    }
+  }
+}
+
+TEST_P(FastSearchThreads, CountsEveryPlanAndMatchesOneThread) {
+  const TStockProblem P = ThreeHundred();
+  TSearchControl Control;
+  Control.SetThreadCount(GetParam());
+  const TRun Got = Record([&](const TImprovementEvent &On) { SearchBestPlan(P, On, Control); });
+  EXPECT_FALSE(Control.Stopped());
+  EXPECT_EQ(Control.Examined(), 301u * 301u * 301u);
+  EXPECT_EQ(Control.Total(), 301u * 301u * 301u);
+  const auto One = Fast(P, 1);
+  ASSERT_TRUE(One.has_value());
+  EXPECT_TRUE(SameRun(*One, Got));
+  ExpectTrueImprovements(P, Got.Found);
+}
+
+// A stop requested by the first improvement's handler: what was reported
+// is the start of the whole search's improvements.
+TEST_P(FastSearchThreads, StopFromTheHandlerLeavesAPrefix) {
+  const TStockProblem P = ThreeHundred();
+  const auto All = Fast(P, 1);
+  ASSERT_TRUE(All.has_value());
+  TSearchControl Control;
+  Control.SetThreadCount(GetParam());
+  TRun Got = Record([&](const TImprovementEvent &On) {
+    SearchBestPlan(
+        P,
+        [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
+          On(Plan, Outcome);
+          Control.RequestStop();
+        },
+        Control);
+  });
+  EXPECT_TRUE(Control.Stopped());
+  EXPECT_LT(Control.Examined(), Control.Total());
+  ASSERT_FALSE(Got.Found.empty());
+  ASSERT_LT(Got.Found.size(), All->Found.size());
+  TRun Prefix = *All;
+  Prefix.Found.resize(Got.Found.size());
+  EXPECT_TRUE(SameRun(Prefix, Got));
+}
+
+// Another thread watches the progress and stops a search of 10^9 plans.
+TEST_P(FastSearchThreads, StopsOnRequestFromAnotherThread) {
+  TStockProblem P = ThreeHundred();
+  for (int k = 0; k < 12; ++k)
+    P.Level[k] = (k * 1000) / 11;
+  TSearchControl Control;
+  Control.SetThreadCount(GetParam());
+  std::vector<TImprovement> Found;
+  std::thread Worker([&] {
+    SearchBestPlan(P, [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) { Found.push_back({Plan, Outcome}); },
+                   Control);
+  });
+  while (Control.Examined() == 0)
+    std::this_thread::yield();
+  uint64_t Seen = Control.Examined();
+  for (int i = 0; i < 5; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const uint64_t Now = Control.Examined();
+    EXPECT_GE(Now, Seen);
+    Seen = Now;
+  }
+  Control.RequestStop();
+  Worker.join();
+  EXPECT_TRUE(Control.Stopped());
+  EXPECT_EQ(Control.Total(), 1001ull * 1001ull * 1001ull);
+  EXPECT_GE(Control.Examined(), Seen);
+  EXPECT_LT(Control.Examined(), Control.Total());
+  ExpectTrueImprovements(P, Found);
+}
+
+// The largest levels the tables take: the search starts at once, shows
+// progress and stops.
+TEST_P(FastSearchThreads, LargestTableLevelStops) {
+  TStockProblem P = InitialExample();
+  P.Level[5] = FastSearchMaxLevel;
+  TSearchControl Control;
+  Control.SetThreadCount(GetParam());
+  std::vector<Plan3> Seen;
+  std::thread Worker([&] {
+    SearchBestPlan(P, [&](const TOrderPlan &Plan, const TPlanOutcome &) { Seen.push_back(AsArray(Plan)); }, Control);
+  });
+  while (Control.Examined() == 0)
+    std::this_thread::yield();
+  Control.RequestStop();
+  Worker.join();
+  EXPECT_TRUE(Control.Stopped());
+  ASSERT_FALSE(Seen.empty());
+  EXPECT_EQ(Seen.front(), (Plan3{0, 0, 1}));
+}
+
+// Every plan beats the one before: far more prefix maxima per chunk than a
+// worker keeps, so the caller's thread searches the rest of each chunk.
+TEST_P(FastSearchThreads, EveryPlanAnImprovement) {
+  TStockProblem P = EmptyProblem({0, 60});
+  const double Margin[] = {1e4, 100, 1};
+  for (int t = 0; t < TitleCount; ++t) {
+    P.Frequency[t][1] = 100;
+    P.PurchasePrice[t] = 0.5;
+    P.SalePrice[t] = 0.5 + Margin[t];
+  }
+  const TRun Expected = Reference(P);
+  ASSERT_EQ(Expected.Found.size(), 61u * 61u * 61u - 1);
+  const auto Got = Fast(P, GetParam());
+  ASSERT_TRUE(Got.has_value());
+  EXPECT_TRUE(SameRun(Expected, *Got));
+}
+
+// An exception from the handler ends the search, workers and all.
+TEST_P(FastSearchThreads, HandlerExceptionEndsTheSearch) {
+  const TStockProblem P = ThreeHundred();
+  TSearchControl Control;
+  Control.SetThreadCount(GetParam());
+  int Calls = 0;
+  EXPECT_THROW(SearchBestPlan(
+                   P,
+                   [&](const TOrderPlan &, const TPlanOutcome &) {
+                     if (++Calls == 3)
+                       throw std::runtime_error("enough");
+                   },
+                   Control),
+               std::runtime_error);
+  EXPECT_EQ(Calls, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, FastSearchThreads, testing::Values(1u, 2u, 5u),
+                         [](const auto &Info) { return std::to_string(Info.param); });
+
+} // namespace
