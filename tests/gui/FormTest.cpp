@@ -262,8 +262,12 @@ private slots:
     QLineEdit *editor = form_->demandlist->InplaceEditor();
     QTest::keyClicks(editor, QStringLiteral("25"));
     click(form_->SpeedButton1);
+    // "=" reads the new empty level and shows the error; the editor keeps
+    // the focus once the box is closed.
+    BoxWatcher watcher;
     click(form_->Button2);
-    QCOMPARE(QApplication::focusWidget(), editor);
+    QCOMPARE(watcher.boxes.size(), size_t(1));
+    QTRY_COMPARE(QApplication::focusWidget(), editor);
     QCOMPARE(std::string(form_->demandlist->Cells[1][0]), std::string("25"));
     QCOMPARE(editor->text(), QStringLiteral("25"));
     QCOMPARE(form_->SpeedButton1->focusPolicy(), Qt::NoFocus);
