@@ -12,6 +12,7 @@ struct TSearchJob::TShared {
   TOrderPlan PendingPlan{};
   TPlanOutcome PendingOutcome{};
   std::exception_ptr Error;
+  bool Done = false; // the worker has returned from the search
 };
 
 TSearchJob::TSearchJob(QObject *parent) : QObject(parent) {}
@@ -36,7 +37,7 @@ void TSearchJob::Start(const TStockProblem &Problem) {
             S->HavePending = true;
             if (!S->DeliveryPosted) {
               S->DeliveryPosted = true;
-              QMetaObject::invokeMethod(this, [this, S] { Deliver(S); }, Qt::QueuedConnection);
+              QMetaObject::invokeMethod(this, "Deliver", Qt::QueuedConnection);
             }
           },
           S->Control);
@@ -46,8 +47,9 @@ void TSearchJob::Start(const TStockProblem &Problem) {
     {
       const std::lock_guard Guard(S->Lock);
       S->Error = Error;
+      S->Done = true;
     }
-    QMetaObject::invokeMethod(this, [this, S] { Complete(S); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, "Complete", Qt::QueuedConnection);
   });
 }
 
@@ -79,32 +81,37 @@ QString TSearchJob::SideText() const {
   return Shared ? QString::number(static_cast<qint64>(MaxLevel(Shared->Problem)) + 1) : QString();
 }
 
-void TSearchJob::Deliver(const std::shared_ptr<TShared> &From) {
-  if (From != Shared)
+// Calls posted by an abandoned search may arrive during a later one; they
+// find the later one's state and do only what it calls for.
+
+void TSearchJob::Deliver() {
+  if (!Shared)
     return;
   TOrderPlan Plan;
   TPlanOutcome Outcome;
   {
-    const std::lock_guard Guard(From->Lock);
-    From->DeliveryPosted = false;
-    if (!From->HavePending)
+    const std::lock_guard Guard(Shared->Lock);
+    Shared->DeliveryPosted = false;
+    if (!Shared->HavePending)
       return;
-    From->HavePending = false;
-    Plan = From->PendingPlan;
-    Outcome = From->PendingOutcome;
+    Shared->HavePending = false;
+    Plan = Shared->PendingPlan;
+    Outcome = Shared->PendingOutcome;
   }
   emit Improved(Plan, Outcome);
 }
 
-void TSearchJob::Complete(const std::shared_ptr<TShared> &From) {
-  if (From != Shared)
+void TSearchJob::Complete() {
+  if (!Shared || !Worker.joinable())
     return;
-  Worker.join();
-  Deliver(From); // the last improvement, if its own delivery is still queued
   std::exception_ptr Error;
   {
-    const std::lock_guard Guard(From->Lock);
-    Error = From->Error;
+    const std::lock_guard Guard(Shared->Lock);
+    if (!Shared->Done)
+      return;
+    Error = Shared->Error;
   }
-  emit Finished(From->Control.Stopped(), Error);
+  Worker.join();
+  Deliver(); // the last improvement, if its own delivery is still queued
+  emit Finished(Shared->Control.Stopped(), Error);
 }

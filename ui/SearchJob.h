@@ -52,8 +52,10 @@ signals:
 
 private:
   struct TShared;
-  void Deliver(const std::shared_ptr<TShared> &From);
-  void Complete(const std::shared_ptr<TShared> &From);
+  // Posted by the worker, with no arguments: everything they pass goes
+  // through TShared, under its lock.
+  Q_INVOKABLE void Deliver();
+  Q_INVOKABLE void Complete();
 
   std::shared_ptr<TShared> Shared; // of the current search; a new one for each
   std::thread Worker;
