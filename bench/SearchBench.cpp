@@ -5,6 +5,7 @@
 // Arguments of the fast benchmarks are thread counts; 0 is every core.
 
 #include "model/StockModel.h"
+#include "tests/support/ExampleProblem.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,34 +18,10 @@
 
 namespace {
 
-TStockProblem Example() {
-  TStockProblem P{};
-  const double Purchase[] = {0.5, 0.7, 1.0}, Sale[] = {1.0, 1.2, 2.0}, Return[] = {0.2, 0.3, 0.4};
-  for (int t = 0; t < TitleCount; ++t) {
-    P.PurchasePrice[t] = Purchase[t];
-    P.SalePrice[t] = Sale[t];
-    P.ReturnPrice[t] = Return[t];
-  }
-  P.SwitchShare[0][1] = 0.4;
-  P.SwitchShare[1][0] = 0.6;
-  P.SwitchShare[1][2] = 0.1;
-  P.SwitchShare[2][0] = 0.3;
-  P.SwitchShare[2][1] = 0.5;
-  P.LevelCount = 6;
-  const double Freq[3][6] = {{3, 17, 37, 29, 12, 2}, {4, 24, 33, 20, 12, 7}, {6, 12, 43, 27, 10, 2}};
-  for (int k = 0; k < 6; ++k) {
-    P.Level[k] = 10 * k;
-    for (int t = 0; t < TitleCount; ++t)
-      P.Frequency[t][k] = Freq[t][k];
-  }
-  NormaliseFrequencies(P);
-  return P;
-}
-
 // The example's prices with Count levels spread from 0 to Top, and
 // frequencies from a fixed pseudo-random sequence.
 TStockProblem Spread(int Count, int32_t Top) {
-  TStockProblem P = Example();
+  TStockProblem P = InitialExample();
   P.LevelCount = Count;
   uint32_t State = 12345;
   for (int k = 0; k < Count; ++k) {
@@ -73,7 +50,7 @@ double Search(const TStockProblem &P, unsigned Threads) {
 }
 
 void BM_StraightforwardExample(benchmark::State &State) {
-  const TStockProblem P = Example();
+  const TStockProblem P = InitialExample();
   for (auto _ : State) {
     double Best = 0;
     SearchBestPlanStraightforward(P, [&](const TOrderPlan &, const TPlanOutcome &O) { Best = O.Total; });
@@ -83,7 +60,7 @@ void BM_StraightforwardExample(benchmark::State &State) {
 BENCHMARK(BM_StraightforwardExample)->Unit(benchmark::kMillisecond);
 
 void BM_FastExample(benchmark::State &State) {
-  const TStockProblem P = Example();
+  const TStockProblem P = InitialExample();
   for (auto _ : State)
     benchmark::DoNotOptimize(Search(P, static_cast<unsigned>(State.range(0))));
 }
@@ -167,7 +144,7 @@ void BM_StoppedSearch(benchmark::State &State) {
 BENCHMARK(BM_StoppedSearch)->Arg(5000)->Arg(65535)->Arg(INT32_MAX)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void BM_EvaluatePlan(benchmark::State &State) {
-  const TStockProblem P = Example();
+  const TStockProblem P = InitialExample();
   TOrderPlan Plan{{31, 0, 30}};
   for (auto _ : State)
     benchmark::DoNotOptimize(EvaluatePlan(P, Plan));

@@ -1,13 +1,10 @@
 #pragma once
 
 #include "model/StockModel.h"
+#include "tests/support/ExampleProblem.h"
 
 #include <string>
 #include <vector>
-
-// The window's built-in example, frequencies already normalised (each row
-// sums to 100, so normalising changes nothing).
-TStockProblem InitialExample();
 
 // A problem with LevelCount levels and every other field zero.
 TStockProblem EmptyProblem(std::vector<int32_t> Levels);
