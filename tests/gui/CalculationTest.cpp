@@ -26,13 +26,6 @@ constexpr std::array<std::array<int, 2>, 8> ResultCells{
 
 using Results = std::array<std::string, 8>;
 
-std::string withSeparator(std::string text, char separator) {
-  for (char &c : text)
-    if (c == ',')
-      c = separator;
-  return text;
-}
-
 } // namespace
 
 class CalculationTest : public QObject {

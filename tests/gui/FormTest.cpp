@@ -19,13 +19,6 @@
 
 namespace {
 
-std::string withSeparator(std::string text, char separator) {
-  for (char &c : text)
-    if (c == ',')
-      c = separator;
-  return text;
-}
-
 void click(QWidget *button) { QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center()); }
 
 void send(QWidget *w, QEvent::Type type, Qt::MouseButtons buttons) {

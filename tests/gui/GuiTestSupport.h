@@ -47,6 +47,15 @@ inline void ReleaseInterfaces(const QList<QAccessibleInterface *> &Interfaces) {
     QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(Interface));
 }
 
+// A number text written with the comma of the built-in texts, such as
+// "0,5", with Separator in its place.
+inline std::string withSeparator(std::string text, char separator) {
+  for (char &c : text)
+    if (c == ',')
+      c = separator;
+  return text;
+}
+
 // Back to the environment's own setting.
 inline void ResetNumericLocale() {
   unsetenv("LC_ALL");
