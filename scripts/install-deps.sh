@@ -7,10 +7,12 @@ packages=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libbenchmark-dev
   qt6-base-dev libgl-dev libxkbcommon-dev
+  qt6-charts-dev qt6-svg-dev qt6-translations-l10n qt6-l10n-tools
   clang libclang-rt-dev
   locales
-  fonts-dejavu-core
-  xvfb xauth imagemagick
+  fonts-dejavu-core fonts-liberation2
+  xvfb xauth imagemagick openbox xdotool
+  desktop-file-utils appstream lintian dpkg-dev librsvg2-bin
 )
 
 missing=()
