@@ -62,3 +62,24 @@ struct TInputWarning {
 // Facts about the data that are legal but probably not meant, one entry per
 // title or level concerned. They never block the calculation.
 std::vector<TInputWarning> CheckProblem(const TStockProblem &Problem);
+
+// One point of a profit curve: the plan's total with one title's stock set
+// to Stock.
+struct TCurvePoint {
+  int32_t Stock;
+  double Total;
+};
+
+// The total profit as Title's stock runs from 0 to MaxLevel(Problem), the
+// other two titles keeping Plan's stocks, thinned by ThinCurve to at most
+// MaxPoints points. Totals are EvaluatePlan's; an EOverflow propagates.
+std::vector<TCurvePoint> ProfitCurve(const TStockProblem &Problem, const TOrderPlan &Plan, int Title,
+                                     int MaxPoints);
+
+// At most MaxPoints (at least 4) of Points, in order: the first, the last,
+// and the lowest and the highest point of each stretch, so that no extreme
+// is lost. Points that fit are returned as they are.
+std::vector<TCurvePoint> ThinCurve(const std::vector<TCurvePoint> &Points, int MaxPoints);
+
+// The same problem with nobody switching: every share 0.
+TStockProblem WithoutSwitching(const TStockProblem &Problem);
