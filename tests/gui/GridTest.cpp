@@ -16,10 +16,6 @@
 #include <memory>
 #include <string>
 
-namespace {
-std::string cell(TStringGrid &g, int col, int row) { return g.Cells[col][row]; }
-} // namespace
-
 class GridTest : public QObject {
   Q_OBJECT
 
@@ -70,13 +66,13 @@ private slots:
 
   void textsAreKeptPerCellWhateverTheColumnCount() {
     grid_->Cells[9][2] = "far";
-    QCOMPARE(cell(*grid_, 9, 2), std::string("far"));
-    QCOMPARE(cell(*grid_, 8, 3), std::string()); // never written
+    QCOMPARE(grid_->Cells[9][2], "far");
+    QCOMPARE(grid_->Cells[8][3], ""); // never written
     grid_->SetColCount(10);
     QCOMPARE(grid_->CellIndex(9, 2).data().toString(), QStringLiteral("far"));
     QCOMPARE(grid_->CellIndex(8, 3).data().toString(), QString());
     grid_->Cells[9][2] = "";
-    QCOMPARE(cell(*grid_, 9, 2), std::string());
+    QCOMPARE(grid_->Cells[9][2], "");
     // Texts are UTF-8 both ways.
     grid_->Cells[2][2] = "Известия";
     QCOMPARE(grid_->CellIndex(2, 2).data().toString(), QStringLiteral("Известия"));
@@ -93,11 +89,11 @@ private slots:
     grid_->SetColCount(3);
     QCOMPARE(grid_->ColCount(), 3);
     QVERIFY(!grid_->CellIndex(3, 2).isValid());
-    QCOMPARE(cell(*grid_, 4, 2), std::string("4:2")); // hidden, not deleted
+    QCOMPARE(grid_->Cells[4][2], "4:2"); // hidden, not deleted
     grid_->SetColCount(5);
     QCOMPARE(grid_->CellIndex(4, 2).data().toString(), QStringLiteral("4:2"));
-    QCOMPARE(int(grid_->ColWidths[4]), 60); // the removed column's width is forgotten
-    QCOMPARE(int(grid_->ColWidths[0]), 30); // the others keep theirs
+    QCOMPARE(grid_->ColWidths[4], 60); // the removed column's width is forgotten
+    QCOMPARE(grid_->ColWidths[0], 30); // the others keep theirs
   }
 
   void currentCellWhenItsColumnIsRemoved_data() {
@@ -120,7 +116,7 @@ private slots:
     grid_->SetColCount(newCount);
     QCOMPARE(grid_->Col(), expectedCol);
     QCOMPARE(grid_->Row(), row);
-    QCOMPARE(grid_->InplaceEditor()->text(), QString::fromStdString(cell(*grid_, expectedCol, row)));
+    QCOMPARE(grid_->InplaceEditor()->text(), QString::fromStdString(grid_->Cells[expectedCol][row]));
     QVERIFY(grid_->InplaceEditor()->isVisible());
     QCOMPARE(grid_->InplaceEditor()->geometry().topLeft(),
              grid_->visualRect(grid_->CellIndex(expectedCol, row)).topLeft());
@@ -131,19 +127,19 @@ private slots:
     QCOMPARE(QApplication::focusWidget(), editor);
     QVERIFY(editor->hasSelectedText()); // the loaded text is selected
     QTest::keyClick(editor, Qt::Key_1);
-    QCOMPARE(cell(*grid_, 1, 1), std::string("1"));
+    QCOMPARE(grid_->Cells[1][1], "1");
     QTest::keyClick(editor, Qt::Key_Comma);
-    QCOMPARE(cell(*grid_, 1, 1), std::string("1,"));
+    QCOMPARE(grid_->Cells[1][1], "1,");
     QTest::keyClick(editor, Qt::Key_5);
     QKeyEvent cyrillic(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("Ж"));
     QApplication::sendEvent(editor, &cyrillic);
-    QCOMPARE(cell(*grid_, 1, 1), std::string("1,5Ж"));
+    QCOMPARE(grid_->Cells[1][1], "1,5Ж");
     QTest::keyClick(editor, Qt::Key_Backspace);
-    QCOMPARE(cell(*grid_, 1, 1), std::string("1,5"));
+    QCOMPARE(grid_->Cells[1][1], "1,5");
     // Moving on leaves the text where it was typed.
     QTest::keyClick(editor, Qt::Key_Down);
     QCOMPARE(grid_->Row(), 2);
-    QCOMPARE(cell(*grid_, 1, 1), std::string("1,5"));
+    QCOMPARE(grid_->Cells[1][1], "1,5");
     QCOMPARE(editor->text(), QStringLiteral("1:2"));
   }
 
@@ -151,7 +147,7 @@ private slots:
     QLineEdit *editor = grid_->InplaceEditor();
     QTest::keyClicks(editor, QStringLiteral("77"));
     QTest::keyClick(editor, Qt::Key_Escape);
-    QCOMPARE(cell(*grid_, 1, 1), std::string("77"));
+    QCOMPARE(grid_->Cells[1][1], "77");
     QCOMPARE(editor->text(), QStringLiteral("77"));
     QVERIFY(editor->isVisible());
     QCOMPARE(QApplication::focusWidget(), editor);
@@ -166,7 +162,7 @@ private slots:
     QCOMPARE(editor->selectedText(), QStringLiteral("1:1"));
     QCOMPARE(grid_->Col(), 1);
     QCOMPARE(grid_->Row(), 1);
-    QCOMPARE(cell(*grid_, 1, 1), std::string("1:1"));
+    QCOMPARE(grid_->Cells[1][1], "1:1");
     QVERIFY(editor->isVisible());
   }
 
@@ -240,7 +236,7 @@ private slots:
     // The edit that follows starts from the new text.
     editor->end(false);
     QTest::keyClick(editor, Qt::Key_5);
-    QCOMPARE(cell(*grid_, 1, 1), std::string("315"));
+    QCOMPARE(grid_->Cells[1][1], "315");
   }
 
   void loadingACellIntoTheEditorWritesNothingBack() {
@@ -255,8 +251,8 @@ private slots:
     QTest::keyClick(editor, Qt::Key_Up);
     QTest::keyClick(editor, Qt::Key_Up);
     QCOMPARE(changes.count(), 0);
-    QCOMPARE(cell(*grid_, 1, 2), longText);
-    QCOMPARE(cell(*grid_, 1, 1), std::string("1:1"));
+    QCOMPARE(grid_->Cells[1][2], longText);
+    QCOMPARE(grid_->Cells[1][1], "1:1");
   }
 
   void mouseSelectsARangeAndKeepsTheCurrentCell() {
@@ -284,7 +280,7 @@ private slots:
     QCOMPARE(grid_->CellRect(3, 0).size(), QSize(60, 16));
     grid_->ColWidths[0] = 70;
     QCOMPARE(grid_->CellRect(0, 2).width(), 70);
-    QCOMPARE(int(grid_->ColWidths[0]), 70);
+    QCOMPARE(grid_->ColWidths[0], 70);
     QVERIFY(grid_->showGrid());
     QVERIFY(!grid_->horizontalScrollBar()->isVisible());
     QVERIFY(!grid_->verticalScrollBar()->isVisible());
@@ -327,7 +323,7 @@ private slots:
       for (int c = 1; c < 5; ++c) {
         QAccessibleInterface *item = cells->cellAt(r - 1, c - 1);
         QVERIFY(item);
-        QCOMPARE(item->text(QAccessible::Name), QString::fromStdString(cell(*grid_, c, r)));
+        QCOMPARE(item->text(QAccessible::Name), QString::fromStdString(grid_->Cells[c][r]));
         QAccessibleTableCellInterface *where = item->tableCellInterface();
         QCOMPARE(where->rowIndex(), r - 1);
         QCOMPARE(where->columnIndex(), c - 1);
@@ -339,8 +335,8 @@ private slots:
         const QString rowName = rowHeader[0]->text(QAccessible::Name);
         ReleaseInterfaces(colHeader);
         ReleaseInterfaces(rowHeader);
-        QCOMPARE(colName, QString::fromStdString(cell(*grid_, c, 0)));
-        QCOMPARE(rowName, QString::fromStdString(cell(*grid_, 0, r)));
+        QCOMPARE(colName, QString::fromStdString(grid_->Cells[c][0]));
+        QCOMPARE(rowName, QString::fromStdString(grid_->Cells[0][r]));
       }
     // What is typed is what is read out.
     QTest::keyClicks(grid_->InplaceEditor(), QStringLiteral("42"));
