@@ -27,6 +27,7 @@
 class QLineEdit;
 class GridModel;
 class GridEditor;
+class GridCorner;
 
 class TStringGrid : public QTableView {
   Q_OBJECT
@@ -152,7 +153,6 @@ protected:
   void scrollContentsBy(int dx, int dy) override;
   void updateGeometries() override;
   bool viewportEvent(QEvent *event) override;
-  bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
   friend class GridEditor;
@@ -161,13 +161,14 @@ private:
   void updateHeaders();
   void loadEditor();
   void placeEditor();
+  void updateCorner();
   void editorEdited(const QString &text);
   void navigate(QKeyEvent *event);
   void selectRange(const QModelIndex &from, const QModelIndex &to);
 
   GridModel *model_ = nullptr;
   GridEditor *editor_ = nullptr;
-  QWidget *corner_ = nullptr;
+  GridCorner *corner_ = nullptr;
   QPersistentModelIndex anchor_;
   bool selecting_ = false;
   bool showHint_ = true;
