@@ -10,6 +10,7 @@
 
 #include <QLineEdit>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QToolButton>
 #include <QTest>
@@ -248,10 +249,30 @@ private slots:
 
   void destroyingDuringASearchIsSafe() {
     makeHuge();
+    QPointer<TSearchJob> job = form_->Search;
+    int improvements = 0;
+    QObject watcher;
+    connect(form_->Search, &TSearchJob::Improved, &watcher, [&] { ++improvements; });
     form_->Button2->Click();
     QVERIFY(form_->Search->Running());
+    QTRY_VERIFY(improvements > 0); // deliveries are on their way
     form_.reset();
-    QTest::qWait(20); // whatever the worker had queued arrives for nobody
+    // The job went with the window, having stopped its worker; what the
+    // worker had queued arrives for nobody.
+    QVERIFY(!job);
+    const int before = improvements;
+    int queuedCalls = 0;
+    struct Counter : QObject {
+      int &calls;
+      explicit Counter(int &c) : calls(c) { qApp->installEventFilter(this); }
+      bool eventFilter(QObject *, QEvent *e) override {
+        calls += e->type() == QEvent::MetaCall;
+        return false;
+      }
+    } counter(queuedCalls);
+    QTest::qWait(30);
+    QCOMPARE(improvements, before);
+    QCOMPARE(queuedCalls, 0);
   }
 };
 
