@@ -23,6 +23,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -361,6 +362,57 @@ private slots:
     for (const QString &part : {QStringLiteral("Проблема запасов"), QString::fromUtf8(ZapasInfo::Version),
                                 QString::fromUtf8(ZapasInfo::Licence), QString::fromUtf8(qVersion())})
       QVERIFY2(text.contains(part), qPrintable(part));
+  }
+
+  // Plan counts are grouped beside the separator the window writes, and
+  // the count beyond 64 bits is the cube it is.
+  void planCounts_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<char>("separator");
+    QTest::addColumn<quint64>("count");
+    QTest::addColumn<qint64>("side");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("comma: 0") << "ru_RU.UTF-8" << ',' << quint64(0) << qint64(51) << "0";
+    QTest::newRow("comma: 999") << "ru_RU.UTF-8" << ',' << quint64(999) << qint64(51) << "999";
+    QTest::newRow("comma: 1000") << "ru_RU.UTF-8" << ',' << quint64(1000) << qint64(51) << "1\u00a0000";
+    QTest::newRow("comma: 51³") << "ru_RU.UTF-8" << ',' << quint64(132651) << qint64(51) << "132\u00a0651";
+    QTest::newRow("point: 51³") << "C.UTF-8" << '.' << quint64(132651) << qint64(51) << "132,651";
+    QTest::newRow("point: 2642245³ - 1")
+        << "C.UTF-8" << '.' << quint64(18446744073709551614ull) << qint64(2642245) << "18,446,744,073,709,551,614";
+    QTest::newRow("beyond 64 bits") << "ru_RU.UTF-8" << ',' << quint64(UINT64_MAX) << qint64(2147483648)
+                                    << "2147483648³";
+  }
+
+  void planCounts() {
+    QFETCH(QString, locale);
+    QFETCH(char, separator);
+    QFETCH(quint64, count);
+    QFETCH(qint64, side);
+    QFETCH(QString, text);
+    if (!UseNumericLocale(locale.toStdString(), separator))
+      QSKIP("no locale with that decimal separator can be made here (localedef and the locale sources)");
+    QCOMPARE(TForm1::planCountText(count, side), text);
+    ResetNumericLocale();
+  }
+
+  void timeLeft_data() {
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("none known") << -1.0 << "осталось больше года";
+    QTest::newRow("0.4 s") << 0.4 << "осталось меньше секунды";
+    QTest::newRow("7 s") << 7.2 << "осталось около 7 с";
+    QTest::newRow("59 s") << 59.0 << "осталось около 59 с";
+    QTest::newRow("1 min") << 60.0 << "осталось около 1 мин";
+    QTest::newRow("3 min") << 170.0 << "осталось около 3 мин";
+    QTest::newRow("2 h") << 7200.0 << "осталось около 2 ч";
+    QTest::newRow("3 days") << 3 * 86400.0 << "осталось около 3 сут.";
+    QTest::newRow("10^20 years") << 1e27 << "осталось больше года";
+    QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << "осталось больше года";
+  }
+
+  void timeLeft() {
+    QFETCH(double, seconds);
+    QTEST(TForm1::timeLeftText(seconds), "text");
   }
 
   void qtSpeaksRussian() {
