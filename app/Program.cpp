@@ -1,8 +1,14 @@
 #include "app/Program.h"
 
+#include "app/CommandLine.h"
 #include "platform/Application.h"
 #include "platform/Exceptions.h"
 #include "ui/Unit1.h"
+
+#include "ZapasInfo.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
 
@@ -37,4 +43,21 @@ int WinMain(TApplication &App) {
     App.CreateForm(Form1);
     App.Run();
   });
+}
+
+int RunProgram(int &argc, char **argv) {
+  // Set before the application object exists: the help and the version
+  // need the name, and the window system learns the desktop entry (and
+  // with it the icon) as the first window is made.
+  QCoreApplication::setApplicationName(QStringLiteral("zapas"));
+  QCoreApplication::setApplicationVersion(QString::fromUtf8(ZapasInfo::Version));
+  QGuiApplication::setDesktopFileName(QString::fromUtf8(ZapasInfo::AppId));
+
+  // Read before the application object, which needs a display.
+  const CommandLine Line = ParseCommandLine(ArgumentsOf(argc, argv));
+  if (Line.action != CommandLine::Action::Run)
+    return AnswerCommandLine(Line);
+
+  TApplication App(argc, argv);
+  return WinMain(App);
 }
