@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QIcon>
 
 #include <cstdio>
 
@@ -59,5 +60,11 @@ int RunProgram(int &argc, char **argv) {
     return AnswerCommandLine(Line);
 
   TApplication App(argc, argv);
+  // The icon theme's, when the program is installed where the desktop looks;
+  // else the one built in.
+  QIcon BuiltIn;
+  for (const char *Size : {"48x48", "256x256"})
+    BuiltIn.addFile(QStringLiteral(":/icons/%1/%2.png").arg(QLatin1String(Size), QString::fromUtf8(ZapasInfo::AppId)));
+  QApplication::setWindowIcon(QIcon::fromTheme(QString::fromUtf8(ZapasInfo::AppId), BuiltIn));
   return WinMain(App);
 }

@@ -20,10 +20,11 @@ private slots:
     // none of the program's errors, and is a failure.
     QTest::newRow("error out of the loop") << "throw" << QStringList() << 1
                                            << "close Проблема запасов\nbox zapas|\n";
-    // The desktop entry's name lets the window system find the icon.
-    QTest::newRow("names and desktop entry")
+    // The desktop entry's name lets the window system find the icon; the
+    // window has one even where no icon theme holds it.
+    QTest::newRow("names, desktop entry and icon")
         << "names" << QStringList() << 0
-        << QStringLiteral("names zapas %1 %2\nclose Проблема запасов\n")
+        << QStringLiteral("names zapas %1 %2 icon 48\nclose Проблема запасов\n")
                .arg(QString::fromUtf8(ZapasInfo::Version), QString::fromUtf8(ZapasInfo::AppId));
     // The command line is read before the application object; Qt's own
     // options must still reach it (here with no platform in the environment).
