@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds zapas and runs every test: in the release build, under
+# Builds zapas and runs every test: in the release build (then checks what it
+# installs and its Debian package, scripts/check-package.sh), under
 # AddressSanitizer + UndefinedBehaviorSanitizer, and the threaded tests under
 # ThreadSanitizer, then fuzzes the number texts for a bounded time (libFuzzer,
 # ZAPAS_FUZZ_SECONDS, default 20; 0 skips it). Exits non-zero on any failure.
@@ -14,6 +15,10 @@ for preset in release sanitize tsan; do
   cmake --preset "$preset" -DZAPAS_WERROR=ON >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
+  if [[ "$preset" == release ]]; then
+    echo "=== install and package ==="
+    scripts/check-package.sh build/release
+  fi
 done
 
 # One fuzzing process (fine on two cores). New inputs go to the corpus in the

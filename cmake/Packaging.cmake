@@ -1,7 +1,20 @@
 # The Debian package: cmake --build --preset release --target package makes
 # zapas_<version>_amd64.deb in the build folder. Its files are what
 # cmake --install puts under /usr; the desktop's caches are refreshed by
-# the package manager's triggers on the target system.
+# the package manager's triggers on the target system, so the package has no
+# maintainer scripts.
+#
+# lintian (also with --pedantic) reports nothing on it. What it would
+# otherwise say, and what answers it:
+# - no-manual-page: desktop/zapas.1;
+# - no-copyright-file, no-changelog: the doc folder's copyright (in Debian's
+#   machine-readable format) and changelog.gz (made from CHANGELOG.md);
+# - binary-has-unneeded-section: the stripped install also drops .comment
+#   and .note (app/CMakeLists.txt);
+# - hardening-no-bindnow, hardening-no-fortify-functions: the program is
+#   linked with -z relro -z now (app/CMakeLists.txt) and its code compiled
+#   with _FORTIFY_SOURCE=2 (below);
+# - custom-library-search-path: the program has no RPATH of its own.
 
 # The release build is what the package ships: the code that goes into the
 # program uses libc's checked functions, as Debian builds its own packages.
