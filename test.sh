@@ -1,6 +1,5 @@
 #!/usr/bin/env bash
-# Builds zapas and runs every test: in the release build (then checks what it
-# installs and its Debian package, scripts/check-package.sh), under
+# Builds zapas and runs every test: in the release build, under
 # AddressSanitizer + UndefinedBehaviorSanitizer, and the threaded tests under
 # ThreadSanitizer, then fuzzes the number texts for a bounded time (libFuzzer,
 # ZAPAS_FUZZ_SECONDS, default 20; 0 skips it). Exits non-zero on any failure.
@@ -15,11 +14,11 @@ for preset in release sanitize tsan; do
   cmake --preset "$preset" -DZAPAS_WERROR=ON >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
-  if [[ "$preset" == release ]]; then
-    echo "=== install and package ==="
-    scripts/check-package.sh build/release
-  fi
 done
+
+# What the release build installs, and its Debian package.
+echo "=== install and package ==="
+scripts/check-package.sh build/release
 
 # One fuzzing process (fine on two cores). New inputs go to the corpus in the
 # build folder; the seeds in fuzz/seeds are only read.
