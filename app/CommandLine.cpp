@@ -6,7 +6,9 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -70,8 +72,15 @@ int AnswerCommandLine(const CommandLine &Line) {
   switch (Line.action) {
   case CommandLine::Action::ShowHelp:
   case CommandLine::Action::ShowVersion:
-    std::fputs(Text.constData(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    // An answer that could not be written (a full disk, a closed pipe) is
+    // not a success.
+    if (std::fputs(Text.constData(), stdout) < 0 || std::fflush(stdout) != 0) {
+      const int Error = errno;
+      std::fprintf(stderr, "%s: cannot write to standard output: %s\n", programName().toLocal8Bit().constData(),
+                   std::strerror(Error));
+      return 1;
+    }
+    return 0;
   case CommandLine::Action::Reject:
     std::fputs(Text.constData(), stderr);
     return 2;

@@ -26,7 +26,7 @@ struct CommandLine {
 CommandLine ParseCommandLine(const QStringList &Arguments);
 
 // Prints what Line asks for and returns the exit code, for every action but
-// Run.
+// Run: 0 once the answer is written (1 when it could not be), 2 for Reject.
 int AnswerCommandLine(const CommandLine &Line);
 
 // The process's arguments as text, before any application object exists.

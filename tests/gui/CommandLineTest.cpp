@@ -3,6 +3,7 @@
 
 #include "ZapasInfo.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -67,6 +68,20 @@ private slots:
     QVERIFY2(whole(output).match(out).hasMatch(), qPrintable("standard output: " + out));
     QVERIFY2(whole(errors).match(err).hasMatch(), qPrintable("standard error: " + err));
     QCOMPARE(zapas.exitCode(), code);
+  }
+
+  // The answer is the program's output: when it cannot be written, the
+  // program must not report success.
+  void versionThatCannotBeWrittenFails() {
+    if (!QFileInfo(QStringLiteral("/dev/full")).isWritable())
+      QSKIP("no writable /dev/full here");
+    QProcess zapas;
+    zapas.setStandardOutputFile(QStringLiteral("/dev/full"));
+    zapas.start(QStringLiteral(ZAPAS_EXE), {QStringLiteral("--version")});
+    QVERIFY(zapas.waitForFinished(60000));
+    QCOMPARE(zapas.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(zapas.exitCode(), 1);
+    QVERIFY(QString::fromLocal8Bit(zapas.readAllStandardError()).startsWith("zapas: cannot write to standard output: "));
   }
 };
 
