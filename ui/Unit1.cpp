@@ -254,8 +254,8 @@ void TForm1::buildMenus() {
   editMenu->addSeparator();
   selectAllAction = add(editMenu, QStringLiteral("В&ыделить всё"), QKeySequence::keyBindings(QKeySequence::SelectAll),
                         [this] { currentGrid()->InplaceEditor()->selectAll(); });
-  // The editor handles these keys itself while it has the focus; the
-  // shortcuts here are shown in the menu and serve when it has not.
+  // The editor handles these keys itself; the menu shows them, and its
+  // commands reach the cell that the focus was last in.
   for (QAction *action : {cutAction, copyAction, pasteAction, selectAllAction})
     action->setShortcutContext(Qt::WidgetShortcut);
   connect(editMenu, &QMenu::aboutToShow, this, &TForm1::updateActions);
@@ -496,16 +496,20 @@ void TForm1::SearchFinished(bool Cancelled, std::exception_ptr Error) {
   finished->Cancelled = Cancelled;
   lastCalculation_ = finished;
   tablesChanged_ = changedDuringSearch_;
+  const QString examined = planCountText(Search->Examined(), Search->Side());
   if (tablesChanged_) {
     setResultsNote(QStringLiteral("Итоги прежних таблиц"),
                    QStringLiteral("Таблицы изменены во время поиска: итоги относятся к прежним таблицам"));
+  } else if (Cancelled && finished->HasPlan) {
+    setResultsNote(QString::fromUtf8(CancelledCaption), QStringLiteral("Поиск прерван: в итогах лучший из ") +
+                                                            examined + QStringLiteral(" проверенных планов"));
+  } else if (Cancelled) {
+    setResultsNote(QStringLiteral("Итоги: поиск прерван, прибыльных планов не найдено"),
+                   QStringLiteral("Поиск прерван: ни один из ") + examined +
+                       QStringLiteral(" проверенных планов не приносит прибыли; в итогах прежние цифры"));
   } else if (!finished->HasPlan) {
     setResultsNote(QStringLiteral("Итоги: ни один план не приносит прибыли"),
                    QStringLiteral("Ни один план не приносит прибыли с этими таблицами: в итогах прежние цифры"));
-  } else if (Cancelled) {
-    setResultsNote(QString::fromUtf8(CancelledCaption),
-                   QStringLiteral("Поиск прерван: в итогах лучший из ") +
-                       planCountText(Search->Examined(), Search->Side()) + QStringLiteral(" проверенных планов"));
   } else {
     setResultsNote(QStringLiteral("Итоги"), QStringLiteral("Расчёт окончен: в итогах лучший план для этих таблиц"));
   }
