@@ -78,6 +78,20 @@ const bool Registered = [] {
   return true;
 }();
 
+// The search at the largest level CheckProblem still lets pass without a
+// SlowSearch warning, 30 levels up to SlowSearchLevel.
+void BM_BestPlanAtSlowSearchLevel(benchmark::State &State) {
+  const TStockProblem P = Spread(30, SlowSearchLevel);
+  for (auto _ : State) {
+    TSearchControl Control;
+    Control.SetThreadCount(static_cast<unsigned>(State.range(0)));
+    double Best = 0;
+    SearchBestPlan(P, [&](const TOrderPlan &, const TPlanOutcome &O) { Best = O.Total; }, Control);
+    benchmark::DoNotOptimize(Best);
+  }
+}
+BENCHMARK(BM_BestPlanAtSlowSearchLevel)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
 void BM_ProfitCurveHugeLevel(benchmark::State &State) {
   TStockProblem P = InitialExample();
   P.Level[5] = INT32_MAX;
