@@ -64,7 +64,7 @@ struct TRankedPlan {
 // returns the best (up to Count) of the plans examined, ranked the same
 // way. It runs on the fast search's tables and bounds: for Count 10 about
 // as fast as SearchBestPlan (bench/plan_report_bench); the memory grows
-// with Count, a plan and outcome (152 bytes) per place and thread.
+// with Count, a plan and outcome (144 bytes) per place and thread.
 std::vector<TRankedPlan> SearchTopPlans(const TStockProblem &Problem, int Count,
                                         TSearchControl *Control = nullptr);
 
