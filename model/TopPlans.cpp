@@ -19,7 +19,7 @@
 // floor. A plan of another chunk equal to the floor may come earlier in loop
 // order and still rank before it, so against the floor the test is ">=".
 //
-// Before the scan, a few thousand plans around a local best (SeedPlans)
+// Before the scan, a few hundred plans around a local best (SeedPlans)
 // give the floor its first value, so that from the first row on only the
 // plans near the best are evaluated; the search for the best plan, which
 // starts from 0, has no such head start, and the ranking is often the
