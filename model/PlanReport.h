@@ -58,7 +58,8 @@ struct TRankedPlan {
 // totals the plan earlier in loop order comes first. Totals of 0 or less
 // count too. Outcomes are EvaluatePlan's, bit for bit; an EOverflow
 // propagates (any plan of the cube that overflows raises it, as in the
-// search). Count 0 or less gives none.
+// search). Count 0 or less gives none. A total that is not a number (the
+// data held one) ranks after every number.
 //
 // The control works as for SearchBestPlan: progress, stop, thread count
 // (0 lets it choose: every core from 2^21 plans on). A stopped search

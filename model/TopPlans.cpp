@@ -72,9 +72,15 @@ std::array<int32_t, TitleCount> Key(const TOrderPlan &Plan) { return {Plan.Stock
 
 // True when A ranks before B: a greater total, or an equal one and earlier
 // in loop order.
+// A total that is not a number (from a price that is not) ranks after
+// every number.
 bool RanksBefore(const TRankedPlan &A, const TRankedPlan &B) {
-  if (A.Outcome.Total != B.Outcome.Total)
-    return A.Outcome.Total > B.Outcome.Total;
+  const double X = A.Outcome.Total, Y = B.Outcome.Total;
+  const bool NoX = std::isnan(X), NoY = std::isnan(Y);
+  if (NoX != NoY)
+    return NoY;
+  if (!NoX && X != Y)
+    return X > Y;
   return Key(A.Plan) < Key(B.Plan);
 }
 

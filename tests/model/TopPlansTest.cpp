@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 namespace {
@@ -241,6 +242,20 @@ TEST(TopPlans, StopBeforeTheStartReturnsTheBestExamined) {
                    [](const TRankedPlan &A, const TRankedPlan &B) { return A.Outcome.Total > B.Outcome.Total; });
   Expected.resize(10);
   EXPECT_TRUE(SameRanking({Expected, false}, {Got, false}));
+}
+
+// A price that is not a number makes every total one: the plans rank in
+// loop order. Regression: the ranking's order took two such totals for
+// neither before the other and gave any order.
+TEST(TopPlans, NotANumberTotalsRankInLoopOrder) {
+  TStockProblem P = InitialExample();
+  P.SalePrice[1] = std::nan("");
+  const std::vector<TRankedPlan> Got = SearchTopPlans(P, 40);
+  ASSERT_EQ(Got.size(), 40u);
+  for (int i = 0; i < 40; ++i) {
+    EXPECT_EQ(Got[static_cast<size_t>(i)].Plan.Stock[2], i);
+    EXPECT_TRUE(std::isnan(Got[static_cast<size_t>(i)].Outcome.Total));
+  }
 }
 
 // No plans asked for: none given, and the control shows the search done.
