@@ -62,9 +62,12 @@ struct TRankedPlan {
 // data held one) ranks after every number.
 //
 // The control works as for SearchBestPlan: progress, stop, thread count
-// (0 lets it choose: every core from 2^21 plans on). A stopped search
+// (0 lets it choose: every core from 2^21 plans on). A stop requested
+// before the start examines nothing and returns none. A stopped search
 // returns the best (up to Count) of the plans examined, ranked the same
-// way. It runs on the fast search's tables and bounds: for Count 10 as
+// way: Examined() plans of the cube (the first ones in loop order, unless
+// several threads ran), and the few hundred plans around a local best that
+// the fast way starts from. It runs on the fast search's tables and bounds: for Count 10 as
 // fast as SearchBestPlan or faster (bench/plan_report_bench); the memory grows
 // with Count, a plan and outcome (144 bytes) per place and thread.
 std::vector<TRankedPlan> SearchTopPlans(const TStockProblem &Problem, int Count,

@@ -68,6 +68,16 @@ constexpr unsigned MaxThreads = 32;
 // How often the table building looks for a stop request, in stocks.
 constexpr int64_t BuildCheckInterval = 1024;
 
+// Ends a search on the control: Examined plans examined, stopped when that
+// is fewer than the whole cube.
+void Finish(TSearchControl *Control, uint64_t Examined) {
+  if (!Control)
+    return;
+  Control->SetExamined(Examined);
+  if (Examined < Control->Total())
+    Control->MarkStopped();
+}
+
 std::array<int32_t, TitleCount> Key(const TOrderPlan &Plan) { return {Plan.Stock[0], Plan.Stock[1], Plan.Stock[2]}; }
 
 // True when A ranks before B: a greater total, or an equal one and earlier
@@ -119,8 +129,13 @@ private:
 std::vector<TRankedPlan> TopPlansStraightforward(const TStockProblem &Problem, size_t Count,
                                                  TSearchControl *Control) {
   const int64_t m = MaxLevel(Problem);
-  if (Control)
+  if (Control) {
     Control->Start(static_cast<int32_t>(m));
+    if (Control->StopRequested()) {
+      Finish(Control, 0);
+      return {};
+    }
+  }
   TTopList Top(Count);
   uint64_t Examined = 0;
   TOrderPlan Plan{};
@@ -134,15 +149,14 @@ std::vector<TRankedPlan> TopPlansStraightforward(const TStockProblem &Problem, s
         if (Control && ++Examined % CheckInterval == 0) {
           Control->SetExamined(Examined);
           if (Control->StopRequested()) {
-            Control->MarkStopped();
+            Finish(Control, Examined);
             return std::move(Top).Sorted();
           }
         }
       }
     }
   }
-  if (Control)
-    Control->SetExamined(TSearchControl::PlanCount(static_cast<int32_t>(m)));
+  Finish(Control, TSearchControl::PlanCount(static_cast<int32_t>(m)));
   return std::move(Top).Sorted();
 }
 
@@ -490,13 +504,12 @@ std::vector<TRankedPlan> RankOnCallerThread(const TStockProblem &Problem, const 
         Examined += static_cast<uint64_t>(Side);
         Control->SetExamined(Examined);
         if (Control->StopRequested() && (a < Side - 1 || b < Side - 1)) {
-          Control->MarkStopped();
+          Finish(Control, Examined);
           return std::move(Top).Sorted();
         }
       }
     }
-  if (Control)
-    Control->SetExamined(TSearchControl::PlanCount(static_cast<int32_t>(Side - 1)));
+  Finish(Control, TSearchControl::PlanCount(static_cast<int32_t>(Side - 1)));
   return std::move(Top).Sorted();
 }
 
@@ -526,14 +539,8 @@ public:
     } // joins
     if (Failure)
       std::rethrow_exception(Failure);
-    if (Control) {
-      if (Incomplete) {
-        Control->SetExamined(Examined.load(std::memory_order_relaxed));
-        Control->MarkStopped();
-      } else {
-        Control->SetExamined(TSearchControl::PlanCount(static_cast<int32_t>(T.Side - 1)));
-      }
-    }
+    Finish(Control, Incomplete ? Examined.load(std::memory_order_relaxed)
+                               : TSearchControl::PlanCount(static_cast<int32_t>(T.Side - 1)));
     return std::move(Merged).Sorted();
   }
 
@@ -612,7 +619,7 @@ std::vector<TRankedPlan> SearchTopPlans(const TStockProblem &Problem, int Count,
   if (Count <= 0) {
     if (Control) {
       Control->Start(m);
-      Control->SetExamined(TSearchControl::PlanCount(m));
+      Finish(Control, TSearchControl::PlanCount(m));
     }
     return {};
   }
@@ -626,7 +633,7 @@ std::vector<TRankedPlan> SearchTopPlans(const TStockProblem &Problem, int Count,
   if (Build == TBuild::Declined)
     return TopPlansStraightforward(Problem, Wanted, Control);
   if (Build == TBuild::Stopped) {
-    Control->MarkStopped();
+    Finish(Control, 0);
     return {};
   }
 
