@@ -7,9 +7,15 @@
 
 class TApplication;
 
-// Runs Steps and shows the error that escapes them, if any. Returns the exit
-// code: 0 when Steps returned, 1 when an error was shown.
-int RunGuarded(TApplication &App, const std::function<void()> &Steps);
+// Runs Steps and shows the error that escapes them, if any, through
+// TApplication::HandleException. Returns the exit code: 0 when Steps
+// returned, 1 when an error was shown.
+int RunGuarded(const std::function<void()> &Steps);
 
 // Initialize, create the main window, run the message loop; guarded.
 int WinMain(TApplication &App);
+
+// The whole program: names it (application name, version, desktop entry),
+// answers --help, --version and bad options without a window, and otherwise
+// makes the application object and runs WinMain. Returns the exit code.
+int RunProgram(int &argc, char **argv);
