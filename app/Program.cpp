@@ -3,6 +3,10 @@
 #include "platform/Application.h"
 #include "ui/Unit1.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
 int RunGuarded(const std::function<void()> &Steps) {
   try {
     Steps();
@@ -14,9 +18,22 @@ int RunGuarded(const std::function<void()> &Steps) {
   return 1;
 }
 
+bool InstallQtTranslations(TApplication &App) {
+  // The window speaks Russian whatever the regional setting is, and so do
+  // Qt's texts in it. The translator lives as long as the application.
+  auto *Translator = new QTranslator(&App);
+  if (!Translator->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete Translator;
+    return false;
+  }
+  return QCoreApplication::installTranslator(Translator);
+}
+
 int WinMain(TApplication &App) {
   return RunGuarded([&App] {
     App.Initialize();
+    InstallQtTranslations(App);
     App.CreateForm(Form1);
     App.Run();
   });

@@ -12,7 +12,13 @@ class TApplication;
 // returned, 1 when an error was shown.
 int RunGuarded(const std::function<void()> &Steps);
 
-// Initialize, create the main window, run the message loop; guarded.
+// Installs Qt's own Russian texts (the editor's context menu, the message
+// boxes' buttons, the file dialogs) from Qt's translations folder. False
+// when they are not installed; the English ones stay then.
+bool InstallQtTranslations(TApplication &App);
+
+// Initialize, install Qt's Russian texts, create the main window, run the
+// message loop; guarded.
 int WinMain(TApplication &App);
 
 // The whole program: names it (application name, version, desktop entry),

@@ -27,6 +27,7 @@
 class QLineEdit;
 class GridModel;
 class GridEditor;
+class QHelpEvent;
 class GridCorner;
 
 class TStringGrid : public QTableView {
@@ -134,6 +135,20 @@ public:
   bool ShowHint() const { return showHint_; }
   void SetShowHint(bool Show) { showHint_ = Show; }
 
+  // Puts Text into the current cell's editor in place of its selection, as
+  // a paste of Text does (an edit of the cell), after CellTextFromPaste.
+  void PasteText(const QString &Text);
+  // A pasted text as a cell takes it: a final line break (which every
+  // spreadsheet adds) is dropped, any other line break or tab becomes a
+  // blank. A cell text never holds either.
+  static QString CellTextFromPaste(QString Text);
+
+  // The width a column needs for its longest text, captions included.
+  int FitColWidth(int ACol) const;
+  // Whether a cell's whole text shows in its column; a cell that does not
+  // shows it as a tooltip.
+  bool CellTextFits(int ACol, int ARow) const;
+
   // The editor on the current cell.
   QLineEdit *InplaceEditor() const;
   // The model index of a cell that is not fixed; invalid for a caption or a
@@ -153,6 +168,7 @@ protected:
   void updateGeometries() override;
   void updateEditorGeometries() override;
   bool viewportEvent(QEvent *event) override;
+  int sizeHintForColumn(int column) const override;
 
 private:
   friend class GridEditor;
@@ -164,6 +180,9 @@ private:
   void updateCorner();
   void editorEdited(const QString &text);
   void navigate(QKeyEvent *event);
+  void setupColumnSizing();
+  void showCellToolTip(QHelpEvent *event);
+  int TextWidth(const QString &Text) const;
   void selectRange(const QModelIndex &from, const QModelIndex &to);
 
   GridModel *model_ = nullptr;
