@@ -26,7 +26,21 @@ struct TPlanReport {
   double Total; // EvaluatePlan's, bit for bit (as is each Profit)
 };
 
-// Breaks Plan down per title. Raises EOverflow as EvaluatePlan does.
+// Breaks Plan down per title. Raises EOverflow as EvaluatePlan does, and
+// also when a figure of the breakdown alone (a revenue whose cost cancels
+// it in the profit, say) is beyond the double range.
+//
+// Demand is the sum of Level[k] x Frequency[t][k] over the levels in use,
+// divided by 100; the other quantities are EvaluatePlan's divided by 100:
+// Sold its Sold, Unmet the shortage of step 1 (before the shares), and
+// SwitchingAway the switching demand of step 2 (its Shortage), HandedBack
+// its final Leftover. Money: Revenue = (Sold + Extra) x SalePrice, Cost =
+// Stock x PurchasePrice, HandBackMoney = HandedBack x ReturnPrice, each
+// rounded once from the extended product. They hold, for every plan,
+//   |Revenue - Cost + HandBackMoney - Profit|
+//       <= 2^-50 x (|Revenue| + |Cost| + |HandBackMoney|)
+// and, where levels and frequencies are not negative,
+//   |Sold + Unmet - Demand| <= 2^-44 x Demand.
 TPlanReport ReportPlan(const TStockProblem &Problem, const TOrderPlan &Plan);
 
 struct TRankedPlan {
@@ -52,15 +66,58 @@ enum class TWarningKind {
   SlowSearch,               // the largest level makes the search take long
 };
 
-// Title and Level (the index k of the level) are -1 where they do not apply.
+// The field of the tables a warning points at.
+enum class TWarningField {
+  None,          // the whole problem (SlowSearch points at the largest level)
+  PurchasePrice, // PurchasePrice[Title]
+  SalePrice,     // SalePrice[Title]
+  ReturnPrice,   // ReturnPrice[Title]
+  SwitchShare,   // SwitchShare[Title][Other]
+  Level,         // Level[Level]
+  Frequency,     // Frequency[Title][Level]
+};
+
+// Title and Level (the index k of the level) are -1 where they do not apply;
+// Other is the title a share leads to, -1 for every other field. Field names
+// the cell, so that the window can make it current:
+//   SharesAboveOne           Title t, Field SwitchShare, Other the first
+//                            other title (the row of t's shares)
+//   SaleNotAbovePurchase     Title t, Field SalePrice
+//   HandBackNotBelowPurchase Title t, Field ReturnPrice
+//   NoDemand                 Title t, Field Frequency, Level -1 (the row)
+//   NegativeValue            the negative field itself, e.g.
+//                            {NegativeValue, 1, -1, SwitchShare, 2} for
+//                            SwitchShare[1][2] < 0, {NegativeValue, -1, 4,
+//                            Level} for Level[4] < 0, {NegativeValue, 0, 3,
+//                            Frequency} for Frequency[0][3] < 0
+//   LevelsNotIncreasing      Level k (Level[k] <= Level[k - 1]), Field Level
+//   SlowSearch               Level k of the largest level (the last of equal
+//                            ones, as MaxLevel takes it), Field Level
 struct TInputWarning {
   TWarningKind Kind;
   int Title;
   int Level;
+  TWarningField Field = TWarningField::None;
+  int Other = -1;
 };
 
+// A largest level above this makes the search take long: about 10 s and
+// more on one core of the development machine. Measured with
+// bench/model_bench (SearchBestPlan, one thread): 30 levels up to 1000 take
+// about 65 ms, and the time grows with the cube of the largest level, so
+// 5000 levels take some 8 s. Above FastSearchMaxLevel (65535) every plan is
+// evaluated, about 1 us each: hours.
+inline constexpr int32_t SlowSearchLevel = 5000;
+
 // Facts about the data that are legal but probably not meant, one entry per
-// title or level concerned. They never block the calculation.
+// title or level concerned. They never block the calculation. Only the
+// LevelCount levels in use (clamped as the model clamps it) and their
+// frequencies are looked at. The entries come kind by kind in the order of
+// TWarningKind; within a kind by title, and then by level. Within
+// NegativeValue: for each title its purchase, sale and hand-back price and
+// its two shares (first other title first), then the levels by k, then the
+// frequencies title by title, k by k. A title with no levels in use has no
+// demand: NoDemand for each title when LevelCount is 0 or less.
 std::vector<TInputWarning> CheckProblem(const TStockProblem &Problem);
 
 // One point of a profit curve: the plan's total with one title's stock set
@@ -73,6 +130,12 @@ struct TCurvePoint {
 // The total profit as Title's stock runs from 0 to MaxLevel(Problem), the
 // other two titles keeping Plan's stocks, thinned by ThinCurve to at most
 // MaxPoints points. Totals are EvaluatePlan's; an EOverflow propagates.
+// Up to ProfitCurveMaxStocks stocks every stock is evaluated; above, the
+// stocks evaluated are ProfitCurveMaxStocks evenly spaced ones from 0 to
+// MaxLevel, every level in use with its two neighbours (where the curve
+// bends) and Plan's own stock, so that even the largest levels take a few
+// milliseconds. A Title outside 0..2 gives an empty curve.
+inline constexpr int32_t ProfitCurveMaxStocks = 65536;
 std::vector<TCurvePoint> ProfitCurve(const TStockProblem &Problem, const TOrderPlan &Plan, int Title,
                                      int MaxPoints);
 
