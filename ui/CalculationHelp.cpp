@@ -81,7 +81,7 @@ QString calculationHelpHtml(char separator) {
 с планом без переключения, графики прибыли и спроса и замечания к данным. Любую таблицу можно скопировать
 (Ctrl+C) и вставить в электронную таблицу; «Сохранить отчёт…» записывает всё в один PDF с датой.</p>
 </body></html>)");
-  const QString sep(QLatin1Char(separator));
+  const QString sep{QChar(QLatin1Char(separator))};
   return html.arg(sep, sep.toHtmlEscaped())
       .arg(n(23.6), n(23.3), n(22.9), n(22.14), n(21.5), n(1.46), n(1.4), n(0.292))
       .arg(QStringLiteral("2"), n(8.155), QStringLiteral("35"), n(0.56), QStringLiteral("4"), n(8.715), n(8.447),

@@ -36,15 +36,13 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 
 using ReportText::titleName;
 
 namespace {
 
-// Curves are drawn for largest levels up to this; beyond it the three
-// curves would take seconds to evaluate.
-constexpr int32_t CurveLimit = 100000;
 // The size charts are drawn at in the report and in saved pictures.
 constexpr int ExportWidth = 900;
 constexpr int ExportHeight = 520;
@@ -576,12 +574,10 @@ void DetailsWindow::startAnalysis() {
       result.CurvePlan = plan;
       if (!result.CurvePlan && !result.Top.empty())
         result.CurvePlan = result.Top.front().Plan;
-      const int32_t m = MaxLevel(problem);
-      if (m > CurveLimit)
-        result.CurvesTooLong = true;
-      else if (result.CurvePlan)
+      // Every point the model gives; the chart thins them to its width.
+      if (result.CurvePlan)
         for (int t = 0; t < TitleCount; ++t)
-          result.Curve[t] = ProfitCurve(problem, *result.CurvePlan, t, std::max(m + 1, 4));
+          result.Curve[t] = ProfitCurve(problem, *result.CurvePlan, t, std::numeric_limits<int>::max());
     } catch (...) {
       result.Error = std::current_exception();
     }
@@ -859,10 +855,6 @@ void DetailsWindow::fillCharts() {
     chartNote_->setText(QStringLiteral("Нет расчёта."));
   else if (!analysisReady_)
     chartNote_->setText(QStringLiteral("Идёт расчёт кривых…"));
-  else if (analysis_.CurvesTooLong)
-    chartNote_->setText(QStringLiteral("Кривые прибыли строятся при наибольшем уровне спроса до %1; здесь он больше. "
-                                       "Распределение спроса показано.")
-                            .arg(QLocale().toString(CurveLimit)));
   else
     chartNote_->setText(QStringLiteral("Наведите указатель на кривую, чтобы увидеть её значения. Отмечен запас "
                                        "плана, вокруг которого построены кривые."));

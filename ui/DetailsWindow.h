@@ -109,7 +109,6 @@ private:
     bool NoSwitchStopped = false;
     std::optional<TOrderPlan> CurvePlan; // the plan the curves run around
     std::vector<TCurvePoint> Curve[TitleCount];
-    bool CurvesTooLong = false;
     std::exception_ptr Error;
   };
   struct TJob {

@@ -9,11 +9,6 @@ namespace ReportText {
 
 namespace {
 
-// The two other titles of each title, in title order, as the share columns
-// of the price table follow them.
-constexpr int FirstOther[TitleCount] = {1, 0, 0};
-constexpr int SecondOther[TitleCount] = {2, 2, 1};
-
 QString quoted(int title) { return QStringLiteral("«%1»").arg(titleName(title)); }
 
 QString withSeparator(QString text, char separator) {
@@ -58,11 +53,23 @@ QString warningText(const TInputWarning &warning) {
   case TWarningKind::NoDemand:
     return QStringLiteral("У газеты %1 все частоты спроса равны 0: её никто не спрашивает").arg(quoted(t));
   case TWarningKind::NegativeValue:
-    if (t >= 0 && warning.Level >= 0)
-      return QStringLiteral("Отрицательная частота спроса на %1").arg(quoted(t));
-    if (warning.Level >= 0)
+    switch (warning.Field) {
+    case TWarningField::PurchasePrice:
+      return QStringLiteral("Отрицательная цена закупки %1").arg(quoted(t));
+    case TWarningField::SalePrice:
+      return QStringLiteral("Отрицательная цена продажи %1").arg(quoted(t));
+    case TWarningField::ReturnPrice:
+      return QStringLiteral("Отрицательная цена сдачи %1").arg(quoted(t));
+    case TWarningField::SwitchShare:
+      return QStringLiteral("Отрицательная доля покупателей %1, переходящих к %2").arg(quoted(t), quoted(warning.Other));
+    case TWarningField::Level:
       return QStringLiteral("Отрицательный уровень спроса");
-    return QStringLiteral("Отрицательная цена или доля у %1").arg(quoted(t));
+    case TWarningField::Frequency:
+      return QStringLiteral("Отрицательная частота спроса на %1").arg(quoted(t));
+    case TWarningField::None:
+      break;
+    }
+    return QStringLiteral("Отрицательное число в таблицах");
   case TWarningKind::LevelsNotIncreasing:
     return QStringLiteral("Уровень спроса не больше предыдущего: уровни идут не по возрастанию");
   case TWarningKind::SlowSearch:
@@ -75,66 +82,34 @@ TWarningCell warningCell(const TStockProblem &problem, const TInputWarning &warn
   const int t = warning.Title;
   const int k = warning.Level;
   const bool titleOk = t >= 0 && t < TitleCount;
-  const int levels = std::clamp<int32_t>(problem.LevelCount, 0, MaxLevelCount);
-  const bool levelOk = k >= 0 && k < levels;
+  const bool levelOk = k >= 0 && k < std::clamp<int32_t>(problem.LevelCount, 0, MaxLevelCount);
   auto prices = [](int col, int row) { return TWarningCell{TWarningCell::Prices, col, row}; };
   auto demand = [](int col, int row) { return TWarningCell{TWarningCell::Demand, col, row}; };
-
-  switch (warning.Kind) {
-  case TWarningKind::SharesAboveOne:
+  switch (warning.Field) {
+  case TWarningField::PurchasePrice:
+  case TWarningField::SalePrice:
+  case TWarningField::ReturnPrice:
     if (titleOk)
-      return prices(4 + FirstOther[t], t + 1);
+      return prices(warning.Field == TWarningField::PurchasePrice ? 1
+                    : warning.Field == TWarningField::SalePrice   ? 2
+                                                                  : 3,
+                    t + 1);
     break;
-  case TWarningKind::SaleNotAbovePurchase:
-    if (titleOk)
-      return prices(2, t + 1);
+  case TWarningField::SwitchShare:
+    if (titleOk && warning.Other >= 0 && warning.Other < TitleCount && warning.Other != t)
+      return prices(4 + warning.Other, t + 1);
     break;
-  case TWarningKind::HandBackNotBelowPurchase:
-    if (titleOk)
-      return prices(3, t + 1);
-    break;
-  case TWarningKind::NoDemand:
-    if (titleOk)
-      return demand(1, t + 1);
-    break;
-  case TWarningKind::NegativeValue:
-    if (titleOk && levelOk)
-      return demand(k + 1, t + 1);
-    if (levelOk)
-      return demand(k + 1, 0);
-    if (titleOk) {
-      // The first negative cell of the title's row, left to right.
-      const double values[6] = {problem.PurchasePrice[t],
-                                problem.SalePrice[t],
-                                problem.ReturnPrice[t],
-                                t == 0 ? 0.0 : problem.SwitchShare[t][0],
-                                t == 1 ? 0.0 : problem.SwitchShare[t][1],
-                                t == 2 ? 0.0 : problem.SwitchShare[t][2]};
-      for (int col = 1; col <= 6; ++col)
-        if (values[col - 1] < 0)
-          return prices(col, t + 1);
-      return prices(1, t + 1);
-    }
-    break;
-  case TWarningKind::LevelsNotIncreasing:
+  case TWarningField::Level:
     if (levelOk)
       return demand(k + 1, 0);
     break;
-  case TWarningKind::SlowSearch: {
-    if (levelOk)
-      return demand(k + 1, 0);
-    // The largest level, found as MaxLevel finds it.
-    int at = -1;
-    int32_t best = 0;
-    for (int i = 0; i < levels; ++i)
-      if (problem.Level[i] >= best) {
-        best = problem.Level[i];
-        at = i;
-      }
-    if (at >= 0)
-      return demand(at + 1, 0);
+  case TWarningField::Frequency:
+    // A whole row (Level -1) is shown by its first cell.
+    if (titleOk)
+      return demand(levelOk ? k + 1 : 1, t + 1);
     break;
-  }
+  case TWarningField::None:
+    break;
   }
   return {};
 }
