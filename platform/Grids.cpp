@@ -504,6 +504,24 @@ void TStringGrid::editorEdited(const QString &text) {
     model_->setText(Col(), Row(), text.toStdString());
 }
 
+QString TStringGrid::CellTextFromPaste(QString Text) {
+  if (Text.endsWith(QStringLiteral("\r\n")))
+    Text.chop(2);
+  else if (Text.endsWith(QLatin1Char('\n')) || Text.endsWith(QLatin1Char('\r')))
+    Text.chop(1);
+  for (QChar &c : Text)
+    if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t') || c == QChar::LineSeparator ||
+        c == QChar::ParagraphSeparator)
+      c = QLatin1Char(' ');
+  return Text;
+}
+
+void TStringGrid::PasteText(const QString &Text) {
+  if (!currentIndex().isValid() || editor_->isReadOnly())
+    return;
+  editor_->insert(CellTextFromPaste(Text));
+}
+
 void TStringGrid::navigate(QKeyEvent *event) { QTableView::keyPressEvent(event); }
 
 void TStringGrid::keyPressEvent(QKeyEvent *event) {

@@ -136,6 +136,14 @@ public:
   bool ShowHint() const { return showHint_; }
   void SetShowHint(bool Show) { showHint_ = Show; }
 
+  // Puts Text into the current cell's editor in place of its selection, as
+  // a paste of Text does (an edit of the cell), after CellTextFromPaste.
+  void PasteText(const QString &Text);
+  // A pasted text as a cell takes it: a final line break (which every
+  // spreadsheet adds) is dropped, any other line break or tab becomes a
+  // blank. A cell text never holds either.
+  static QString CellTextFromPaste(QString Text);
+
   // The editor on the current cell.
   QLineEdit *InplaceEditor() const;
   // The model index of a cell that is not fixed; invalid for a caption or a
