@@ -330,7 +330,7 @@ DetailsWindow::DetailsWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
   reportButton_ = new QPushButton(QStringLiteral("Сохранить отчёт…"), this);
   reportButton_->setToolTip(QStringLiteral("Записать таблицы, подробности и графики в один файл PDF (Ctrl+S)"));
   reportButton_->setShortcut(QKeySequence::Save);
-  connect(reportButton_, &QPushButton::clicked, this, &DetailsWindow::saveReportAsked);
+  connect(reportButton_, &QPushButton::clicked, this, &DetailsWindow::askSaveReport);
   buttons->addWidget(reportButton_);
   buttons->addStretch(1);
   auto *close = new QPushButton(QStringLiteral("Закрыть"), this);
@@ -1038,7 +1038,7 @@ QString askFileName(QWidget *parent, const QString &caption, const QString &name
 
 } // namespace
 
-void DetailsWindow::saveReportAsked() {
+void DetailsWindow::askSaveReport() {
   if (!shown_)
     return;
   const QString date = QDate::currentDate().toString(Qt::ISODate);

@@ -81,6 +81,9 @@ public:
   // drawing.
   bool saveChart(ChartKind kind, const QString &path, QString *error = nullptr);
 
+  // Asks for a file name and writes the report there, telling of an error.
+  void askSaveReport();
+
   // Activates the warning of the given row, as a double click does.
   void activateWarning(int row);
 
@@ -128,7 +131,6 @@ private:
   void joinWorker();
   void analysisDone(unsigned generation);
   void updateProgress();
-  void saveReportAsked();
   void saveChartAsked(ChartKind kind);
   QString cellName(const TStringGrid *grid, int col, int row) const;
   TStringGrid *gridOf(int table) const;

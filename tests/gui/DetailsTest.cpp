@@ -15,6 +15,7 @@
 #include <QChartView>
 #include <QClipboard>
 #include <QFile>
+#include <QLabel>
 #include <QLineSeries>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -80,6 +81,19 @@ class DetailsTest : public QObject {
     QSignalSpy done(details_.get(), &DetailsWindow::analysisFinished);
     details_->showCalculation(problem, plan, cancelled);
     QVERIFY(done.wait(20000));
+  }
+
+  // Clicks "=" and waits for the search to end and, with details, for their
+  // analysis too.
+  void calculate(DetailsWindow *details) {
+    std::optional<QSignalSpy> analysed;
+    if (details)
+      analysed.emplace(details, &DetailsWindow::analysisFinished);
+    QSignalSpy finished(form_.get(), &TForm1::calculationFinished);
+    form_->Button2->Click();
+    QVERIFY(finished.wait(20000));
+    if (details)
+      QVERIFY(analysed->wait(20000));
   }
 
 private slots:
@@ -378,6 +392,63 @@ private slots:
     QVERIFY(data.startsWith(start));
     if (name.endsWith(QStringLiteral(".svg")))
       QVERIFY(data.contains("<svg") && data.contains("Известия"));
+  }
+
+  // The main window's commands.
+
+  void detailsFollowTheMainWindowsCalculations() {
+    QVERIFY(!form_->saveReportAction->isEnabled());
+    form_->detailsAction->trigger();
+    DetailsWindow *details = form_->detailsWindow();
+    QVERIFY(details && details->isVisible());
+    QCOMPARE(details->windowTitle(), QStringLiteral("Подробности расчёта"));
+    QVERIFY(!details->isModal());
+    QVERIFY(details->stateText().contains(QStringLiteral("ещё не было")));
+
+    calculate(details);
+    QCOMPARE(row(details->topTable(), 0).mid(0, 3), (QStringList{"31", "0", "30"}));
+    QVERIFY(form_->saveReportAction->isEnabled());
+    QCOMPARE(form_->warningCount->text(), QStringLiteral("Замечаний к данным нет"));
+
+    // A sale price not above the purchase price: a new plan and a warning.
+    form_->pricelist->Cells[2][2] = withSeparator("0,7", DecimalSeparator());
+    QVERIFY(details->stateText().contains(QStringLiteral("Таблицы изменены")));
+    calculate(details);
+    QVERIFY(!details->stateText().contains(QStringLiteral("Таблицы изменены")));
+    QCOMPARE(details->warningTable()->rowCount(), 1);
+    QVERIFY(form_->warningCount->text().contains(QStringLiteral("Замечаний к данным: 1")));
+    // The breakdown is of the plan in the result table.
+    QStringList results;
+    for (int t = 0; t < TitleCount; ++t)
+      results << QString::fromStdString(form_->resultlist->Cells[t + 1][1]);
+    QCOMPARE(row(details->planTable(), 0).mid(0, 3), results);
+
+    // Activating the warning makes the cell current in the main window and
+    // names it in the status bar.
+    details->activateWarning(0);
+    QCOMPARE(form_->pricelist->Col(), 2);
+    QCOMPARE(form_->pricelist->Row(), 2);
+    QCOMPARE(form_->statusText(), form_->cellDescription(form_->pricelist, 2, 2));
+    QCOMPARE(details->warningTable()->item(0, 1)->text(), form_->cellDescription(form_->pricelist, 2, 2));
+  }
+
+  void detailsOpenedLateShowTheLastCalculation() {
+    calculate(nullptr);
+    QSignalSpy done(form_.get(), &TForm1::calculationFinished);
+    DetailsWindow *details = form_->showDetails();
+    QVERIFY(details->hasCalculation());
+    QSignalSpy analysed(details, &DetailsWindow::analysisFinished);
+    QVERIFY(analysed.wait(20000));
+    QCOMPARE(row(details->planTable(), 0), (QStringList{"31", "0", "30", "61"}));
+  }
+
+  void helpPageOpensWithF1() {
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QTest::keyClick(form_.get(), Qt::Key_F1);
+    auto *help = form_->findChild<CalculationHelpWindow *>();
+    QVERIFY(help && help->isVisible());
+    QVERIFY(help->browser()->toPlainText().contains(QStringLiteral("Как считается")));
   }
 
   void helpPageWorksTheExampleThrough_data() { showsTheExamplesFigures_data(); }
