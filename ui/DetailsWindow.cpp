@@ -6,6 +6,7 @@
 #include "platform/NumberText.h"
 #include "ui/ReportText.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QBuffer>
 #include <QChart>
@@ -254,7 +255,7 @@ QString tableText(const QTableWidget *table) {
 DetailsWindow::DetailsWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
   setWindowTitle(QStringLiteral("Подробности расчёта"));
   setAttribute(Qt::WA_DeleteOnClose, false);
-  resize(760, 520);
+  resize(980, 640);
 
   auto *layout = new QVBoxLayout(this);
   state_ = new QLabel(this);
@@ -296,7 +297,7 @@ DetailsWindow::DetailsWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
   noSwitchBox->addWidget(noSwitchTable_, 1);
 
   QVBoxLayout *chartBox = page(QStringLiteral("Графики"), chartNote_);
-  auto *splitter = new QSplitter(Qt::Vertical, this);
+  auto *splitter = new QSplitter(Qt::Horizontal, this);
   chartBox->addWidget(splitter, 1);
   auto addChart = [this, splitter](ChartKind kind, QChartView *&view) {
     auto *holder = new QWidget(splitter);
@@ -304,7 +305,7 @@ DetailsWindow::DetailsWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
     box->setContentsMargins(0, 0, 0, 0);
     view = new QChartView(holder);
     view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumHeight(160);
+    view->setMinimumSize(240, 200);
     view->setObjectName(kind == ChartKind::Profit ? QStringLiteral("profitChart") : QStringLiteral("demandChart"));
     box->addWidget(view, 1);
     auto *save = new QPushButton(QStringLiteral("Сохранить график…"), holder);
@@ -337,6 +338,11 @@ DetailsWindow::DetailsWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
   connect(close, &QPushButton::clicked, this, &QWidget::close);
   buttons->addWidget(close);
   layout->addLayout(buttons);
+
+  auto *help = new QAction(this);
+  help->setShortcuts(QKeySequence::keyBindings(QKeySequence::HelpContents));
+  connect(help, &QAction::triggered, this, &DetailsWindow::helpRequested);
+  addAction(help);
 
   progressTimer_ = new QTimer(this);
   progressTimer_->setInterval(200);
@@ -469,6 +475,7 @@ void DetailsWindow::fillPlan() {
     auto text = [&](double value) {
       switch (kind) {
       case TRowKind::Copies:
+        return ReportText::copies(value, sep);
       case TRowKind::Profit:
         return ReportText::number(value, sep);
       case TRowKind::Money:
@@ -746,6 +753,7 @@ void DetailsWindow::fillNoSwitch() {
 QChart *DetailsWindow::makeChart(ChartKind kind, int pixels) const {
   auto *chart = new QChart;
   chart->legend()->setAlignment(Qt::AlignBottom);
+  chart->setMargins(QMargins(4, 4, 4, 4));
   const char sep = shown_ ? shown_->Separator : '.';
   chart->setLocalizeNumbers(true);
   chart->setLocale(sep == ',' ? QLocale(QLocale::Russian) : QLocale::c());
@@ -753,8 +761,8 @@ QChart *DetailsWindow::makeChart(ChartKind kind, int pixels) const {
   auto *y = new QValueAxis(chart);
   chart->addAxis(x, Qt::AlignBottom);
   chart->addAxis(y, Qt::AlignLeft);
-  x->setLabelFormat(QStringLiteral("%d"));
-  y->setLabelFormat(QStringLiteral("%.4g"));
+  x->setLabelFormat(QStringLiteral("%.0f"));
+  y->setLabelFormat(QStringLiteral("%.6g"));
 
   if (kind == ChartKind::Profit) {
     chart->setTitle(QStringLiteral("Итог, если менять запас одной газеты (другие — как в плане)"));
@@ -791,9 +799,7 @@ QChart *DetailsWindow::makeChart(ChartKind kind, int pixels) const {
     series->replace(points);
     if (marked >= 0) {
       series->setPointConfiguration(marked, {{QXYSeries::PointConfiguration::Visibility, true},
-                                             {QXYSeries::PointConfiguration::Size, 7.0},
-                                             {QXYSeries::PointConfiguration::LabelVisibility, true}});
-      series->setPointLabelsFormat(QStringLiteral("@xPoint"));
+                                             {QXYSeries::PointConfiguration::Size, 8.0}});
     }
     chart->addSeries(series);
     series->attachAxis(x);
@@ -843,6 +849,18 @@ QChart *DetailsWindow::makeChart(ChartKind kind, int pixels) const {
   const double margin = (maxY - minY) * 0.05;
   x->setRange(minX, maxX);
   y->setRange(kind == ChartKind::Demand ? std::min(0.0, minY) : minY - margin, maxY + margin);
+  // Round figures on the axes; the stocks' axis keeps its ends, 0 and the
+  // largest level.
+  y->applyNiceNumbers();
+  if (maxX - minX >= 10) {
+    x->setTickType(QValueAxis::TicksDynamic);
+    // 1, 2, 5, 10, 20, 50, ... copies: the first that gives at most 10 ticks.
+    double step = 1;
+    for (int i = 0; (maxX - minX) / step > 10; ++i)
+      step *= i % 3 == 1 ? 2.5 : 2;
+    x->setTickAnchor(0);
+    x->setTickInterval(step);
+  }
   return chart;
 }
 
@@ -950,19 +968,23 @@ QString fileError(const QFile &file) {
 
 } // namespace
 
-bool DetailsWindow::saveReport(const QString &path, QString *error) {
+void DetailsWindow::fillReport(QTextDocument &document) {
   QImage images[2];
   for (ChartKind kind : {ChartKind::Profit, ChartKind::Demand})
     drawChart(makeChart(kind, ExportWidth - 120), [&](QChartView &view) {
       images[kind == ChartKind::Profit ? 0 : 1] = view.grab().toImage();
     });
 
-  QTextDocument document;
   document.setDefaultFont(QFont(QStringLiteral("Liberation Sans"), 9));
   const QString profitName = QStringLiteral("chart://profit"), demandName = QStringLiteral("chart://demand");
   document.addResource(QTextDocument::ImageResource, QUrl(profitName), images[0]);
   document.addResource(QTextDocument::ImageResource, QUrl(demandName), images[1]);
   document.setHtml(reportHtml(profitName, demandName));
+}
+
+bool DetailsWindow::saveReport(const QString &path, QString *error) {
+  QTextDocument document;
+  fillReport(document);
 
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {

@@ -25,6 +25,7 @@ class QLabel;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
+class QTextDocument;
 class QTimer;
 class QXYSeries;
 class TStringGrid;
@@ -74,6 +75,9 @@ public:
   // The tooltip text of the chart point last hovered.
   QString hoverText() const { return hoverText_; }
 
+  // The report: the main window's tables, the breakdown, the best plans,
+  // the comparison without switching, the warnings, the charts and the date.
+  void fillReport(QTextDocument &document);
   // Writes the report as a PDF. False, with a message in error, when the
   // file cannot be written.
   bool saveReport(const QString &path, QString *error = nullptr);
@@ -92,6 +96,8 @@ signals:
   void cellActivated(TStringGrid *grid, int col, int row);
   // The worker's results are shown.
   void analysisFinished();
+  // F1: the page on how the answer is computed.
+  void helpRequested();
 
 protected:
   void keyPressEvent(QKeyEvent *event) override;

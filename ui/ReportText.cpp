@@ -35,6 +35,17 @@ QString money(double value, char separator, int decimals) {
   return withSeparator(text, separator);
 }
 
+QString copies(double value, char separator) {
+  if (!std::isfinite(value) || std::abs(value) >= 1e15)
+    return number(value, separator);
+  QString text = money(value, separator, 4);
+  while (text.endsWith(QLatin1Char('0')))
+    text.chop(1);
+  if (text.endsWith(QLatin1Char(separator)))
+    text.chop(1);
+  return text == QStringLiteral("-0") ? QStringLiteral("0") : text;
+}
+
 QString percent(double fraction, char separator) {
   return money(fraction * 100.0, separator, 1) + QStringLiteral(" %");
 }

@@ -16,6 +16,9 @@ QString titleName(int title);
 // FloatToStr with the separator: copies, levels, profits and totals, as the
 // result table writes them ("15,384", "31").
 QString number(double value, char separator);
+// Expected copies: at most 4 decimals, trailing zeros dropped ("22,14",
+// "0,053"), so that the last bits of a sum do not show as 0,0529999999999995.
+QString copies(double value, char separator);
 // Money with a fixed number of decimals ("0,2328"); never "-0,0000".
 QString money(double value, char separator, int decimals = 4);
 // A fraction as a percentage with one decimal ("88,6 %").

@@ -76,6 +76,7 @@ DetailsWindow *TForm1::showDetails(int tab) {
     details_->setTables(pricelist, demandlist, resultlist);
     details_->setCellNamer(
         [this](const TStringGrid *grid, int col, int row) { return cellDescription(grid, col, row); });
+    connect(details_, &DetailsWindow::helpRequested, this, [this] { showCalculationHelp(); });
     connect(details_, &DetailsWindow::cellActivated, this, [this](TStringGrid *grid, int col, int row) {
       if (!grid)
         return;

@@ -24,6 +24,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextDocument>
+#include <QImage>
+#include <QLocale>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -362,6 +366,30 @@ private slots:
     // The tables and the breakdown; the best plans, the comparison and the
     // warnings; the charts.
     QCOMPARE(pdfPages(pdf), 3);
+  }
+
+  void reportHoldsEverySectionAndTheDate() {
+    calculate(nullptr);
+    show(form_->lastCalculation()->Problem, form_->lastCalculation()->Plan);
+    auto today = [] { return QLocale(QLocale::Russian).toString(QDate::currentDate(), QStringLiteral("d MMMM yyyy")); };
+    const QString before = today();
+    QTextDocument document;
+    details_->fillReport(document);
+    const QString text = document.toPlainText();
+    QVERIFY(text.contains(before) || text.contains(today()));
+    for (const QString &part : {QStringLiteral("Цены на газету"), QStringLiteral("Спрос на газету"),
+                                QStringLiteral("Итоги"), QStringLiteral("Разбор плана"), QStringLiteral("Лучшие планы"),
+                                QStringLiteral("Без переключения"), QStringLiteral("Проверка данных"),
+                                QStringLiteral("Графики"), num("45,2992"), num("13,1792"),
+                                QStringLiteral("SPID-инфо")})
+      QVERIFY2(text.contains(part), qPrintable(part));
+    // The result table as the main window shows it, and both charts drawn.
+    QVERIFY(text.contains(QString::fromStdString(form_->resultlist->Cells[3][2])));
+    for (const char *chart : {"chart://profit", "chart://demand"}) {
+      const QImage image = document.resource(QTextDocument::ImageResource, QUrl(QString::fromLatin1(chart))).value<QImage>();
+      QVERIFY(!image.isNull());
+      QVERIFY(image.width() >= 600);
+    }
   }
 
   void reportToAnUnwritablePlaceSaysWhy() {
