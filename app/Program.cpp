@@ -1,39 +1,39 @@
 #include "app/Program.h"
 
 #include "platform/Application.h"
-#include "platform/Exceptions.h"
 #include "ui/Unit1.h"
 
-#include <cstdio>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
-namespace {
-void show(TApplication &App, const Exception &E) noexcept {
-  try {
-    App.ShowException(E);
-  } catch (...) {
-    std::fprintf(stderr, "%s\n", TApplication::ErrorBoxText(E.Message).c_str());
-  }
-}
-} // namespace
-
-int RunGuarded(TApplication &App, const std::function<void()> &Steps) {
+int RunGuarded(const std::function<void()> &Steps) {
   try {
     Steps();
     return 0;
-  } catch (const Exception &E) {
-    show(App, E);
   } catch (...) {
-    // Anything that is not one of the program's errors is shown as an
-    // error with no text.
-    show(App, Exception());
+    TApplication::HandleException();
   }
   // A failure must not report success.
   return 1;
 }
 
+bool InstallQtTranslations(TApplication &App) {
+  // The window speaks Russian whatever the regional setting is, and so do
+  // Qt's texts in it. The translator lives as long as the application.
+  auto *Translator = new QTranslator(&App);
+  if (!Translator->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete Translator;
+    return false;
+  }
+  return QCoreApplication::installTranslator(Translator);
+}
+
 int WinMain(TApplication &App) {
-  return RunGuarded(App, [&App] {
+  return RunGuarded([&App] {
     App.Initialize();
+    InstallQtTranslations(App);
     App.CreateForm(Form1);
     App.Run();
   });

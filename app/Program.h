@@ -7,9 +7,16 @@
 
 class TApplication;
 
-// Runs Steps and shows the error that escapes them, if any. Returns the exit
-// code: 0 when Steps returned, 1 when an error was shown.
-int RunGuarded(TApplication &App, const std::function<void()> &Steps);
+// Runs Steps and shows the error that escapes them, if any, through
+// TApplication::HandleException. Returns the exit code: 0 when Steps
+// returned, 1 when an error was shown.
+int RunGuarded(const std::function<void()> &Steps);
 
-// Initialize, create the main window, run the message loop; guarded.
+// Installs Qt's own Russian texts (the editor's context menu, the message
+// boxes' buttons, the file dialogs) from Qt's translations folder. False
+// when they are not installed; the English ones stay then.
+bool InstallQtTranslations(TApplication &App);
+
+// Initialize, install Qt's Russian texts, create the main window, run the
+// message loop; guarded.
 int WinMain(TApplication &App);

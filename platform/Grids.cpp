@@ -1,12 +1,18 @@
 #include "platform/Grids.h"
 
-#include <QAbstractButton>
 #include <QAbstractTableModel>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMimeData>
+#include <QToolTip>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionHeader>
 
 #include <algorithm>
 #include <limits>
@@ -163,11 +169,68 @@ public:
     return orientation() == Qt::Horizontal ? QSize(base.width(), thickness_) : QSize(thickness_, base.height());
   }
 
+protected:
+  void paintEvent(QPaintEvent *event) override {
+    QHeaderView::paintEvent(event);
+    paintPastTheLastSection();
+  }
+
 private:
+  // The captions end with the last row or column: beyond it the header
+  // shows the grid's empty area, not an empty caption running on.
+  void paintPastTheLastSection() {
+    const int n = count();
+    const int end = n > 0 ? sectionViewportPosition(n - 1) + sectionSize(n - 1) : 0;
+    QRect rest = viewport()->rect();
+    if (orientation() == Qt::Horizontal)
+      rest.setLeft(std::max(end, 0));
+    else
+      rest.setTop(std::max(end, 0));
+    if (rest.isEmpty())
+      return;
+    QPainter painter(viewport());
+    painter.fillRect(rest, palette().color(QPalette::Base));
+  }
+
   int thickness_ = 0;
 };
 
 } // namespace
+
+// The corner cell, fixed both ways: a header section of its own, laid over
+// the view's corner where the two headers meet. It takes no part in
+// selecting or editing; clicks on it do nothing.
+class GridCorner : public QWidget {
+public:
+  explicit GridCorner(QWidget *parent) : QWidget(parent) {}
+
+  void setText(const QString &text) {
+    if (text == text_)
+      return;
+    text_ = text;
+    setAccessibleName(text);
+    update();
+  }
+
+protected:
+  void paintEvent(QPaintEvent *) override {
+    QPainter painter(this);
+    QStyleOptionHeader option;
+    option.initFrom(this);
+    option.rect = rect();
+    option.text = text_;
+    option.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    option.position = QStyleOptionHeader::OnlyOneSection;
+    option.orientation = Qt::Horizontal;
+    style()->drawControl(QStyle::CE_Header, &option, &painter, this);
+  }
+  void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+  void mouseReleaseEvent(QMouseEvent *event) override { event->accept(); }
+  void mouseDoubleClickEvent(QMouseEvent *event) override { event->accept(); }
+
+private:
+  QString text_;
+};
 
 // The editor on the current cell. Navigation keys go to the grid; Esc does
 // nothing and Enter toggles the selection of the text.
@@ -199,6 +262,8 @@ protected:
   }
 
   void keyPressEvent(QKeyEvent *event) override {
+    if (typesNothing(event) || pastes(event))
+      return;
     const bool wholeOrNone = !hasSelectedText() || selectedText().size() == text().size();
     const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
     switch (event->key()) {
@@ -220,7 +285,10 @@ protected:
       grid_->navigate(event);
       return;
     case Qt::Key_Left:
-      if (cursorPosition() == 0 && wholeOrNone && !event->modifiers().testFlag(Qt::ShiftModifier)) {
+      // As Right does at the end: with the cursor at the start or the whole
+      // text selected, the key moves to the previous cell.
+      if ((cursorPosition() == 0 || selectedText().size() == text().size()) && wholeOrNone &&
+          !event->modifiers().testFlag(Qt::ShiftModifier)) {
         grid_->navigate(event);
         return;
       }
@@ -245,9 +313,152 @@ protected:
     QLineEdit::keyPressEvent(event);
   }
 
+  // Every way text comes in from outside goes through the grid's PasteText:
+  // the paste key, the context menu, the middle button and a drop.
+  void contextMenuEvent(QContextMenuEvent *event) override {
+    QMenu *menu = createStandardContextMenu();
+    if (auto *paste = menu->findChild<QAction *>(QStringLiteral("edit-paste"))) {
+      paste->disconnect(this);
+      connect(paste, &QAction::triggered, this, [this] { grid_->PasteText(QGuiApplication::clipboard()->text()); });
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+  }
+
+  void mouseReleaseEvent(QMouseEvent *event) override {
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+      if (rect().contains(event->position().toPoint()))
+        grid_->PasteText(QGuiApplication::clipboard()->text(QClipboard::Selection));
+      event->accept();
+      return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+  }
+
+  void dropEvent(QDropEvent *event) override {
+    QMimeData clean;
+    clean.setText(TStringGrid::CellTextFromPaste(event->mimeData()->text()));
+    QDropEvent copy(event->position(), event->possibleActions(), &clean, event->buttons(), event->modifiers());
+    QLineEdit::dropEvent(&copy);
+    event->setDropAction(copy.dropAction());
+    event->setAccepted(copy.isAccepted());
+  }
+
 private:
+  // A key with Ctrl, Alt or Meta that is no shortcut (those never get here)
+  // types nothing: Alt+= leaves "0,1" as it is. Ctrl and Alt together are
+  // AltGr on some keyboards, which types the characters it is for.
+  static bool typesNothing(QKeyEvent *event) {
+    const Qt::KeyboardModifiers held =
+        event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (!held || held == (Qt::ControlModifier | Qt::AltModifier))
+      return false;
+    const QString text = event->text();
+    if (text.isEmpty() || !std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); }))
+      return false;
+    event->accept();
+    return true;
+  }
+
+  bool pastes(QKeyEvent *event) {
+    if (!event->matches(QKeySequence::Paste))
+      return false;
+    grid_->PasteText(QGuiApplication::clipboard()->text());
+    event->accept();
+    return true;
+  }
+
   TStringGrid *grid_;
   bool pendingSelect_ = false;
+};
+
+// Widening a column with the mouse: dragging the border at a column's right
+// edge, in the caption column's header and, for a grid with no caption row,
+// among the cells; a double click there fits the column to its texts. The
+// caption row's own header does the same for its columns.
+class ColumnSizer : public QObject {
+public:
+  explicit ColumnSizer(TStringGrid *grid) : QObject(grid), grid_(grid) {}
+
+  static constexpr int Reach = 3; // pixels either side of a border
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (!w)
+      return false;
+    switch (event->type()) {
+    case QEvent::MouseMove: {
+      auto *e = static_cast<QMouseEvent *>(event);
+      const QPoint p = w->mapTo(grid_, e->position().toPoint());
+      if (dragging_ >= 0) {
+        grid_->SetColWidth(dragging_, std::max(startWidth_ + p.x() - startX_, 0));
+        return true;
+      }
+      if (borderAt(p) >= 0)
+        w->setCursor(Qt::SplitHCursor);
+      else
+        w->unsetCursor();
+      return false;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+      auto *e = static_cast<QMouseEvent *>(event);
+      if (e->button() != Qt::LeftButton)
+        return false;
+      const QPoint p = w->mapTo(grid_, e->position().toPoint());
+      const int col = borderAt(p);
+      if (col < 0)
+        return false;
+      if (event->type() == QEvent::MouseButtonDblClick) {
+        grid_->SetColWidth(col, grid_->FitColWidth(col));
+        return true;
+      }
+      dragging_ = col;
+      startX_ = p.x();
+      startWidth_ = grid_->GetColWidth(col);
+      return true;
+    }
+    case QEvent::MouseButtonRelease:
+      if (dragging_ < 0)
+        return false;
+      dragging_ = -1;
+      return true;
+    case QEvent::Leave:
+      if (dragging_ < 0)
+        w->unsetCursor();
+      return false;
+    default:
+      return false;
+    }
+  }
+
+private:
+  // The column whose right border is within reach of p, in the grid's
+  // coordinates; -1 for none.
+  int borderAt(const QPoint &p) const {
+    const QHeaderView *rows = grid_->verticalHeader();
+    const QRect area = grid_->viewport()->geometry();
+    if (grid_->FixedCols() > 0 && rows->isVisible()) {
+      const int edge = rows->geometry().right() + 1;
+      if (std::abs(p.x() - edge) <= Reach && p.y() >= rows->geometry().top() && p.y() <= rows->geometry().bottom())
+        return 0;
+    }
+    if (grid_->FixedRows() > 0 || !area.contains(p))
+      return -1;
+    const QHeaderView *cols = grid_->horizontalHeader();
+    for (int s = 0; s < cols->count(); ++s) {
+      const int edge = area.left() + cols->sectionViewportPosition(s) + cols->sectionSize(s);
+      if (std::abs(p.x() - edge) <= Reach)
+        return s + grid_->FixedCols();
+    }
+    return -1;
+  }
+
+  TStringGrid *grid_;
+  int dragging_ = -1;
+  int startX_ = 0;
+  int startWidth_ = 0;
 };
 
 TStringGrid::TStringGrid(QWidget *parent) : QTableView(parent) {
@@ -280,19 +491,13 @@ TStringGrid::TStringGrid(QWidget *parent) : QTableView(parent) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
-  // The corner cell, fixed both ways, is drawn on the view's corner button.
-  for (QAbstractButton *b : findChildren<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly))
-    corner_ = b;
-  if (corner_)
-    corner_->installEventFilter(this);
+  corner_ = new GridCorner(this);
+  setupColumnSizing();
 
   connect(editor_, &QLineEdit::textEdited, this, &TStringGrid::editorEdited);
   connect(horizontalHeader(), &QHeaderView::sectionResized, this, &TStringGrid::placeEditor);
   connect(verticalHeader(), &QHeaderView::sectionResized, this, &TStringGrid::placeEditor);
-  connect(model_, &GridModel::cornerChanged, this, [this] {
-    if (corner_)
-      corner_->update();
-  });
+  connect(model_, &GridModel::cornerChanged, this, &TStringGrid::updateCorner);
 
   model_->setFixed(1, 1);
   model_->setColCount(5);
@@ -490,6 +695,13 @@ void TStringGrid::loadEditor() {
   editor_->show();
 }
 
+// The editor is placed by hand, on every scroll, resize and section resize.
+// The view's own placement (updateEditorGeometries) serves only the editors
+// it opens through its delegate, each tied to one index: moving to another
+// cell would close that editor and open another, hiding the focused widget
+// (the focus leaves the grid for a moment) and running the delegate's keys
+// (Enter commits and closes, Esc reverts). The grid has one editor for its
+// whole life, always open, its focus proxy, with keys of its own.
 void TStringGrid::placeEditor() {
   if (!editor_)
     return;
@@ -580,30 +792,80 @@ void TStringGrid::scrollContentsBy(int dx, int dy) {
 
 void TStringGrid::updateGeometries() {
   QTableView::updateGeometries();
+  updateCorner();
   placeEditor();
 }
 
 bool TStringGrid::viewportEvent(QEvent *event) {
-  if (event->type() == QEvent::ToolTip && !showHint_)
+  if (event->type() == QEvent::ToolTip) {
+    showCellToolTip(static_cast<QHelpEvent *>(event));
     return true;
+  }
   return QTableView::viewportEvent(event);
 }
 
-bool TStringGrid::eventFilter(QObject *watched, QEvent *event) {
-  if (watched != corner_ || event->type() != QEvent::Paint)
-    return QTableView::eventFilter(watched, event);
-  // The corner button draws an empty section; the corner cell's text goes
-  // on top of it.
-  static_cast<QObject *>(corner_)->event(event);
-  const QString text = QString::fromStdString(model_->text(0, 0));
-  if (!text.isEmpty()) {
-    QPainter painter(corner_);
-    painter.setFont(font());
-    painter.setPen(palette().color(QPalette::ButtonText));
-    painter.drawText(corner_->rect().adjusted(3, 0, -1, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     text);
+int TStringGrid::TextWidth(const QString &Text) const {
+  // The text and the margins a cell leaves either side of it.
+  const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+  return fontMetrics().horizontalAdvance(Text) + 2 * margin + 1;
+}
+
+bool TStringGrid::CellTextFits(int ACol, int ARow) const {
+  const QString text = QString::fromStdString(model_->text(ACol, ARow));
+  return text.isEmpty() || TextWidth(text) <= GetColWidth(ACol);
+}
+
+void TStringGrid::showCellToolTip(QHelpEvent *event) {
+  // The control's own hint (ShowHint) is not a cell's: a cell whose text is
+  // cut shows the whole text in every grid.
+  const QModelIndex i = indexAt(event->pos());
+  if (!i.isValid()) {
+    QToolTip::hideText();
+    return;
   }
-  return true;
+  const int col = i.column() + FixedCols(), row = i.row() + FixedRows();
+  if (CellTextFits(col, row)) {
+    QToolTip::hideText();
+    return;
+  }
+  QToolTip::showText(event->globalPos(), QString::fromStdString(model_->text(col, row)), viewport(), visualRect(i));
+}
+
+int TStringGrid::FitColWidth(int ACol) const {
+  int width = 0;
+  for (int row = 0; row < RowCount(); ++row) {
+    const QString text = QString::fromStdString(model_->text(ACol, row));
+    if (!text.isEmpty())
+      width = std::max(width, TextWidth(text));
+  }
+  return std::max(width, DefaultRowHeight());
+}
+
+int TStringGrid::sizeHintForColumn(int column) const { return FitColWidth(column + FixedCols()); }
+
+void TStringGrid::setupColumnSizing() {
+  // The caption row's header resizes its columns itself (and fits one on a
+  // double click through sizeHintForColumn); the rest is the sizer's.
+  horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  auto *sizer = new ColumnSizer(this);
+  for (QWidget *w : {viewport(), static_cast<QWidget *>(verticalHeader()->viewport()),
+                     static_cast<QWidget *>(editor_)}) {
+    w->setMouseTracking(true);
+    w->installEventFilter(sizer);
+  }
+}
+
+void TStringGrid::updateCorner() {
+  if (!corner_)
+    return;
+  const bool shown = FixedCols() > 0 && FixedRows() > 0;
+  if (shown) {
+    corner_->setGeometry(verticalHeader()->geometry().left(), horizontalHeader()->geometry().top(),
+                         verticalHeader()->width(), horizontalHeader()->height());
+    corner_->setText(QString::fromStdString(model_->text(0, 0)));
+    corner_->raise();
+  }
+  corner_->setVisible(shown);
 }
 
 #include "Grids.moc"

@@ -393,7 +393,7 @@ void TForm1::Button2Click(TObject *) {
   const char Separator = DecimalSeparator();
   auto at = [this](TStringGrid *grid, int col, int row, auto read) {
     try {
-      return read(grid->Cells[col][row].str());
+      return read(grid->GetCell(col, row));
     } catch (...) {
       goToCell(grid, col, row);
       showStatus(QStringLiteral("Не удалось прочесть число: ") + cellDescription(grid, col, row));

@@ -37,7 +37,7 @@ class CalculationTest : public QObject {
   Results results() const {
     Results r;
     for (size_t i = 0; i < ResultCells.size(); ++i)
-      r[i] = form_->resultlist->Cells[ResultCells[i][0]][ResultCells[i][1]].str();
+      r[i] = form_->resultlist->Cells[ResultCells[i][0]][ResultCells[i][1]];
     return r;
   }
 
