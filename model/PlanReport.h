@@ -41,6 +41,10 @@ struct TPlanReport {
 //       <= 2^-50 x (|Revenue| + |Cost| + |HandBackMoney|)
 // and, where levels and frequencies are not negative,
 //   |Sold + Unmet - Demand| <= 2^-44 x Demand.
+// E.g. the built-in example's best plan (31, 0, 30), title 0: Demand 23.6,
+// Sold 22.14, Unmet 1.46, SwitchingAway 0.292, Extra 8.715 (from title 1,
+// which stocks nothing), HandedBack 0.145, FillRate 0.938, Revenue 30.855,
+// Cost 15.5, HandBackMoney 0.029, Profit 15.384; Total 45.2992.
 TPlanReport ReportPlan(const TStockProblem &Problem, const TOrderPlan &Plan);
 
 struct TRankedPlan {
@@ -52,7 +56,15 @@ struct TRankedPlan {
 // SearchBestPlan (all of them when there are fewer), best first; of equal
 // totals the plan earlier in loop order comes first. Totals of 0 or less
 // count too. Outcomes are EvaluatePlan's, bit for bit; an EOverflow
-// propagates. A stopped search returns the best of the plans examined.
+// propagates (any plan of the cube that overflows raises it, as in the
+// search). Count 0 or less gives none.
+//
+// The control works as for SearchBestPlan: progress, stop, thread count
+// (0 lets it choose: every core from 2^21 plans on). A stopped search
+// returns the best (up to Count) of the plans examined, ranked the same
+// way. It runs on the fast search's tables and bounds: for Count 10 about
+// as fast as SearchBestPlan (bench/plan_report_bench); the memory grows
+// with Count, a plan and outcome (144 bytes) per place and thread.
 std::vector<TRankedPlan> SearchTopPlans(const TStockProblem &Problem, int Count,
                                         TSearchControl *Control = nullptr);
 
@@ -68,7 +80,7 @@ enum class TWarningKind {
 
 // The field of the tables a warning points at.
 enum class TWarningField {
-  None,          // the whole problem (SlowSearch points at the largest level)
+  None,          // no particular cell (no kind uses it yet)
   PurchasePrice, // PurchasePrice[Title]
   SalePrice,     // SalePrice[Title]
   ReturnPrice,   // ReturnPrice[Title]
@@ -101,13 +113,14 @@ struct TInputWarning {
   int Other = -1;
 };
 
-// A largest level above this makes the search take long: about 10 s and
-// more on one core of the development machine. Measured with
-// bench/model_bench (SearchBestPlan, one thread): 30 levels up to 1000 take
-// about 65 ms, and the time grows with the cube of the largest level, so
-// 5000 levels take some 8 s. Above FastSearchMaxLevel (65535) every plan is
-// evaluated, about 1 us each: hours.
-inline constexpr int32_t SlowSearchLevel = 5000;
+// A largest level above this makes the search take long: seconds. Measured
+// with bench/plan_report_bench (BM_BestPlanAtSlowSearchLevel: SearchBestPlan
+// on 30 levels up to this one) on the 15-core development machine, pinned
+// to 8 cores and shared with other builds: 5.9 to 6.6 s on one thread, 4.2
+// to 5.9 s on all; at 3000, 2.1 to 2.8 s; at 5000, 12.5 s on one thread.
+// The time grows with the cube of the largest level. Above
+// FastSearchMaxLevel (65535) every plan is evaluated, about 1 us each: days.
+inline constexpr int32_t SlowSearchLevel = 4000;
 
 // Facts about the data that are legal but probably not meant, one entry per
 // title or level concerned. They never block the calculation. Only the

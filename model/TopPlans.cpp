@@ -265,6 +265,56 @@ TPlanOutcome Evaluate(const TStockProblem &Problem, const TTables &T, const TOrd
   return Out;
 }
 
+// A head start: the plans that combine each title's few best stocks on its
+// own (Base, no switchers), at least Count of them when there are that many
+// plans. The Count-th best of their totals is a floor of the ranking from
+// the start; they count as examined, so that a stopped ranking still
+// returns the best of the plans it has seen.
+std::vector<TRankedPlan> SeedPlans(const TStockProblem &Problem, const TTables &T, size_t Count) {
+  std::vector<TRankedPlan> Seeds;
+  size_t PerTitle = 1;
+  while (PerTitle * PerTitle * PerTitle < Count)
+    ++PerTitle;
+  if (PerTitle > static_cast<size_t>(T.Side))
+    return Seeds;
+  PerTitle = std::min(PerTitle + 1, static_cast<size_t>(T.Side));
+  std::vector<int32_t> Best[TitleCount];
+  for (int t = 0; t < TitleCount; ++t) {
+    std::vector<int32_t> &Stocks = Best[t];
+    Stocks.resize(static_cast<size_t>(T.Side));
+    for (size_t i = 0; i < Stocks.size(); ++i)
+      Stocks[i] = static_cast<int32_t>(i);
+    const std::vector<double> &Base = T.Base[t];
+    std::partial_sort(Stocks.begin(), Stocks.begin() + static_cast<std::ptrdiff_t>(PerTitle), Stocks.end(),
+                      [&](int32_t A, int32_t B) {
+                        const double X = Base[static_cast<size_t>(A)], Y = Base[static_cast<size_t>(B)];
+                        return X != Y ? X > Y : A < B;
+                      });
+    Stocks.resize(PerTitle);
+  }
+  for (const int32_t a : Best[0])
+    for (const int32_t b : Best[1])
+      for (const int32_t c : Best[2]) {
+        const TOrderPlan Plan{{a, b, c}};
+        Seeds.push_back({Plan, Evaluate(Problem, T, Plan)});
+      }
+  std::sort(Seeds.begin(), Seeds.end(), RanksBefore);
+  return Seeds;
+}
+
+// The Count best of two rankings that may share plans.
+std::vector<TRankedPlan> Combine(std::vector<TRankedPlan> Ranked, const std::vector<TRankedPlan> &Seeds,
+                                 size_t Count) {
+  Ranked.insert(Ranked.end(), Seeds.begin(), Seeds.end());
+  std::sort(Ranked.begin(), Ranked.end(), RanksBefore);
+  Ranked.erase(std::unique(Ranked.begin(), Ranked.end(),
+                           [](const TRankedPlan &A, const TRankedPlan &B) { return Key(A.Plan) == Key(B.Plan); }),
+               Ranked.end());
+  if (Ranked.size() > Count)
+    Ranked.resize(Count);
+  return Ranked;
+}
+
 inline double Min(double A, double B) { return A < B ? A : B; }
 
 // The most that title 0 or 1 earns from switchers along a stretch of a row.
@@ -373,10 +423,11 @@ bool ScanRow(const TStockProblem &Problem, const TTables &T, int64_t a, int64_t 
 }
 
 std::vector<TRankedPlan> RankOnCallerThread(const TStockProblem &Problem, const TTables &T, size_t Count,
-                                            TSearchControl *Control) {
+                                            double SeedFloor, TSearchControl *Control) {
   const int64_t Side = T.Side;
   TTopList Top(Count);
-  const TRanking Ranking{Top, nullptr};
+  const std::atomic<double> Floor{SeedFloor};
+  const TRanking Ranking{Top, &Floor};
   uint64_t Examined = 0;
   for (int64_t a = 0; a < Side; ++a)
     for (int64_t b = 0; b < Side; ++b) {
@@ -397,10 +448,11 @@ std::vector<TRankedPlan> RankOnCallerThread(const TStockProblem &Problem, const 
 
 class TParallelRanking {
 public:
-  TParallelRanking(const TStockProblem &Problem, const TTables &T, size_t Count, TSearchControl *Control,
-                   unsigned Threads, int64_t RowsPerChunk)
+  TParallelRanking(const TStockProblem &Problem, const TTables &T, size_t Count, double SeedFloor,
+                   TSearchControl *Control, unsigned Threads, int64_t RowsPerChunk)
       : Problem(Problem), T(T), Count(Count), Control(Control), Threads(Threads), RowsPerChunk(RowsPerChunk),
-        RowCount(T.Side * T.Side), ChunkCount((RowCount + RowsPerChunk - 1) / RowsPerChunk), Merged(Count) {}
+        RowCount(T.Side * T.Side), ChunkCount((RowCount + RowsPerChunk - 1) / RowsPerChunk), Merged(Count),
+        Floor(SeedFloor) {}
 
   std::vector<TRankedPlan> Run() {
     {
@@ -474,7 +526,7 @@ private:
     Incomplete = Incomplete || Aborted;
     for (const TRankedPlan &Plan : Local.All())
       Merged.Add(Plan);
-    if (Merged.Full())
+    if (Merged.Full() && Merged.Worst().Outcome.Total > Floor.load(std::memory_order_relaxed))
       Floor.store(Merged.Worst().Outcome.Total, std::memory_order_relaxed);
   }
 
@@ -493,8 +545,9 @@ private:
   std::exception_ptr Failure;  // guarded by Mutex
   alignas(64) std::atomic<int64_t> Next{0};
   alignas(64) std::atomic<bool> Abort{false};
-  // The Count-th best total of the merged chunks; it only grows.
-  alignas(64) std::atomic<double> Floor{-HUGE_VAL};
+  // The Count-th best total of the merged chunks or of the seeds; it only
+  // grows.
+  alignas(64) std::atomic<double> Floor;
   alignas(64) std::atomic<uint64_t> Examined{0};
 };
 
@@ -531,8 +584,10 @@ std::vector<TRankedPlan> SearchTopPlans(const TStockProblem &Problem, int Count,
   const int64_t Rows = T.Side * T.Side;
   int64_t RowsPerChunk = std::max<int64_t>(1, ChunkPlans / T.Side);
   RowsPerChunk = std::min(RowsPerChunk, std::max<int64_t>(1, Rows / (8 * static_cast<int64_t>(Threads))));
+  const std::vector<TRankedPlan> Seeds = SeedPlans(Problem, T, Wanted);
+  const double SeedFloor = Seeds.size() >= Wanted ? Seeds[Wanted - 1].Outcome.Total : -HUGE_VAL;
   if (Threads <= 1 || Rows <= RowsPerChunk)
-    return RankOnCallerThread(Problem, T, Wanted, Control);
-  TParallelRanking Ranking(Problem, T, Wanted, Control, Threads, RowsPerChunk);
-  return Ranking.Run();
+    return Combine(RankOnCallerThread(Problem, T, Wanted, SeedFloor, Control), Seeds, Wanted);
+  TParallelRanking Ranking(Problem, T, Wanted, SeedFloor, Control, Threads, RowsPerChunk);
+  return Combine(Ranking.Run(), Seeds, Wanted);
 }

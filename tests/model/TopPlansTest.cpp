@@ -181,9 +181,14 @@ TEST_P(TopPlansThreads, LargeSearchMatchesOneThread) {
   EXPECT_TRUE(SameOutcome(Found.back().Outcome, Expected.Plans.front().Outcome));
 }
 
-// Stopped from another thread: within moments, with ranked plans that are
-// EvaluatePlan's.
-TEST_P(TopPlansThreads, StopsOnRequestFromAnotherThread) {
+INSTANTIATE_TEST_SUITE_P(Counts, TopPlansThreads, testing::Values(2u, 5u),
+                         [](const auto &Info) { return std::to_string(Info.param); });
+
+// Stopped from another thread, on the caller's thread alone or on
+// several: within moments, with ranked plans that are EvaluatePlan's.
+class TopPlansStopThreads : public testing::TestWithParam<unsigned> {};
+
+TEST_P(TopPlansStopThreads, StopsOnRequestFromAnotherThread) {
   TStockProblem P = ThreeHundred();
   for (int k = 0; k < 12; ++k)
     P.Level[k] = (k * 3000) / 11;
@@ -207,23 +212,35 @@ TEST_P(TopPlansThreads, StopsOnRequestFromAnotherThread) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Counts, TopPlansThreads, testing::Values(2u, 5u),
+INSTANTIATE_TEST_SUITE_P(Counts, TopPlansStopThreads, testing::Values(1u, 2u, 5u),
                          [](const auto &Info) { return std::to_string(Info.param); });
 
-// A stop asked for before the start: nothing or little is examined, and
-// what is returned is ranked.
-TEST(TopPlans, StopBeforeTheStart) {
-  for (const int32_t Top : {50, FastSearchMaxLevel + 1}) {
-    TStockProblem P = InitialExample();
-    P.Level[5] = Top;
-    TSearchControl Control;
-    Control.RequestStop();
-    const std::vector<TRankedPlan> Got = SearchTopPlans(P, 10, &Control);
-    EXPECT_TRUE(Control.Stopped()) << Top;
-    EXPECT_LT(Control.Examined(), Control.Total()) << Top;
-    for (const TRankedPlan &R : Got)
-      EXPECT_TRUE(SameOutcome(R.Outcome, EvaluatePlan(P, R.Plan))) << Top;
-  }
+// A stop asked for before the start: the fast way stops while building its
+// tables, with nothing examined; every plan evaluated, it stops after the
+// first few, and returns the best of those.
+TEST(TopPlans, StopBeforeTheStartReturnsTheBestExamined) {
+  TStockProblem P = InitialExample();
+  TSearchControl Control;
+  Control.RequestStop();
+  EXPECT_TRUE(SearchTopPlans(P, 10, &Control).empty());
+  EXPECT_TRUE(Control.Stopped());
+  EXPECT_EQ(Control.Examined(), 0u);
+
+  P.Level[5] = FastSearchMaxLevel + 1;
+  Control.Reset();
+  Control.RequestStop();
+  const std::vector<TRankedPlan> Got = SearchTopPlans(P, 10, &Control);
+  EXPECT_TRUE(Control.Stopped());
+  const uint64_t Examined = Control.Examined();
+  ASSERT_GT(Examined, 10u);
+  ASSERT_LT(Examined, 100000u);
+  std::vector<TRankedPlan> Expected;
+  for (int32_t c = 0; c < static_cast<int32_t>(Examined); ++c)
+    Expected.push_back({{{0, 0, c}}, EvaluatePlan(P, {{0, 0, c}})});
+  std::stable_sort(Expected.begin(), Expected.end(),
+                   [](const TRankedPlan &A, const TRankedPlan &B) { return A.Outcome.Total > B.Outcome.Total; });
+  Expected.resize(10);
+  EXPECT_TRUE(SameRanking({Expected, false}, {Got, false}));
 }
 
 // No plans asked for: none given, and the control shows the search done.
