@@ -348,8 +348,7 @@ DetailsWindow::DetailsWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
   progressTimer_->setInterval(200);
   connect(progressTimer_, &QTimer::timeout, this, &DetailsWindow::updateProgress);
 
-  for (QChartView *view : {profitView_, demandView_})
-    view->setChart(new QChart);
+  // Replaces the views' own first charts (setChart hands the old one back).
   clearCalculation();
 }
 

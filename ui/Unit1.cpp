@@ -203,7 +203,9 @@ TForm1::TForm1(QWidget *parent) : TForm(parent) {
   updateActions();
 }
 
-TForm1::~TForm1() = default;
+// The focus moves while QWidget's destructor deletes the children; by then
+// this is no TForm1 any more, so the focus watcher goes first.
+TForm1::~TForm1() { disconnect(qApp, &QApplication::focusChanged, this, nullptr); }
 
 void TForm1::runGuarded(const std::function<void()> &command) {
   try {
