@@ -345,7 +345,7 @@ DetailsWindow::DetailsWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
   addAction(help);
 
   progressTimer_ = new QTimer(this);
-  progressTimer_->setInterval(200);
+  progressTimer_->setInterval(50);
   connect(progressTimer_, &QTimer::timeout, this, &DetailsWindow::updateProgress);
 
   // Replaces the views' own first charts (setChart hands the old one back).
@@ -367,7 +367,6 @@ void DetailsWindow::setCellNamer(std::function<QString(const TStringGrid *, int,
 
 void DetailsWindow::clearCalculation() {
   joinWorker();
-  ++generation_;
   shown_.reset();
   tablesChanged_ = false;
   analysis_ = TAnalysis{};
@@ -559,11 +558,10 @@ void DetailsWindow::activateWarning(int row) {
 
 void DetailsWindow::startAnalysis() {
   job_ = std::make_shared<TJob>();
-  const unsigned generation = ++generation_;
   std::shared_ptr<TJob> job = job_;
   const TStockProblem problem = shown_->Problem;
   const std::optional<TOrderPlan> plan = shown_->Plan;
-  worker_ = std::thread([this, job, generation, problem, plan] {
+  worker_ = std::thread([job, problem, plan] {
     TAnalysis result;
     try {
       result.Top = SearchTopPlans(problem, 10, &job->Control);
@@ -587,11 +585,11 @@ void DetailsWindow::startAnalysis() {
     } catch (...) {
       result.Error = std::current_exception();
     }
-    {
-      std::lock_guard<std::mutex> lock(job->Lock);
-      job->Result = std::move(result);
-    }
-    QMetaObject::invokeMethod(this, [this, generation] { analysisDone(generation); }, Qt::QueuedConnection);
+    // The window's timer picks the result up: nothing but the lock passes
+    // between the threads.
+    std::lock_guard<std::mutex> lock(job->Lock);
+    job->Result = std::move(result);
+    job->Done = true;
   });
   progressTimer_->start();
   stopButton_->show();
@@ -611,16 +609,16 @@ void DetailsWindow::joinWorker() {
   stopButton_->hide();
 }
 
-void DetailsWindow::analysisDone(unsigned generation) {
-  if (generation != generation_ || !worker_.joinable())
-    return;
+void DetailsWindow::analysisDone() {
+  {
+    std::lock_guard<std::mutex> lock(job_->Lock);
+    if (!job_->Done)
+      return;
+    analysis_ = std::move(job_->Result);
+  }
   worker_.join();
   progressTimer_->stop();
   stopButton_->hide();
-  {
-    std::lock_guard<std::mutex> lock(job_->Lock);
-    analysis_ = std::move(job_->Result);
-  }
   analysisReady_ = true;
   fillAnalysis();
   emit analysisFinished();
@@ -628,6 +626,9 @@ void DetailsWindow::analysisDone(unsigned generation) {
 
 void DetailsWindow::updateProgress() {
   if (!job_ || !worker_.joinable())
+    return;
+  analysisDone();
+  if (!worker_.joinable())
     return;
   const QLocale locale;
   const uint64_t total = job_->Control.Total();

@@ -123,7 +123,8 @@ private:
   struct TJob {
     TSearchControl Control;
     std::mutex Lock;
-    TAnalysis Result; // under Lock
+    TAnalysis Result;  // under Lock
+    bool Done = false; // under Lock: the worker has put its Result
   };
 
   void updateState();
@@ -135,7 +136,8 @@ private:
   void rethin(ChartKind kind);
   void startAnalysis();
   void joinWorker();
-  void analysisDone(unsigned generation);
+  // Takes the worker's result when it is done.
+  void analysisDone();
   void updateProgress();
   void saveChartAsked(ChartKind kind);
   QString cellName(const TStringGrid *grid, int col, int row) const;
@@ -157,8 +159,7 @@ private:
 
   std::shared_ptr<TJob> job_;
   std::thread worker_;
-  unsigned generation_ = 0;
-  QTimer *progressTimer_ = nullptr;
+  QTimer *progressTimer_ = nullptr; // polls the worker: progress, and its end
 
   QLabel *state_ = nullptr;
   QTabWidget *tabs_ = nullptr;
