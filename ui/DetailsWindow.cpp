@@ -327,6 +327,14 @@ DetailsWindow::DetailsWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
           [this](QTableWidgetItem *cell) { activateWarning(cell->row()); });
   warningBox->addWidget(warningTable_, 1);
 
+  // Each table and chart is named after its tab for assistive technology.
+  planTable_->setAccessibleName(QStringLiteral("Разбор плана"));
+  topTable_->setAccessibleName(QStringLiteral("Лучшие планы"));
+  noSwitchTable_->setAccessibleName(QStringLiteral("Без переключения"));
+  warningTable_->setAccessibleName(QStringLiteral("Проверка данных"));
+  profitView_->setAccessibleName(QStringLiteral("График прибыли"));
+  demandView_->setAccessibleName(QStringLiteral("Распределение спроса"));
+
   auto *buttons = new QHBoxLayout;
   reportButton_ = new QPushButton(QStringLiteral("Сохранить отчёт…"), this);
   reportButton_->setToolTip(QStringLiteral("Записать таблицы, подробности и графики в один файл PDF (Ctrl+S)"));
