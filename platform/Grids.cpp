@@ -262,7 +262,7 @@ protected:
   }
 
   void keyPressEvent(QKeyEvent *event) override {
-    if (typesNothing(event) || pastes(event))
+    if (pastes(event) || typesNothing(event))
       return;
     const bool wholeOrNone = !hasSelectedText() || selectedText().size() == text().size();
     const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
@@ -317,9 +317,14 @@ protected:
   // the paste key, the context menu, the middle button and a drop.
   void contextMenuEvent(QContextMenuEvent *event) override {
     QMenu *menu = createStandardContextMenu();
-    if (auto *paste = menu->findChild<QAction *>(QStringLiteral("edit-paste"))) {
-      paste->disconnect(this);
-      connect(paste, &QAction::triggered, this, [this] { grid_->PasteText(QGuiApplication::clipboard()->text()); });
+    // The menu's paste is known by its text, the line edit's own.
+    const QString pasteText = QCoreApplication::translate("QLineEdit", "&Paste");
+    for (QAction *action : menu->actions()) {
+      if (action->isSeparator() || !action->text().startsWith(pasteText))
+        continue;
+      action->setObjectName(QStringLiteral("edit-paste"));
+      action->disconnect(this);
+      connect(action, &QAction::triggered, this, [this] { grid_->PasteText(QGuiApplication::clipboard()->text()); });
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
@@ -356,6 +361,15 @@ private:
     const QString text = event->text();
     if (text.isEmpty() || !std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); }))
       return false;
+    // The editor's own commands, whatever text the key carries.
+    for (QKeySequence::StandardKey command :
+         {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::SelectAll, QKeySequence::Undo, QKeySequence::Redo,
+          QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord, QKeySequence::DeleteEndOfLine,
+          QKeySequence::MoveToStartOfLine, QKeySequence::MoveToEndOfLine, QKeySequence::MoveToNextChar,
+          QKeySequence::MoveToPreviousChar, QKeySequence::SelectStartOfLine, QKeySequence::SelectEndOfLine,
+          QKeySequence::Backspace, QKeySequence::Delete, QKeySequence::DeleteCompleteLine})
+      if (event->matches(command))
+        return false;
     event->accept();
     return true;
   }
