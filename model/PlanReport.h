@@ -42,8 +42,9 @@ struct TPlanReport {
 // and, where levels and frequencies are not negative,
 //   |Sold + Unmet - Demand| <= 2^-44 x Demand.
 // E.g. the built-in example's best plan (31, 0, 30), title 0: Demand 23.6,
-// Sold 22.14, Unmet 1.46, SwitchingAway 0.292, Extra 8.715 (from title 1,
-// which stocks nothing), HandedBack 0.145, FillRate 0.938, Revenue 30.855,
+// Sold 22.14, Unmet 1.46, SwitchingAway 0.292, Extra 8.715 (the 8.155 that
+// title 1, which stocks nothing, sends, and title 2's 0.56), HandedBack
+// 0.145, FillRate 0.938, Revenue 30.855,
 // Cost 15.5, HandBackMoney 0.029, Profit 15.384; Total 45.2992.
 TPlanReport ReportPlan(const TStockProblem &Problem, const TOrderPlan &Plan);
 
@@ -57,13 +58,17 @@ struct TRankedPlan {
 // totals the plan earlier in loop order comes first. Totals of 0 or less
 // count too. Outcomes are EvaluatePlan's, bit for bit; an EOverflow
 // propagates (any plan of the cube that overflows raises it, as in the
-// search). Count 0 or less gives none.
+// search). Count 0 or less gives none. A total that is not a number (the
+// data held one) ranks after every number.
 //
 // The control works as for SearchBestPlan: progress, stop, thread count
-// (0 lets it choose: every core from 2^21 plans on). A stopped search
+// (0 lets it choose: every core from 2^21 plans on). A stop requested
+// before the start examines nothing and returns none. A stopped search
 // returns the best (up to Count) of the plans examined, ranked the same
-// way. It runs on the fast search's tables and bounds: for Count 10 about
-// as fast as SearchBestPlan (bench/plan_report_bench); the memory grows
+// way: Examined() plans of the cube (the first ones in loop order, unless
+// several threads ran), and the few hundred plans around a local best that
+// the fast way starts from. It runs on the fast search's tables and bounds: for Count 10 as
+// fast as SearchBestPlan or faster (bench/plan_report_bench); the memory grows
 // with Count, a plan and outcome (144 bytes) per place and thread.
 std::vector<TRankedPlan> SearchTopPlans(const TStockProblem &Problem, int Count,
                                         TSearchControl *Control = nullptr);
@@ -154,7 +159,11 @@ std::vector<TCurvePoint> ProfitCurve(const TStockProblem &Problem, const TOrderP
 
 // At most MaxPoints (at least 4) of Points, in order: the first, the last,
 // and the lowest and the highest point of each stretch, so that no extreme
-// is lost. Points that fit are returned as they are.
+// is lost. The points between the first and the last make (MaxPoints - 2)
+// / 2 stretches of nearly equal length; of equal totals the first counts,
+// and a stretch whose lowest is its highest gives one point. Points that
+// fit are returned as they are. E.g. totals 0 5 1 9 2 -3 4 4 8 1 at
+// stocks 0..9, MaxPoints 6: stocks 0, 2, 3, 5, 8, 9.
 std::vector<TCurvePoint> ThinCurve(const std::vector<TCurvePoint> &Points, int MaxPoints);
 
 // The same problem with nobody switching: every share 0.

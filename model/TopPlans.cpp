@@ -19,6 +19,12 @@
 // floor. A plan of another chunk equal to the floor may come earlier in loop
 // order and still rank before it, so against the floor the test is ">=".
 //
+// Before the scan, a few hundred plans around a local best (SeedPlans)
+// give the floor its first value, so that from the first row on only the
+// plans near the best are evaluated; the search for the best plan, which
+// starts from 0, has no such head start, and the ranking is often the
+// faster of the two.
+//
 // A problem whose values are so large that some plan could overflow, or
 // whose largest level is beyond the tables, takes the straightforward way
 // (every plan evaluated), so that its EOverflow comes from EvaluatePlan.
@@ -62,15 +68,33 @@ constexpr unsigned MaxThreads = 32;
 // How often the table building looks for a stop request, in stocks.
 constexpr int64_t BuildCheckInterval = 1024;
 
+// Ends a search on the control: Examined plans examined, stopped when that
+// is fewer than the whole cube.
+void Finish(TSearchControl *Control, uint64_t Examined) {
+  if (!Control)
+    return;
+  Control->SetExamined(Examined);
+  if (Examined < Control->Total())
+    Control->MarkStopped();
+}
+
 std::array<int32_t, TitleCount> Key(const TOrderPlan &Plan) { return {Plan.Stock[0], Plan.Stock[1], Plan.Stock[2]}; }
 
 // True when A ranks before B: a greater total, or an equal one and earlier
 // in loop order.
+// A total that is not a number (from a price that is not) ranks after
+// every number.
 bool RanksBefore(const TRankedPlan &A, const TRankedPlan &B) {
-  if (A.Outcome.Total != B.Outcome.Total)
-    return A.Outcome.Total > B.Outcome.Total;
+  const double X = A.Outcome.Total, Y = B.Outcome.Total;
+  const bool NoX = std::isnan(X), NoY = std::isnan(Y);
+  if (NoX != NoY)
+    return NoY;
+  if (!NoX && X != Y)
+    return X > Y;
   return Key(A.Plan) < Key(B.Plan);
 }
+
+bool SamePlan(const TRankedPlan &A, const TRankedPlan &B) { return Key(A.Plan) == Key(B.Plan); }
 
 // The Count best plans given to it, the worst of them on top of a heap.
 class TTopList {
@@ -105,8 +129,13 @@ private:
 std::vector<TRankedPlan> TopPlansStraightforward(const TStockProblem &Problem, size_t Count,
                                                  TSearchControl *Control) {
   const int64_t m = MaxLevel(Problem);
-  if (Control)
+  if (Control) {
     Control->Start(static_cast<int32_t>(m));
+    if (Control->StopRequested()) {
+      Finish(Control, 0);
+      return {};
+    }
+  }
   TTopList Top(Count);
   uint64_t Examined = 0;
   TOrderPlan Plan{};
@@ -120,15 +149,14 @@ std::vector<TRankedPlan> TopPlansStraightforward(const TStockProblem &Problem, s
         if (Control && ++Examined % CheckInterval == 0) {
           Control->SetExamined(Examined);
           if (Control->StopRequested()) {
-            Control->MarkStopped();
+            Finish(Control, Examined);
             return std::move(Top).Sorted();
           }
         }
       }
     }
   }
-  if (Control)
-    Control->SetExamined(TSearchControl::PlanCount(static_cast<int32_t>(m)));
+  Finish(Control, TSearchControl::PlanCount(static_cast<int32_t>(m)));
   return std::move(Top).Sorted();
 }
 
@@ -266,23 +294,27 @@ TPlanOutcome Evaluate(const TStockProblem &Problem, const TTables &T, const TOrd
 }
 
 // A head start: the plans that combine each title's few best stocks on its
-// own (Base, no switchers), at least Count of them when there are that many
-// plans. The Count-th best of their totals is a floor of the ranking from
-// the start; they count as examined, so that a stopped ranking still
-// returns the best of the plans it has seen.
-std::vector<TRankedPlan> SeedPlans(const TStockProblem &Problem, const TTables &T, size_t Count) {
+// own (Base, no switchers), and the plans around a local best, reached
+// from the best of those by letting one title's stock run over all its
+// stocks at a time. The Count-th best of their totals (when there are
+// Count of them) is a floor of the ranking from the start; they count as
+// examined, so that a stopped ranking still returns the best of the plans
+// it has seen. Sorted by rank, each plan once.
+std::vector<TRankedPlan> SeedPlans(const TStockProblem &Problem, const TTables &T, size_t Count,
+                                   const TSearchControl *Control) {
   std::vector<TRankedPlan> Seeds;
   size_t PerTitle = 1;
   while (PerTitle * PerTitle * PerTitle < Count)
     ++PerTitle;
-  if (PerTitle > static_cast<size_t>(T.Side))
-    return Seeds;
-  PerTitle = std::min(PerTitle + 1, static_cast<size_t>(T.Side));
+  const size_t Side = static_cast<size_t>(T.Side);
+  if (PerTitle > Side)
+    return Seeds; // fewer plans than places
+  PerTitle = std::min(PerTitle + 1, Side);
   std::vector<int32_t> Best[TitleCount];
   for (int t = 0; t < TitleCount; ++t) {
     std::vector<int32_t> &Stocks = Best[t];
-    Stocks.resize(static_cast<size_t>(T.Side));
-    for (size_t i = 0; i < Stocks.size(); ++i)
+    Stocks.resize(Side);
+    for (size_t i = 0; i < Side; ++i)
       Stocks[i] = static_cast<int32_t>(i);
     const std::vector<double> &Base = T.Base[t];
     std::partial_sort(Stocks.begin(), Stocks.begin() + static_cast<std::ptrdiff_t>(PerTitle), Stocks.end(),
@@ -298,7 +330,45 @@ std::vector<TRankedPlan> SeedPlans(const TStockProblem &Problem, const TTables &
         const TOrderPlan Plan{{a, b, c}};
         Seeds.push_back({Plan, Evaluate(Problem, T, Plan)});
       }
+
+  // The local best: one title at a time over all of its stocks, a few
+  // rounds, until nothing improves.
+  TRankedPlan Local = *std::min_element(Seeds.begin(), Seeds.end(), RanksBefore);
+  for (int Round = 0; Round < 4; ++Round) {
+    bool Moved = false;
+    for (int t = 0; t < TitleCount; ++t) {
+      if (Control && Control->StopRequested())
+        break;
+      TOrderPlan Plan = Local.Plan;
+      for (int64_t q = 0; q < T.Side; ++q) {
+        Plan.Stock[t] = static_cast<int32_t>(q);
+        const TPlanOutcome Outcome = Evaluate(Problem, T, Plan);
+        if (Outcome.Total > Local.Outcome.Total) {
+          Local = {Plan, Outcome};
+          Moved = true;
+        }
+      }
+    }
+    if (!Moved)
+      break;
+  }
+  // The box around it, with room for twice Count plans where the cube has.
+  int64_t Radius = 1;
+  while ((2 * Radius + 1) * (2 * Radius + 1) * (2 * Radius + 1) < 2 * static_cast<int64_t>(Count) && Radius < 20)
+    ++Radius;
+  int64_t Low[TitleCount], High[TitleCount];
+  for (int t = 0; t < TitleCount; ++t) {
+    Low[t] = std::max<int64_t>(0, Local.Plan.Stock[t] - Radius);
+    High[t] = std::min<int64_t>(T.Side - 1, Local.Plan.Stock[t] + Radius);
+  }
+  for (int64_t a = Low[0]; a <= High[0]; ++a)
+    for (int64_t b = Low[1]; b <= High[1]; ++b)
+      for (int64_t c = Low[2]; c <= High[2]; ++c) {
+        const TOrderPlan Plan{{static_cast<int32_t>(a), static_cast<int32_t>(b), static_cast<int32_t>(c)}};
+        Seeds.push_back({Plan, Evaluate(Problem, T, Plan)});
+      }
   std::sort(Seeds.begin(), Seeds.end(), RanksBefore);
+  Seeds.erase(std::unique(Seeds.begin(), Seeds.end(), SamePlan), Seeds.end());
   return Seeds;
 }
 
@@ -307,9 +377,7 @@ std::vector<TRankedPlan> Combine(std::vector<TRankedPlan> Ranked, const std::vec
                                  size_t Count) {
   Ranked.insert(Ranked.end(), Seeds.begin(), Seeds.end());
   std::sort(Ranked.begin(), Ranked.end(), RanksBefore);
-  Ranked.erase(std::unique(Ranked.begin(), Ranked.end(),
-                           [](const TRankedPlan &A, const TRankedPlan &B) { return Key(A.Plan) == Key(B.Plan); }),
-               Ranked.end());
+  Ranked.erase(std::unique(Ranked.begin(), Ranked.end(), SamePlan), Ranked.end());
   if (Ranked.size() > Count)
     Ranked.resize(Count);
   return Ranked;
@@ -436,13 +504,12 @@ std::vector<TRankedPlan> RankOnCallerThread(const TStockProblem &Problem, const 
         Examined += static_cast<uint64_t>(Side);
         Control->SetExamined(Examined);
         if (Control->StopRequested() && (a < Side - 1 || b < Side - 1)) {
-          Control->MarkStopped();
+          Finish(Control, Examined);
           return std::move(Top).Sorted();
         }
       }
     }
-  if (Control)
-    Control->SetExamined(TSearchControl::PlanCount(static_cast<int32_t>(Side - 1)));
+  Finish(Control, TSearchControl::PlanCount(static_cast<int32_t>(Side - 1)));
   return std::move(Top).Sorted();
 }
 
@@ -472,14 +539,8 @@ public:
     } // joins
     if (Failure)
       std::rethrow_exception(Failure);
-    if (Control) {
-      if (Incomplete) {
-        Control->SetExamined(Examined.load(std::memory_order_relaxed));
-        Control->MarkStopped();
-      } else {
-        Control->SetExamined(TSearchControl::PlanCount(static_cast<int32_t>(T.Side - 1)));
-      }
-    }
+    Finish(Control, Incomplete ? Examined.load(std::memory_order_relaxed)
+                               : TSearchControl::PlanCount(static_cast<int32_t>(T.Side - 1)));
     return std::move(Merged).Sorted();
   }
 
@@ -558,7 +619,7 @@ std::vector<TRankedPlan> SearchTopPlans(const TStockProblem &Problem, int Count,
   if (Count <= 0) {
     if (Control) {
       Control->Start(m);
-      Control->SetExamined(TSearchControl::PlanCount(m));
+      Finish(Control, TSearchControl::PlanCount(m));
     }
     return {};
   }
@@ -572,7 +633,7 @@ std::vector<TRankedPlan> SearchTopPlans(const TStockProblem &Problem, int Count,
   if (Build == TBuild::Declined)
     return TopPlansStraightforward(Problem, Wanted, Control);
   if (Build == TBuild::Stopped) {
-    Control->MarkStopped();
+    Finish(Control, 0);
     return {};
   }
 
@@ -584,7 +645,7 @@ std::vector<TRankedPlan> SearchTopPlans(const TStockProblem &Problem, int Count,
   const int64_t Rows = T.Side * T.Side;
   int64_t RowsPerChunk = std::max<int64_t>(1, ChunkPlans / T.Side);
   RowsPerChunk = std::min(RowsPerChunk, std::max<int64_t>(1, Rows / (8 * static_cast<int64_t>(Threads))));
-  const std::vector<TRankedPlan> Seeds = SeedPlans(Problem, T, Wanted);
+  const std::vector<TRankedPlan> Seeds = SeedPlans(Problem, T, Wanted, Control);
   const double SeedFloor = Seeds.size() >= Wanted ? Seeds[Wanted - 1].Outcome.Total : -HUGE_VAL;
   if (Threads <= 1 || Rows <= RowsPerChunk)
     return Combine(RankOnCallerThread(Problem, T, Wanted, SeedFloor, Control), Seeds, Wanted);

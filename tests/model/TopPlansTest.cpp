@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 namespace {
@@ -215,32 +216,60 @@ TEST_P(TopPlansStopThreads, StopsOnRequestFromAnotherThread) {
 INSTANTIATE_TEST_SUITE_P(Counts, TopPlansStopThreads, testing::Values(1u, 2u, 5u),
                          [](const auto &Info) { return std::to_string(Info.param); });
 
-// A stop asked for before the start: the fast way stops while building its
-// tables, with nothing examined; every plan evaluated, it stops after the
-// first few, and returns the best of those.
-TEST(TopPlans, StopBeforeTheStartReturnsTheBestExamined) {
-  TStockProblem P = InitialExample();
-  TSearchControl Control;
-  Control.RequestStop();
-  EXPECT_TRUE(SearchTopPlans(P, 10, &Control).empty());
-  EXPECT_TRUE(Control.Stopped());
-  EXPECT_EQ(Control.Examined(), 0u);
+// A stop asked for before the start, on the fast way and on the way that
+// evaluates every plan: nothing examined, nothing returned.
+TEST(TopPlans, StopBeforeTheStartExaminesNothing) {
+  for (const int32_t Top : {50, FastSearchMaxLevel + 1}) {
+    TStockProblem P = InitialExample();
+    P.Level[5] = Top;
+    TSearchControl Control;
+    Control.RequestStop();
+    EXPECT_TRUE(SearchTopPlans(P, 10, &Control).empty()) << Top;
+    EXPECT_TRUE(Control.Stopped()) << Top;
+    EXPECT_EQ(Control.Examined(), 0u) << Top;
+  }
+}
 
+// Evaluating every plan (levels beyond the tables), stopped from another
+// thread: the best of the first Examined() plans in loop order.
+TEST(TopPlansStraightforwardThreads, StoppedRankingHasTheBestExamined) {
+  TStockProblem P = InitialExample();
   P.Level[5] = FastSearchMaxLevel + 1;
-  Control.Reset();
+  TSearchControl Control;
+  std::vector<TRankedPlan> Got;
+  std::thread Worker([&] { Got = SearchTopPlans(P, 10, &Control); });
+  while (Control.Examined() < 2000)
+    std::this_thread::yield();
   Control.RequestStop();
-  const std::vector<TRankedPlan> Got = SearchTopPlans(P, 10, &Control);
+  Worker.join();
   EXPECT_TRUE(Control.Stopped());
   const uint64_t Examined = Control.Examined();
-  ASSERT_GT(Examined, 10u);
-  ASSERT_LT(Examined, 100000u);
+  ASSERT_GE(Examined, 2000u);
+  ASSERT_LT(Examined, uint64_t{FastSearchMaxLevel} * 16); // within the first rows
   std::vector<TRankedPlan> Expected;
-  for (int32_t c = 0; c < static_cast<int32_t>(Examined); ++c)
-    Expected.push_back({{{0, 0, c}}, EvaluatePlan(P, {{0, 0, c}})});
+  for (uint64_t i = 0; i < Examined; ++i) {
+    const TOrderPlan Plan{{0, static_cast<int32_t>(i / (FastSearchMaxLevel + 2)),
+                           static_cast<int32_t>(i % (FastSearchMaxLevel + 2))}};
+    Expected.push_back({Plan, EvaluatePlan(P, Plan)});
+  }
   std::stable_sort(Expected.begin(), Expected.end(),
                    [](const TRankedPlan &A, const TRankedPlan &B) { return A.Outcome.Total > B.Outcome.Total; });
   Expected.resize(10);
   EXPECT_TRUE(SameRanking({Expected, false}, {Got, false}));
+}
+
+// A price that is not a number makes every total one: the plans rank in
+// loop order. Regression: the ranking's order took two such totals for
+// neither before the other and gave any order.
+TEST(TopPlans, NotANumberTotalsRankInLoopOrder) {
+  TStockProblem P = InitialExample();
+  P.SalePrice[1] = std::nan("");
+  const std::vector<TRankedPlan> Got = SearchTopPlans(P, 40);
+  ASSERT_EQ(Got.size(), 40u);
+  for (int i = 0; i < 40; ++i) {
+    EXPECT_EQ(Got[static_cast<size_t>(i)].Plan.Stock[2], i);
+    EXPECT_TRUE(std::isnan(Got[static_cast<size_t>(i)].Outcome.Total));
+  }
 }
 
 // No plans asked for: none given, and the control shows the search done.
