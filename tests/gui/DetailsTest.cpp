@@ -96,8 +96,9 @@ class DetailsTest : public QObject {
     QSignalSpy finished(form_.get(), &TForm1::calculationFinished);
     form_->Button2->Click();
     QVERIFY(finished.wait(20000));
+    // The analysis may have ended while the calculation's end was awaited.
     if (details)
-      QVERIFY(analysed->wait(20000));
+      QTRY_VERIFY_WITH_TIMEOUT(!analysed->isEmpty(), 20000);
   }
 
 private slots:
