@@ -15,6 +15,9 @@
 #include <QChartView>
 #include <QClipboard>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTimer>
 #include <QLabel>
 #include <QLineSeries>
 #include <QRegularExpression>
@@ -469,6 +472,29 @@ private slots:
     QSignalSpy analysed(details, &DetailsWindow::analysisFinished);
     QVERIFY(analysed.wait(20000));
     QCOMPARE(row(details->planTable(), 0), (QStringList{"31", "0", "30", "61"}));
+  }
+
+  void reportFromTheFileMenuGoesThroughQtsOwnDialog() {
+    calculate(nullptr);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("отчёт"));
+    QString seenTitle;
+    bool widgetDialog = false;
+    // Answers the file dialog as a user would: a name without its suffix.
+    QTimer::singleShot(0, this, [&] {
+      QTRY_VERIFY(qobject_cast<QFileDialog *>(QApplication::activeModalWidget()));
+      auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+      seenTitle = dialog->windowTitle();
+      widgetDialog = dialog->findChild<QLineEdit *>() != nullptr;
+      dialog->selectFile(path);
+      static_cast<QDialog *>(dialog)->accept();
+    });
+    form_->saveReportAction->trigger();
+    QCOMPARE(seenTitle, QStringLiteral("Сохранить отчёт"));
+    QVERIFY(widgetDialog);
+    QFile file(path + QStringLiteral(".pdf"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.read(5) == "%PDF-");
   }
 
   void helpPageOpensWithF1() {
