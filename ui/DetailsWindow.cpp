@@ -909,6 +909,12 @@ void DetailsWindow::rethin(ChartKind kind) {
   delete old;
 }
 
+void DetailsWindow::closeEvent(QCloseEvent *event) {
+  // Nobody waits for the best plans of a closed window.
+  stopAnalysis();
+  QWidget::closeEvent(event);
+}
+
 void DetailsWindow::keyPressEvent(QKeyEvent *event) {
   if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
     close();

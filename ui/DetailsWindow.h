@@ -100,6 +100,8 @@ signals:
   void helpRequested();
 
 protected:
+  // Closing stops the analysis; the main window starts it again on opening.
+  void closeEvent(QCloseEvent *event) override;
   void keyPressEvent(QKeyEvent *event) override;
 
 private:

@@ -59,7 +59,9 @@ void TForm1::updateDetails() {
                                      : QStringLiteral("<a href=\"#warnings\">Замечаний к данным: %1</a>").arg(count));
     warningCount->show();
   }
-  if (!details_)
+  // A closed details window catches up when it is opened again, so that no
+  // search runs for a window nobody sees.
+  if (!details_ || !details_->isVisible())
     return;
   if (calculation)
     details_->showCalculation(calculation->Problem,
@@ -84,11 +86,13 @@ DetailsWindow *TForm1::showDetails(int tab) {
       activateWindow();
       goToCell(grid, col, row);
     });
-    updateDetails();
   }
   if (tab >= 0)
     details_->tabs()->setCurrentIndex(tab);
+  const bool opening = !details_->isVisible();
   details_->show();
+  if (opening)
+    updateDetails();
   details_->raise();
   details_->activateWindow();
   return details_;

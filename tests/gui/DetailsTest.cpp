@@ -464,6 +464,23 @@ private slots:
     QCOMPARE(details->warningTable()->item(0, 1)->text(), form_->cellDescription(form_->pricelist, 2, 2));
   }
 
+  void closedDetailsCatchUpWhenOpenedAgain() {
+    DetailsWindow *details = form_->showDetails();
+    calculate(details);
+    details->close();
+    // All shares 0: 30, 20, 30 is the best plan now.
+    for (auto [col, row] : {std::pair{5, 1}, {6, 1}, {4, 2}, {6, 2}, {4, 3}, {5, 3}})
+      form_->pricelist->Cells[col][row] = "0";
+    calculate(nullptr);
+    QVERIFY(!details->analysisRunning());
+    QSignalSpy analysed(details, &DetailsWindow::analysisFinished);
+    form_->detailsAction->trigger();
+    QVERIFY(details->isVisible());
+    QVERIFY(analysed.wait(20000));
+    QCOMPARE(row(details->planTable(), 0).mid(0, 3), (QStringList{"30", "20", "30"}));
+    QVERIFY(!details->stateText().contains(QStringLiteral("Таблицы изменены")));
+  }
+
   void detailsOpenedLateShowTheLastCalculation() {
     calculate(nullptr);
     QSignalSpy done(form_.get(), &TForm1::calculationFinished);
