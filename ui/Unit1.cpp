@@ -97,7 +97,6 @@ TForm1::TForm1(QWidget *parent) : TForm(parent) {
   Client = new QWidget(this);
   layout->addWidget(Client, 1);
   statusBar_ = new QStatusBar(this);
-  statusBar_->setFont(QApplication::font());
   statusBar_->setSizeGripEnabled(true);
   layout->addWidget(statusBar_);
 
@@ -165,6 +164,12 @@ TForm1::TForm1(QWidget *parent) : TForm(parent) {
   connect(Search, &TSearchJob::Finished, this, &TForm1::SearchFinished);
   ProgressTimer = new QTimer(this);
   connect(ProgressTimer, &QTimer::timeout, this, &TForm1::UpdateProgress);
+  progressDelay_ = new QTimer(this);
+  progressDelay_->setSingleShot(true);
+  connect(progressDelay_, &QTimer::timeout, this, [this] {
+    if (Search->Running())
+      ShowProgress();
+  });
 
   buildMenus();
   buildStatusBar();
@@ -202,6 +207,7 @@ TForm1::TForm1(QWidget *parent) : TForm(parent) {
     updateActions();
   });
   updateActions();
+  showStatus(QStringLiteral("Нажмите «=» или F9, и программа найдёт план заказа с наибольшей прибылью"));
 }
 
 TForm1::~TForm1() {
@@ -298,7 +304,7 @@ void TForm1::buildStatusBar() {
   progressBar = new QProgressBar(statusBar_);
   progressBar->setRange(0, 1000);
   progressBar->setTextVisible(false);
-  progressBar->setMaximumWidth(120);
+  progressBar->setMaximumWidth(Scaled(40));
   stopButton = new QToolButton(statusBar_);
   stopButton->setText(QStringLiteral("Прервать"));
   stopButton->setToolTip(QStringLiteral("Прервать поиск (Esc)"));
@@ -339,19 +345,13 @@ void TForm1::updateActions() {
 }
 
 QString TForm1::cellDescription(const TStringGrid *grid, int col, int row) const {
-  const QWidget *box = grid->parentWidget();
-  const auto *group = qobject_cast<const QGroupBox *>(box);
-  QString text = quoted(group ? group->title() : grid->accessibleName());
-  if (grid == resultlist)
-    text = quoted(QStringLiteral("Итоги"));
+  // The table by its box's caption (its accessible name), the row by its
+  // caption, the column by its caption where the table has a caption row.
+  QString text = quoted(grid->accessibleName());
   const QString rowName = QString::fromStdString(grid->GetCell(0, row));
   text += QStringLiteral(", строка ") + (rowName.isEmpty() ? QString::number(row) : quoted(rowName));
-  if (grid->FixedRows() > 0) {
-    const QString colName = QString::fromStdString(grid->GetCell(col, 0));
-    text += QStringLiteral(", столбец ") + (colName.isEmpty() ? QString::number(col) : quoted(colName));
-  } else {
-    text += QStringLiteral(", столбец ") + QString::number(col);
-  }
+  const QString colName = grid->FixedRows() > 0 ? QString::fromStdString(grid->GetCell(col, 0)) : QString();
+  text += QStringLiteral(", столбец ") + (colName.isEmpty() ? QString::number(col) : quoted(colName));
   return text;
 }
 
@@ -457,10 +457,7 @@ void TForm1::Button2Click(TObject *) {
                  QStringLiteral("Идёт поиск: в итогах лучший из планов, проверенных до сих пор"));
   updateActions();
   emit searchRunningChanged(true);
-  QTimer::singleShot(ProgressDelayMs, Search, [this] {
-    if (Search->Running())
-      ShowProgress();
-  });
+  progressDelay_->start(ProgressDelayMs);
 }
 
 void TForm1::SearchImproved(const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
@@ -478,6 +475,7 @@ void TForm1::SearchImproved(const TOrderPlan &Plan, const TPlanOutcome &Outcome)
 
 void TForm1::SearchFinished(bool Cancelled, std::exception_ptr Error) {
   ProgressTimer->stop();
+  progressDelay_->stop();
   for (QWidget *w : std::initializer_list<QWidget *>{progressLabel, progressBar, stopButton})
     w->hide();
   std::optional<TCalculation> finished;
@@ -590,18 +588,17 @@ void TForm1::UpdateProgress() {
     return;
   const double fraction = Search->Fraction();
   const double elapsed = static_cast<double>(searchClock_.elapsed()) / 1000;
-  const double left = fraction > 0 ? elapsed * (1 - fraction) / fraction : -1;
-  QString text = QStringLiteral("Проверено планов: %1 из %2")
-                     .arg(planCountText(Search->Examined(), Search->Side()),
-                          planCountText(Search->Total(), Search->Side()));
-  if (fraction > 0)
-    text += QStringLiteral(", ") + timeLeftText(left);
-  progressLabel->setText(text);
+  progressLabel->setText(QStringLiteral("Проверено планов: %1 из %2")
+                             .arg(planCountText(Search->Examined(), Search->Side()),
+                                  planCountText(Search->Total(), Search->Side())));
   progressBar->setValue(static_cast<int>(fraction * 1000));
-  if (fraction > 0 && elapsed + left > LongSearchSeconds)
-    showStatus(QStringLiteral("Долгий поиск: больше минуты (%1); Esc прерывает его, в итогах лучший из "
-                              "проверенных до сих пор планов")
-                   .arg(timeLeftText(left)));
+  if (fraction <= 0)
+    return;
+  // At the speed measured so far; a search expected to run longer than a
+  // minute says so from the first update on.
+  const double left = elapsed * (1 - fraction) / fraction;
+  const bool isLong = elapsed + left > LongSearchSeconds;
+  showStatus((isLong ? QStringLiteral("Долгий поиск: ") : QStringLiteral("Поиск: ")) + timeLeftText(left));
 }
 
 void TForm1::showAbout() {
@@ -617,7 +614,16 @@ void TForm1::showAbout() {
 }
 
 void TForm1::closeEvent(QCloseEvent *event) {
+  const bool wasRunning = Search->Running();
   Search->Abandon();
   ProgressTimer->stop();
+  progressDelay_->stop();
+  if (wasRunning) {
+    running_.reset();
+    for (QWidget *w : std::initializer_list<QWidget *>{progressLabel, progressBar, stopButton})
+      w->hide();
+    updateActions();
+    emit searchRunningChanged(false);
+  }
   TForm::closeEvent(event);
 }
