@@ -71,11 +71,12 @@ private slots:
     QTest::addColumn<int>("menu");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("commands");
-    QTest::newRow("file") << 0 << "&Файл" << QStringList{"В&ыход"};
+    QTest::newRow("file") << 0 << "&Файл" << QStringList{"Сохранить &отчёт…", "", "В&ыход"};
     QTest::newRow("edit") << 1 << "&Правка" << QStringList{"&Вырезать", "&Копировать", "В&ставить", "", "В&ыделить всё"};
     QTest::newRow("calculation") << 2 << "&Расчёт"
-                                 << QStringList{"&Рассчитать", "&Прервать", "", "&Добавить столбец", "&Убрать столбец"};
-    QTest::newRow("help") << 3 << "&Справка" << QStringList{"&О программе"};
+                                 << QStringList{"&Рассчитать", "&Прервать", "", "&Добавить столбец", "&Убрать столбец", "",
+                                                "Подро&бности…"};
+    QTest::newRow("help") << 3 << "&Справка" << QStringList{"&Как считается", "", "&О программе"};
   }
 
   void menusHoldTheirCommands() {
