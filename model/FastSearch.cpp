@@ -502,7 +502,8 @@ private:
           const size_t RowStart = Slot.Kept.size();
           // What is kept of a row given up for a stop still holds the
           // prefix maxima of the plans examined.
-          Done = ScanRow(Problem, T, Row / Side, Row % Side, Best, &Floor, StopAsked,
+          // A row that fills the slot goes to the caller at once.
+          Done = ScanRow(Problem, T, Row / Side, Row % Side, Best, &Floor, [&] { return Full || StopAsked(); },
                          [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
                            if (Slot.Kept.size() < KeptCap)
                              Slot.Kept.push_back({Outcome.Total, {Plan.Stock[0], Plan.Stock[1], Plan.Stock[2]}});

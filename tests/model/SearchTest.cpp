@@ -183,16 +183,45 @@ TEST(SearchControl, PlanCountSaturates) {
   EXPECT_EQ(TSearchControl::PlanCount(INT32_MAX), UINT64_MAX);
 }
 
-TEST(SearchControl, StopBeforeStartExaminesAlmostNothing) {
+// A stop requested before the search starts stops it at once, on every
+// path. Regression: levels above the fast search's tables went the
+// straightforward way, which examined 256 plans and reported 255 of them
+// first.
+struct StopBeforeStartCase {
+  const char *Name;
+  int32_t Top; // the largest level
+  unsigned Threads;
+};
+void PrintTo(const StopBeforeStartCase &C, std::ostream *Out) { *Out << C.Name; }
+
+class StopBeforeStart : public testing::TestWithParam<StopBeforeStartCase> {};
+
+TEST_P(StopBeforeStart, ExaminesAndReportsNothing) {
+  const auto &C = GetParam();
+  TStockProblem P = InitialExample();
+  P.Level[5] = C.Top;
   TSearchControl Control;
+  Control.SetThreadCount(C.Threads);
   Control.RequestStop();
   size_t Count = 0;
-  SearchBestPlan(InitialExample(), [&](const TOrderPlan &, const TPlanOutcome &) { ++Count; }, Control);
+  SearchBestPlan(P, [&](const TOrderPlan &, const TPlanOutcome &) { ++Count; }, Control);
+  EXPECT_EQ(Count, 0u);
+  EXPECT_EQ(Control.Examined(), 0u);
+  EXPECT_EQ(Control.Total(), TSearchControl::PlanCount(C.Top));
   EXPECT_TRUE(Control.Stopped());
-  EXPECT_LT(Control.Examined(), Control.Total());
   Control.Reset();
   EXPECT_FALSE(Control.StopRequested());
+  EXPECT_FALSE(Control.Stopped());
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, StopBeforeStart,
+                         testing::ValuesIn(std::vector<StopBeforeStartCase>{
+                             {"Example", 50, 0},
+                             {"SeveralThreads", 300, 4},
+                             {"BeyondTheTables", 65536, 0},
+                             {"LargestCell", INT32_MAX, 0},
+                         }),
+                         [](const auto &Info) { return std::string(Info.param.Name); });
 
 // The largest level a 32-bit cell holds: an inclusive 32-bit loop counter
 // would wrap and never end. The search must run, report progress and stop
