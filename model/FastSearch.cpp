@@ -94,10 +94,27 @@ double MaxAbs(const std::vector<double> &Values) {
   return Result;
 }
 
+// The factors of the error bound, derived below.
+// The double format's unit roundoff, u.
+constexpr double Unit = 0x1p-53;
+// Raises a bound past the extended format's roundings (2^-64 each) and
+// those of computing the bound itself in doubles.
+constexpr double Slack = 1.01;
+// 0.01, the percent that turns quantities into copies, raised by Slack.
+constexpr double Percent = 0.0101;
+// The units of roundoff in Error: the analysis counts 12.4, and five times
+// as much leaves room for what it rounds up.
+constexpr double ErrorUnits = 64;
+// Covers the absolute errors of results in the denormal range, where a
+// relative bound says nothing.
+constexpr double DenormalError = 0x1p-1000;
+// Below this, no field of steps 3 to 5 can overflow.
+constexpr double SafeMagnitude = 1e300;
+
 // The error bound. With u = 2^-53 (and the extended format's 2^-64, which
-// the factors 1.01 absorb), for title t with offered demand bound W (the
-// largest switching demands of its two other titles, added), leftover bound
-// L, sales bound S:
+// the factors Slack = 1.01 absorb), for title t with offered demand bound
+// W (the largest switching demands of its two other titles, added),
+// leftover bound L, sales bound S:
 //  - the estimated offer fl(A + B) and the extended one differ by 2.02uW;
 //    the exact Extra is min(offer, Leftover) up to its rounding (uW), and
 //    the estimate is min(fl(A + B), Leftover): they differ by at most 3uW,
@@ -113,11 +130,11 @@ double MaxAbs(const std::vector<double> &Values) {
 //    differs from that real by at most 7.2u Mag: Base's rounding, Margin's,
 //    e's error times (s + r) <= Mag / X, and the two roundings of the sum.
 //  - So each profit is within 9.3u Mag, and the totals, with three more
-//    roundings, within 12.4u x (Mag0 + Mag1 + Mag2). Error is 64u x that
-//    sum, five times as much, plus 2^-1000 for the absolute errors of
-//    results in the denormal range.
+//    roundings, within 12.4u x (Mag0 + Mag1 + Mag2). Error is
+//    ErrorUnits = 64 u x that sum, five times as much, plus DenormalError
+//    = 2^-1000 for the absolute errors of results in the denormal range.
 // The same bounds show that no stored field of steps 3 to 5 can overflow
-// while X, Y and the sum of the Mags are below 1e300.
+// while X, Y and the sum of the Mags are below SafeMagnitude = 1e300.
 bool SetErrorBound(const TStockProblem &Problem, int64_t m, TTables &T) {
   // The bounds are for finite numbers only.
   for (int t = 0; t < TitleCount; ++t)
@@ -137,19 +154,19 @@ bool SetErrorBound(const TStockProblem &Problem, int64_t m, TTables &T) {
   double Sum = 0, Largest = 0;
   for (int t = 0; t < TitleCount; ++t) {
     const double W = Switch[FirstOther[t]] + Switch[SecondOther[t]];
-    const double X = 1.01 * W + Left[t];
-    const double Y = 1.01 * (Left[t] + X);
-    const double s = 0.0101 * std::fabs(Problem.SalePrice[t]);
-    const double r = 0.0101 * std::fabs(Problem.ReturnPrice[t]);
+    const double X = Slack * W + Left[t];
+    const double Y = Slack * (Left[t] + X);
+    const double s = Percent * std::fabs(Problem.SalePrice[t]);
+    const double r = Percent * std::fabs(Problem.ReturnPrice[t]);
     const double Mag =
-        1.01 * (1.01 * static_cast<double>(m) * std::fabs(Problem.PurchasePrice[t]) + (Sold[t] + X) * s + Y * r);
+        Slack * (Slack * static_cast<double>(m) * std::fabs(Problem.PurchasePrice[t]) + (Sold[t] + X) * s + Y * r);
     Sum += Mag;
     Largest = std::max({Largest, X, Y});
   }
-  Sum *= 1.01;
-  if (!(Largest < 1e300 && Sum < 1e300))
+  Sum *= Slack;
+  if (!(Largest < SafeMagnitude && Sum < SafeMagnitude))
     return false;
-  T.Error = Sum > 0 ? 64 * 0x1p-53 * Sum + 0x1p-1000 : 0;
+  T.Error = Sum > 0 ? ErrorUnits * Unit * Sum + DenormalError : 0;
   return true;
 }
 
