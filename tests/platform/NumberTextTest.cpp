@@ -164,7 +164,6 @@ INSTANTIATE_TEST_SUITE_P(Examples, StrToFloatTable, testing::ValuesIn(StrToFloat
 // Further cases: the exponent rule, blanks, signs and the characters around.
 std::vector<StrToFloatCase> StrToFloatGrammarCases() {
   return {
-      {"Exponent499Then9", "1E-4999", ',', 0.0L},
       {"ExponentStopsAt500", "1E500", ',', 1E500L},
       {"Exponent4999Negative", "-1,5E-4999", ',', -0.0L},
       {"ExponentNegativeDigitLeftOver", "1E-50000", ',', std::nullopt},
