@@ -1,7 +1,7 @@
 // The fast search against the straightforward one: the same improvements,
 // bit for bit, for problems of every kind; and its control.
 
-#include "tests/model/ModelTestSupport.h"
+#include "tests/support/ModelTestSupport.h"
 
 #include "model/FastSearch.h"
 #include "platform/Exceptions.h"
@@ -23,9 +23,6 @@
 #include <thread>
 
 namespace {
-
-using Plan3 = std::array<int32_t, 3>;
-Plan3 AsArray(const TOrderPlan &P) { return {P.Stock[0], P.Stock[1], P.Stock[2]}; }
 
 // What a search reported, and whether it ended in an overflow.
 struct TRun {

@@ -1,4 +1,4 @@
-#include "tests/model/ModelTestSupport.h"
+#include "tests/support/ModelTestSupport.h"
 
 #include "platform/Exceptions.h"
 
@@ -12,10 +12,7 @@
 
 namespace {
 
-using Plan3 = std::array<int32_t, 3>;
 using Triple15 = std::array<const char *, 3>;
-
-Plan3 AsArray(const TOrderPlan &P) { return {P.Stock[0], P.Stock[1], P.Stock[2]}; }
 
 struct SearchCase {
   const char *Name;
