@@ -15,12 +15,16 @@
 // bit.
 //
 // Large searches split the plans into chunks of consecutive rows, which
-// worker threads take in loop order. Each worker keeps the prefix maxima of its chunk: the
-// plans whose total beats every earlier plan of the chunk, 0, and the best
-// total already reported (which only comes from earlier chunks). Every
-// improvement of the whole search is such a prefix maximum. The caller's
-// thread merges the chunks in loop order, reports each kept plan that beats
-// the best so far, and publishes that best to the workers.
+// worker threads take in loop order. Each worker keeps the prefix maxima of
+// its chunk: the plans whose total beats every earlier plan of the chunk,
+// 0, and the best total already reported (which only comes from earlier
+// chunks). Every improvement of the whole search is such a prefix maximum.
+// The caller's thread merges the chunks in loop order, reports each kept
+// plan that beats the best so far, and publishes that best to the workers.
+// What it publishes as examined is the merged prefix only, so that a stop
+// leaves Examined() counting exactly the plans whose improvements have been
+// reported; a chunk a worker gave up for a stop counts up to where it
+// stopped.
 
 #include "model/FastSearch.h"
 
@@ -412,6 +416,8 @@ public:
         Complete = true;
         break;
       }
+      if (StopAsked())
+        break;
       TSlot &Slot = SlotOf(k);
       {
         std::unique_lock Lock(Mutex);
