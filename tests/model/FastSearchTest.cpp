@@ -522,7 +522,7 @@ TEST_P(FastSearchThreads, StopsOnRequestFromAnotherThread) {
 // The search chooses as many workers as the CPUs it may run on.
 // Regression: it started one per core of the machine whatever the
 // affinity mask (taskset -c 0,1 gave 15 workers).
-TEST(FastSearchThreadCount, FollowsTheAffinityMask) {
+TEST(SearchThreads, FollowTheAffinityMask) {
   cpu_set_t Old;
   ASSERT_EQ(sched_getaffinity(0, sizeof Old, &Old), 0);
   if (CPU_COUNT(&Old) < 3)
