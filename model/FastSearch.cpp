@@ -257,9 +257,10 @@ inline double HighestExtraGain(const TTables::TRange &R, double Other, double Le
 
 // Goes through the plans of row (a, b) in order and calls Found(Plan,
 // Outcome) for each whose exact total beats both Best and *Floor (when
-// given), then raising Best to that total. Before each block it asks
-// Stop(), and gives up when that is true. Returns how many plans of the
-// row it examined: the whole row, or the start of the block it gave up at.
+// given), then raising Best to that total. Before each block it
+// estimates it asks Stop(), and gives up when that is true. Returns how
+// many plans of the row it examined: the whole row, or the start of the
+// block it gave up at.
 template <class TStop, class TFound>
 int64_t ScanRow(const TStockProblem &Problem, const TTables &T, int64_t a, int64_t b, double &Best,
                 const std::atomic<double> *Floor, TStop &&Stop, TFound &&Found) {
@@ -295,11 +296,12 @@ int64_t ScanRow(const TStockProblem &Problem, const TTables &T, int64_t a, int64
 
   alignas(32) double Estimate[BlockSize];
   for (int64_t c0 = 0; c0 < Side; c0 += BlockSize) {
-    if (Stop())
-      return c0;
     double Threshold = Floor ? std::max(Best, Floor->load(std::memory_order_relaxed)) : Best;
     if (!(Bound(T.Blocks[static_cast<size_t>(c0 / BlockSize)]) > Threshold))
       continue;
+    // Only blocks that are estimated take time worth a look at the stop.
+    if (Stop())
+      return c0;
     const int n = static_cast<int>(std::min<int64_t>(BlockSize, Side - c0));
     const double *B = H2 + c0, *V0 = W0 + c0, *V1 = W1 + c0, *Left2 = L2 + c0, *Base2 = K2 + c0;
     for (int i = 0; i < n; ++i) {
