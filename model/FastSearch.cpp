@@ -392,11 +392,15 @@ public:
   ~TParallelSearch() { Shutdown(); }
 
   void Run(const TImprovementEvent &OnImprovement) {
-    // One stop mechanism: Halt ends every wait and every scan, whether the
-    // control asks for a stop, a worker fails or the search is left.
+    // One stop mechanism: Halt ends every scan and every wait of the
+    // workers, whether the control asks for a stop, a worker fails or the
+    // search is left. The control's stop sets it, and ends this thread's
+    // waits itself, so that the workers' look at Halt is a read of a
+    // cache line that nothing writes before the end.
     std::optional<std::stop_callback<THaltOnStop>> OnStop;
+    const std::stop_token Asked = Control ? Control->StopToken() : std::stop_token();
     if (Control)
-      OnStop.emplace(Control->StopToken(), THaltOnStop{&Halt});
+      OnStop.emplace(Asked, THaltOnStop{&Halt});
     const std::stop_token Halted = Halt.get_token();
     const auto StopAsked = [&] { return Halted.stop_requested(); };
 
@@ -423,7 +427,7 @@ public:
       TSlot &Slot = SlotOf(k);
       {
         std::unique_lock Lock(Mutex);
-        const bool Done = ChunkDone.wait(Lock, Halted, [&] { return Slot.Done; });
+        const bool Done = ChunkDone.wait(Lock, Asked, [&] { return Slot.Done || Failure; });
         if (Failure || !Done)
           break;
       }
@@ -490,8 +494,15 @@ private:
 
   TSlot &SlotOf(int64_t Chunk) { return Slots[static_cast<size_t>(Chunk % static_cast<int64_t>(Window))]; }
 
+  // Ends the workers' waits once Halt is set.
+  void WakeWorkers() {
+    { std::lock_guard Lock(Mutex); } // a worker checks Halt under the lock before waiting
+    SlotFree.notify_all();
+  }
+
   void Shutdown() {
     Halt.request_stop();
+    WakeWorkers();
     Workers.clear(); // joins
   }
 
@@ -504,10 +515,10 @@ private:
         int64_t k;
         {
           std::unique_lock Lock(Mutex);
-          const bool Free = SlotFree.wait(Lock, Halted, [&] {
-            return Next >= ChunkCount || Next < Merged + static_cast<int64_t>(Window);
+          SlotFree.wait(Lock, [&] {
+            return StopAsked() || Next >= ChunkCount || Next < Merged + static_cast<int64_t>(Window);
           });
-          if (!Free || Next >= ChunkCount)
+          if (StopAsked() || Next >= ChunkCount)
             return;
           k = Next++;
         }
@@ -562,6 +573,8 @@ private:
           Failure = std::current_exception();
       }
       Halt.request_stop();
+      WakeWorkers();
+      ChunkDone.notify_one();
     }
   }
 
@@ -574,8 +587,9 @@ private:
   std::vector<TSlot> Slots;
 
   std::mutex Mutex;
-  // Waits that Halt ends as well.
-  std::condition_variable_any SlotFree, ChunkDone;
+  std::condition_variable SlotFree;
+  // Also ended by the control's stop.
+  std::condition_variable_any ChunkDone;
   int64_t Next = 0, Merged = 0; // guarded by Mutex
   std::exception_ptr Failure;   // guarded by Mutex, read after the workers end
   // Asked by every worker before each block, requested rarely.
