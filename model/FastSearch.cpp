@@ -374,13 +374,6 @@ struct TKept {
 // plans a worker kept.
 constexpr size_t MergeCheckInterval = 64;
 
-// Wakes the workers and the caller's thread when the control is asked to
-// stop.
-struct THaltOnStop {
-  std::stop_source *Halt;
-  void operator()() const noexcept { Halt->request_stop(); }
-};
-
 class TParallelSearch {
 public:
   TParallelSearch(const TStockProblem &Problem, const TTables &T, TSearchControl *Control, unsigned Threads,
@@ -392,15 +385,14 @@ public:
   ~TParallelSearch() { Shutdown(); }
 
   void Run(const TImprovementEvent &OnImprovement) {
-    // One stop mechanism: Halt ends every scan and every wait of the
-    // workers, whether the control asks for a stop, a worker fails or the
-    // search is left. The control's stop sets it, and ends this thread's
-    // waits itself, so that the workers' look at Halt is a read of a
-    // cache line that nothing writes before the end.
+    // One stop mechanism: Halt ends every scan and every wait, whether the
+    // control asks for a stop, a worker fails or the search is left. The
+    // control's stop reaches it through one callback for the whole search,
+    // so that nothing writes Halt's state, which every worker reads before
+    // each block, until the end.
     std::optional<std::stop_callback<THaltOnStop>> OnStop;
-    const std::stop_token Asked = Control ? Control->StopToken() : std::stop_token();
     if (Control)
-      OnStop.emplace(Asked, THaltOnStop{&Halt});
+      OnStop.emplace(Control->StopToken(), THaltOnStop{this});
     const std::stop_token Halted = Halt.get_token();
     const auto StopAsked = [&] { return Halted.stop_requested(); };
 
@@ -427,8 +419,8 @@ public:
       TSlot &Slot = SlotOf(k);
       {
         std::unique_lock Lock(Mutex);
-        const bool Done = ChunkDone.wait(Lock, Asked, [&] { return Slot.Done || Failure; });
-        if (Failure || !Done)
+        ChunkDone.wait(Lock, [&] { return Slot.Done || Failure || StopAsked(); });
+        if (Failure || !Slot.Done)
           break;
       }
       // The slot is the caller's until it is handed back. Its kept plans
@@ -483,7 +475,9 @@ public:
   }
 
 private:
-  struct TSlot {
+  // Each on cache lines of its own: a worker writes its slot all the time,
+  // and no other thread's reads may share the line.
+  struct alignas(64) TSlot {
     std::vector<TKept> Kept;
     // The first plan, in loop order, that the worker did not examine: a
     // row's first plan unless it stopped.
@@ -494,15 +488,21 @@ private:
 
   TSlot &SlotOf(int64_t Chunk) { return Slots[static_cast<size_t>(Chunk % static_cast<int64_t>(Window))]; }
 
-  // Ends the workers' waits once Halt is set.
-  void WakeWorkers() {
-    { std::lock_guard Lock(Mutex); } // a worker checks Halt under the lock before waiting
+  // Sets Halt and ends every wait.
+  void HaltAll() noexcept {
+    Halt.request_stop();
+    { std::lock_guard Lock(Mutex); } // every wait checks Halt under the lock
     SlotFree.notify_all();
+    ChunkDone.notify_all();
   }
 
+  struct THaltOnStop {
+    TParallelSearch *Search;
+    void operator()() const noexcept { Search->HaltAll(); }
+  };
+
   void Shutdown() {
-    Halt.request_stop();
-    WakeWorkers();
+    HaltAll();
     Workers.clear(); // joins
   }
 
@@ -572,9 +572,7 @@ private:
         if (!Failure)
           Failure = std::current_exception();
       }
-      Halt.request_stop();
-      WakeWorkers();
-      ChunkDone.notify_one();
+      HaltAll();
     }
   }
 
@@ -587,9 +585,7 @@ private:
   std::vector<TSlot> Slots;
 
   std::mutex Mutex;
-  std::condition_variable SlotFree;
-  // Also ended by the control's stop.
-  std::condition_variable_any ChunkDone;
+  std::condition_variable SlotFree, ChunkDone;
   int64_t Next = 0, Merged = 0; // guarded by Mutex
   std::exception_ptr Failure;   // guarded by Mutex, read after the workers end
   // Asked by every worker before each block, requested rarely.
