@@ -597,8 +597,8 @@ private:
   std::vector<std::jthread> Workers;
 };
 
-// The CPUs this process may run on (its affinity mask, as set by taskset
-// or a container), at least 1.
+} // namespace
+
 unsigned UsableCpus() {
   cpu_set_t Set;
   CPU_ZERO(&Set);
@@ -606,8 +606,6 @@ unsigned UsableCpus() {
     return static_cast<unsigned>(std::max(1, CPU_COUNT(&Set)));
   return std::max(1u, std::thread::hardware_concurrency());
 }
-
-} // namespace
 
 bool SearchBestPlanFast(const TStockProblem &Problem, const TImprovementEvent &OnImprovement,
                         TSearchControl *Control, unsigned ThreadCount) {

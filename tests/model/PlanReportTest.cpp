@@ -1,6 +1,6 @@
 // The breakdown of a plan, the checks of the data, the profit curves.
 
-#include "tests/model/ModelTestSupport.h"
+#include "tests/support/ModelTestSupport.h"
 #include "tests/model/ProblemMaker.h"
 
 #include "model/PlanReport.h"

@@ -1,7 +1,7 @@
 // The best few plans against a straightforward ranking: every plan
 // evaluated, a stable sort by total, the first Count taken.
 
-#include "tests/model/ModelTestSupport.h"
+#include "tests/support/ModelTestSupport.h"
 #include "tests/model/ProblemMaker.h"
 
 #include "model/FastSearch.h"
