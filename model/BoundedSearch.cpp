@@ -1,0 +1,681 @@
+// The bounded search: branch and bound over boxes of plans, in loop order.
+//
+// Steps 1 and 2 of a plan's evaluation depend on one title's own stock
+// only, so they are tabled once per title and stock (PlanTables.h), along
+// with an estimate of each profit, Base + e x Margin, where e, the
+// estimated extra sales, is min(offered demand, leftover). Over a range of
+// a title's stocks, a tree of ranges keeps the largest Base, the largest
+// Base + Leftover x Margin (all of the leftover sold to switchers) and the
+// range of the switching demand. That bounds every estimated total of a
+// box of plans (a range of stocks for each title) at once: each title at
+// its own best, offered the most (or, where switchers cost, the least) the
+// other two can pass on. Built with the very operations of the estimate,
+// whose roundings are monotone, the bound is at least every estimate in the
+// box; a plan's exact total is within the tables' Error of its estimate.
+//
+// The boxes are taken in loop order and always hold a stretch of
+// consecutive plans: ranges of Stock[0] with the other stocks free, then,
+// within one Stock[0], ranges of Stock[1], then, within one row, ranges of
+// Stock[2] down to blocks of 64. A box whose bound plus twice the Error
+// cannot beat the best total so far is skipped whole; a block that is left
+// is estimated plan by plan, and a plan whose estimate plus Error beats the
+// best is evaluated exactly, from the tables with EvaluatePlan's code, and
+// reported if its exact total does. Each improvement is found at its place
+// in loop order; most of the cube is skipped in boxes far larger than a row.
+//
+// Large searches split the Stock[0] range into chunks that worker threads
+// take in loop order, as the fast search does. A worker starts its chunk
+// from the exact total of a plan before the chunk (found by a quick local
+// search), or from the best already reported if larger: every improvement
+// of the whole search beats both. It keeps the plans that beat every
+// earlier plan of the chunk and that start; the caller's thread merges the
+// chunks in loop order, reports each kept plan that beats the best so far,
+// and publishes that best to the workers.
+
+#include "model/BoundedSearch.h"
+
+#include "model/PlanTables.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Blocks of Stock[2] estimated plan by plan: 2^LeafLevel plans.
+constexpr int LeafLevel = 6;
+constexpr int LeafSize = 1 << LeafLevel;
+// The most plans a worker keeps for one chunk: beyond, it leaves the rest
+// of the chunk to the caller's thread.
+constexpr size_t KeptCap = 16384;
+// Below this many plans the search runs on the caller's thread alone,
+// unless told otherwise.
+constexpr uint64_t ParallelPlans = uint64_t{1} << 21;
+constexpr unsigned MaxThreads = 64;
+// Chunks per thread, at least: enough to keep every thread busy to the end.
+constexpr int64_t ChunksPerThread = 16;
+// Tables of fewer stocks are filled on the caller's thread alone.
+constexpr int64_t ParallelFill = 4096;
+// Rounds of the local search for a chunk's starting total.
+constexpr int StartRounds = 3;
+
+inline double Min(double A, double B) { return A < B ? A : B; }
+inline double Max(double A, double B) { return A > B ? A : B; }
+
+// What a range of one title's stocks can give, for the bounds.
+struct TNode {
+  double HighBase, HighSoldOut, LowSwitching, HighSwitching;
+};
+
+inline TNode Join(const TNode &L, const TNode &R) {
+  return {Max(L.HighBase, R.HighBase), Max(L.HighSoldOut, R.HighSoldOut), Min(L.LowSwitching, R.LowSwitching),
+          Max(L.HighSwitching, R.HighSwitching)};
+}
+
+// The ranges of one title's stocks: Levels[l][i] covers the stocks
+// i x 2^l to (i + 1) x 2^l - 1, cut at the last stock. The top level has
+// one range, all the stocks.
+struct TTree {
+  std::vector<std::vector<TNode>> Levels;
+  int Top() const { return static_cast<int>(Levels.size()) - 1; }
+  const TNode &At(int Level, int64_t Index) const {
+    return Levels[static_cast<size_t>(Level)][static_cast<size_t>(Index)];
+  }
+  int64_t Count(int Level) const { return static_cast<int64_t>(Levels[static_cast<size_t>(Level)].size()); }
+};
+
+TTree BuildTree(const TPlanTables &T, int t) {
+  TTree Tree;
+  std::vector<TNode> Stocks(static_cast<size_t>(T.Side));
+  for (size_t q = 0; q < Stocks.size(); ++q) {
+    const double Base = T.Base[t][q], Switching = T.Switching[t][q];
+    Stocks[q] = {Base, Base + T.Leftover[t][q] * T.Margin[t], Switching, Switching};
+  }
+  Tree.Levels.push_back(std::move(Stocks));
+  while (Tree.Levels.back().size() > 1) {
+    const std::vector<TNode> &Below = Tree.Levels.back();
+    std::vector<TNode> Level((Below.size() + 1) / 2);
+    for (size_t i = 0; i < Level.size(); ++i)
+      Level[i] = 2 * i + 1 < Below.size() ? Join(Below[2 * i], Below[2 * i + 1]) : Below[2 * i];
+    Tree.Levels.push_back(std::move(Level));
+  }
+  return Tree;
+}
+
+inline bool MayPassNothing(const TNode &N) { return N.LowSwitching <= 0 && N.HighSwitching >= 0; }
+
+// The largest estimated profit of a title over its range Own, offered
+// between LowOffer and HighOffer (each the rounded sum of two switching
+// demands, as in the estimate). With Margin >= 0 the estimate Base +
+// min(offer, Leftover) x Margin is at most both Base + offer x Margin and
+// Base + Leftover x Margin; with Margin < 0 it is the larger of the two.
+// Where neither other title may pass demand on, it is Base.
+inline double TitleBound(const TNode &Own, double Margin, double LowOffer, double HighOffer, bool PassesNothing) {
+  const double Passing = Margin >= 0 ? Min(Own.HighBase + HighOffer * Margin, Own.HighSoldOut)
+                                     : Max(Own.HighBase + LowOffer * Margin, Own.HighSoldOut);
+  return PassesNothing ? Max(Passing, Own.HighBase) : Passing;
+}
+
+struct TShared {
+  const TStockProblem &Problem;
+  const TPlanTables &T;
+  TTree Trees[TitleCount];
+  int64_t Side;
+  uint64_t SliceSize; // plans with one Stock[0]
+
+  // At least the estimated total of every plan in the box A x B x C.
+  double Bound(const TNode &A, const TNode &B, const TNode &C) const {
+    const double *D = T.Margin;
+    const double U0 = TitleBound(A, D[0], B.LowSwitching + C.LowSwitching, B.HighSwitching + C.HighSwitching,
+                                 MayPassNothing(B) && MayPassNothing(C));
+    const double U1 = TitleBound(B, D[1], A.LowSwitching + C.LowSwitching, A.HighSwitching + C.HighSwitching,
+                                 MayPassNothing(A) && MayPassNothing(C));
+    const double U2 = TitleBound(C, D[2], A.LowSwitching + B.LowSwitching, A.HighSwitching + B.HighSwitching,
+                                 MayPassNothing(A) && MayPassNothing(B));
+    return (U0 + U1) + U2;
+  }
+
+  double Total(int64_t a, int64_t b, int64_t c) const {
+    const TOrderPlan Plan{{static_cast<int32_t>(a), static_cast<int32_t>(b), static_cast<int32_t>(c)}};
+    return EvaluateFromTables(Problem, T, Plan).Total;
+  }
+};
+
+// How a search stands when it returns.
+enum class TEnd { Done, Stopped, Full };
+
+// Searches boxes of plans in loop order. Found(Plan, Outcome) is called for
+// each plan whose exact total beats Best and *Floor (when given); it
+// returns false when it can take no more, which ends the search. Best is
+// raised to each total found. Done is the number of plans, in loop order,
+// before the first one not yet examined.
+template <class TFound, class TStop> class TBoxSearch {
+public:
+  TBoxSearch(const TShared &S, double Best, const std::atomic<double> *Floor, TFound &Found, TStop &Stop)
+      : S(S), E(S.T.Error), Side(S.Side), Best(Best), Floor(Floor), Found(Found), Stop(Stop) {}
+
+  // The slices Begin <= a < End.
+  TEnd Slices(int64_t Begin, int64_t End) {
+    Done = static_cast<uint64_t>(Begin) * S.SliceSize;
+    const int Top = S.Trees[0].Top();
+    int64_t a = Begin;
+    while (a < End) {
+      int Level = 0;
+      while (Level < Top && a % (int64_t{2} << Level) == 0 && a + (int64_t{2} << Level) <= End)
+        ++Level;
+      const TEnd Result = SliceNode(Level, a >> Level);
+      if (Result != TEnd::Done)
+        return Result;
+      a += int64_t{1} << Level;
+    }
+    return TEnd::Done;
+  }
+
+  double BestTotal() const { return Best; }
+  uint64_t Examined() const { return Done; }
+  // The slice being searched when the search ended.
+  int64_t Slice() const { return CurrentSlice; }
+
+private:
+  double Threshold() const { return Floor ? Max(Best, Floor->load(std::memory_order_relaxed)) : Best; }
+  bool Beats(double Bound) const { return Bound + 2 * E > Threshold(); }
+  int64_t End(int Level, int64_t Index) const { return std::min(Side, (Index + 1) << Level); }
+
+  TEnd SliceNode(int Level, int64_t Index) {
+    const TTree &Tree = S.Trees[0];
+    if (!Beats(S.Bound(Tree.At(Level, Index), S.Trees[1].At(S.Trees[1].Top(), 0), S.Trees[2].At(S.Trees[2].Top(), 0)))) {
+      Done = static_cast<uint64_t>(End(Level, Index)) * S.SliceSize;
+      return TEnd::Done;
+    }
+    if (Level == 0) {
+      CurrentSlice = Index;
+      return RowNode(Index, S.Trees[1].Top(), 0);
+    }
+    const TEnd Result = SliceNode(Level - 1, 2 * Index);
+    if (Result != TEnd::Done || 2 * Index + 1 >= Tree.Count(Level - 1))
+      return Result;
+    return SliceNode(Level - 1, 2 * Index + 1);
+  }
+
+  TEnd RowNode(int64_t a, int Level, int64_t Index) {
+    if (Stop(Done))
+      return TEnd::Stopped;
+    const TTree &Tree = S.Trees[1];
+    const TNode &A = S.Trees[0].At(0, a);
+    if (!Beats(S.Bound(A, Tree.At(Level, Index), S.Trees[2].At(S.Trees[2].Top(), 0)))) {
+      Done = static_cast<uint64_t>(a) * S.SliceSize + static_cast<uint64_t>(End(Level, Index) * Side);
+      return TEnd::Done;
+    }
+    if (Level == 0)
+      return Row(a, Index);
+    const TEnd Result = RowNode(a, Level - 1, 2 * Index);
+    if (Result != TEnd::Done || 2 * Index + 1 >= Tree.Count(Level - 1))
+      return Result;
+    return RowNode(a, Level - 1, 2 * Index + 1);
+  }
+
+  TEnd Row(int64_t a, int64_t b) {
+    const TPlanTables &T = S.T;
+    const size_t ia = static_cast<size_t>(a), ib = static_cast<size_t>(b);
+    RowA = a;
+    RowB = b;
+    RowStart = static_cast<uint64_t>(a) * S.SliceSize + static_cast<uint64_t>(b * Side);
+    // Title 0: stock a, offered Switching[1][b] + Switching[2][c].
+    A0 = T.Switching[1][ib], L0 = T.Leftover[0][ia], K0 = T.Base[0][ia];
+    // Title 1: stock b, offered Switching[0][a] + Switching[2][c].
+    A1 = T.Switching[0][ia], L1 = T.Leftover[1][ib], K1 = T.Base[1][ib];
+    // Title 2: stock c, offered the same all along the row.
+    O2 = A1 + A0;
+    W2 = (A1 != 0 || A0 != 0) ? 1.0 : 0.0;
+    NodeA = &S.Trees[0].At(0, a);
+    NodeB = &S.Trees[1].At(0, b);
+    const TTree &Tree = S.Trees[2];
+    return CellNode(Tree.Top(), 0);
+  }
+
+  TEnd CellNode(int Level, int64_t Index) {
+    const TTree &Tree = S.Trees[2];
+    const int64_t Begin = Index << Level, Last = End(Level, Index);
+    if (!Beats(S.Bound(*NodeA, *NodeB, Tree.At(Level, Index)))) {
+      Done = RowStart + static_cast<uint64_t>(Last);
+      return TEnd::Done;
+    }
+    if (Level <= LeafLevel) {
+      if (Stop(Done))
+        return TEnd::Stopped;
+      if (!Block(Begin, Last))
+        return TEnd::Full;
+      Done = RowStart + static_cast<uint64_t>(Last);
+      return TEnd::Done;
+    }
+    const TEnd Result = CellNode(Level - 1, 2 * Index);
+    if (Result != TEnd::Done || 2 * Index + 1 >= Tree.Count(Level - 1))
+      return Result;
+    return CellNode(Level - 1, 2 * Index + 1);
+  }
+
+  // The plans c0 <= c < c1 of the row, estimated and, where they may beat
+  // the best, evaluated.
+  bool Block(int64_t c0, int64_t c1) {
+    const TPlanTables &T = S.T;
+    const double D0 = T.Margin[0], D1 = T.Margin[1], D2 = T.Margin[2];
+    const size_t First = static_cast<size_t>(c0);
+    const double *H2 = T.Switching[2].data() + First, *Left2 = T.Leftover[2].data() + First,
+                 *Base2 = T.Base[2].data() + First;
+    const int n = static_cast<int>(c1 - c0);
+    alignas(32) double Estimate[LeafSize];
+    const double Pass0 = A0 != 0 ? 1.0 : 0.0, Pass1 = A1 != 0 ? 1.0 : 0.0;
+    for (int i = 0; i < n; ++i) {
+      const double Passes2 = H2[i] != 0 ? 1.0 : 0.0;
+      const double e0 = Min(A0 + H2[i], L0) * Max(Pass0, Passes2);
+      const double e1 = Min(A1 + H2[i], L1) * Max(Pass1, Passes2);
+      const double e2 = Min(O2, Left2[i]) * W2;
+      Estimate[i] = ((K0 + e0 * D0) + (K1 + e1 * D1)) + (Base2[i] + e2 * D2);
+    }
+    double M0 = -HUGE_VAL, M1 = -HUGE_VAL, M2 = -HUGE_VAL, M3 = -HUGE_VAL;
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+      M0 = Max(M0, Estimate[i]);
+      M1 = Max(M1, Estimate[i + 1]);
+      M2 = Max(M2, Estimate[i + 2]);
+      M3 = Max(M3, Estimate[i + 3]);
+    }
+    for (; i < n; ++i)
+      M0 = Max(M0, Estimate[i]);
+    double Limit = Threshold();
+    // A plan's exact total is at most its estimate plus E; when it beats
+    // the threshold (a double), so does the rounded sum.
+    if (!(Max(Max(M0, M1), Max(M2, M3)) + E > Limit))
+      return true;
+    for (i = 0; i < n; ++i) {
+      if (!(Estimate[i] + E > Limit))
+        continue;
+      const TOrderPlan Plan{{static_cast<int32_t>(RowA), static_cast<int32_t>(RowB), static_cast<int32_t>(c0 + i)}};
+      const TPlanOutcome Outcome = EvaluateFromTables(S.Problem, T, Plan);
+      if (Outcome.Total > Limit) {
+        if (!Found(Plan, Outcome))
+          return false;
+        Best = Limit = Outcome.Total;
+      }
+    }
+    return true;
+  }
+
+  const TShared &S;
+  const double E;
+  const int64_t Side;
+  double Best;
+  const std::atomic<double> *const Floor;
+  TFound &Found;
+  TStop &Stop;
+  uint64_t Done = 0;
+  int64_t CurrentSlice = 0;
+  // The row being searched.
+  int64_t RowA = 0, RowB = 0;
+  uint64_t RowStart = 0;
+  double A0 = 0, L0 = 0, K0 = 0, A1 = 0, L1 = 0, K1 = 0, O2 = 0, W2 = 0;
+  const TNode *NodeA = nullptr, *NodeB = nullptr;
+};
+
+// The stock, among Low <= q < High, with the largest value of F, found by
+// a ternary search that takes F as if it had one peak; Seen is raised to
+// every value it looks at.
+template <class TF> int64_t Peak(int64_t Low, int64_t High, TF &&F, double &Seen) {
+  const auto Look = [&](int64_t q) {
+    const double V = F(q);
+    Seen = Max(Seen, V);
+    return V;
+  };
+  int64_t Lo = Low, Hi = High - 1;
+  while (Hi - Lo > 2) {
+    const int64_t M1 = Lo + (Hi - Lo) / 3, M2 = Hi - (Hi - Lo) / 3;
+    if (Look(M1) < Look(M2))
+      Lo = M1 + 1;
+    else
+      Hi = M2;
+  }
+  int64_t Best = Lo;
+  double BestValue = Look(Lo);
+  for (int64_t q = Lo + 1; q <= Hi; ++q) {
+    const double V = Look(q);
+    if (V > BestValue) {
+      BestValue = V;
+      Best = q;
+    }
+  }
+  return Best;
+}
+
+// A good plan, by a local search over one coordinate at a time: its stocks
+// and the largest exact total seen on the way, all of plans with Stock[0]
+// in First <= a < Last.
+struct TGuess {
+  int64_t Stock[TitleCount];
+  double Total; // of the plan Stock
+  double Seen;  // the largest total seen, at least Total
+};
+
+TGuess LocalSearch(const TShared &S, int64_t First, int64_t Last, TGuess From) {
+  TGuess G = From;
+  G.Stock[0] = std::clamp(G.Stock[0], First, Last - 1);
+  double Seen = -HUGE_VAL;
+  for (int Round = 0; Round < StartRounds; ++Round) {
+    if (Last - First > 1)
+      G.Stock[0] = Peak(First, Last, [&](int64_t q) { return S.Total(q, G.Stock[1], G.Stock[2]); }, Seen);
+    G.Stock[1] = Peak(0, S.Side, [&](int64_t q) { return S.Total(G.Stock[0], q, G.Stock[2]); }, Seen);
+    G.Stock[2] = Peak(0, S.Side, [&](int64_t q) { return S.Total(G.Stock[0], G.Stock[1], q); }, Seen);
+  }
+  G.Total = S.Total(G.Stock[0], G.Stock[1], G.Stock[2]);
+  G.Seen = Seen;
+  return G;
+}
+
+struct TNeverFull {
+  const TImprovementEvent &OnImprovement;
+  bool operator()(const TOrderPlan &Plan, const TPlanOutcome &Outcome) const {
+    OnImprovement(Plan, Outcome);
+    return true;
+  }
+};
+
+// The caller's thread alone, reporting at once.
+void SearchOnCallerThread(const TShared &S, const TImprovementEvent &OnImprovement, TSearchControl *Control) {
+  TNeverFull Found{OnImprovement};
+  const auto Stop = [Control](uint64_t Done) {
+    if (!Control)
+      return false;
+    Control->SetExamined(Done);
+    return Control->StopRequested();
+  };
+  TBoxSearch Search(S, 0.0, nullptr, Found, Stop);
+  const TEnd End = Search.Slices(0, S.Side);
+  if (!Control)
+    return;
+  if (End == TEnd::Stopped) {
+    Control->SetExamined(Search.Examined());
+    Control->MarkStopped();
+  } else {
+    Control->SetExamined(TSearchControl::PlanCount(static_cast<int32_t>(S.Side - 1)));
+  }
+}
+
+// A plan kept by a worker.
+struct TKept {
+  double Total;
+  int32_t Stock[TitleCount];
+};
+
+class TParallelSearch {
+public:
+  TParallelSearch(const TShared &S, TSearchControl *Control, unsigned Threads, int64_t SlicesPerChunk, TGuess Hint)
+      : S(S), Control(Control), Threads(Threads), SlicesPerChunk(SlicesPerChunk),
+        ChunkCount((S.Side + SlicesPerChunk - 1) / SlicesPerChunk), Window(2 * Threads), Slots(Window), Hint(Hint) {}
+
+  ~TParallelSearch() { Finish(); }
+
+  void Run(const TImprovementEvent &OnImprovement) {
+    Workers.reserve(Threads);
+    for (unsigned i = 0; i < Threads; ++i)
+      Workers.emplace_back([this] { Work(); });
+
+    double Best = 0;
+    bool Stopped = false;
+    uint64_t Examined = 0;
+    const auto Report = [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
+      OnImprovement(Plan, Outcome);
+      Floor.store(Outcome.Total, std::memory_order_relaxed);
+      return true;
+    };
+    for (int64_t k = 0; k < ChunkCount && !Stopped; ++k) {
+      TSlot &Slot = SlotOf(k);
+      {
+        std::unique_lock Lock(Mutex);
+        while (!Slot.Done && !Failure && !StopAsked())
+          ChunkDone.wait_for(Lock, std::chrono::milliseconds(1));
+        if (Failure)
+          break;
+        if (!Slot.Done) {
+          Stopped = true;
+          break;
+        }
+      }
+      // The slot is the caller's until it is handed back.
+      for (const TKept &Kept : Slot.Kept)
+        if (Kept.Total > Best) {
+          const TOrderPlan Plan{{Kept.Stock[0], Kept.Stock[1], Kept.Stock[2]}};
+          const TPlanOutcome Outcome = EvaluateFromTables(S.Problem, S.T, Plan);
+          Report(Plan, Outcome);
+          Best = Outcome.Total;
+        }
+      const int64_t End = std::min(S.Side, (k + 1) * SlicesPerChunk);
+      if (Slot.Aborted) {
+        Stopped = true;
+        Examined = Slot.Examined;
+      } else if (Slot.Resume < End) {
+        // The slices the worker left, for keeping too many plans, are
+        // searched here, reporting at once.
+        const auto Stop = [this](uint64_t) { return StopAsked(); };
+        TBoxSearch Search(S, Best, nullptr, Report, Stop);
+        Stopped = Search.Slices(Slot.Resume, End) != TEnd::Done;
+        Best = Search.BestTotal();
+        if (Stopped)
+          Examined = Search.Examined();
+      }
+      {
+        std::lock_guard Lock(Mutex);
+        Slot.Done = false;
+        Merged = k + 1;
+      }
+      SlotFree.notify_one();
+      if (!Stopped) {
+        Examined = static_cast<uint64_t>(End) * S.SliceSize;
+        if (Control)
+          Control->SetExamined(Examined);
+        if (StopAsked() && k + 1 < ChunkCount)
+          Stopped = true;
+      }
+    }
+    Finish();
+    if (Failure)
+      std::rethrow_exception(Failure);
+    if (Control) {
+      if (Stopped) {
+        Control->SetExamined(Examined);
+        Control->MarkStopped();
+      } else {
+        Control->SetExamined(TSearchControl::PlanCount(static_cast<int32_t>(S.Side - 1)));
+      }
+    }
+  }
+
+private:
+  struct TSlot {
+    std::vector<TKept> Kept;
+    int64_t Resume = 0;   // the first slice not searched by the worker
+    uint64_t Examined = 0; // the plans searched, from the start, when aborted
+    bool Done = false;    // filled, waiting for the caller
+    bool Aborted = false; // left unfinished for a stop
+  };
+
+  bool StopAsked() const { return Control && Control->StopRequested(); }
+  TSlot &SlotOf(int64_t Chunk) { return Slots[static_cast<size_t>(Chunk % static_cast<int64_t>(Window))]; }
+
+  void Finish() {
+    {
+      std::lock_guard Lock(Mutex);
+      Abort.store(true, std::memory_order_relaxed);
+    }
+    SlotFree.notify_all();
+    Workers.clear(); // joins
+  }
+
+  // The exact total of a plan before slice Begin, as large as a quick
+  // search finds, or 0.
+  double StartTotal(int64_t Begin) const {
+    if (Begin == 0)
+      return 0;
+    double Start = Hint.Stock[0] < Begin ? Hint.Total : 0;
+    const TGuess G = LocalSearch(S, Begin - 1, Begin, Hint);
+    return Max(Start, Max(G.Seen, 0.0));
+  }
+
+  void SearchChunk(int64_t k, TSlot &Slot) {
+    const int64_t Begin = k * SlicesPerChunk, End = std::min(S.Side, Begin + SlicesPerChunk);
+    const auto Keep = [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
+      if (Slot.Kept.size() >= KeptCap)
+        return false;
+      Slot.Kept.push_back({Outcome.Total, {Plan.Stock[0], Plan.Stock[1], Plan.Stock[2]}});
+      return true;
+    };
+    // The caller turns a stop request into Abort.
+    const auto Stop = [this](uint64_t) { return Abort.load(std::memory_order_relaxed); };
+    TBoxSearch Search(S, StartTotal(Begin), &Floor, Keep, Stop);
+    const TEnd Result = Search.Slices(Begin, End);
+    Slot.Aborted = Result == TEnd::Stopped;
+    Slot.Examined = Search.Examined();
+    Slot.Resume = End;
+    if (Result == TEnd::Full) {
+      // This slice and the rest go to the caller.
+      const int32_t Slice = static_cast<int32_t>(Search.Slice());
+      const auto Cut = std::find_if(Slot.Kept.begin(), Slot.Kept.end(),
+                                    [&](const TKept &Kept) { return Kept.Stock[0] >= Slice; });
+      Slot.Kept.erase(Cut, Slot.Kept.end());
+      Slot.Resume = Slice;
+    }
+  }
+
+  void Work() {
+    try {
+      for (;;) {
+        int64_t k;
+        {
+          std::unique_lock Lock(Mutex);
+          SlotFree.wait(Lock, [&] {
+            return Abort.load(std::memory_order_relaxed) || Next >= ChunkCount ||
+                   Next < Merged + static_cast<int64_t>(Window);
+          });
+          if (Abort.load(std::memory_order_relaxed) || Next >= ChunkCount)
+            return;
+          k = Next++;
+        }
+        // Chunk k - Window, the slot's last, has been merged: the slot is ours.
+        TSlot &Slot = SlotOf(k);
+        Slot.Kept.clear();
+        SearchChunk(k, Slot);
+        const bool Aborted = Slot.Aborted;
+        {
+          std::lock_guard Lock(Mutex);
+          Slot.Done = true;
+        }
+        ChunkDone.notify_one();
+        if (Aborted)
+          return;
+      }
+    } catch (...) {
+      {
+        std::lock_guard Lock(Mutex);
+        if (!Failure)
+          Failure = std::current_exception();
+        Abort.store(true, std::memory_order_relaxed);
+      }
+      SlotFree.notify_all();
+      ChunkDone.notify_one();
+    }
+  }
+
+  const TShared &S;
+  TSearchControl *const Control;
+  const unsigned Threads;
+  const int64_t SlicesPerChunk, ChunkCount;
+  const unsigned Window; // chunks in flight, bounding the memory for kept plans
+  std::vector<TSlot> Slots;
+  const TGuess Hint;
+
+  std::mutex Mutex;
+  std::condition_variable SlotFree, ChunkDone;
+  int64_t Next = 0, Merged = 0; // guarded by Mutex
+  std::exception_ptr Failure;   // guarded by Mutex, read after the workers end
+  // Read by every worker all the time, written rarely: each on a cache
+  // line of its own.
+  alignas(64) std::atomic<bool> Abort{false};
+  // The best total reported so far; it only comes from merged chunks.
+  alignas(64) std::atomic<double> Floor{0};
+  std::vector<std::jthread> Workers;
+};
+
+TTablesBuild FillTables(const TStockProblem &Problem, const TSearchControl *Control, unsigned Threads,
+                        TPlanTables &T) {
+  const int64_t Side = T.Side;
+  if (Threads <= 1 || Side < ParallelFill)
+    return FillPlanTables(Problem, 0, Side, Control, T);
+  std::vector<TTablesBuild> Results(Threads, TTablesBuild::Ready);
+  {
+    std::vector<std::jthread> Fillers;
+    const int64_t Step = (Side + Threads - 1) / Threads;
+    for (unsigned i = 0; i < Threads; ++i)
+      Fillers.emplace_back([&, i] {
+        const int64_t Begin = std::min(Side, Step * i), End = std::min(Side, Begin + Step);
+        Results[i] = FillPlanTables(Problem, Begin, End, Control, T);
+      });
+  }
+  if (std::find(Results.begin(), Results.end(), TTablesBuild::Declined) != Results.end())
+    return TTablesBuild::Declined;
+  if (std::find(Results.begin(), Results.end(), TTablesBuild::Stopped) != Results.end())
+    return TTablesBuild::Stopped;
+  return TTablesBuild::Ready;
+}
+
+} // namespace
+
+bool SearchBestPlanBounded(const TStockProblem &Problem, const TImprovementEvent &OnImprovement,
+                           TSearchControl *Control, unsigned ThreadCount) {
+  const int32_t m = MaxLevel(Problem);
+  if (m > BoundedSearchMaxLevel)
+    return false;
+  if (Control) {
+    Control->Start(m); // the straightforward search starts it again if need be
+    if (Control->StopRequested()) {
+      Control->MarkStopped();
+      return true;
+    }
+  }
+  const uint64_t Plans = TSearchControl::PlanCount(m);
+  unsigned Threads = ThreadCount;
+  if (Threads == 0)
+    Threads = Plans < ParallelPlans ? 1 : std::max(1u, std::thread::hardware_concurrency());
+  Threads = std::min(Threads, MaxThreads);
+
+  TPlanTables T;
+  SizePlanTables(m, T);
+  const TTablesBuild Build = FillTables(Problem, Control, Threads, T);
+  if (Build == TTablesBuild::Declined)
+    return false;
+  if (Build == TTablesBuild::Stopped) {
+    Control->MarkStopped();
+    return true;
+  }
+  if (!FinishPlanTables(Problem, T))
+    return false;
+
+  TShared S{Problem, T, {BuildTree(T, 0), BuildTree(T, 1), BuildTree(T, 2)}, T.Side,
+            static_cast<uint64_t>(T.Side) * static_cast<uint64_t>(T.Side)};
+  const int64_t Side = T.Side;
+  int64_t SlicesPerChunk = 1;
+  while (SlicesPerChunk * 2 * ChunksPerThread * static_cast<int64_t>(Threads) <= Side)
+    SlicesPerChunk *= 2;
+  if (Threads <= 1 || SlicesPerChunk >= Side) {
+    SearchOnCallerThread(S, OnImprovement, Control);
+    return true;
+  }
+  const int64_t Middle = Side / 2;
+  const TGuess Hint = LocalSearch(S, 0, Side, TGuess{{Middle, Middle, Middle}, 0, 0});
+  TParallelSearch Search(S, Control, Threads, SlicesPerChunk, Hint);
+  Search.Run(OnImprovement);
+  return true;
+}
