@@ -63,10 +63,22 @@ constexpr int64_t ChunksPerThread = 16;
 // Tables of fewer stocks are filled on the caller's thread alone.
 constexpr int64_t ParallelFill = 4096;
 // Rounds of the local search for a chunk's starting total.
-constexpr int StartRounds = 3;
+constexpr int StartRounds = 4;
+// Stocks looked at along a line before the ternary search.
+constexpr int64_t PeakSamples = 32;
 
 inline double Min(double A, double B) { return A < B ? A : B; }
 inline double Max(double A, double B) { return A > B ? A : B; }
+
+// How many times a box's bound is refined by halving before the box is
+// searched.
+constexpr int SliceDepth = 6;
+
+// A range of stocks in a tree: Index at Level.
+struct TRange {
+  int Level;
+  int64_t Index;
+};
 
 // What a range of one title's stocks can give, for the bounds.
 struct TNode {
@@ -82,28 +94,37 @@ inline TNode Join(const TNode &L, const TNode &R) {
 // i x 2^l to (i + 1) x 2^l - 1, cut at the last stock. The top level has
 // one range, all the stocks.
 struct TTree {
-  std::vector<std::vector<TNode>> Levels;
-  int Top() const { return static_cast<int>(Levels.size()) - 1; }
+  std::vector<TNode> Nodes;
+  std::vector<size_t> Offset; // of each level in Nodes
+  std::vector<int64_t> Size;  // of each level
+  int Top() const { return static_cast<int>(Offset.size()) - 1; }
   const TNode &At(int Level, int64_t Index) const {
-    return Levels[static_cast<size_t>(Level)][static_cast<size_t>(Index)];
+    return Nodes[Offset[static_cast<size_t>(Level)] + static_cast<size_t>(Index)];
   }
-  int64_t Count(int Level) const { return static_cast<int64_t>(Levels[static_cast<size_t>(Level)].size()); }
+  int64_t Count(int Level) const { return Size[static_cast<size_t>(Level)]; }
 };
 
 TTree BuildTree(const TPlanTables &T, int t) {
   TTree Tree;
-  std::vector<TNode> Stocks(static_cast<size_t>(T.Side));
-  for (size_t q = 0; q < Stocks.size(); ++q) {
-    const double Base = T.Base[t][q], Switching = T.Switching[t][q];
-    Stocks[q] = {Base, Base + T.Leftover[t][q] * T.Margin[t], Switching, Switching};
+  size_t Total = 0;
+  for (int64_t n = T.Side;; n = (n + 1) / 2) {
+    Tree.Offset.push_back(Total);
+    Tree.Size.push_back(n);
+    Total += static_cast<size_t>(n);
+    if (n == 1)
+      break;
   }
-  Tree.Levels.push_back(std::move(Stocks));
-  while (Tree.Levels.back().size() > 1) {
-    const std::vector<TNode> &Below = Tree.Levels.back();
-    std::vector<TNode> Level((Below.size() + 1) / 2);
-    for (size_t i = 0; i < Level.size(); ++i)
-      Level[i] = 2 * i + 1 < Below.size() ? Join(Below[2 * i], Below[2 * i + 1]) : Below[2 * i];
-    Tree.Levels.push_back(std::move(Level));
+  Tree.Nodes.resize(Total);
+  for (size_t q = 0; q < static_cast<size_t>(T.Side); ++q) {
+    const double Base = T.Base[t][q], Switching = T.Switching[t][q];
+    Tree.Nodes[q] = {Base, Base + T.Leftover[t][q] * T.Margin[t], Switching, Switching};
+  }
+  for (size_t l = 1; l < Tree.Offset.size(); ++l) {
+    const TNode *Below = Tree.Nodes.data() + Tree.Offset[l - 1];
+    TNode *Level = Tree.Nodes.data() + Tree.Offset[l];
+    const size_t BelowSize = static_cast<size_t>(Tree.Size[l - 1]);
+    for (size_t i = 0; i < static_cast<size_t>(Tree.Size[l]); ++i)
+      Level[i] = 2 * i + 1 < BelowSize ? Join(Below[2 * i], Below[2 * i + 1]) : Below[2 * i];
   }
   return Tree;
 }
@@ -187,15 +208,61 @@ private:
   bool Beats(double Bound) const { return Bound + 2 * E > Threshold(); }
   int64_t End(int Level, int64_t Index) const { return std::min(Side, (Index + 1) << Level); }
 
+  // Whether some plan of the box may beat the best: its bound does, and
+  // so do those of some of its parts, halving it up to Depth times, the
+  // widest range of Stock[2], Stock[1] (and Stock[0] when SplitA) first.
+  bool MayBeat(TRange A, TRange B, TRange C, int Depth, bool SplitA) const {
+    const double Limit = Threshold();
+    const TRange Box[TitleCount] = {A, B, C};
+    return BoundOf(Box) + 2 * E > Limit && Refine(Box, Limit, Depth, SplitA);
+  }
+
+  // Whether, the box's bound beating Limit, so does that of some part.
+  bool Refine(const TRange (&Box)[TitleCount], double Limit, int Depth, bool SplitA) const {
+    if (Depth == 0)
+      return true;
+    int Which = 2, Level = Box[2].Level;
+    if (Box[1].Level > Level) {
+      Which = 1;
+      Level = Box[1].Level;
+    }
+    if (SplitA && Box[0].Level > Level) {
+      Which = 0;
+      Level = Box[0].Level;
+    }
+    if (Level == 0)
+      return true;
+    TRange First[TitleCount] = {Box[0], Box[1], Box[2]};
+    const int64_t Index = First[Which].Index;
+    First[Which] = {Level - 1, 2 * Index};
+    double FirstBound = BoundOf(First);
+    if (2 * Index + 1 >= S.Trees[Which].Count(Level - 1))
+      return FirstBound + 2 * E > Limit && Refine(First, Limit, Depth - 1, SplitA);
+    TRange Second[TitleCount] = {Box[0], Box[1], Box[2]};
+    Second[Which] = {Level - 1, 2 * Index + 1};
+    double SecondBound = BoundOf(Second);
+    // The more promising half first: where some plan beats the best, it
+    // is found sooner.
+    if (SecondBound > FirstBound) {
+      std::swap(First, Second);
+      std::swap(FirstBound, SecondBound);
+    }
+    return (FirstBound + 2 * E > Limit && Refine(First, Limit, Depth - 1, SplitA)) ||
+           (SecondBound + 2 * E > Limit && Refine(Second, Limit, Depth - 1, SplitA));
+  }
+
+  double BoundOf(const TRange (&Box)[TitleCount]) const {
+    return S.Bound(S.Trees[0].At(Box[0].Level, Box[0].Index), S.Trees[1].At(Box[1].Level, Box[1].Index),
+                   S.Trees[2].At(Box[2].Level, Box[2].Index));
+  }
+
   TEnd SliceNode(int Level, int64_t Index) {
+    if (Level == 0)
+      return SearchSlice(Index);
     const TTree &Tree = S.Trees[0];
-    if (!Beats(S.Bound(Tree.At(Level, Index), S.Trees[1].At(S.Trees[1].Top(), 0), S.Trees[2].At(S.Trees[2].Top(), 0)))) {
+    if (!MayBeat({Level, Index}, {S.Trees[1].Top(), 0}, {S.Trees[2].Top(), 0}, SliceDepth, true)) {
       Done = static_cast<uint64_t>(End(Level, Index)) * S.SliceSize;
       return TEnd::Done;
-    }
-    if (Level == 0) {
-      CurrentSlice = Index;
-      return RowNode(Index, S.Trees[1].Top(), 0);
     }
     const TEnd Result = SliceNode(Level - 1, 2 * Index);
     if (Result != TEnd::Done || 2 * Index + 1 >= Tree.Count(Level - 1))
@@ -203,21 +270,51 @@ private:
     return SliceNode(Level - 1, 2 * Index + 1);
   }
 
-  TEnd RowNode(int64_t a, int Level, int64_t Index) {
+  // The plans with Stock[0] = a: first the rows where some block of plans
+  // may beat the best at the start of the slice, then those rows in order.
+  TEnd SearchSlice(int64_t a) {
+    CurrentSlice = a;
+    const uint64_t SliceStart = static_cast<uint64_t>(a) * S.SliceSize;
     if (Stop(Done))
       return TEnd::Stopped;
-    const TTree &Tree = S.Trees[1];
-    const TNode &A = S.Trees[0].At(0, a);
-    if (!Beats(S.Bound(A, Tree.At(Level, Index), S.Trees[2].At(S.Trees[2].Top(), 0)))) {
-      Done = static_cast<uint64_t>(a) * S.SliceSize + static_cast<uint64_t>(End(Level, Index) * Side);
-      return TEnd::Done;
+    Rows.clear();
+    Collect(a, {S.Trees[1].Top(), 0}, {S.Trees[2].Top(), 0}, Threshold());
+    std::sort(Rows.begin(), Rows.end());
+    Rows.erase(std::unique(Rows.begin(), Rows.end()), Rows.end());
+    for (const int64_t b : Rows) {
+      Done = SliceStart + static_cast<uint64_t>(b * Side);
+      if (Stop(Done))
+        return TEnd::Stopped;
+      const TEnd Result = Row(a, b);
+      if (Result != TEnd::Done)
+        return Result;
     }
-    if (Level == 0)
-      return Row(a, Index);
-    const TEnd Result = RowNode(a, Level - 1, 2 * Index);
-    if (Result != TEnd::Done || 2 * Index + 1 >= Tree.Count(Level - 1))
-      return Result;
-    return RowNode(a, Level - 1, 2 * Index + 1);
+    Done = SliceStart + S.SliceSize;
+    return TEnd::Done;
+  }
+
+  // Adds to Rows the rows b of the box a x B x C where some block of plans
+  // may beat Limit, halving the wider of B and C until a single row and a
+  // block remain.
+  void Collect(int64_t a, TRange B, TRange C, double Limit) {
+    if (B.Level == 0 && !Rows.empty() && Rows.back() == B.Index)
+      return;
+    const TRange Box[TitleCount] = {{0, a}, B, C};
+    if (!(BoundOf(Box) + 2 * E > Limit))
+      return;
+    if (B.Level == 0 && C.Level <= LeafLevel) {
+      Rows.push_back(B.Index);
+      return;
+    }
+    if (B.Level >= C.Level || C.Level <= LeafLevel) {
+      Collect(a, {B.Level - 1, 2 * B.Index}, C, Limit);
+      if (2 * B.Index + 1 < S.Trees[1].Count(B.Level - 1))
+        Collect(a, {B.Level - 1, 2 * B.Index + 1}, C, Limit);
+    } else {
+      Collect(a, B, {C.Level - 1, 2 * C.Index}, Limit);
+      if (2 * C.Index + 1 < S.Trees[2].Count(C.Level - 1))
+        Collect(a, B, {C.Level - 1, 2 * C.Index + 1}, Limit);
+    }
   }
 
   TEnd Row(int64_t a, int64_t b) {
@@ -321,18 +418,30 @@ private:
   uint64_t RowStart = 0;
   double A0 = 0, L0 = 0, K0 = 0, A1 = 0, L1 = 0, K1 = 0, O2 = 0, W2 = 0;
   const TNode *NodeA = nullptr, *NodeB = nullptr;
+  // The rows of the slice that may beat the best.
+  std::vector<int64_t> Rows;
 };
 
-// The stock, among Low <= q < High, with the largest value of F, found by
-// a ternary search that takes F as if it had one peak; Seen is raised to
-// every value it looks at.
+// The stock, among Low <= q < High, with the largest value of F, as far as
+// a look at evenly spread stocks and a ternary search around the best of
+// them find it; Seen is raised to every value looked at.
 template <class TF> int64_t Peak(int64_t Low, int64_t High, TF &&F, double &Seen) {
   const auto Look = [&](int64_t q) {
     const double V = F(q);
     Seen = Max(Seen, V);
     return V;
   };
-  int64_t Lo = Low, Hi = High - 1;
+  const int64_t Step = std::max<int64_t>(1, (High - Low) / PeakSamples);
+  int64_t Best = Low;
+  double BestValue = Look(Low);
+  for (int64_t q = Low + Step; q < High; q += Step) {
+    const double V = Look(q);
+    if (V > BestValue) {
+      BestValue = V;
+      Best = q;
+    }
+  }
+  int64_t Lo = std::max(Low, Best - Step), Hi = std::min(High - 1, Best + Step);
   while (Hi - Lo > 2) {
     const int64_t M1 = Lo + (Hi - Lo) / 3, M2 = Hi - (Hi - Lo) / 3;
     if (Look(M1) < Look(M2))
@@ -340,9 +449,7 @@ template <class TF> int64_t Peak(int64_t Low, int64_t High, TF &&F, double &Seen
     else
       Hi = M2;
   }
-  int64_t Best = Lo;
-  double BestValue = Look(Lo);
-  for (int64_t q = Lo + 1; q <= Hi; ++q) {
+  for (int64_t q = Lo; q <= Hi; ++q) {
     const double V = Look(q);
     if (V > BestValue) {
       BestValue = V;
@@ -361,8 +468,7 @@ struct TGuess {
   double Seen;  // the largest total seen, at least Total
 };
 
-TGuess LocalSearch(const TShared &S, int64_t First, int64_t Last, TGuess From) {
-  TGuess G = From;
+TGuess Ascend(const TShared &S, int64_t First, int64_t Last, TGuess G) {
   G.Stock[0] = std::clamp(G.Stock[0], First, Last - 1);
   double Seen = -HUGE_VAL;
   for (int Round = 0; Round < StartRounds; ++Round) {
@@ -374,6 +480,22 @@ TGuess LocalSearch(const TShared &S, int64_t First, int64_t Last, TGuess From) {
   G.Total = S.Total(G.Stock[0], G.Stock[1], G.Stock[2]);
   G.Seen = Seen;
   return G;
+}
+
+// The ascent from From and from From with one stock at 0 (a title that
+// is best left to the switchers is a ridge the ascent does not cross).
+TGuess LocalSearch(const TShared &S, int64_t First, int64_t Last, TGuess From) {
+  TGuess Best = Ascend(S, First, Last, From);
+  for (int t = 0; t < TitleCount; ++t) {
+    TGuess Start = From;
+    Start.Stock[t] = 0;
+    const TGuess G = Ascend(S, First, Last, Start);
+    const double Seen = Max(Best.Seen, G.Seen);
+    if (G.Total > Best.Total)
+      Best = G;
+    Best.Seen = Seen;
+  }
+  return Best;
 }
 
 struct TNeverFull {
