@@ -36,6 +36,8 @@
 
 #include "model/PlanTables.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -43,6 +45,8 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <optional>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
@@ -270,54 +274,64 @@ private:
     return SliceNode(Level - 1, 2 * Index + 1);
   }
 
-  // The plans with Stock[0] = a: first the rows where some block of plans
-  // may beat the best at the start of the slice, then those rows in order.
+  // The plans with Stock[0] = a.
   TEnd SearchSlice(int64_t a) {
     CurrentSlice = a;
-    const uint64_t SliceStart = static_cast<uint64_t>(a) * S.SliceSize;
     if (Stop(Done))
       return TEnd::Stopped;
-    Rows.clear();
-    Collect(a, {S.Trees[1].Top(), 0}, {S.Trees[2].Top(), 0}, Threshold());
-    std::sort(Rows.begin(), Rows.end());
-    Rows.erase(std::unique(Rows.begin(), Rows.end()), Rows.end());
-    for (const int64_t b : Rows) {
-      Done = SliceStart + static_cast<uint64_t>(b * Side);
-      if (Stop(Done))
-        return TEnd::Stopped;
-      const TEnd Result = Row(a, b);
-      if (Result != TEnd::Done)
-        return Result;
-    }
-    Done = SliceStart + S.SliceSize;
-    return TEnd::Done;
+    Pieces.assign(1, {S.Trees[2].Top(), 0});
+    return RowsIn(a, {S.Trees[1].Top(), 0}, 0, 1);
   }
 
-  // Adds to Rows the rows b of the box a x B x C where some block of plans
-  // may beat Limit, halving the wider of B and C until a single row and a
-  // block remain.
-  void Collect(int64_t a, TRange B, TRange C, double Limit) {
-    if (B.Level == 0 && !Rows.empty() && Rows.back() == B.Index)
-      return;
+  // The rows of B in slice a, in order, given the ranges of Stock[2]
+  // Pieces[First] to Pieces[Last - 1] (in order, at most as wide as B)
+  // outside which no plan of a box around this one may beat the best. They
+  // are narrowed to those where a plan of B may beat it, halving them while
+  // they are wider than B (or than a block), so that the box's bounds stay
+  // close.
+  TEnd RowsIn(int64_t a, TRange B, size_t First, size_t Last) {
+    if (Stop(Done))
+      return TEnd::Stopped;
+    const size_t Begin = Pieces.size();
+    const int Finest = std::max(B.Level, LeafLevel);
+    const double Limit = Threshold();
+    for (size_t i = First; i < Last; ++i)
+      Narrow(a, B, Pieces[i], Finest, Limit);
+    const size_t Count = Pieces.size();
+    TEnd Result = TEnd::Done;
+    if (Count > Begin) {
+      if (B.Level == 0) {
+        Result = Row(a, B.Index, Begin, Count);
+      } else {
+        Result = RowsIn(a, {B.Level - 1, 2 * B.Index}, Begin, Count);
+        if (Result == TEnd::Done && 2 * B.Index + 1 < S.Trees[1].Count(B.Level - 1))
+          Result = RowsIn(a, {B.Level - 1, 2 * B.Index + 1}, Begin, Count);
+      }
+    }
+    Pieces.resize(Begin);
+    if (Result == TEnd::Done)
+      Done = static_cast<uint64_t>(a) * S.SliceSize + static_cast<uint64_t>(End(B.Level, B.Index) * Side);
+    return Result;
+  }
+
+  // Adds to Pieces, in order, the parts of C no wider than Finest where
+  // some plan of a x B x C may beat Limit.
+  void Narrow(int64_t a, TRange B, TRange C, int Finest, double Limit) {
     const TRange Box[TitleCount] = {{0, a}, B, C};
     if (!(BoundOf(Box) + 2 * E > Limit))
       return;
-    if (B.Level == 0 && C.Level <= LeafLevel) {
-      Rows.push_back(B.Index);
+    if (C.Level <= Finest) {
+      Pieces.push_back(C);
       return;
     }
-    if (B.Level >= C.Level || C.Level <= LeafLevel) {
-      Collect(a, {B.Level - 1, 2 * B.Index}, C, Limit);
-      if (2 * B.Index + 1 < S.Trees[1].Count(B.Level - 1))
-        Collect(a, {B.Level - 1, 2 * B.Index + 1}, C, Limit);
-    } else {
-      Collect(a, B, {C.Level - 1, 2 * C.Index}, Limit);
-      if (2 * C.Index + 1 < S.Trees[2].Count(C.Level - 1))
-        Collect(a, B, {C.Level - 1, 2 * C.Index + 1}, Limit);
-    }
+    Narrow(a, B, {C.Level - 1, 2 * C.Index}, Finest, Limit);
+    if (2 * C.Index + 1 < S.Trees[2].Count(C.Level - 1))
+      Narrow(a, B, {C.Level - 1, 2 * C.Index + 1}, Finest, Limit);
   }
 
-  TEnd Row(int64_t a, int64_t b) {
+  // Row (a, b), where only the plans of Pieces[First] to Pieces[Last - 1]
+  // may beat the best.
+  TEnd Row(int64_t a, int64_t b, size_t First, size_t Last) {
     const TPlanTables &T = S.T;
     const size_t ia = static_cast<size_t>(a), ib = static_cast<size_t>(b);
     RowA = a;
@@ -332,8 +346,12 @@ private:
     W2 = (A1 != 0 || A0 != 0) ? 1.0 : 0.0;
     NodeA = &S.Trees[0].At(0, a);
     NodeB = &S.Trees[1].At(0, b);
-    const TTree &Tree = S.Trees[2];
-    return CellNode(Tree.Top(), 0);
+    for (size_t i = First; i < Last; ++i) {
+      const TEnd Result = CellNode(Pieces[i].Level, Pieces[i].Index);
+      if (Result != TEnd::Done)
+        return Result;
+    }
+    return TEnd::Done;
   }
 
   TEnd CellNode(int Level, int64_t Index) {
@@ -418,8 +436,9 @@ private:
   uint64_t RowStart = 0;
   double A0 = 0, L0 = 0, K0 = 0, A1 = 0, L1 = 0, K1 = 0, O2 = 0, W2 = 0;
   const TNode *NodeA = nullptr, *NodeB = nullptr;
-  // The rows of the slice that may beat the best.
-  std::vector<int64_t> Rows;
+  // Ranges of Stock[2] where plans of the current slice may beat the best:
+  // for each box of rows being searched, those of the box around it first.
+  std::vector<TRange> Pieces;
 };
 
 // The stock, among Low <= q < High, with the largest value of F, as far as
@@ -509,22 +528,21 @@ struct TNeverFull {
 // The caller's thread alone, reporting at once.
 void SearchOnCallerThread(const TShared &S, const TImprovementEvent &OnImprovement, TSearchControl *Control) {
   TNeverFull Found{OnImprovement};
-  const auto Stop = [Control](uint64_t Done) {
-    if (!Control)
-      return false;
+  if (!Control) {
+    const auto Never = [](uint64_t) { return false; };
+    TBoxSearch Search(S, 0.0, nullptr, Found, Never);
+    Search.Slices(0, S.Side);
+    return;
+  }
+  const std::stop_token Token = Control->StopToken();
+  // Every improvement among the first Done plans has been reported.
+  const auto Stop = [&](uint64_t Done) {
     Control->SetExamined(Done);
-    return Control->StopRequested();
+    return Token.stop_requested();
   };
   TBoxSearch Search(S, 0.0, nullptr, Found, Stop);
   const TEnd End = Search.Slices(0, S.Side);
-  if (!Control)
-    return;
-  if (End == TEnd::Stopped) {
-    Control->SetExamined(Search.Examined());
-    Control->MarkStopped();
-  } else {
-    Control->SetExamined(TSearchControl::PlanCount(static_cast<int32_t>(S.Side - 1)));
-  }
+  Control->Finish(End == TEnd::Stopped ? Search.Examined() : TSearchControl::PlanCount(static_cast<int32_t>(S.Side - 1)));
 }
 
 // A plan kept by a worker.
@@ -533,107 +551,154 @@ struct TKept {
   int32_t Stock[TitleCount];
 };
 
+// How often the caller's thread looks for a stop while it reports the
+// plans a worker kept.
+constexpr size_t MergeCheckInterval = 64;
+// How long the caller's thread waits for a chunk before it reports what
+// the chunk's worker has kept so far.
+constexpr auto MergeWait = std::chrono::milliseconds(1);
+
+// Wakes the workers and the caller's thread when the control is asked to
+// stop.
+struct THaltOnStop {
+  std::stop_source *Halt;
+  void operator()() const noexcept { Halt->request_stop(); }
+};
+
 class TParallelSearch {
 public:
   TParallelSearch(const TShared &S, TSearchControl *Control, unsigned Threads, int64_t SlicesPerChunk, TGuess Hint)
       : S(S), Control(Control), Threads(Threads), SlicesPerChunk(SlicesPerChunk),
-        ChunkCount((S.Side + SlicesPerChunk - 1) / SlicesPerChunk), Window(2 * Threads), Slots(Window), Hint(Hint) {}
+        ChunkCount((S.Side + SlicesPerChunk - 1) / SlicesPerChunk), Window(2 * Threads), Slots(Window), Hint(Hint) {
+    for (TSlot &Slot : Slots)
+      Slot.Kept.resize(KeptCap);
+  }
 
-  ~TParallelSearch() { Finish(); }
+  ~TParallelSearch() { Shutdown(); }
 
   void Run(const TImprovementEvent &OnImprovement) {
+    // One stop mechanism: Halt ends every wait and every search, whether
+    // the control asks for a stop, a worker fails or the search is left.
+    std::optional<std::stop_callback<THaltOnStop>> OnStop;
+    if (Control)
+      OnStop.emplace(Control->StopToken(), THaltOnStop{&Halt});
+    const std::stop_token Halted = Halt.get_token();
+
     Workers.reserve(Threads);
     for (unsigned i = 0; i < Threads; ++i)
       Workers.emplace_back([this] { Work(); });
 
     double Best = 0;
-    bool Stopped = false;
+    // Every improvement among the first Examined plans has been reported.
     uint64_t Examined = 0;
+    bool Complete = false;
     const auto Report = [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
       OnImprovement(Plan, Outcome);
       Floor.store(Outcome.Total, std::memory_order_relaxed);
       return true;
     };
-    for (int64_t k = 0; k < ChunkCount && !Stopped; ++k) {
-      TSlot &Slot = SlotOf(k);
-      {
-        std::unique_lock Lock(Mutex);
-        while (!Slot.Done && !Failure && !StopAsked())
-          ChunkDone.wait_for(Lock, std::chrono::milliseconds(1));
-        if (Failure)
-          break;
-        if (!Slot.Done) {
-          Stopped = true;
-          break;
-        }
+    const auto Publish = [&](uint64_t Count) {
+      Examined = std::max(Examined, Count);
+      if (Control)
+        Control->SetExamined(Examined);
+    };
+    for (int64_t k = 0;; ++k) {
+      if (k == ChunkCount) {
+        Complete = true;
+        break;
       }
-      // The slot is the caller's until it is handed back.
-      for (const TKept &Kept : Slot.Kept)
-        if (Kept.Total > Best) {
-          const TOrderPlan Plan{{Kept.Stock[0], Kept.Stock[1], Kept.Stock[2]}};
-          const TPlanOutcome Outcome = EvaluateFromTables(S.Problem, S.T, Plan);
-          Report(Plan, Outcome);
-          Best = Outcome.Total;
+      if (Halted.stop_requested())
+        break;
+      TSlot &Slot = SlotOf(k);
+      // The kept plans are reported while the worker goes on: those before
+      // the worker's progress are all the improvements there.
+      size_t Reported = 0;
+      bool Done = false, Cut = false;
+      while (!Done && !Cut) {
+        {
+          std::unique_lock Lock(Mutex);
+          Done = ChunkDone.wait_for(Lock, Halted, MergeWait, [&] { return Slot.Done || Failure; }) && !Failure;
+          if (Failure)
+            break;
         }
+        const uint64_t Progress = Slot.Progress.load(std::memory_order_acquire);
+        const size_t Count = Slot.Count.load(std::memory_order_acquire);
+        for (; Reported < Count; ++Reported) {
+          const TKept &Kept = Slot.Kept[Reported];
+          const uint64_t Place = PlaceOf(Kept);
+          if (Place >= Progress) // the worker's next plans; or, when full, the caller's
+            break;
+          if (Reported % MergeCheckInterval == 0 && Halted.stop_requested()) {
+            Publish(Place);
+            Cut = true;
+            break;
+          }
+          if (Kept.Total > Best) {
+            const TOrderPlan Plan{{Kept.Stock[0], Kept.Stock[1], Kept.Stock[2]}};
+            Report(Plan, EvaluateFromTables(S.Problem, S.T, Plan));
+            Best = Kept.Total;
+          }
+        }
+        if (!Cut)
+          Publish(Progress);
+        if (!Done && Halted.stop_requested())
+          Cut = true;
+      }
+      if (Failure || Cut || Slot.Aborted)
+        break;
       const int64_t End = std::min(S.Side, (k + 1) * SlicesPerChunk);
-      if (Slot.Aborted) {
-        Stopped = true;
-        Examined = Slot.Examined;
-      } else if (Slot.Resume < End) {
+      if (Slot.Resume < End) {
         // The slices the worker left, for keeping too many plans, are
         // searched here, reporting at once.
-        const auto Stop = [this](uint64_t) { return StopAsked(); };
+        const auto Stop = [&](uint64_t Count) {
+          Publish(Count);
+          return Halted.stop_requested();
+        };
         TBoxSearch Search(S, Best, nullptr, Report, Stop);
-        Stopped = Search.Slices(Slot.Resume, End) != TEnd::Done;
+        const TEnd Result = Search.Slices(Slot.Resume, End);
         Best = Search.BestTotal();
-        if (Stopped)
-          Examined = Search.Examined();
+        Publish(Search.Examined());
+        if (Result != TEnd::Done)
+          break;
       }
       {
         std::lock_guard Lock(Mutex);
         Slot.Done = false;
+        Slot.Count.store(0, std::memory_order_relaxed);
+        Slot.Progress.store(0, std::memory_order_relaxed);
         Merged = k + 1;
       }
       SlotFree.notify_one();
-      if (!Stopped) {
-        Examined = static_cast<uint64_t>(End) * S.SliceSize;
-        if (Control)
-          Control->SetExamined(Examined);
-        if (StopAsked() && k + 1 < ChunkCount)
-          Stopped = true;
-      }
+      Publish(static_cast<uint64_t>(End) * S.SliceSize);
     }
-    Finish();
+    Shutdown();
     if (Failure)
       std::rethrow_exception(Failure);
-    if (Control) {
-      if (Stopped) {
-        Control->SetExamined(Examined);
-        Control->MarkStopped();
-      } else {
-        Control->SetExamined(TSearchControl::PlanCount(static_cast<int32_t>(S.Side - 1)));
-      }
-    }
+    if (Control)
+      Control->Finish(Complete ? TSearchControl::PlanCount(static_cast<int32_t>(S.Side - 1)) : Examined);
   }
 
 private:
   struct TSlot {
+    // Filled by the worker up to Count; every improvement before Progress
+    // (a place in loop order) is among them.
     std::vector<TKept> Kept;
-    int64_t Resume = 0;   // the first slice not searched by the worker
-    uint64_t Examined = 0; // the plans searched, from the start, when aborted
-    bool Done = false;    // filled, waiting for the caller
+    std::atomic<size_t> Count{0};
+    std::atomic<uint64_t> Progress{0};
+    int64_t Resume = 0;   // the first slice the worker left to the caller
+    bool Done = false;    // searched, waiting for the caller; guarded by Mutex
     bool Aborted = false; // left unfinished for a stop
   };
 
-  bool StopAsked() const { return Control && Control->StopRequested(); }
+  uint64_t PlaceOf(const TKept &Kept) const {
+    return static_cast<uint64_t>(Kept.Stock[0]) * S.SliceSize +
+           static_cast<uint64_t>(Kept.Stock[1]) * static_cast<uint64_t>(S.Side) + static_cast<uint64_t>(Kept.Stock[2]);
+  }
+
   TSlot &SlotOf(int64_t Chunk) { return Slots[static_cast<size_t>(Chunk % static_cast<int64_t>(Window))]; }
 
-  void Finish() {
-    {
-      std::lock_guard Lock(Mutex);
-      Abort.store(true, std::memory_order_relaxed);
-    }
-    SlotFree.notify_all();
+  void Shutdown() {
+    Halt.request_stop();
     Workers.clear(); // joins
   }
 
@@ -642,53 +707,51 @@ private:
   double StartTotal(int64_t Begin) const {
     if (Begin == 0)
       return 0;
-    double Start = Hint.Stock[0] < Begin ? Hint.Total : 0;
+    const double Start = Hint.Stock[0] < Begin ? Hint.Total : 0;
     const TGuess G = LocalSearch(S, Begin - 1, Begin, Hint);
     return Max(Start, Max(G.Seen, 0.0));
   }
 
   void SearchChunk(int64_t k, TSlot &Slot) {
     const int64_t Begin = k * SlicesPerChunk, End = std::min(S.Side, Begin + SlicesPerChunk);
+    const std::stop_token Halted = Halt.get_token();
+    size_t Count = 0;
     const auto Keep = [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
-      if (Slot.Kept.size() >= KeptCap)
+      if (Count >= KeptCap)
         return false;
-      Slot.Kept.push_back({Outcome.Total, {Plan.Stock[0], Plan.Stock[1], Plan.Stock[2]}});
+      Slot.Kept[Count] = {Outcome.Total, {Plan.Stock[0], Plan.Stock[1], Plan.Stock[2]}};
+      Slot.Count.store(++Count, std::memory_order_release);
       return true;
     };
-    // The caller turns a stop request into Abort.
-    const auto Stop = [this](uint64_t) { return Abort.load(std::memory_order_relaxed); };
+    const auto Stop = [&](uint64_t Done) {
+      Slot.Progress.store(Done, std::memory_order_release);
+      return Halted.stop_requested();
+    };
     TBoxSearch Search(S, StartTotal(Begin), &Floor, Keep, Stop);
     const TEnd Result = Search.Slices(Begin, End);
     Slot.Aborted = Result == TEnd::Stopped;
-    Slot.Examined = Search.Examined();
-    Slot.Resume = End;
-    if (Result == TEnd::Full) {
-      // This slice and the rest go to the caller.
-      const int32_t Slice = static_cast<int32_t>(Search.Slice());
-      const auto Cut = std::find_if(Slot.Kept.begin(), Slot.Kept.end(),
-                                    [&](const TKept &Kept) { return Kept.Stock[0] >= Slice; });
-      Slot.Kept.erase(Cut, Slot.Kept.end());
-      Slot.Resume = Slice;
-    }
+    // Full: this slice and the rest go to the caller, who has the best
+    // total of every plan before the worker's progress.
+    Slot.Resume = Result == TEnd::Full ? Search.Slice() : End;
+    Slot.Progress.store(Search.Examined(), std::memory_order_release);
   }
 
   void Work() {
+    const std::stop_token Halted = Halt.get_token();
     try {
       for (;;) {
         int64_t k;
         {
           std::unique_lock Lock(Mutex);
-          SlotFree.wait(Lock, [&] {
-            return Abort.load(std::memory_order_relaxed) || Next >= ChunkCount ||
-                   Next < Merged + static_cast<int64_t>(Window);
-          });
-          if (Abort.load(std::memory_order_relaxed) || Next >= ChunkCount)
+          if (!SlotFree.wait(Lock, Halted, [&] { return Next >= ChunkCount || Next < Merged + static_cast<int64_t>(Window); }) ||
+              Next >= ChunkCount)
             return;
           k = Next++;
         }
         // Chunk k - Window, the slot's last, has been merged: the slot is ours.
         TSlot &Slot = SlotOf(k);
-        Slot.Kept.clear();
+        Slot.Count.store(0, std::memory_order_relaxed);
+        Slot.Progress.store(static_cast<uint64_t>(k * SlicesPerChunk) * S.SliceSize, std::memory_order_release);
         SearchChunk(k, Slot);
         const bool Aborted = Slot.Aborted;
         {
@@ -704,9 +767,8 @@ private:
         std::lock_guard Lock(Mutex);
         if (!Failure)
           Failure = std::current_exception();
-        Abort.store(true, std::memory_order_relaxed);
       }
-      SlotFree.notify_all();
+      Halt.request_stop();
       ChunkDone.notify_one();
     }
   }
@@ -720,13 +782,13 @@ private:
   const TGuess Hint;
 
   std::mutex Mutex;
-  std::condition_variable SlotFree, ChunkDone;
+  std::condition_variable_any SlotFree, ChunkDone;
   int64_t Next = 0, Merged = 0; // guarded by Mutex
   std::exception_ptr Failure;   // guarded by Mutex, read after the workers end
-  // Read by every worker all the time, written rarely: each on a cache
-  // line of its own.
-  alignas(64) std::atomic<bool> Abort{false};
+  std::stop_source Halt;
   // The best total reported so far; it only comes from merged chunks.
+  // Read by every worker all the time, written rarely: on a cache line of
+  // its own.
   alignas(64) std::atomic<double> Floor{0};
   std::vector<std::jthread> Workers;
 };
@@ -753,6 +815,16 @@ TTablesBuild FillTables(const TStockProblem &Problem, const TSearchControl *Cont
   return TTablesBuild::Ready;
 }
 
+// The CPUs this process may run on (its affinity mask, as set by taskset
+// or a container), at least 1.
+unsigned UsableCpus() {
+  cpu_set_t Set;
+  CPU_ZERO(&Set);
+  if (sched_getaffinity(0, sizeof Set, &Set) == 0)
+    return static_cast<unsigned>(std::max(1, CPU_COUNT(&Set)));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
 } // namespace
 
 bool SearchBestPlanBounded(const TStockProblem &Problem, const TImprovementEvent &OnImprovement,
@@ -763,14 +835,14 @@ bool SearchBestPlanBounded(const TStockProblem &Problem, const TImprovementEvent
   if (Control) {
     Control->Start(m); // the straightforward search starts it again if need be
     if (Control->StopRequested()) {
-      Control->MarkStopped();
+      Control->Finish(0);
       return true;
     }
   }
   const uint64_t Plans = TSearchControl::PlanCount(m);
   unsigned Threads = ThreadCount;
   if (Threads == 0)
-    Threads = Plans < ParallelPlans ? 1 : std::max(1u, std::thread::hardware_concurrency());
+    Threads = Plans < ParallelPlans ? 1 : UsableCpus();
   Threads = std::min(Threads, MaxThreads);
 
   TPlanTables T;
@@ -779,7 +851,7 @@ bool SearchBestPlanBounded(const TStockProblem &Problem, const TImprovementEvent
   if (Build == TTablesBuild::Declined)
     return false;
   if (Build == TTablesBuild::Stopped) {
-    Control->MarkStopped();
+    Control->Finish(0);
     return true;
   }
   if (!FinishPlanTables(Problem, T))
