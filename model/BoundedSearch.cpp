@@ -44,6 +44,8 @@
 #include <cmath>
 #include <condition_variable>
 #include <exception>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <stop_token>
@@ -53,11 +55,13 @@
 namespace {
 
 // Blocks of Stock[2] estimated plan by plan: 2^LeafLevel plans.
-constexpr int LeafLevel = 6;
+constexpr int LeafLevel = 3;
 constexpr int LeafSize = 1 << LeafLevel;
 // The most plans a worker keeps for one chunk: beyond, it leaves the rest
 // of the chunk to the caller's thread.
-constexpr size_t KeptCap = 16384;
+constexpr size_t KeptCap = size_t{1} << 17;
+// They are kept in blocks of this many, allocated as they are needed.
+constexpr size_t KeptBlock = 4096;
 // Below this many plans the search runs on the caller's thread alone,
 // unless told otherwise.
 constexpr uint64_t ParallelPlans = uint64_t{1} << 21;
@@ -203,6 +207,9 @@ public:
   }
 
   double BestTotal() const { return Best; }
+  // A source of exact totals of plans before the search's first slice (as
+  // they are found elsewhere), which the search takes at each slice.
+  void TakeEarlier(std::function<double()> Source) { Earlier = std::move(Source); }
   uint64_t Examined() const { return Done; }
   // The slice being searched when the search ended.
   int64_t Slice() const { return CurrentSlice; }
@@ -279,6 +286,8 @@ private:
     CurrentSlice = a;
     if (Stop(Done))
       return TEnd::Stopped;
+    if (Earlier)
+      Best = Max(Best, Earlier());
     Pieces.assign(1, {S.Trees[2].Top(), 0});
     return RowsIn(a, {S.Trees[1].Top(), 0}, 0, 1);
   }
@@ -427,6 +436,7 @@ private:
   const int64_t Side;
   double Best;
   const std::atomic<double> *const Floor;
+  std::function<double()> Earlier;
   TFound &Found;
   TStop &Stop;
   uint64_t Done = 0;
@@ -569,9 +579,10 @@ class TParallelSearch {
 public:
   TParallelSearch(const TShared &S, TSearchControl *Control, unsigned Threads, int64_t SlicesPerChunk, TGuess Hint)
       : S(S), Control(Control), Threads(Threads), SlicesPerChunk(SlicesPerChunk),
-        ChunkCount((S.Side + SlicesPerChunk - 1) / SlicesPerChunk), Window(2 * Threads), Slots(Window), Hint(Hint) {
+        ChunkCount((S.Side + SlicesPerChunk - 1) / SlicesPerChunk), Window(2 * Threads), Slots(Window), Hint(Hint),
+        Reach(static_cast<size_t>(ChunkCount)) {
     for (TSlot &Slot : Slots)
-      Slot.Kept.resize(KeptCap);
+      Slot.Blocks.resize(KeptCap / KeptBlock);
   }
 
   ~TParallelSearch() { Shutdown(); }
@@ -624,7 +635,7 @@ public:
         const uint64_t Progress = Slot.Progress.load(std::memory_order_acquire);
         const size_t Count = Slot.Count.load(std::memory_order_acquire);
         for (; Reported < Count; ++Reported) {
-          const TKept &Kept = Slot.Kept[Reported];
+          const TKept &Kept = Slot.At(Reported);
           const uint64_t Place = PlaceOf(Kept);
           if (Place >= Progress) // the worker's next plans; or, when full, the caller's
             break;
@@ -680,9 +691,11 @@ public:
 
 private:
   struct TSlot {
-    // Filled by the worker up to Count; every improvement before Progress
-    // (a place in loop order) is among them.
-    std::vector<TKept> Kept;
+    // The kept plans, filled by the worker up to Count, in blocks allocated
+    // as they are needed; every improvement before Progress (a place in
+    // loop order) is among them.
+    std::vector<std::unique_ptr<TKept[]>> Blocks;
+    TKept &At(size_t i) const { return Blocks[i / KeptBlock][i % KeptBlock]; }
     std::atomic<size_t> Count{0};
     std::atomic<uint64_t> Progress{0};
     int64_t Resume = 0;   // the first slice the worker left to the caller
@@ -695,6 +708,7 @@ private:
            static_cast<uint64_t>(Kept.Stock[1]) * static_cast<uint64_t>(S.Side) + static_cast<uint64_t>(Kept.Stock[2]);
   }
 
+  std::atomic<double> &ReachOf(int64_t Chunk) { return Reach[static_cast<size_t>(Chunk)]; }
   TSlot &SlotOf(int64_t Chunk) { return Slots[static_cast<size_t>(Chunk % static_cast<int64_t>(Window))]; }
 
   void Shutdown() {
@@ -708,7 +722,7 @@ private:
     if (Begin == 0)
       return 0;
     const double Start = Hint.Stock[0] < Begin ? Hint.Total : 0;
-    const TGuess G = LocalSearch(S, Begin - 1, Begin, Hint);
+    const TGuess G = Ascend(S, Begin - 1, Begin, Hint);
     return Max(Start, Max(G.Seen, 0.0));
   }
 
@@ -719,15 +733,28 @@ private:
     const auto Keep = [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
       if (Count >= KeptCap)
         return false;
-      Slot.Kept[Count] = {Outcome.Total, {Plan.Stock[0], Plan.Stock[1], Plan.Stock[2]}};
+      std::unique_ptr<TKept[]> &Block = Slot.Blocks[Count / KeptBlock];
+      if (!Block)
+        Block = std::make_unique<TKept[]>(KeptBlock);
+      Block[Count % KeptBlock] = {Outcome.Total, {Plan.Stock[0], Plan.Stock[1], Plan.Stock[2]}};
       Slot.Count.store(++Count, std::memory_order_release);
+      ReachOf(k).store(Outcome.Total, std::memory_order_relaxed);
       return true;
     };
     const auto Stop = [&](uint64_t Done) {
       Slot.Progress.store(Done, std::memory_order_release);
       return Halted.stop_requested();
     };
-    TBoxSearch Search(S, StartTotal(Begin), &Floor, Keep, Stop);
+    const auto Earlier = [this, k] {
+      double Result = 0;
+      for (int64_t j = std::max<int64_t>(0, k - static_cast<int64_t>(Window)); j < k; ++j)
+        Result = Max(Result, ReachOf(j).load(std::memory_order_relaxed));
+      return Result;
+    };
+    const double Start = Max(StartTotal(Begin), Earlier());
+    ReachOf(k).store(Start, std::memory_order_relaxed);
+    TBoxSearch Search(S, Start, &Floor, Keep, Stop);
+    Search.TakeEarlier(Earlier);
     const TEnd Result = Search.Slices(Begin, End);
     Slot.Aborted = Result == TEnd::Stopped;
     // Full: this slice and the rest go to the caller, who has the best
@@ -780,6 +807,9 @@ private:
   const unsigned Window; // chunks in flight, bounding the memory for kept plans
   std::vector<TSlot> Slots;
   const TGuess Hint;
+  // Reach[k]: the exact total of a plan of chunk k or before it, raised as
+  // the chunk's worker finds better ones; later chunks start from it.
+  std::vector<std::atomic<double>> Reach;
 
   std::mutex Mutex;
   std::condition_variable_any SlotFree, ChunkDone;
