@@ -67,7 +67,7 @@ constexpr size_t KeptBlock = 4096;
 constexpr uint64_t ParallelPlans = uint64_t{1} << 21;
 constexpr unsigned MaxThreads = 64;
 // Chunks per thread, at least: enough to keep every thread busy to the end.
-constexpr int64_t ChunksPerThread = 16;
+constexpr int64_t ChunksPerThread = 4;
 // Tables of fewer stocks are filled on the caller's thread alone.
 constexpr int64_t ParallelFill = 4096;
 // Rounds of the local search for a chunk's starting total.
