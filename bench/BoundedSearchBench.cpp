@@ -61,7 +61,7 @@ void BM_Bounded(benchmark::State &State) {
 // is then stated in proportion to the plans it examined.
 void BM_FastReference(benchmark::State &State) {
   const TStockProblem P = Problem(State);
-  constexpr double TimeLimit = 10;
+  constexpr double TimeLimit = 5;
   double Seconds = 0, Best = 0;
   uint64_t Examined = 0, Total = 1;
   for (auto _ : State) {
@@ -98,26 +98,28 @@ BENCHMARK(BM_FastReference)->Apply(SideBySide)->Unit(benchmark::kMillisecond)->U
 // runs the search alone.
 void BM_BoundedLarge(benchmark::State &State) {
   const TStockProblem P = Problem(State);
-  TOutcome Out;
-  for (auto _ : State) {
-    Out = Bounded(P, static_cast<unsigned>(State.range(2)));
-    benchmark::DoNotOptimize(Out.Best);
-  }
-  State.counters["improvements"] = static_cast<double>(Out.Improvements);
+  const unsigned Threads = static_cast<unsigned>(State.range(2));
+  // First, before this process holds the search's memory itself.
   const pid_t Child = fork();
   if (Child == 0) {
-    Bounded(P, static_cast<unsigned>(State.range(2)));
+    Bounded(P, Threads);
     _exit(0);
   }
   int Status = 0;
   rusage Usage{};
   wait4(Child, &Status, 0, &Usage);
+  TOutcome Out;
+  for (auto _ : State) {
+    Out = Bounded(P, Threads);
+    benchmark::DoNotOptimize(Out.Best);
+  }
+  State.counters["improvements"] = static_cast<double>(Out.Improvements);
   State.counters["peak_MB"] = static_cast<double>(Usage.ru_maxrss) / 1024.0;
 }
 BENCHMARK(BM_BoundedLarge)
     ->Args({99, 65535, 0})
     ->Args({30, 65535, 0})
-    ->Args({30, 200000, 0})
+    ->Args({30, 150000, 0})
     ->Args({99, BoundedSearchMaxLevel, 0})
     ->Args({30, BoundedSearchMaxLevel, 0})
     ->Unit(benchmark::kMillisecond)

@@ -68,6 +68,8 @@ constexpr uint64_t ParallelPlans = uint64_t{1} << 21;
 constexpr unsigned MaxThreads = 64;
 // Chunks per thread, at least: enough to keep every thread busy to the end.
 constexpr int64_t ChunksPerThread = 4;
+// Slices in a chunk, at most: more hold more plans than a worker keeps.
+constexpr int64_t MaxSlicesPerChunk = 256;
 // Tables of fewer stocks are filled on the caller's thread alone.
 constexpr int64_t ParallelFill = 4096;
 // Rounds of the local search for a chunk's starting total.
@@ -891,7 +893,7 @@ bool SearchBestPlanBounded(const TStockProblem &Problem, const TImprovementEvent
             static_cast<uint64_t>(T.Side) * static_cast<uint64_t>(T.Side)};
   const int64_t Side = T.Side;
   int64_t SlicesPerChunk = 1;
-  while (SlicesPerChunk * 2 * ChunksPerThread * static_cast<int64_t>(Threads) <= Side)
+  while (SlicesPerChunk < MaxSlicesPerChunk && SlicesPerChunk * 2 * ChunksPerThread * static_cast<int64_t>(Threads) <= Side)
     SlicesPerChunk *= 2;
   if (Threads <= 1 || SlicesPerChunk >= Side) {
     SearchOnCallerThread(S, OnImprovement, Control);

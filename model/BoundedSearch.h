@@ -6,8 +6,9 @@
 #include "model/StockModel.h"
 
 // The largest MaxLevel the bounded search takes: its tables and bounds
-// take about 300 bytes per stock, 150 MB here.
-inline constexpr int32_t BoundedSearchMaxLevel = (int32_t{1} << 19) - 1;
+// take about 300 bytes per stock, 75 MB here, and the plans its workers
+// keep at most 100 MB more.
+inline constexpr int32_t BoundedSearchMaxLevel = (int32_t{1} << 18) - 1;
 
 // Runs the search of SearchBestPlan, reporting exactly the improvements of
 // SearchBestPlanStraightforward, and returns true. Returns false, having
