@@ -108,8 +108,9 @@ struct TTree {
   std::vector<size_t> Offset; // of each level in Nodes
   std::vector<int64_t> Size;  // of each level
   int Top() const { return static_cast<int>(Offset.size()) - 1; }
+  std::vector<const TNode *> Starts; // of each level
   const TNode &At(int Level, int64_t Index) const {
-    return Nodes[Offset[static_cast<size_t>(Level)] + static_cast<size_t>(Index)];
+    return Starts[static_cast<size_t>(Level)][static_cast<size_t>(Index)];
   }
   int64_t Count(int Level) const { return Size[static_cast<size_t>(Level)]; }
 };
@@ -136,6 +137,8 @@ TTree BuildTree(const TPlanTables &T, int t) {
     for (size_t i = 0; i < static_cast<size_t>(Tree.Size[l]); ++i)
       Level[i] = 2 * i + 1 < BelowSize ? Join(Below[2 * i], Below[2 * i + 1]) : Below[2 * i];
   }
+  for (const size_t Offset : Tree.Offset)
+    Tree.Starts.push_back(Tree.Nodes.data() + Offset);
   return Tree;
 }
 
@@ -171,6 +174,27 @@ struct TShared {
                                  MayPassNothing(A) && MayPassNothing(B));
     return (U0 + U1) + U2;
   }
+
+  // Bound for boxes A x B x C with A and B fixed: the same operations,
+  // those that do not depend on C done once.
+  struct TFixedPair {
+    const TNode &A, &B;
+    const double *D;
+    const double LowAB, HighAB;
+    const bool PassesA, PassesB, PassesAB;
+    TFixedPair(const TNode &A, const TNode &B, const double *D)
+        : A(A), B(B), D(D), LowAB(A.LowSwitching + B.LowSwitching), HighAB(A.HighSwitching + B.HighSwitching),
+          PassesA(MayPassNothing(A)), PassesB(MayPassNothing(B)), PassesAB(PassesA && PassesB) {}
+    double Of(const TNode &C) const {
+      const bool PassesC = MayPassNothing(C);
+      const double U0 = TitleBound(A, D[0], B.LowSwitching + C.LowSwitching, B.HighSwitching + C.HighSwitching,
+                                   PassesB && PassesC);
+      const double U1 = TitleBound(B, D[1], A.LowSwitching + C.LowSwitching, A.HighSwitching + C.HighSwitching,
+                                   PassesA && PassesC);
+      const double U2 = TitleBound(C, D[2], LowAB, HighAB, PassesAB);
+      return (U0 + U1) + U2;
+    }
+  };
 
   double Total(int64_t a, int64_t b, int64_t c) const {
     const TOrderPlan Plan{{static_cast<int32_t>(a), static_cast<int32_t>(b), static_cast<int32_t>(c)}};
@@ -306,8 +330,9 @@ private:
     const size_t Begin = Pieces.size();
     const int Finest = std::max(B.Level, LeafLevel);
     const double Limit = Threshold();
+    const TShared::TFixedPair Pair(S.Trees[0].At(0, a), S.Trees[1].At(B.Level, B.Index), S.T.Margin);
     for (size_t i = First; i < Last; ++i)
-      Narrow(a, B, Pieces[i], Finest, Limit);
+      Narrow(Pair, Pieces[i], Finest, Limit);
     const size_t Count = Pieces.size();
     TEnd Result = TEnd::Done;
     if (Count > Begin) {
@@ -326,18 +351,17 @@ private:
   }
 
   // Adds to Pieces, in order, the parts of C no wider than Finest where
-  // some plan of a x B x C may beat Limit.
-  void Narrow(int64_t a, TRange B, TRange C, int Finest, double Limit) {
-    const TRange Box[TitleCount] = {{0, a}, B, C};
-    if (!(BoundOf(Box) + 2 * E > Limit))
+  // some plan of the box of Pair and C may beat Limit.
+  void Narrow(const TShared::TFixedPair &Pair, TRange C, int Finest, double Limit) {
+    if (!(Pair.Of(S.Trees[2].At(C.Level, C.Index)) + 2 * E > Limit))
       return;
     if (C.Level <= Finest) {
       Pieces.push_back(C);
       return;
     }
-    Narrow(a, B, {C.Level - 1, 2 * C.Index}, Finest, Limit);
+    Narrow(Pair, {C.Level - 1, 2 * C.Index}, Finest, Limit);
     if (2 * C.Index + 1 < S.Trees[2].Count(C.Level - 1))
-      Narrow(a, B, {C.Level - 1, 2 * C.Index + 1}, Finest, Limit);
+      Narrow(Pair, {C.Level - 1, 2 * C.Index + 1}, Finest, Limit);
   }
 
   // Row (a, b), where only the plans of Pieces[First] to Pieces[Last - 1]
