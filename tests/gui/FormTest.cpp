@@ -14,10 +14,14 @@
 #include <QTest>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace {
+
+// Picks a control of the window, for test rows.
+using Control = std::function<QWidget *(TForm1 &)>;
 
 void click(QWidget *button) { QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center()); }
 
@@ -28,6 +32,8 @@ void send(QWidget *w, QEvent::Type type, Qt::MouseButtons buttons) {
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Control)
 
 class FormTest : public QObject {
   Q_OBJECT
@@ -87,16 +93,16 @@ private slots:
     for (int r = 0; r < 4; ++r)
       for (int c = 0; c < 7; ++c) {
         const std::string expected = r > 0 && c > 0 ? withSeparator(prices[r][c], separator) : prices[r][c];
-        QCOMPARE(std::string(form_->pricelist->Cells[c][r]), expected);
-        QCOMPARE(std::string(form_->demandlist->Cells[c][r]), std::string(demand[r][c]));
+        QCOMPARE(form_->pricelist->Cells[c][r], expected);
+        QCOMPARE(form_->demandlist->Cells[c][r], demand[r][c]);
       }
     for (int r = 0; r < 3; ++r)
       for (int c = 0; c < 5; ++c)
-        QCOMPARE(std::string(form_->resultlist->Cells[c][r]), std::string(results[r][c]));
+        QCOMPARE(form_->resultlist->Cells[c][r], results[r][c]);
   }
 
   void gridShapes_data() {
-    QTest::addColumn<QString>("grid");
+    QTest::addColumn<Table>("table");
     QTest::addColumn<int>("cols");
     QTest::addColumn<int>("rows");
     QTest::addColumn<int>("fixedCols");
@@ -105,21 +111,21 @@ private slots:
     QTest::addColumn<int>("firstColWidth");
     QTest::addColumn<int>("col");
     QTest::addColumn<int>("row");
-    QTest::newRow("pricelist") << "pricelist" << 7 << 4 << 1 << 1 << 60 << 60 << 1 << 1;
-    QTest::newRow("demandlist") << "demandlist" << 7 << 4 << 1 << 0 << 40 << 64 << 1 << 0;
-    QTest::newRow("resultlist") << "resultlist" << 5 << 3 << 1 << 1 << 60 << 60 << 1 << 1;
+    QTest::newRow("pricelist") << Table::Prices << 7 << 4 << 1 << 1 << 60 << 60 << 1 << 1;
+    QTest::newRow("demandlist") << Table::Demand << 7 << 4 << 1 << 0 << 40 << 64 << 1 << 0;
+    QTest::newRow("resultlist") << Table::Results << 5 << 3 << 1 << 1 << 60 << 60 << 1 << 1;
   }
 
   void gridShapes() {
-    QFETCH(QString, grid);
-    TStringGrid *g = grid == "pricelist" ? form_->pricelist : grid == "demandlist" ? form_->demandlist : form_->resultlist;
+    QFETCH(Table, table);
+    TStringGrid *g = TableOf(*form_, table);
     QTEST(g->ColCount(), "cols");
     QTEST(g->RowCount(), "rows");
     QTEST(g->FixedCols(), "fixedCols");
     QTEST(g->FixedRows(), "fixedRows");
     QTEST(g->DefaultColWidth(), "colWidth");
-    QTEST(int(g->ColWidths[0]), "firstColWidth");
-    QTEST(int(g->ColWidths[2]), "colWidth");
+    QTEST(g->GetColWidth(0), "firstColWidth");
+    QTEST(g->GetColWidth(2), "colWidth");
     QCOMPARE(g->DefaultRowHeight(), 16);
     QCOMPARE(g->rowHeight(1), 16);
     QTEST(g->Col(), "col");
@@ -231,13 +237,13 @@ private slots:
     const char *const column6[] = {"50", "2", "7", "2"};
     for (int r = 0; r < 4; ++r)
       QCOMPARE(d->CellIndex(6, r).data().toString(), QString::fromUtf8(column6[r]));
-    QCOMPARE(int(d->ColWidths[6]), 40);
+    QCOMPARE(d->ColWidths[6], 40);
     // A column never written is empty, with the default width.
     click(form_->SpeedButton1);
     for (int r = 0; r < 4; ++r)
-      QCOMPARE(std::string(d->Cells[7][r]), std::string());
-    QCOMPARE(int(d->ColWidths[7]), 40);
-    QCOMPARE(int(d->ColWidths[0]), 64);
+      QCOMPARE(d->Cells[7][r], "");
+    QCOMPARE(d->ColWidths[7], 40);
+    QCOMPARE(d->ColWidths[0], 64);
   }
 
   void minusMovesTheCurrentCellOffTheRemovedColumn() {
@@ -261,31 +267,29 @@ private slots:
     click(form_->Button2);
     QCOMPARE(watcher.boxes.size(), size_t(1));
     QTRY_COMPARE(QApplication::focusWidget(), editor);
-    QCOMPARE(std::string(form_->demandlist->Cells[1][0]), std::string("25"));
+    QCOMPARE(form_->demandlist->Cells[1][0], "25");
     QCOMPARE(editor->text(), QStringLiteral("25"));
     QCOMPARE(form_->SpeedButton1->focusPolicy(), Qt::NoFocus);
     QCOMPARE(form_->Button2->focusPolicy(), Qt::NoFocus);
   }
 
   void buttonsAndCaptionsReachAssistiveTechnology_data() {
-    QTest::addColumn<QString>("which");
+    QTest::addColumn<Control>("control");
     QTest::addColumn<QString>("name");
-    QTest::newRow("+") << "SpeedButton1" << "+";
-    QTest::newRow("-") << "SpeedButton2" << "-";
-    QTest::newRow("=") << "Button2" << "=";
-    QTest::newRow("demand box") << "GroupBox1" << "Спрос на газету";
+    QTest::newRow("+") << Control([](TForm1 &f) -> QWidget * { return f.SpeedButton1; }) << "+";
+    QTest::newRow("-") << Control([](TForm1 &f) -> QWidget * { return f.SpeedButton2; }) << "-";
+    QTest::newRow("=") << Control([](TForm1 &f) -> QWidget * { return f.Button2; }) << "=";
+    QTest::newRow("demand box") << Control([](TForm1 &f) -> QWidget * { return f.GroupBox1; }) << "Спрос на газету";
   }
 
   void buttonsAndCaptionsReachAssistiveTechnology() {
-    QFETCH(QString, which);
-    QWidget *w = which == "SpeedButton1"   ? static_cast<QWidget *>(form_->SpeedButton1)
-                 : which == "SpeedButton2" ? static_cast<QWidget *>(form_->SpeedButton2)
-                 : which == "Button2"      ? static_cast<QWidget *>(form_->Button2)
-                                           : static_cast<QWidget *>(form_->GroupBox1);
-    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
+    QFETCH(Control, control);
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(control(*form_));
     QVERIFY(a);
     QTEST(a->text(QAccessible::Name), "name");
-    // And the tables' captions are the row headers of their cells.
+  }
+
+  void tableCaptionsAreTheRowHeadersOfTheirCells() {
     QAccessibleInterface *table = QAccessible::queryAccessibleInterface(form_->demandlist);
     QAccessibleInterface *cell = table->tableInterface()->cellAt(2, 0);
     QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("4"));

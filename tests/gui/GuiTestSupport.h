@@ -4,7 +4,10 @@
 // object, and a watcher that answers error boxes.
 
 #include "platform/Application.h"
+#include "platform/Grids.h"
 #include "platform/NumberText.h"
+#include "tests/support/TestLocales.h"
+#include "ui/Unit1.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -16,28 +19,34 @@
 #include <QTimer>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 // Makes Name (such as "ru_RU.UTF-8") the numeric locale of the environment
 // and reads the decimal separator again. The locale is generated with
-// localedef into the build folder when the system does not have it. False
-// when that is not possible or the separator is not Expected.
+// localedef into the build folder, or else taken from the system. False
+// when neither gives a locale whose separator is Expected.
 inline bool UseNumericLocale(const std::string &Name, char Expected) {
-  namespace fs = std::filesystem;
-  const std::string Dir = ZAPAS_TEST_LOCALE_DIR;
-  std::error_code Ec;
-  if (Name.find('_') != std::string::npos && !fs::exists(fs::path(Dir) / Name / "LC_NUMERIC", Ec)) {
-    fs::create_directories(Dir, Ec);
-    const std::string Command =
-        "localedef -i " + Name.substr(0, Name.find('.')) + " -f UTF-8 '" + Dir + "/" + Name + "' >/dev/null 2>&1";
-    (void)std::system(Command.c_str()); // warnings give a non-zero status; the files tell
-  }
-  setenv("LOCPATH", Dir.c_str(), 1);
+  const bool Generated = Name.find('_') != std::string::npos && MakeTestLocales({SourceLocale(Name)});
   setenv("LC_ALL", Name.c_str(), 1);
+  if (Generated) {
+    setenv("LOCPATH", TestLocaleDir(), 1);
+    RefreshDecimalSeparator();
+    if (DecimalSeparator() == Expected)
+      return true;
+  }
+  unsetenv("LOCPATH");
   RefreshDecimalSeparator();
   return DecimalSeparator() == Expected;
+}
+
+// What QCOMPARE prints for a grid's cell text or column width.
+template <class Value> char *toString(const TStringGrid::Ref<Value, 0> &Element) {
+  if constexpr (std::is_same_v<Value, std::string>)
+    return QTest::toString(QString::fromStdString(Element));
+  else
+    return QTest::toString(Value(Element));
 }
 
 // Frees accessibility interfaces that Qt handed out for the caller to own
@@ -61,6 +70,22 @@ inline void ResetNumericLocale() {
   unsetenv("LC_ALL");
   unsetenv("LOCPATH");
   RefreshDecimalSeparator();
+}
+
+// The main window's three tables, for test rows.
+enum class Table { Prices, Demand, Results };
+Q_DECLARE_METATYPE(Table)
+
+inline TStringGrid *TableOf(TForm1 &Form, Table Which) {
+  switch (Which) {
+  case Table::Prices:
+    return Form.pricelist;
+  case Table::Demand:
+    return Form.demandlist;
+  case Table::Results:
+    break;
+  }
+  return Form.resultlist;
 }
 
 // What an error box looked like when it was answered.
