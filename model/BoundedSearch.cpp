@@ -71,7 +71,7 @@ constexpr int64_t ChunksPerThread = 4;
 // Slices in a chunk, at most: more hold more plans than a worker keeps.
 constexpr int64_t MaxSlicesPerChunk = 256;
 // Tables of fewer stocks are filled on the caller's thread alone.
-constexpr int64_t ParallelFill = 4096;
+constexpr int64_t ParallelFill = 512;
 // Rounds of the local search for a chunk's starting total.
 constexpr int StartRounds = 4;
 // Stocks looked at along a line before the ternary search.
