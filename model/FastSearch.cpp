@@ -257,9 +257,10 @@ inline double HighestExtraGain(const TTables::TRange &R, double Other, double Le
 
 // Goes through the plans of row (a, b) in order and calls Found(Plan,
 // Outcome) for each whose exact total beats both Best and *Floor (when
-// given), then raising Best to that total. Before each block it asks
-// Stop(), and gives up when that is true. Returns how many plans of the
-// row it examined: the whole row, or the start of the block it gave up at.
+// given), then raising Best to that total. Before each block it
+// estimates it asks Stop(), and gives up when that is true. Returns how
+// many plans of the row it examined: the whole row, or the start of the
+// block it gave up at.
 template <class TStop, class TFound>
 int64_t ScanRow(const TStockProblem &Problem, const TTables &T, int64_t a, int64_t b, double &Best,
                 const std::atomic<double> *Floor, TStop &&Stop, TFound &&Found) {
@@ -295,11 +296,12 @@ int64_t ScanRow(const TStockProblem &Problem, const TTables &T, int64_t a, int64
 
   alignas(32) double Estimate[BlockSize];
   for (int64_t c0 = 0; c0 < Side; c0 += BlockSize) {
-    if (Stop())
-      return c0;
     double Threshold = Floor ? std::max(Best, Floor->load(std::memory_order_relaxed)) : Best;
     if (!(Bound(T.Blocks[static_cast<size_t>(c0 / BlockSize)]) > Threshold))
       continue;
+    // Only blocks that are estimated take time worth a look at the stop.
+    if (Stop())
+      return c0;
     const int n = static_cast<int>(std::min<int64_t>(BlockSize, Side - c0));
     const double *B = H2 + c0, *V0 = W0 + c0, *V1 = W1 + c0, *Left2 = L2 + c0, *Base2 = K2 + c0;
     for (int i = 0; i < n; ++i) {
@@ -372,13 +374,6 @@ struct TKept {
 // plans a worker kept.
 constexpr size_t MergeCheckInterval = 64;
 
-// Wakes the workers and the caller's thread when the control is asked to
-// stop.
-struct THaltOnStop {
-  std::stop_source *Halt;
-  void operator()() const noexcept { Halt->request_stop(); }
-};
-
 class TParallelSearch {
 public:
   TParallelSearch(const TStockProblem &Problem, const TTables &T, TSearchControl *Control, unsigned Threads,
@@ -390,11 +385,14 @@ public:
   ~TParallelSearch() { Shutdown(); }
 
   void Run(const TImprovementEvent &OnImprovement) {
-    // One stop mechanism: Halt ends every wait and every scan, whether the
-    // control asks for a stop, a worker fails or the search is left.
+    // One stop mechanism: Halt ends every scan and every wait, whether the
+    // control asks for a stop, a worker fails or the search is left. The
+    // control's stop reaches it through one callback for the whole search,
+    // so that nothing writes Halt's state, which every worker reads before
+    // each block, until the end.
     std::optional<std::stop_callback<THaltOnStop>> OnStop;
     if (Control)
-      OnStop.emplace(Control->StopToken(), THaltOnStop{&Halt});
+      OnStop.emplace(Control->StopToken(), THaltOnStop{this});
     const std::stop_token Halted = Halt.get_token();
     const auto StopAsked = [&] { return Halted.stop_requested(); };
 
@@ -421,8 +419,8 @@ public:
       TSlot &Slot = SlotOf(k);
       {
         std::unique_lock Lock(Mutex);
-        const bool Done = ChunkDone.wait(Lock, Halted, [&] { return Slot.Done; });
-        if (Failure || !Done)
+        ChunkDone.wait(Lock, [&] { return Slot.Done || Failure || StopAsked(); });
+        if (Failure || !Slot.Done)
           break;
       }
       // The slot is the caller's until it is handed back. Its kept plans
@@ -477,7 +475,9 @@ public:
   }
 
 private:
-  struct TSlot {
+  // Each on cache lines of its own: a worker writes its slot all the time,
+  // and no other thread's reads may share the line.
+  struct alignas(64) TSlot {
     std::vector<TKept> Kept;
     // The first plan, in loop order, that the worker did not examine: a
     // row's first plan unless it stopped.
@@ -488,8 +488,21 @@ private:
 
   TSlot &SlotOf(int64_t Chunk) { return Slots[static_cast<size_t>(Chunk % static_cast<int64_t>(Window))]; }
 
-  void Shutdown() {
+  // Sets Halt and ends every wait.
+  void HaltAll() noexcept {
     Halt.request_stop();
+    { std::lock_guard Lock(Mutex); } // every wait checks Halt under the lock
+    SlotFree.notify_all();
+    ChunkDone.notify_all();
+  }
+
+  struct THaltOnStop {
+    TParallelSearch *Search;
+    void operator()() const noexcept { Search->HaltAll(); }
+  };
+
+  void Shutdown() {
+    HaltAll();
     Workers.clear(); // joins
   }
 
@@ -502,10 +515,10 @@ private:
         int64_t k;
         {
           std::unique_lock Lock(Mutex);
-          const bool Free = SlotFree.wait(Lock, Halted, [&] {
-            return Next >= ChunkCount || Next < Merged + static_cast<int64_t>(Window);
+          SlotFree.wait(Lock, [&] {
+            return StopAsked() || Next >= ChunkCount || Next < Merged + static_cast<int64_t>(Window);
           });
-          if (!Free || Next >= ChunkCount)
+          if (StopAsked() || Next >= ChunkCount)
             return;
           k = Next++;
         }
@@ -559,7 +572,7 @@ private:
         if (!Failure)
           Failure = std::current_exception();
       }
-      Halt.request_stop();
+      HaltAll();
     }
   }
 
@@ -572,8 +585,7 @@ private:
   std::vector<TSlot> Slots;
 
   std::mutex Mutex;
-  // Waits that Halt ends as well.
-  std::condition_variable_any SlotFree, ChunkDone;
+  std::condition_variable SlotFree, ChunkDone;
   int64_t Next = 0, Merged = 0; // guarded by Mutex
   std::exception_ptr Failure;   // guarded by Mutex, read after the workers end
   // Asked by every worker before each block, requested rarely.
@@ -585,8 +597,8 @@ private:
   std::vector<std::jthread> Workers;
 };
 
-// The CPUs this process may run on (its affinity mask, as set by taskset
-// or a container), at least 1.
+} // namespace
+
 unsigned UsableCpus() {
   cpu_set_t Set;
   CPU_ZERO(&Set);
@@ -594,8 +606,6 @@ unsigned UsableCpus() {
     return static_cast<unsigned>(std::max(1, CPU_COUNT(&Set)));
   return std::max(1u, std::thread::hardware_concurrency());
 }
-
-} // namespace
 
 bool SearchBestPlanFast(const TStockProblem &Problem, const TImprovementEvent &OnImprovement,
                         TSearchControl *Control, unsigned ThreadCount) {

@@ -59,9 +59,9 @@ TPlanOutcome EvaluatePlan(const TStockProblem &Problem, const TOrderPlan &Plan);
 //
 // Every search keeps this contract (N below is Examined()):
 //  - RequestStop() may be called from any thread at any moment. The search
-//    looks for it at least every 256 plans it examines or reports, and so
-//    returns within a few milliseconds, having reported at most 256 more
-//    improvements.
+//    looks for it often enough to return within a few milliseconds, and at
+//    least once in every 256 plans it evaluates, so that it reports at most
+//    256 more improvements after the request.
 //  - A stop requested before the search starts, and not cleared by Reset(),
 //    stops it at once: no plan is examined, nothing is reported, N is 0.
 //  - While the search runs, N never decreases, and every improvement among

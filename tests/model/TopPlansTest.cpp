@@ -2,7 +2,7 @@
 // evaluated, a stable sort by total, the first Count taken.
 
 #include "tests/support/ModelTestSupport.h"
-#include "tests/model/ProblemMaker.h"
+#include "tests/support/ProblemMaker.h"
 
 #include "model/FastSearch.h"
 #include "model/PlanReport.h"
