@@ -14,23 +14,27 @@
 // box; a plan's exact total is within the tables' Error of its estimate.
 //
 // The boxes are taken in loop order and always hold a stretch of
-// consecutive plans: ranges of Stock[0] with the other stocks free, then,
-// within one Stock[0], ranges of Stock[1], then, within one row, ranges of
-// Stock[2] down to blocks of 64. A box whose bound plus twice the Error
-// cannot beat the best total so far is skipped whole; a block that is left
-// is estimated plan by plan, and a plan whose estimate plus Error beats the
-// best is evaluated exactly, from the tables with EvaluatePlan's code, and
-// reported if its exact total does. Each improvement is found at its place
-// in loop order; most of the cube is skipped in boxes far larger than a row.
+// consecutive plans: ranges of Stock[0] with the other stocks free; within
+// one Stock[0] (a slice), ranges of Stock[1] together with the ranges of
+// Stock[2] where a plan of the box around them may still beat the best,
+// halved while wider than the range of Stock[1], so that the bounds stay
+// close; within one row, those ranges down to blocks of 8 plans. A box
+// whose bound plus twice the Error cannot beat the best total so far is
+// skipped whole; a block that is left is estimated plan by plan, and a plan
+// whose estimate plus Error beats the best is evaluated exactly, from the
+// tables with EvaluatePlan's code, and reported if its exact total does.
+// Each improvement is found at its place in loop order, and the work grows
+// about linearly with the largest level.
 //
 // Large searches split the Stock[0] range into chunks that worker threads
 // take in loop order, as the fast search does. A worker starts its chunk
 // from the exact total of a plan before the chunk (found by a quick local
-// search), or from the best already reported if larger: every improvement
-// of the whole search beats both. It keeps the plans that beat every
-// earlier plan of the chunk and that start; the caller's thread merges the
-// chunks in loop order, reports each kept plan that beats the best so far,
-// and publishes that best to the workers.
+// search, or by the workers of earlier chunks so far), or from the best
+// already reported if larger: every improvement of the whole search beats
+// them all. It keeps the plans that beat every earlier plan of the chunk
+// and that start; the caller's thread reports, in loop order, each kept
+// plan that beats the best so far, while the worker goes on (so that the
+// examined count keeps moving), and publishes that best to the workers.
 
 #include "model/BoundedSearch.h"
 
