@@ -38,10 +38,9 @@
 
 #include "model/BoundedSearch.h"
 
+#include "model/FastSearch.h"
 #include "model/PlanBounds.h"
 #include "model/PlanTables.h"
-
-#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -98,8 +97,6 @@ constexpr unsigned MaxThreads = 64;
 constexpr int64_t ChunksPerThread = 4;
 // Slices in a chunk, at most: more hold more plans than a worker keeps.
 constexpr int64_t MaxSlicesPerChunk = 256;
-// Tables of fewer stocks are filled on the caller's thread alone.
-constexpr int64_t ParallelFill = 512;
 // Rounds of the local search for a chunk's starting total.
 constexpr int StartRounds = 4;
 // Stocks looked at along a line before the ternary search.
@@ -481,38 +478,6 @@ private:
   std::vector<std::jthread> Workers;
 };
 
-TTablesBuild FillTables(const TStockProblem &Problem, const TSearchControl *Control, unsigned Threads,
-                        TPlanTables &T) {
-  const int64_t Side = T.Side;
-  if (Threads <= 1 || Side < ParallelFill)
-    return FillPlanTables(Problem, 0, Side, Control, T);
-  std::vector<TTablesBuild> Results(Threads, TTablesBuild::Ready);
-  {
-    std::vector<std::jthread> Fillers;
-    const int64_t Step = (Side + Threads - 1) / Threads;
-    for (unsigned i = 0; i < Threads; ++i)
-      Fillers.emplace_back([&, i] {
-        const int64_t Begin = std::min(Side, Step * i), End = std::min(Side, Begin + Step);
-        Results[i] = FillPlanTables(Problem, Begin, End, Control, T);
-      });
-  }
-  if (std::find(Results.begin(), Results.end(), TTablesBuild::Declined) != Results.end())
-    return TTablesBuild::Declined;
-  if (std::find(Results.begin(), Results.end(), TTablesBuild::Stopped) != Results.end())
-    return TTablesBuild::Stopped;
-  return TTablesBuild::Ready;
-}
-
-// The CPUs this process may run on (its affinity mask, as set by taskset
-// or a container), at least 1.
-unsigned UsableCpus() {
-  cpu_set_t Set;
-  CPU_ZERO(&Set);
-  if (sched_getaffinity(0, sizeof Set, &Set) == 0)
-    return static_cast<unsigned>(std::max(1, CPU_COUNT(&Set)));
-  return std::max(1u, std::thread::hardware_concurrency());
-}
-
 } // namespace
 
 bool SearchBestPlanBounded(const TStockProblem &Problem, const TImprovementEvent &OnImprovement,
@@ -535,7 +500,7 @@ bool SearchBestPlanBounded(const TStockProblem &Problem, const TImprovementEvent
 
   TPlanTables T;
   SizePlanTables(m, T);
-  const TTablesBuild Build = FillTables(Problem, Control, Threads, T);
+  const TTablesBuild Build = FillPlanTablesOnThreads(Problem, Control, Threads, T);
   if (Build == TTablesBuild::Declined)
     return false;
   if (Build == TTablesBuild::Stopped) {

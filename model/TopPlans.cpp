@@ -399,19 +399,18 @@ std::vector<TRankedPlan> SearchTopPlans(const TStockProblem &Problem, int Count,
     Control->Start(m);
   TPlanTables T;
   SizePlanTables(m, T);
-  const TTablesBuild Build = FillPlanTables(Problem, 0, T.Side, Control, T);
+  const uint64_t Plans = TSearchControl::PlanCount(m);
+  unsigned Threads = Control ? Control->ThreadCount() : 0;
+  if (Threads == 0)
+    Threads = Plans < ParallelPlans ? 1 : UsableCpus();
+  Threads = std::min(Threads, MaxThreads);
+  const TTablesBuild Build = FillPlanTablesOnThreads(Problem, Control, Threads, T);
   if (Build == TTablesBuild::Declined || (Build == TTablesBuild::Ready && !FinishPlanTables(Problem, T)))
     return TopPlansStraightforward(Problem, Wanted, Control);
   if (Build == TTablesBuild::Stopped) {
     Finish(Control, 0);
     return {};
   }
-
-  const uint64_t Plans = TSearchControl::PlanCount(m);
-  unsigned Threads = Control ? Control->ThreadCount() : 0;
-  if (Threads == 0)
-    Threads = Plans < ParallelPlans ? 1 : UsableCpus();
-  Threads = std::min(Threads, MaxThreads);
   const TShared S{Problem, T, {BuildTree(T, 0), BuildTree(T, 1), BuildTree(T, 2)}, T.Side,
                   static_cast<uint64_t>(T.Side) * static_cast<uint64_t>(T.Side)};
   const int64_t SlicesPerChunk = std::max<int64_t>(1, T.Side / (ChunksPerThread * static_cast<int64_t>(Threads)));
