@@ -71,7 +71,7 @@ template <class TFound> struct TBeatBest {
   TFound &Found;
   std::function<double()> Earlier = {};
 
-  TLimit Limit() const { return {Floor ? Max(Best, Floor->load(std::memory_order_relaxed)) : Best, false}; }
+  TStrictLimit Limit() const { return {Floor ? Max(Best, Floor->load(std::memory_order_relaxed)) : Best}; }
   bool Take(const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
     if (!Found(Plan, Outcome))
       return false;

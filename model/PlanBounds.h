@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace PlanBounds {
@@ -157,15 +158,23 @@ struct TLimit {
   bool PassedBy(double Total) const { return Inclusive ? Total >= Value : Total > Value; }
 };
 
+// A threshold that is always to be beaten.
+struct TStrictLimit {
+  double Value;
+  bool PassedBy(double Total) const { return Total > Value; }
+};
+
 // Searches boxes of plans in loop order. The rule decides what a plan must
-// pass: Rule.Limit() gives the threshold, read again after each plan taken
-// and at every box; Rule.Take(Plan, Outcome) is called for each plan whose
-// exact total passes it and returns false when it can take no more, which
-// ends the search; Rule.AtSlice() is called as each slice starts. The
-// threshold may only rise. Stop(Done) is asked now and then whether to
-// stop; Done is the number of plans, in loop order, before the first one
-// not yet examined.
+// pass: Rule.Limit() gives the threshold (a TLimit or a TStrictLimit),
+// read again after each plan taken and at every box; Rule.Take(Plan,
+// Outcome) is called for each plan whose exact total passes it and returns
+// false when it can take no more, which ends the search; Rule.AtSlice() is
+// called as each slice starts. The threshold may only rise. Stop(Done) is
+// asked now and then whether to stop; Done is the number of plans, in loop
+// order, before the first one not yet examined.
 template <class TRule, class TStop> class TBoxSearch {
+  using TRuleLimit = decltype(std::declval<const TRule &>().Limit());
+
 public:
   TBoxSearch(const TShared &S, TRule &Rule, TStop &Stop) : S(S), E(S.T.Error), Side(S.Side), Rule(Rule), Stop(Stop) {}
 
@@ -198,13 +207,13 @@ private:
   // so do those of some of its parts, halving it up to Depth times, the
   // widest range of Stock[2], Stock[1] (and Stock[0] when SplitA) first.
   bool MayBeat(TRange A, TRange B, TRange C, int Depth, bool SplitA) const {
-    const TLimit Limit = Rule.Limit();
+    const TRuleLimit Limit = Rule.Limit();
     const TRange Box[TitleCount] = {A, B, C};
     return Limit.PassedBy(BoundOf(Box) + 2 * E) && Refine(Box, Limit, Depth, SplitA);
   }
 
   // Whether, the box's bound beating Limit, so does that of some part.
-  bool Refine(const TRange (&Box)[TitleCount], const TLimit &Limit, int Depth, bool SplitA) const {
+  bool Refine(const TRange (&Box)[TitleCount], const TRuleLimit &Limit, int Depth, bool SplitA) const {
     if (Depth == 0)
       return true;
     int Which = 2, Level = Box[2].Level;
@@ -277,7 +286,7 @@ private:
       return TEnd::Stopped;
     const size_t Begin = Pieces.size();
     const int Finest = std::max(B.Level, LeafLevel);
-    const TLimit Limit = Rule.Limit();
+    const TRuleLimit Limit = Rule.Limit();
     const TShared::TFixedPair Pair(S.Trees[0].At(0, a), S.Trees[1].At(B.Level, B.Index), S.T.Margin);
     for (size_t i = First; i < Last; ++i)
       Narrow(Pair, Pieces[i], Finest, Limit);
@@ -300,7 +309,7 @@ private:
 
   // Adds to Pieces, in order, the parts of C no wider than Finest where
   // some plan of the box of Pair and C may beat Limit.
-  void Narrow(const TShared::TFixedPair &Pair, TRange C, int Finest, const TLimit &Limit) {
+  void Narrow(const TShared::TFixedPair &Pair, TRange C, int Finest, const TRuleLimit &Limit) {
     if (!Limit.PassedBy(Pair.Of(S.Trees[2].At(C.Level, C.Index)) + 2 * E))
       return;
     if (C.Level <= Finest) {
@@ -386,7 +395,7 @@ private:
     }
     for (; i < n; ++i)
       M0 = Max(M0, Estimate[i]);
-    TLimit Limit = Rule.Limit();
+    TRuleLimit Limit = Rule.Limit();
     // A plan's exact total is at most its estimate plus E; when it passes
     // the threshold (a double), so does the rounded sum.
     if (!Limit.PassedBy(Max(Max(M0, M1), Max(M2, M3)) + E))

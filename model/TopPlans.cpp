@@ -1,29 +1,32 @@
-// The best few plans, on the fast search's machinery.
+// The best few plans, on the bounded search's machinery.
 //
-// As in the fast search, steps 1 and 2 of a plan's evaluation are done once
-// per title and stock, into tables that hold the very doubles EvaluatePlan
-// stores; a row (same Stock[0] and Stock[1]) is taken in blocks of
-// consecutive Stock[2], each block with a rigorous bound of its totals, and
-// the plans of a block that passes with estimates whose error is bounded
-// too. Only the plans whose estimate plus that error passes the threshold
-// are evaluated exactly, from the tables and with EvaluatePlan's code.
+// As in the bounded search, steps 1 and 2 of a plan's evaluation are done
+// once per title and stock, into tables that hold the very doubles
+// EvaluatePlan stores (PlanTables.h), and the plans are taken in boxes, in
+// loop order, each with a rigorous bound of its totals from the trees of
+// ranges over each title's stocks (PlanBounds.h). A box whose bound cannot
+// pass the threshold is skipped whole; the plans of a block that is left
+// are estimated, with an error that is bounded too, and only those whose
+// estimate plus that error passes are evaluated exactly, from the tables
+// and with EvaluatePlan's code.
 //
 // The threshold is the Count-th best total so far instead of the best.
 // Plans rank by total, then by loop order, so that the Count best are one
 // well-defined set. Within a stretch of plans taken in loop order a plan
 // can only enter when its total beats the Count-th best of that stretch
 // (a plan equal to it comes later and ranks after all of them). Large
-// searches split the rows into chunks, which worker threads take in any
-// order: each keeps the best of its chunk, merges them into the best of the
-// whole search when done, and publishes that list's Count-th total as a
-// floor. A plan of another chunk equal to the floor may come earlier in loop
-// order and still rank before it, so against the floor the test is ">=".
+// searches split the Stock[0] range into chunks of slices, which worker
+// threads take in any order: each keeps the best of its chunk, merges them
+// into the best of the whole search when done, and publishes that list's
+// Count-th total as a floor. A plan of another chunk equal to the floor may
+// come earlier in loop order and still rank before it, so against the
+// floor the test is ">=".
 //
-// Before the scan, a few hundred plans around a local best (SeedPlans)
-// give the floor its first value, so that from the first row on only the
-// plans near the best are evaluated; the search for the best plan, which
-// starts from 0, has no such head start, and the ranking is often the
-// faster of the two.
+// Before the search, a few hundred plans around a local best (SeedPlans)
+// give the floor its first value, so that from the first box on only the
+// plans near the best pass; the search for the best plan, which starts
+// from 0, has no such head start, and the ranking is often the faster of
+// the two.
 //
 // A problem whose values are so large that some plan could overflow, or
 // whose largest level is beyond the tables, takes the straightforward way
