@@ -60,6 +60,9 @@ using namespace PlanBounds;
 // How often the straightforward ranking publishes its progress and looks
 // for a stop request.
 constexpr uint64_t CheckInterval = 256;
+// How often the local search of the head start looks for a stop request,
+// in plans.
+constexpr int64_t SeedCheckInterval = 1024;
 // Below this many plans the ranking runs on the caller's thread alone,
 // unless told otherwise.
 constexpr uint64_t ParallelPlans = uint64_t{1} << 21;
@@ -205,6 +208,10 @@ std::vector<TRankedPlan> SeedPlans(const TStockProblem &Problem, const TPlanTabl
         break;
       TOrderPlan Plan = Local.Plan;
       for (int64_t q = 0; q < T.Side; ++q) {
+        // The largest levels make a line long enough to look for a stop on
+        // the way.
+        if (Control && q % SeedCheckInterval == 0 && Control->StopRequested())
+          break;
         Plan.Stock[t] = static_cast<int32_t>(q);
         const TPlanOutcome Outcome = EvaluateFromTables(Problem, T, Plan);
         if (Outcome.Total > Local.Outcome.Total) {
