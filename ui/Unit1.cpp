@@ -5,9 +5,16 @@
 #include "platform/Float.h"
 #include "platform/Grids.h"
 #include "platform/NumberText.h"
+#include "ui/CaseDocument.h"
+#include "ui/RangeCommands.h"
 #include "ui/SearchJob.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QUrl>
 #include <QFont>
 #include <QLocale>
 #include <QProgressDialog>
@@ -108,7 +115,21 @@ TForm1::TForm1(QWidget *parent) : TForm(parent) {
   // The first tab stop has the focus when the window opens.
   demandlist->setFocus(Qt::OtherFocusReason);
 
-  OnCreate = [this](TObject *Sender) { FormCreate(Sender); };
+  Document = new TCaseDocument(this, {pricelist, demandlist, resultlist});
+  Ranges = new TRangeCommands(this, {demandlist, pricelist, resultlist}, demandlist, MaxDemandColumns,
+                              Document->UndoStack());
+  addActions({Document->OpenAction, Document->SaveAction, Document->SaveAsAction, Document->RestoreAction,
+              Document->UndoAction, Document->RedoAction, Ranges->CopyAction, Ranges->CutAction, Ranges->PasteAction,
+              Ranges->ClearAction, Ranges->SelectAllAction});
+  setAcceptDrops(true);
+  for (TStringGrid *grid : {demandlist, pricelist, resultlist})
+    grid->InplaceEditor()->installEventFilter(this);
+
+  OnCreate = [this](TObject *Sender) {
+    FormCreate(Sender);
+    // Changes count from the initial texts on.
+    Document->Start();
+  };
   SpeedButton1->OnClick = [this](TObject *Sender) { SpeedButton1Click(Sender); };
   SpeedButton2->OnClick = [this](TObject *Sender) { SpeedButton2Click(Sender); };
   Button2->OnClick = [this](TObject *Sender) { Button2Click(Sender); };
@@ -194,6 +215,7 @@ void TForm1::Button2Click(TObject *) {
   ResultSeparator = Separator;
   GroupBox3->SetCaption(QStringLiteral("Итоги"));
   Search->Start(Problem);
+  Document->SetSearchRunning(true);
   QTimer::singleShot(ProgressDelayMs, this, [this] {
     if (Search->Running())
       ShowProgress();
@@ -209,6 +231,7 @@ void TForm1::SearchImproved(const TOrderPlan &Plan, const TPlanOutcome &Outcome)
 }
 
 void TForm1::SearchFinished(bool Cancelled, std::exception_ptr Error) {
+  Document->SetSearchRunning(false);
   ProgressTimer->stop();
   if (Progress)
     Progress->hide();
@@ -253,7 +276,59 @@ void TForm1::UpdateProgress() {
   Progress->setValue(static_cast<int>(Search->Fraction() * 1000));
 }
 
+bool TForm1::OpenFile(const QString &Path) { return !Search->Running() && Document->Open(Path); }
+
+namespace {
+// The local file a drop carries, or nothing.
+QString droppedFile(const QMimeData *data) {
+  if (!data || !data->hasUrls())
+    return {};
+  for (const QUrl &url : data->urls())
+    if (url.isLocalFile())
+      return url.toLocalFile();
+  return {};
+}
+} // namespace
+
+void TForm1::dragEnterEvent(QDragEnterEvent *event) {
+  if (!droppedFile(event->mimeData()).isEmpty() && !Search->Running())
+    event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent *event) {
+  const QString path = droppedFile(event->mimeData());
+  if (path.isEmpty())
+    return;
+  event->acceptProposedAction();
+  OpenFile(path);
+}
+
+// The cells' editors take dropped text; a dropped file opens instead.
+bool TForm1::eventFilter(QObject *watched, QEvent *event) {
+  switch (event->type()) {
+  case QEvent::DragEnter:
+  case QEvent::DragMove:
+  case QEvent::Drop: {
+    auto *drop = static_cast<QDropEvent *>(event);
+    if (droppedFile(drop->mimeData()).isEmpty())
+      break;
+    if (event->type() == QEvent::Drop)
+      dropEvent(drop);
+    else if (!Search->Running())
+      drop->acceptProposedAction();
+    return true;
+  }
+  default:
+    break;
+  }
+  return TForm::eventFilter(watched, event);
+}
+
 void TForm1::closeEvent(QCloseEvent *event) {
+  if (!Document->Close()) {
+    event->ignore();
+    return;
+  }
   Search->Abandon();
   TForm::closeEvent(event);
 }

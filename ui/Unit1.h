@@ -8,6 +8,8 @@
 #include <exception>
 
 class QProgressDialog;
+class TCaseDocument;
+class TRangeCommands;
 class QTimer;
 class TSearchJob;
 class TStringGrid;
@@ -50,9 +52,23 @@ public:
   // by a cancelled search, not the optimum.
   static const char *const CancelledCaption;
 
+  // The tables as a document: case files, the kept tables, undo.
+  TCaseDocument *Document = nullptr;
+  // Copy, cut, paste, clear and select all on ranges of cells.
+  TRangeCommands *Ranges = nullptr;
+
+  // Opens a case file, as "Открыть…" does; a bad file is shown in the
+  // error box and leaves the tables as they are.
+  bool OpenFile(const QString &Path);
+
 protected:
-  // Closing the window cancels a running search.
+  // Closing the window asks about unsaved changes to an open file, keeps
+  // the tables for the next session and cancels a running search.
   void closeEvent(QCloseEvent *event) override;
+  // A case file dropped onto the window opens.
+  void dragEnterEvent(QDragEnterEvent *event) override;
+  void dropEvent(QDropEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
   void SearchImproved(const TOrderPlan &Plan, const TPlanOutcome &Outcome);
