@@ -208,9 +208,19 @@ QString SaveCaseFile(const QString &Path, const TCaseTables &Tables) {
   const QString Failed = QStringLiteral("Не удалось сохранить файл %1: %2");
   const QByteArray Data = FormatCase(Tables);
   QSaveFile File(Path);
-  if (!File.open(QIODevice::WriteOnly))
+  // Unbuffered, so that a failing write reports the system's reason (a
+  // full disk, say) itself.
+  if (!File.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
     return Failed.arg(quoted(Path), File.errorString());
-  if (File.write(Data) != Data.size()) {
+  // A short write says nothing; the next one fails with the reason.
+  qint64 Written = 0;
+  while (Written < Data.size()) {
+    const qint64 Step = File.write(Data.constData() + Written, Data.size() - Written);
+    if (Step <= 0)
+      break;
+    Written += Step;
+  }
+  if (Written != Data.size()) {
     const QString Reason = File.errorString();
     File.cancelWriting();
     return Failed.arg(quoted(Path), Reason);

@@ -199,7 +199,6 @@ protected:
   }
 
   void keyPressEvent(QKeyEvent *event) override {
-    const bool wholeOrNone = !hasSelectedText() || selectedText().size() == text().size();
     const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
     switch (event->key()) {
     case Qt::Key_Escape:
@@ -220,14 +219,8 @@ protected:
       grid_->navigate(event);
       return;
     case Qt::Key_Left:
-      if (cursorPosition() == 0 && wholeOrNone && !event->modifiers().testFlag(Qt::ShiftModifier)) {
-        grid_->navigate(event);
-        return;
-      }
-      break;
     case Qt::Key_Right:
-      if ((cursorPosition() == text().size() || selectedText().size() == text().size()) && wholeOrNone &&
-          !event->modifiers().testFlag(Qt::ShiftModifier)) {
+      if (leavesText(event)) {
         grid_->navigate(event);
         return;
       }
@@ -246,6 +239,19 @@ protected:
   }
 
 private:
+  // Whether Left or Right moves to the next cell rather than within the
+  // text: at the text's edge with the whole text or nothing selected. With
+  // Shift it extends the grid's selection once the whole text is selected,
+  // or from the edge when nothing is.
+  bool leavesText(const QKeyEvent *event) const {
+    const bool whole = hasSelectedText() && selectedText().size() == text().size();
+    const bool left = event->key() == Qt::Key_Left;
+    const bool atEdge = left ? cursorPosition() == 0 : cursorPosition() == text().size();
+    if (event->modifiers().testFlag(Qt::ShiftModifier))
+      return whole || (!hasSelectedText() && atEdge);
+    return (whole && !left) || ((!hasSelectedText() || whole) && atEdge);
+  }
+
   TStringGrid *grid_;
   bool pendingSelect_ = false;
 };
@@ -504,7 +510,25 @@ void TStringGrid::editorEdited(const QString &text) {
     model_->setText(Col(), Row(), text.toStdString());
 }
 
-void TStringGrid::navigate(QKeyEvent *event) { QTableView::keyPressEvent(event); }
+// Arrows and pages move the current cell; with Shift they select the range
+// from the cell where the selection began (a click, or the last move
+// without Shift) to the new current cell.
+void TStringGrid::navigate(QKeyEvent *event) {
+  if (!event->modifiers().testFlag(Qt::ShiftModifier)) {
+    QTableView::keyPressEvent(event);
+    if (currentIndex().isValid())
+      anchor_ = currentIndex();
+    return;
+  }
+  const QModelIndex from = anchor_.isValid() ? QModelIndex(anchor_) : currentIndex();
+  QKeyEvent move(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier, event->text(),
+                 event->isAutoRepeat(), static_cast<quint16>(event->count()));
+  QTableView::keyPressEvent(&move);
+  event->setAccepted(move.isAccepted());
+  if (from.isValid() && currentIndex().isValid())
+    selectRange(from, currentIndex());
+  anchor_ = from;
+}
 
 void TStringGrid::keyPressEvent(QKeyEvent *event) {
   // Keys reach the grid itself only when the editor is hidden.
