@@ -7,9 +7,10 @@
 
 class TApplication;
 
-// Runs Steps and shows the error that escapes them, if any. Returns the exit
-// code: 0 when Steps returned, 1 when an error was shown.
-int RunGuarded(TApplication &App, const std::function<void()> &Steps);
+// Runs Steps and shows the error that escapes them, if any, through
+// TApplication::HandleException. Returns the exit code: 0 when Steps
+// returned, 1 when an error was shown.
+int RunGuarded(const std::function<void()> &Steps);
 
 // Initialize, create the main window, run the message loop; guarded.
 int WinMain(TApplication &App);

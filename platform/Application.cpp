@@ -10,7 +10,6 @@
 #include <QWidget>
 
 #include <cstdio>
-#include <exception>
 
 TApplication *Application = nullptr;
 
@@ -55,10 +54,8 @@ std::string TApplication::ErrorBoxText(const std::string &Message) {
 }
 
 QString TApplication::TitleFromExecutable(const QString &Path) {
-  QString Name = Path.mid(Path.lastIndexOf(QLatin1Char('/')) + 1);
-  const qsizetype Dot = Name.indexOf(QLatin1Char('.'));
-  if (Dot >= 0)
-    Name.truncate(Dot);
+  // The base name is the file name up to its first '.'.
+  const QString Name = QFileInfo(Path).baseName();
   if (Name.isEmpty())
     return Name;
   const qsizetype First = Name.at(0).isHighSurrogate() && Name.size() > 1 ? 2 : 1;
@@ -82,36 +79,26 @@ void TApplication::ShowException(const Exception &E) {
     Focus->setFocus(Qt::ActiveWindowFocusReason);
 }
 
-namespace {
-void showSafely(const Exception &E) noexcept {
-  try {
-    if (Application)
-      Application->ShowException(E);
-    else
-      std::fprintf(stderr, "%s\n", TApplication::ErrorBoxText(E.Message).c_str());
-  } catch (...) {
-    // The error display itself failed (out of memory, say): there is no
-    // one left to tell.
-    std::fputs("zapas: the error display failed\n", stderr);
-  }
-}
-} // namespace
-
 void TApplication::HandleException() noexcept {
-  if (QWidget *Grabber = QWidget::mouseGrabber())
-    Grabber->releaseMouse();
   try {
-    throw;
-  } catch (const Exception &E) {
-    showSafely(E);
-  } catch (const std::exception &E) {
+    if (QWidget *Grabber = QWidget::mouseGrabber())
+      Grabber->releaseMouse();
+    Exception Shown;
     try {
-      showSafely(Exception(E.what()));
+      throw;
+    } catch (const Exception &E) {
+      Shown = E;
     } catch (...) {
-      showSafely(Exception());
+      // Shown without text: see the header.
     }
+    if (Application)
+      Application->ShowException(Shown);
+    else
+      std::fprintf(stderr, "%s\n", ErrorBoxText(Shown.Message).c_str());
   } catch (...) {
-    showSafely(Exception());
+    // The error display itself failed (out of memory, say): there is no one
+    // left to tell but standard error.
+    std::fputs("zapas: the error display failed\n", stderr);
   }
 }
 

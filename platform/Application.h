@@ -41,8 +41,18 @@ public:
   // captioned with Title(). Returns when the user has closed the box.
   void ShowException(const Exception &E);
 
-  // Shows the exception being handled; call it only inside a catch block.
-  // Never throws.
+  // The one way an error reaches the user, whichever path it takes: an event
+  // handler (TSpeedButton::Click, TForm::DoCreate), the event dispatch in
+  // notify(), the window's search, and the start-up (RunGuarded). Call it
+  // only inside a catch block; it never throws. It releases the mouse and
+  // shows the exception being handled in the error box, or on standard error
+  // when there is no application object:
+  // - an Exception shows its Message;
+  // - anything else shows a box with no text. The program's own failures are
+  //   all Exceptions, with messages written for the user; the what() of
+  //   anything else is a library's wording for a programmer ("std::bad_alloc",
+  //   "basic_string::_M_create"), differs from one library version to the
+  //   next and may not be UTF-8, so the box says only that the action failed.
   static void HandleException() noexcept;
 
   TForm *MainForm() const { return mainForm_; }
@@ -53,8 +63,8 @@ public:
   // The text the error box shows for Message: a period is appended when
   // Message is not empty and its last byte is above '.'.
   static std::string ErrorBoxText(const std::string &Message);
-  // The default title for an executable path: the file name after the last
-  // '/', cut at its first '.', every character after the first in lower case.
+  // The default title for an executable path: the file name, cut at its
+  // first '.', every character after the first in lower case.
   static QString TitleFromExecutable(const QString &Path);
 
   bool notify(QObject *receiver, QEvent *event) override;

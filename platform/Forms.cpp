@@ -5,8 +5,6 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionGroupBox>
 
 TForm::TForm(QWidget *parent) : QWidget(parent, Qt::Window) {}
 TForm::~TForm() = default;

@@ -1,12 +1,12 @@
 #include "platform/Grids.h"
 
-#include <QAbstractButton>
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionHeader>
 
 #include <algorithm>
 #include <limits>
@@ -169,6 +169,41 @@ private:
 
 } // namespace
 
+// The corner cell, fixed both ways: a header section of its own, laid over
+// the view's corner where the two headers meet. It takes no part in
+// selecting or editing; clicks on it do nothing.
+class GridCorner : public QWidget {
+public:
+  explicit GridCorner(QWidget *parent) : QWidget(parent) {}
+
+  void setText(const QString &text) {
+    if (text == text_)
+      return;
+    text_ = text;
+    setAccessibleName(text);
+    update();
+  }
+
+protected:
+  void paintEvent(QPaintEvent *) override {
+    QPainter painter(this);
+    QStyleOptionHeader option;
+    option.initFrom(this);
+    option.rect = rect();
+    option.text = text_;
+    option.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    option.position = QStyleOptionHeader::OnlyOneSection;
+    option.orientation = Qt::Horizontal;
+    style()->drawControl(QStyle::CE_Header, &option, &painter, this);
+  }
+  void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+  void mouseReleaseEvent(QMouseEvent *event) override { event->accept(); }
+  void mouseDoubleClickEvent(QMouseEvent *event) override { event->accept(); }
+
+private:
+  QString text_;
+};
+
 // The editor on the current cell. Navigation keys go to the grid; Esc does
 // nothing and Enter toggles the selection of the text.
 class GridEditor : public QLineEdit {
@@ -286,19 +321,12 @@ TStringGrid::TStringGrid(QWidget *parent) : QTableView(parent) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
-  // The corner cell, fixed both ways, is drawn on the view's corner button.
-  for (QAbstractButton *b : findChildren<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly))
-    corner_ = b;
-  if (corner_)
-    corner_->installEventFilter(this);
+  corner_ = new GridCorner(this);
 
   connect(editor_, &QLineEdit::textEdited, this, &TStringGrid::editorEdited);
   connect(horizontalHeader(), &QHeaderView::sectionResized, this, &TStringGrid::placeEditor);
   connect(verticalHeader(), &QHeaderView::sectionResized, this, &TStringGrid::placeEditor);
-  connect(model_, &GridModel::cornerChanged, this, [this] {
-    if (corner_)
-      corner_->update();
-  });
+  connect(model_, &GridModel::cornerChanged, this, &TStringGrid::updateCorner);
 
   model_->setFixed(1, 1);
   model_->setColCount(5);
@@ -496,6 +524,13 @@ void TStringGrid::loadEditor() {
   editor_->show();
 }
 
+// The editor is placed by hand, on every scroll, resize and section resize.
+// The view's own placement (updateEditorGeometries) serves only the editors
+// it opens through its delegate, each tied to one index: moving to another
+// cell would close that editor and open another, hiding the focused widget
+// (the focus leaves the grid for a moment) and running the delegate's keys
+// (Enter commits and closes, Esc reverts). The grid has one editor for its
+// whole life, always open, its focus proxy, with keys of its own.
 void TStringGrid::placeEditor() {
   if (!editor_)
     return;
@@ -508,6 +543,24 @@ void TStringGrid::placeEditor() {
 void TStringGrid::editorEdited(const QString &text) {
   if (currentIndex().isValid())
     model_->setText(Col(), Row(), text.toStdString());
+}
+
+QString TStringGrid::CellTextFromPaste(QString Text) {
+  if (Text.endsWith(QStringLiteral("\r\n")))
+    Text.chop(2);
+  else if (Text.endsWith(QLatin1Char('\n')) || Text.endsWith(QLatin1Char('\r')))
+    Text.chop(1);
+  for (QChar &c : Text)
+    if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t') || c == QChar::LineSeparator ||
+        c == QChar::ParagraphSeparator)
+      c = QLatin1Char(' ');
+  return Text;
+}
+
+void TStringGrid::PasteText(const QString &Text) {
+  if (!currentIndex().isValid() || editor_->isReadOnly())
+    return;
+  editor_->insert(CellTextFromPaste(Text));
 }
 
 // Arrows and pages move the current cell; with Shift they select the range
@@ -586,6 +639,7 @@ void TStringGrid::scrollContentsBy(int dx, int dy) {
 
 void TStringGrid::updateGeometries() {
   QTableView::updateGeometries();
+  updateCorner();
   placeEditor();
 }
 
@@ -595,21 +649,17 @@ bool TStringGrid::viewportEvent(QEvent *event) {
   return QTableView::viewportEvent(event);
 }
 
-bool TStringGrid::eventFilter(QObject *watched, QEvent *event) {
-  if (watched != corner_ || event->type() != QEvent::Paint)
-    return QTableView::eventFilter(watched, event);
-  // The corner button draws an empty section; the corner cell's text goes
-  // on top of it.
-  static_cast<QObject *>(corner_)->event(event);
-  const QString text = QString::fromStdString(model_->text(0, 0));
-  if (!text.isEmpty()) {
-    QPainter painter(corner_);
-    painter.setFont(font());
-    painter.setPen(palette().color(QPalette::ButtonText));
-    painter.drawText(corner_->rect().adjusted(3, 0, -1, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     text);
+void TStringGrid::updateCorner() {
+  if (!corner_)
+    return;
+  const bool shown = FixedCols() > 0 && FixedRows() > 0;
+  if (shown) {
+    corner_->setGeometry(verticalHeader()->geometry().left(), horizontalHeader()->geometry().top(),
+                         verticalHeader()->width(), horizontalHeader()->height());
+    corner_->setText(QString::fromStdString(model_->text(0, 0)));
+    corner_->raise();
   }
-  return true;
+  corner_->setVisible(shown);
 }
 
 #include "Grids.moc"

@@ -22,10 +22,12 @@
 #include <QTableView>
 
 #include <string>
+#include <type_traits>
 
 class QLineEdit;
 class GridModel;
 class GridEditor;
+class GridCorner;
 
 class TStringGrid : public QTableView {
   Q_OBJECT
@@ -33,74 +35,70 @@ public:
   explicit TStringGrid(QWidget *parent = nullptr);
   ~TStringGrid() override;
 
-  class CellRef {
+  // Cells[c][r] is the text of cell (c, r) and ColWidths[c] the width of
+  // column c in pixels: each reads, writes and compares like the value
+  // itself, through GetCell/SetCell and GetColWidth/SetColWidth. Every []
+  // gives the next index, the column and then (for a cell) the row; Missing
+  // counts those still to come, and only a complete reference has a value.
+  template <class Value, int Missing> class Ref {
   public:
-    operator std::string() const { return grid_.GetCell(col_, row_); }
-    std::string str() const { return grid_.GetCell(col_, row_); }
-    const CellRef &operator=(const std::string &Text) const {
-      grid_.SetCell(col_, row_, Text);
+    Ref<Value, Missing - 1> operator[](int Index) const
+      requires(Missing > 0)
+    {
+      return First ? Ref<Value, Missing - 1>(grid_, Index, -1) : Ref<Value, Missing - 1>(grid_, col_, Index);
+    }
+
+    operator Value() const
+      requires(Missing == 0)
+    {
+      return get();
+    }
+    const Ref &operator=(const Value &V) const
+      requires(Missing == 0)
+    {
+      set(V);
       return *this;
     }
-    const CellRef &operator=(const CellRef &Other) const { return *this = Other.str(); }
-    friend bool operator==(const CellRef &Cell, const std::string &Text) { return Cell.str() == Text; }
-    friend bool operator==(const CellRef &Cell, const char *Text) { return Cell.str() == Text; }
+    // Cells[a][b] = Cells[c][d] copies the text, not the reference.
+    const Ref &operator=(const Ref &Other) const
+      requires(Missing == 0)
+    {
+      set(Other.get());
+      return *this;
+    }
+    friend bool operator==(const Ref &R, const Value &V)
+      requires(Missing == 0)
+    {
+      return R.get() == V;
+    }
 
   private:
     friend class TStringGrid;
-    CellRef(TStringGrid &Grid, int Col, int Row) : grid_(Grid), col_(Col), row_(Row) {}
-    CellRef(const CellRef &) = default;
-    TStringGrid &grid_;
+    template <class, int> friend class Ref;
+    static constexpr bool First = Missing == (std::is_same_v<Value, std::string> ? 2 : 1);
+
+    Ref(TStringGrid *Grid, int Col, int Row) : grid_(Grid), col_(Col), row_(Row) {}
+    Ref(const Ref &) = default;
+
+    Value get() const {
+      if constexpr (std::is_same_v<Value, std::string>)
+        return grid_->GetCell(col_, row_);
+      else
+        return grid_->GetColWidth(col_);
+    }
+    void set(const Value &V) const {
+      if constexpr (std::is_same_v<Value, std::string>)
+        grid_->SetCell(col_, row_, V);
+      else
+        grid_->SetColWidth(col_, V);
+    }
+
+    TStringGrid *grid_;
     int col_, row_;
   };
 
-  class CellColumn {
-  public:
-    CellRef operator[](int Row) const { return CellRef(grid_, col_, Row); }
-
-  private:
-    friend class TStringGrid;
-    CellColumn(TStringGrid &Grid, int Col) : grid_(Grid), col_(Col) {}
-    TStringGrid &grid_;
-    int col_;
-  };
-
-  class CellsProperty {
-  public:
-    explicit CellsProperty(TStringGrid &Grid) : grid_(Grid) {}
-    CellColumn operator[](int Col) const { return CellColumn(grid_, Col); }
-
-  private:
-    TStringGrid &grid_;
-  };
-
-  class ColWidthRef {
-  public:
-    operator int() const { return grid_.GetColWidth(col_); }
-    const ColWidthRef &operator=(int Width) const {
-      grid_.SetColWidth(col_, Width);
-      return *this;
-    }
-
-  private:
-    friend class TStringGrid;
-    ColWidthRef(TStringGrid &Grid, int Col) : grid_(Grid), col_(Col) {}
-    TStringGrid &grid_;
-    int col_;
-  };
-
-  class ColWidthsProperty {
-  public:
-    explicit ColWidthsProperty(TStringGrid &Grid) : grid_(Grid) {}
-    ColWidthRef operator[](int Col) const { return ColWidthRef(grid_, Col); }
-
-  private:
-    TStringGrid &grid_;
-  };
-
-  // Cells[col][row]: read and write a cell's text.
-  CellsProperty Cells{*this};
-  // ColWidths[col]: read and set a column's width in pixels.
-  ColWidthsProperty ColWidths{*this};
+  Ref<std::string, 2> Cells{this, -1, -1};
+  Ref<int, 1> ColWidths{this, -1, -1};
 
   std::string GetCell(int ACol, int ARow) const;
   // Writing the current cell shows the new text in its editor.
@@ -136,6 +134,14 @@ public:
   bool ShowHint() const { return showHint_; }
   void SetShowHint(bool Show) { showHint_ = Show; }
 
+  // Puts Text into the current cell's editor in place of its selection, as
+  // a paste of Text does (an edit of the cell), after CellTextFromPaste.
+  void PasteText(const QString &Text);
+  // A pasted text as a cell takes it: a final line break (which every
+  // spreadsheet adds) is dropped, any other line break or tab becomes a
+  // blank. A cell text never holds either.
+  static QString CellTextFromPaste(QString Text);
+
   // The editor on the current cell.
   QLineEdit *InplaceEditor() const;
   // The model index of a cell that is not fixed; invalid for a caption or a
@@ -155,7 +161,6 @@ protected:
   void scrollContentsBy(int dx, int dy) override;
   void updateGeometries() override;
   bool viewportEvent(QEvent *event) override;
-  bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
   friend class GridEditor;
@@ -164,13 +169,14 @@ private:
   void updateHeaders();
   void loadEditor();
   void placeEditor();
+  void updateCorner();
   void editorEdited(const QString &text);
   void navigate(QKeyEvent *event);
   void selectRange(const QModelIndex &from, const QModelIndex &to);
 
   GridModel *model_ = nullptr;
   GridEditor *editor_ = nullptr;
-  QWidget *corner_ = nullptr;
+  GridCorner *corner_ = nullptr;
   QPersistentModelIndex anchor_;
   bool selecting_ = false;
   bool showHint_ = true;

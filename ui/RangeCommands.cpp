@@ -3,7 +3,6 @@
 #include "platform/Grids.h"
 #include "ui/TableEdit.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -16,40 +15,6 @@
 TRangeCommands::TRangeCommands(QWidget *Window, std::vector<TStringGrid *> Grids, TStringGrid *Growing,
                                int MaxColumns, QUndoStack *Stack)
     : QObject(Window), grids_(std::move(Grids)), growing_(Growing), maxColumns_(MaxColumns), stack_(Stack) {
-  auto make = [this, Window](const QString &Text, QKeySequence::StandardKey Key) {
-    auto *A = new QAction(Text, Window);
-    A->setShortcut(Key);
-    // The grids' editors see these keys first; the filter below decides.
-    A->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    return A;
-  };
-  CopyAction = make(QStringLiteral("Копировать"), QKeySequence::Copy);
-  CutAction = make(QStringLiteral("Вырезать"), QKeySequence::Cut);
-  PasteAction = make(QStringLiteral("Вставить"), QKeySequence::Paste);
-  ClearAction = make(QStringLiteral("Очистить"), QKeySequence::Delete);
-  SelectAllAction = make(QStringLiteral("Выделить всё"), QKeySequence::SelectAll);
-  connect(CopyAction, &QAction::triggered, this, [this] {
-    if (!Copy())
-      if (TStringGrid *G = ActiveGrid())
-        G->InplaceEditor()->copy();
-  });
-  connect(CutAction, &QAction::triggered, this, [this] {
-    if (!Cut())
-      if (TStringGrid *G = ActiveGrid())
-        G->InplaceEditor()->cut();
-  });
-  connect(PasteAction, &QAction::triggered, this, [this] {
-    if (!Paste())
-      if (TStringGrid *G = ActiveGrid())
-        G->InplaceEditor()->paste();
-  });
-  connect(ClearAction, &QAction::triggered, this, [this] {
-    if (!Clear())
-      if (TStringGrid *G = ActiveGrid())
-        G->InplaceEditor()->del();
-  });
-  connect(SelectAllAction, &QAction::triggered, this, &TRangeCommands::SelectAll);
-
   for (TStringGrid *G : grids_)
     G->InplaceEditor()->installEventFilter(this);
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *Now) {

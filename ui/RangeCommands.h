@@ -18,7 +18,6 @@
 
 #include <vector>
 
-class QAction;
 class QMimeData;
 class QUndoStack;
 class TStringGrid;
@@ -30,12 +29,6 @@ public:
   // to MaxColumns for a paste.
   TRangeCommands(QWidget *Window, std::vector<TStringGrid *> Grids, TStringGrid *Growing, int MaxColumns,
                  QUndoStack *Stack);
-
-  QAction *CopyAction = nullptr;
-  QAction *CutAction = nullptr;
-  QAction *PasteAction = nullptr;
-  QAction *ClearAction = nullptr;
-  QAction *SelectAllAction = nullptr;
 
   // The grid the commands act on.
   TStringGrid *ActiveGrid() const;

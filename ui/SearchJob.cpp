@@ -12,7 +12,6 @@ struct TSearchJob::TShared {
   TOrderPlan PendingPlan{};
   TPlanOutcome PendingOutcome{};
   std::exception_ptr Error;
-  bool Done = false; // the worker has returned from the search
 };
 
 TSearchJob::TSearchJob(QObject *parent) : QObject(parent) {}
@@ -25,19 +24,23 @@ void TSearchJob::Start(const TStockProblem &Problem) {
   auto S = std::make_shared<TShared>();
   S->Problem = Problem;
   Shared = S;
-  Worker = std::thread([this, S] {
+  // The receiver lives on the GUI thread; the worker only queues calls to it
+  // and is joined before the receiver is deleted.
+  QObject *R = new QObject(this);
+  Receiver = R;
+  Worker = std::thread([this, R, S] {
     std::exception_ptr Error;
     try {
       SearchBestPlan(
           S->Problem,
-          [this, &S](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
+          [this, R, &S](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
             const std::lock_guard Guard(S->Lock);
             S->PendingPlan = Plan;
             S->PendingOutcome = Outcome;
             S->HavePending = true;
             if (!S->DeliveryPosted) {
               S->DeliveryPosted = true;
-              QMetaObject::invokeMethod(this, "Deliver", Qt::QueuedConnection);
+              QMetaObject::invokeMethod(R, [this, S] { Deliver(*S); }, Qt::QueuedConnection);
             }
           },
           S->Control);
@@ -47,9 +50,9 @@ void TSearchJob::Start(const TStockProblem &Problem) {
     {
       const std::lock_guard Guard(S->Lock);
       S->Error = Error;
-      S->Done = true;
     }
-    QMetaObject::invokeMethod(this, "Complete", Qt::QueuedConnection);
+    // The worker's last act: after it, nothing more is queued.
+    QMetaObject::invokeMethod(R, [this] { Complete(); }, Qt::QueuedConnection);
   });
 }
 
@@ -63,7 +66,9 @@ void TSearchJob::Abandon() {
     return;
   Shared->Control.RequestStop();
   Worker.join();
-  Shared.reset(); // what is still queued for it is dropped on arrival
+  // Deleting the receiver removes the calls still queued for it.
+  delete Receiver;
+  Receiver = nullptr;
 }
 
 uint64_t TSearchJob::Examined() const { return Shared ? Shared->Control.Examined() : 0; }
@@ -77,41 +82,38 @@ double TSearchJob::Fraction() const {
   return static_cast<double>(static_cast<long double>(Shared->Control.Examined()) / (Side * Side * Side));
 }
 
-QString TSearchJob::SideText() const {
-  return Shared ? QString::number(static_cast<qint64>(MaxLevel(Shared->Problem)) + 1) : QString();
-}
+qint64 TSearchJob::Side() const { return Shared ? static_cast<qint64>(MaxLevel(Shared->Problem)) + 1 : 0; }
 
-// Calls posted by an abandoned search may arrive during a later one; they
-// find the later one's state and do only what it calls for.
+QString TSearchJob::SideText() const { return Shared ? QString::number(Side()) : QString(); }
 
-void TSearchJob::Deliver() {
-  if (!Shared)
-    return;
+void TSearchJob::Deliver(TShared &S) {
   TOrderPlan Plan;
   TPlanOutcome Outcome;
   {
-    const std::lock_guard Guard(Shared->Lock);
-    Shared->DeliveryPosted = false;
-    if (!Shared->HavePending)
+    const std::lock_guard Guard(S.Lock);
+    S.DeliveryPosted = false;
+    if (!S.HavePending)
       return;
-    Shared->HavePending = false;
-    Plan = Shared->PendingPlan;
-    Outcome = Shared->PendingOutcome;
+    S.HavePending = false;
+    Plan = S.PendingPlan;
+    Outcome = S.PendingOutcome;
   }
   emit Improved(Plan, Outcome);
 }
 
 void TSearchJob::Complete() {
-  if (!Shared || !Worker.joinable())
-    return;
+  // Queued as the worker's last act, after every delivery it queued.
+  Worker.join();
   std::exception_ptr Error;
   {
     const std::lock_guard Guard(Shared->Lock);
-    if (!Shared->Done)
-      return;
     Error = Shared->Error;
   }
-  Worker.join();
-  Deliver(); // the last improvement, if its own delivery is still queued
+  Deliver(*Shared); // the last improvement, if it came after the last delivery ran
+  // This call runs inside the receiver: it goes once control is back in the
+  // event loop, which may be after a handler of Finished has started another
+  // search with a receiver of its own.
+  Receiver->deleteLater();
+  Receiver = nullptr;
   emit Finished(Shared->Control.Stopped(), Error);
 }

@@ -22,13 +22,15 @@ public:
   // Cancels a running search and waits for the worker.
   ~TSearchJob() override;
 
-  // Starts a search of Problem, a normalised copy of which the job keeps.
-  // Does nothing while a search is running.
+  // Starts a search of Problem, a copy of which the job keeps. Does nothing
+  // while a search is running.
   void Start(const TStockProblem &Problem);
-  // Asks the running search to stop; it does within a few milliseconds.
+  // Asks the running search to stop; it does within a few milliseconds and
+  // then reports Finished as usual.
   void Cancel();
   // Cancels and waits for the worker, dropping whatever has not been
-  // delivered yet. No signal follows.
+  // delivered yet. No signal follows. Not to be called from a handler of
+  // Improved.
   void Abandon();
 
   bool Running() const { return Worker.joinable(); }
@@ -37,6 +39,8 @@ public:
   uint64_t Total() const;
   // Examined out of every plan, from 0 to 1, also where Total() saturates.
   double Fraction() const;
+  // The plans per title, m + 1, as a number.
+  qint64 Side() const;
   // The plans per title, m + 1, as a text.
   QString SideText() const;
 
@@ -52,11 +56,13 @@ signals:
 
 private:
   struct TShared;
-  // Posted by the worker, with no arguments: everything they pass goes
-  // through TShared, under its lock.
-  Q_INVOKABLE void Deliver();
-  Q_INVOKABLE void Complete();
+  void Deliver(TShared &S);
+  void Complete();
 
   std::shared_ptr<TShared> Shared; // of the current search; a new one for each
+  // The context of every call the worker queues for the GUI thread: one per
+  // search, deleted with it, so that what an abandoned search queued is
+  // dropped with its receiver and never reaches a later search.
+  QObject *Receiver = nullptr;
   std::thread Worker;
 };

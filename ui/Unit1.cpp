@@ -5,10 +5,15 @@
 #include "platform/Float.h"
 #include "platform/Grids.h"
 #include "platform/NumberText.h"
+#include "platform/GridRange.h"
 #include "ui/CaseDocument.h"
 #include "ui/RangeCommands.h"
 #include "ui/SearchJob.h"
+#include "ZapasInfo.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -16,10 +21,20 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QFont>
-#include <QLocale>
-#include <QProgressDialog>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QStatusBar>
 #include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 TForm1 *Form1 = nullptr;
@@ -28,9 +43,13 @@ const char *const TForm1::CancelledCaption = "Итоги: поиск прерв�
 
 namespace {
 
-// The window's own font: 8-point "MS Sans Serif", or the nearest sans.
+// The window's own font: 8-point "MS Sans Serif" where it exists, otherwise
+// Liberation Sans. That face has Arial's metrics, and Arial is the nearest
+// common relative of the design's face in width and shape; the usual
+// fallback, DejaVu Sans, is a good fifth wider.
 QFont windowFont() {
-  QFont font(QStringLiteral("MS Sans Serif"));
+  QFont font;
+  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
   font.setStyleHint(QFont::SansSerif);
   font.setPointSize(8);
   return font;
@@ -39,34 +58,20 @@ QFont windowFont() {
 // The buttons' captions: bold "Lucida Console" 19 pixels high, or the
 // nearest monospace.
 QFont buttonFont() {
-  QFont font(QStringLiteral("Lucida Console"));
+  QFont font;
+  font.setFamilies({QStringLiteral("Lucida Console"), QStringLiteral("Liberation Mono")});
   font.setStyleHint(QFont::TypeWriter);
   font.setPixelSize(19);
   font.setBold(true);
   return font;
 }
 
-TStringGrid *makeGrid(QWidget *box, int width, int height, int cols, int rows, int colWidth, int fixedRows) {
-  auto *grid = new TStringGrid(box);
-  SetBounds(grid, 8, 15, width, height);
-  SetAnchors(grid, akLeft | akTop | akRight | akBottom);
-  grid->SetDefaultColWidth(colWidth);
-  grid->SetDefaultRowHeight(16);
-  grid->SetColCount(cols);
-  grid->SetRowCount(rows);
-  grid->SetFixedCols(1);
-  grid->SetFixedRows(fixedRows);
-  return grid;
-}
+// The design font's average character width, in pixels.
+constexpr double DesignCharWidth = 5;
 
-TSpeedButton *makeButton(QWidget *box, int top, const QString &caption) {
-  auto *button = new TSpeedButton(box);
-  SetBounds(button, 410, top, 23, 22);
-  SetAnchors(button, akTop | akRight);
-  button->setFont(buttonFont());
-  button->SetCaption(caption);
-  return button;
-}
+// The average character width of a font, as its own metrics give it (the
+// same measure as the design font's 5 pixels).
+double averageCharWidth(const QFont &font) { return QFontMetricsF(font).averageCharWidth(); }
 
 // A number text of the built-in example, written with the regional decimal
 // separator: "0.5" is "0,5" where the separator is a comma.
@@ -77,34 +82,74 @@ std::string decimal(std::string text) {
   return text;
 }
 
+QString quoted(const QString &text) { return QStringLiteral("«") + text + QStringLiteral("»"); }
+
 } // namespace
+
+int TForm1::Scaled(int Design) const { return static_cast<int>(std::lround(Design * scale_)); }
 
 TForm1::TForm1(QWidget *parent) : TForm(parent) {
   setWindowTitle(QStringLiteral("Проблема запасов"));
   setFont(windowFont());
-  // The design's outer size 463 x 305 leaves this inner size on the desktop
-  // it was drawn for.
-  move(191, 113);
-  resize(455, 271);
-  SetBorderWidth(6);
+  scale_ = std::max(1.0, averageCharWidth(font()) / DesignCharWidth);
+
+  // The menu bar, the boxes' area and the status bar, top to bottom. The
+  // boxes keep the design's placement inside their area, which has the
+  // window's border.
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  menuBar_ = new QMenuBar(this);
+  menuBar_->setFont(QApplication::font());
+  layout->setMenuBar(menuBar_);
+  Client = new QWidget(this);
+  layout->addWidget(Client, 1);
+  statusBar_ = new QStatusBar(this);
+  statusBar_->setFont(QApplication::font());
+  statusBar_->setSizeGripEnabled(true);
+  layout->addWidget(statusBar_);
+
+  auto makeGrid = [this](QWidget *box, int width, int height, int cols, int rows, int colWidth, int fixedRows) {
+    auto *grid = new TStringGrid(box);
+    SetBounds(grid, Scaled(8), Scaled(15), Scaled(width), Scaled(height));
+    SetAnchors(grid, akLeft | akTop | akRight | akBottom);
+    grid->SetDefaultColWidth(Scaled(colWidth));
+    grid->SetDefaultRowHeight(Scaled(16));
+    grid->SetColCount(cols);
+    grid->SetRowCount(rows);
+    grid->SetFixedCols(1);
+    grid->SetFixedRows(fixedRows);
+    return grid;
+  };
+  auto makeButton = [this](QWidget *box, int top, const QString &caption) {
+    auto *button = new TSpeedButton(box);
+    SetBounds(button, Scaled(410), Scaled(top), Scaled(23), Scaled(22));
+    SetAnchors(button, akTop | akRight);
+    button->setFont(buttonFont());
+    button->SetCaption(caption);
+    return button;
+  };
+
+  // The boxes are as wide as the area inside the border.
+  const int boxWidth = Scaled(455) - 2 * Scaled(6);
 
   // Created in tab order: demand, prices, results.
-  GroupBox1 = new TGroupBox(this);
+  GroupBox1 = new TGroupBox(Client);
   GroupBox1->SetCaption(QStringLiteral("Спрос на газету"));
-  SetBounds(GroupBox1, 0, 92, 443, 92);
+  SetBounds(GroupBox1, 0, Scaled(92), boxWidth, Scaled(92));
   demandlist = makeGrid(GroupBox1, 395, 69, 7, 4, 40, 0);
   SpeedButton1 = makeButton(GroupBox1, 16, QStringLiteral("+"));
   SpeedButton2 = makeButton(GroupBox1, 40, QStringLiteral("-"));
 
-  GroupBox2 = new TGroupBox(this);
+  GroupBox2 = new TGroupBox(Client);
   GroupBox2->SetCaption(QStringLiteral("Цены на газету"));
-  SetBounds(GroupBox2, 0, 0, 443, 92);
+  SetBounds(GroupBox2, 0, 0, boxWidth, Scaled(92));
   pricelist = makeGrid(GroupBox2, 428, 69, 7, 4, 60, 1);
   pricelist->SetShowHint(false);
 
-  GroupBox3 = new TGroupBox(this);
+  GroupBox3 = new TGroupBox(Client);
   GroupBox3->SetCaption(QStringLiteral("Итоги"));
-  SetBounds(GroupBox3, 0, 184, 443, 75);
+  SetBounds(GroupBox3, 0, Scaled(184), boxWidth, Scaled(75));
   resultlist = makeGrid(GroupBox3, 395, 52, 5, 3, 60, 1);
   Button2 = makeButton(GroupBox3, 16, QStringLiteral("="));
 
@@ -112,18 +157,50 @@ TForm1::TForm1(QWidget *parent) : TForm(parent) {
   SetAlign(GroupBox3, TAlign::alBottom);
   SetAlign(GroupBox1, TAlign::alClient);
 
-  // The first tab stop has the focus when the window opens.
-  demandlist->setFocus(Qt::OtherFocusReason);
+  // The tables are named after their boxes for assistive technology, the
+  // buttons after their commands.
+  for (auto [grid, box] : {std::pair{pricelist, GroupBox2}, {demandlist, GroupBox1}, {resultlist, GroupBox3}})
+    grid->setAccessibleName(box->title());
+  SpeedButton1->setAccessibleName(QStringLiteral("Добавить столбец"));
+  SpeedButton1->setAccessibleDescription(QStringLiteral("Добавляет столбец справа в таблицу спроса"));
+  SpeedButton2->setAccessibleName(QStringLiteral("Убрать столбец"));
+  SpeedButton2->setAccessibleDescription(QStringLiteral("Убирает крайний правый столбец таблицы спроса"));
+  Button2->setAccessibleName(QStringLiteral("Рассчитать"));
+  Button2->setAccessibleDescription(QStringLiteral("Находит план заказа с наибольшей ожидаемой прибылью"));
 
   Document = new TCaseDocument(this, {pricelist, demandlist, resultlist});
   Ranges = new TRangeCommands(this, {demandlist, pricelist, resultlist}, demandlist, MaxDemandColumns,
                               Document->UndoStack());
-  addActions({Document->OpenAction, Document->SaveAction, Document->SaveAsAction, Document->RestoreAction,
-              Document->UndoAction, Document->RedoAction, Ranges->CopyAction, Ranges->CutAction, Ranges->PasteAction,
-              Ranges->ClearAction, Ranges->SelectAllAction});
+  connect(Ranges, &TRangeCommands::StatusMessage, this, &TForm1::showStatus);
+  connect(Document, &TCaseDocument::StatusMessage, this, &TForm1::showStatus);
+  connect(this, &TForm1::searchRunningChanged, Document, &TCaseDocument::SetSearchRunning);
   setAcceptDrops(true);
   for (TStringGrid *grid : {demandlist, pricelist, resultlist})
     grid->InplaceEditor()->installEventFilter(this);
+
+  Search = new TSearchJob(this);
+  connect(Search, &TSearchJob::Improved, this, &TForm1::SearchImproved);
+  connect(Search, &TSearchJob::Finished, this, &TForm1::SearchFinished);
+  ProgressTimer = new QTimer(this);
+  connect(ProgressTimer, &QTimer::timeout, this, &TForm1::UpdateProgress);
+
+  buildMenus();
+  buildStatusBar();
+
+  // The design's inner size 455 x 271, with the bars above and below it.
+  move(191, 113);
+  resize(Scaled(455), menuBar_->sizeHint().height() + Scaled(271) + statusBar_->sizeHint().height());
+  // Small enough for any screen, large enough for the three boxes with
+  // their captions and buttons.
+  Client->setMinimumSize(Scaled(220), Scaled(92 + 75 + 70 + 12));
+  // The bars and the boxes' area take their places now, not when the window
+  // is first shown, and the boxes theirs inside it.
+  layout->activate();
+  ::SetBorderWidth(Client, Scaled(6));
+
+  // The first tab stop has the focus when the window opens.
+  demandlist->setFocus(Qt::OtherFocusReason);
+  lastGrid_ = demandlist;
 
   OnCreate = [this](TObject *Sender) {
     FormCreate(Sender);
@@ -134,14 +211,186 @@ TForm1::TForm1(QWidget *parent) : TForm(parent) {
   SpeedButton2->OnClick = [this](TObject *Sender) { SpeedButton2Click(Sender); };
   Button2->OnClick = [this](TObject *Sender) { Button2Click(Sender); };
 
-  Search = new TSearchJob(this);
-  connect(Search, &TSearchJob::Improved, this, &TForm1::SearchImproved);
-  connect(Search, &TSearchJob::Finished, this, &TForm1::SearchFinished);
-  ProgressTimer = new QTimer(this);
-  connect(ProgressTimer, &QTimer::timeout, this, &TForm1::UpdateProgress);
+  for (TStringGrid *grid : {pricelist, demandlist}) {
+    connect(grid->model(), &QAbstractItemModel::dataChanged, this, &TForm1::onTablesEdited);
+    connect(grid->model(), &QAbstractItemModel::columnsInserted, this, &TForm1::onTablesEdited);
+    connect(grid->model(), &QAbstractItemModel::columnsRemoved, this, &TForm1::onTablesEdited);
+  }
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+    for (TStringGrid *grid : {pricelist, demandlist, resultlist})
+      if (now && (now == grid || now == grid->InplaceEditor()))
+        lastGrid_ = grid;
+  });
+  updateActions();
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::runGuarded(const std::function<void()> &command) {
+  try {
+    command();
+  } catch (...) {
+    TApplication::HandleException();
+  }
+}
+
+void TForm1::buildMenus() {
+  auto add = [this](QMenu *menu, const QString &text, QList<QKeySequence> keys, const std::function<void()> &command) {
+    QAction *action = menu->addAction(text);
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, [this, command] { runGuarded(command); });
+    return action;
+  };
+
+  fileMenu = menuBar_->addMenu(QStringLiteral("&Файл"));
+  exitAction = add(fileMenu, QStringLiteral("В&ыход"), QKeySequence::keyBindings(QKeySequence::Quit), [this] { close(); });
+  exitAction->setMenuRole(QAction::QuitRole);
+  // The case files and the kept tables, above "Выход".
+  for (QAction *action : {Document->OpenAction, Document->SaveAction, Document->SaveAsAction})
+    fileMenu->insertAction(exitAction, action);
+  fileMenu->insertMenu(exitAction, Document->RecentMenu);
+  fileMenu->insertSeparator(exitAction);
+  fileMenu->insertAction(exitAction, Document->RestoreAction);
+  fileMenu->insertSeparator(exitAction);
+
+  // The cell editor's own commands, for the current cell of the grid that
+  // has, or last had, the focus.
+  editMenu = menuBar_->addMenu(QStringLiteral("&Правка"));
+  // Undo and redo the range commands and the file commands; typing in a
+  // cell keeps the editor's own undo while it has some.
+  editMenu->addAction(Document->UndoAction);
+  editMenu->addAction(Document->RedoAction);
+  editMenu->addSeparator();
+  // A range of two or more cells is cut, copied and cleared as a whole, and
+  // a pasted text with tabs or line breaks fills a range; otherwise these
+  // are the cell editor's own commands.
+  cutAction = add(editMenu, QStringLiteral("&Вырезать"), QKeySequence::keyBindings(QKeySequence::Cut), [this] {
+    if (!Ranges->Cut())
+      currentGrid()->InplaceEditor()->cut();
+  });
+  copyAction = add(editMenu, QStringLiteral("&Копировать"), QKeySequence::keyBindings(QKeySequence::Copy), [this] {
+    if (!Ranges->Copy())
+      currentGrid()->InplaceEditor()->copy();
+  });
+  pasteAction = add(editMenu, QStringLiteral("Вст&авить"), QKeySequence::keyBindings(QKeySequence::Paste), [this] {
+    const QString text = QGuiApplication::clipboard()->text();
+    if (!Ranges->Paste(text))
+      currentGrid()->PasteText(text);
+  });
+  clearAction = add(editMenu, QStringLiteral("&Очистить"), QKeySequence::keyBindings(QKeySequence::Delete), [this] {
+    if (!Ranges->Clear())
+      currentGrid()->InplaceEditor()->del();
+  });
+  editMenu->addSeparator();
+  selectAllAction = add(editMenu, QStringLiteral("Выделить &всё"), QKeySequence::keyBindings(QKeySequence::SelectAll),
+                        [this] { Ranges->SelectAll(); });
+  // The editor handles these keys itself while it has the focus (the range
+  // commands take them from it when they apply); the shortcuts here are
+  // shown in the menu and serve when it has not.
+  for (QAction *action : {cutAction, copyAction, pasteAction, clearAction, selectAllAction})
+    action->setShortcutContext(Qt::WidgetShortcut);
+  connect(editMenu, &QMenu::aboutToShow, this, &TForm1::updateActions);
+
+  calcMenu = menuBar_->addMenu(QStringLiteral("&Расчёт"));
+  calculateAction = add(calcMenu, QStringLiteral("&Рассчитать"),
+                        {QKeySequence(Qt::Key_F9), QKeySequence(Qt::CTRL | Qt::Key_Return),
+                         QKeySequence(Qt::CTRL | Qt::Key_Enter)},
+                        [this] { Button2Click(Button2); });
+  stopAction = add(calcMenu, QStringLiteral("&Прервать"), {QKeySequence(Qt::Key_Escape)}, [this] { Search->Cancel(); });
+  calcMenu->addSeparator();
+  addColumnAction = add(calcMenu, QStringLiteral("&Добавить столбец"),
+                        {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+                        [this] { SpeedButton1Click(SpeedButton1); });
+  removeColumnAction = add(calcMenu, QStringLiteral("&Убрать столбец"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+                           [this] { SpeedButton2Click(SpeedButton2); });
+
+  helpMenu = menuBar_->addMenu(QStringLiteral("&Справка"));
+  aboutAction = add(helpMenu, QStringLiteral("&О программе"), {}, [this] { showAbout(); });
+  aboutAction->setMenuRole(QAction::AboutRole);
+
+  auto tip = [](QAction *action) {
+    return action->text().remove(QLatin1Char('&')) + QStringLiteral(" (") +
+           action->shortcut().toString(QKeySequence::NativeText) + QStringLiteral(")");
+  };
+  SpeedButton1->setToolTip(tip(addColumnAction));
+  SpeedButton2->setToolTip(tip(removeColumnAction));
+  Button2->setToolTip(tip(calculateAction));
+}
+
+void TForm1::buildStatusBar() {
+  statusLabel_ = new QLabel(statusBar_);
+  statusLabel_->setTextFormat(Qt::PlainText);
+  statusBar_->addWidget(statusLabel_, 1);
+  progressLabel = new QLabel(statusBar_);
+  progressLabel->setTextFormat(Qt::PlainText);
+  progressBar = new QProgressBar(statusBar_);
+  progressBar->setRange(0, 1000);
+  progressBar->setTextVisible(false);
+  progressBar->setMaximumWidth(120);
+  stopButton = new QToolButton(statusBar_);
+  stopButton->setText(QStringLiteral("Прервать"));
+  stopButton->setToolTip(QStringLiteral("Прервать поиск (Esc)"));
+  // Nothing of the progress takes the keyboard focus from the cell.
+  stopButton->setFocusPolicy(Qt::NoFocus);
+  progressBar->setFocusPolicy(Qt::NoFocus);
+  connect(stopButton, &QToolButton::clicked, Search, &TSearchJob::Cancel);
+  statusBar_->addPermanentWidget(progressLabel);
+  statusBar_->addPermanentWidget(progressBar);
+  statusBar_->addPermanentWidget(stopButton);
+  for (QWidget *w : std::initializer_list<QWidget *>{progressLabel, progressBar, stopButton})
+    w->hide();
+}
+
+void TForm1::showStatus(const QString &text) { statusLabel_->setText(text); }
+
+QString TForm1::statusText() const { return statusLabel_->text(); }
+
+TStringGrid *TForm1::currentGrid() const { return lastGrid_ ? lastGrid_ : demandlist; }
+
+bool TForm1::searchRunning() const { return Search->Running(); }
+
+void TForm1::updateActions() {
+  const bool running = Search && Search->Running();
+  calculateAction->setEnabled(!running);
+  stopAction->setEnabled(running);
+  addColumnAction->setEnabled(demandlist->ColCount() < MaxDemandColumns);
+  removeColumnAction->setEnabled(demandlist->ColCount() > MinDemandColumns);
+  const QLineEdit *editor = currentGrid()->InplaceEditor();
+  const bool editing = editor->isVisible() || !isVisible();
+  const bool range = SelectedCellCount(*currentGrid()) >= 2;
+  cutAction->setEnabled(editing && (range || editor->hasSelectedText()));
+  copyAction->setEnabled(editing && (range || editor->hasSelectedText()));
+  clearAction->setEnabled(editing && (range || !editor->text().isEmpty()));
+  pasteAction->setEnabled(editing && !QGuiApplication::clipboard()->text().isEmpty());
+  selectAllAction->setEnabled(editing);
+}
+
+QString TForm1::cellDescription(const TStringGrid *grid, int col, int row) const {
+  const QWidget *box = grid->parentWidget();
+  const auto *group = qobject_cast<const QGroupBox *>(box);
+  QString text = quoted(group ? group->title() : grid->accessibleName());
+  if (grid == resultlist)
+    text = quoted(QStringLiteral("Итоги"));
+  const QString rowName = QString::fromStdString(grid->GetCell(0, row));
+  text += QStringLiteral(", строка ") + (rowName.isEmpty() ? QString::number(row) : quoted(rowName));
+  if (grid->FixedRows() > 0) {
+    const QString colName = QString::fromStdString(grid->GetCell(col, 0));
+    text += QStringLiteral(", столбец ") + (colName.isEmpty() ? QString::number(col) : quoted(colName));
+  } else {
+    text += QStringLiteral(", столбец ") + QString::number(col);
+  }
+  return text;
+}
+
+void TForm1::goToCell(TStringGrid *grid, int col, int row) {
+  grid->SetCurrent(col, row);
+  grid->scrollTo(grid->CellIndex(col, row));
+  grid->setFocus(Qt::OtherFocusReason);
+  grid->InplaceEditor()->selectAll();
+  lastGrid_ = grid;
+  showStatus(cellDescription(grid, col, row));
+}
 
 void TForm1::FormCreate(TObject *) {
   static const char *const priceTexts[4][7] = {
@@ -160,7 +409,7 @@ void TForm1::FormCreate(TObject *) {
       {"Правда", "4", "24", "33", "20", "12", "7"},
       {"SPID-инфо", "6", "12", "43", "27", "10", "2"},
   };
-  demandlist->ColWidths[0] = 64;
+  demandlist->ColWidths[0] = Scaled(64);
   for (int row = 0; row < 4; ++row)
     for (int col = 0; col < 7; ++col)
       demandlist->Cells[col][row] = demandTexts[row][col];
@@ -175,11 +424,13 @@ void TForm1::FormCreate(TObject *) {
 void TForm1::SpeedButton1Click(TObject *) {
   if (demandlist->ColCount() < MaxDemandColumns)
     demandlist->SetColCount(demandlist->ColCount() + 1);
+  updateActions();
 }
 
 void TForm1::SpeedButton2Click(TObject *) {
   if (demandlist->ColCount() > MinDemandColumns)
     demandlist->SetColCount(demandlist->ColCount() - 1);
+  updateActions();
 }
 
 void TForm1::Button2Click(TObject *) {
@@ -187,10 +438,23 @@ void TForm1::Button2Click(TObject *) {
     return;
 
   // Every input is read before anything is written: a text that is not a
-  // number ends the command here, with the result table untouched.
+  // number ends the command here, with the result table untouched, and the
+  // cell it is in becomes current so that it can be corrected at once.
   const char Separator = DecimalSeparator();
+  auto at = [this](TStringGrid *grid, int col, int row, auto read) {
+    try {
+      return read(grid->GetCell(col, row));
+    } catch (...) {
+      goToCell(grid, col, row);
+      showStatus(QStringLiteral("Не удалось прочесть число: ") + cellDescription(grid, col, row));
+      throw;
+    }
+  };
   auto readFloat = [&](TStringGrid *grid, int col, int row) {
-    return StoreDouble(StrToFloat(grid->Cells[col][row], Separator));
+    return at(grid, col, row, [Separator](const std::string &text) { return StoreDouble(StrToFloat(text, Separator)); });
+  };
+  auto readInt = [&](int col, int row) {
+    return at(demandlist, col, row, [](const std::string &text) { return StrToInt(text); });
   };
   TStockProblem Problem{};
   Problem.SwitchShare[0][1] = readFloat(pricelist, 5, 1);
@@ -206,17 +470,22 @@ void TForm1::Button2Click(TObject *) {
   }
   Problem.LevelCount = demandlist->ColCount() - 1;
   for (int k = 0; k < Problem.LevelCount; ++k)
-    Problem.Level[k] = StrToInt(demandlist->Cells[k + 1][0]);
+    Problem.Level[k] = readInt(k + 1, 0);
   for (int t = 0; t < TitleCount; ++t)
     for (int k = 0; k < Problem.LevelCount; ++k)
-      Problem.Frequency[t][k] = StrToInt(demandlist->Cells[k + 1][t + 1]);
+      Problem.Frequency[t][k] = readInt(k + 1, t + 1);
   NormaliseFrequencies(Problem);
 
   ResultSeparator = Separator;
-  GroupBox3->SetCaption(QStringLiteral("Итоги"));
+  running_ = TCalculation{Problem, false, {}, {}, false};
+  changedDuringSearch_ = false;
   Search->Start(Problem);
-  Document->SetSearchRunning(true);
-  QTimer::singleShot(ProgressDelayMs, this, [this] {
+  searchClock_.start();
+  setResultsNote(QStringLiteral("Итоги: идёт поиск, лучший из проверенных планов"),
+                 QStringLiteral("Идёт поиск: в итогах лучший из планов, проверенных до сих пор"));
+  updateActions();
+  emit searchRunningChanged(true);
+  QTimer::singleShot(ProgressDelayMs, Search, [this] {
     if (Search->Running())
       ShowProgress();
   });
@@ -228,52 +497,151 @@ void TForm1::SearchImproved(const TOrderPlan &Plan, const TPlanOutcome &Outcome)
     resultlist->Cells[t + 1][2] = FloatToStr(Outcome.Profit[t], ResultSeparator);
   }
   resultlist->Cells[4][2] = FloatToStr(Outcome.Total, ResultSeparator);
+  if (running_) {
+    running_->HasPlan = true;
+    running_->Plan = Plan;
+    running_->Outcome = Outcome;
+  }
 }
 
 void TForm1::SearchFinished(bool Cancelled, std::exception_ptr Error) {
-  Document->SetSearchRunning(false);
   ProgressTimer->stop();
-  if (Progress)
-    Progress->hide();
-  if (Cancelled)
-    GroupBox3->SetCaption(QString::fromUtf8(CancelledCaption));
+  for (QWidget *w : std::initializer_list<QWidget *>{progressLabel, progressBar, stopButton})
+    w->hide();
+  std::optional<TCalculation> finished;
+  finished.swap(running_);
+  updateActions();
+  emit searchRunningChanged(false);
   if (Error) {
+    setResultsNote(QStringLiteral("Итоги"),
+                   QStringLiteral("Поиск остановлен переполнением: в итогах последний найденный план"));
     try {
       std::rethrow_exception(Error);
     } catch (...) {
       TApplication::HandleException();
     }
+    return;
   }
+  if (!finished)
+    return;
+  finished->Cancelled = Cancelled;
+  lastCalculation_ = finished;
+  tablesChanged_ = changedDuringSearch_;
+  if (tablesChanged_) {
+    setResultsNote(QStringLiteral("Итоги прежних таблиц"),
+                   QStringLiteral("Таблицы изменены во время поиска: итоги относятся к прежним таблицам"));
+  } else if (!finished->HasPlan) {
+    setResultsNote(QStringLiteral("Итоги: ни один план не приносит прибыли"),
+                   QStringLiteral("Ни один план не приносит прибыли с этими таблицами: в итогах прежние цифры"));
+  } else if (Cancelled) {
+    setResultsNote(QString::fromUtf8(CancelledCaption),
+                   QStringLiteral("Поиск прерван: в итогах лучший из ") +
+                       planCountText(Search->Examined(), Search->Side()) + QStringLiteral(" проверенных планов"));
+  } else {
+    setResultsNote(QStringLiteral("Итоги"), QStringLiteral("Расчёт окончен: в итогах лучший план для этих таблиц"));
+  }
+  emit calculationFinished();
+}
+
+void TForm1::onTablesEdited() {
+  if (Search && Search->Running()) {
+    changedDuringSearch_ = true;
+  } else if (lastCalculation_ && !tablesChanged_) {
+    tablesChanged_ = true;
+    setResultsNote(QStringLiteral("Итоги прежних таблиц"),
+                   QStringLiteral("Таблицы изменены после расчёта: итоги относятся к прежним таблицам"));
+  }
+  emit tablesChanged();
+}
+
+void TForm1::setResultsNote(const QString &caption, const QString &status) {
+  resultsCaption_ = caption;
+  fitResultsCaption();
+  showStatus(status);
+}
+
+void TForm1::fitResultsCaption() {
+  // The longer caption where the box is wide enough for it; the status bar
+  // says the same in any case.
+  const QFontMetrics metrics(GroupBox3->font());
+  const bool fits = metrics.horizontalAdvance(resultsCaption_) + Scaled(24) <= GroupBox3->width();
+  GroupBox3->SetCaption(fits ? resultsCaption_ : QStringLiteral("Итоги"));
+}
+
+void TForm1::resizeEvent(QResizeEvent *event) {
+  TForm::resizeEvent(event);
+  fitResultsCaption();
+}
+
+QString TForm1::planCountText(uint64_t Count, qint64 Side) {
+  if (Count == UINT64_MAX)
+    return QString::number(Side) + QStringLiteral("³");
+  // Digits in groups of three, set apart as the regional setting does it
+  // beside the decimal separator the window writes.
+  const QString digits = QString::number(Count);
+  const QString gap = DecimalSeparator() == ',' ? QStringLiteral("\u00a0") : QStringLiteral(",");
+  QString text;
+  for (qsizetype i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0)
+      text += gap;
+    text += digits[i];
+  }
+  return text;
+}
+
+QString TForm1::timeLeftText(double Seconds) {
+  if (!(Seconds >= 0) || !std::isfinite(Seconds) || Seconds > 365.0 * 24 * 3600)
+    return QStringLiteral("осталось больше года");
+  if (Seconds < 1)
+    return QStringLiteral("осталось меньше секунды");
+  auto about = [](double value, const char *unit) {
+    return QStringLiteral("осталось около %1 %2").arg(std::llround(value)).arg(QString::fromUtf8(unit));
+  };
+  if (Seconds < 60)
+    return about(Seconds, "с");
+  if (Seconds < 3600)
+    return about(Seconds / 60, "мин");
+  if (Seconds < 2 * 24 * 3600)
+    return about(Seconds / 3600, "ч");
+  return about(Seconds / (24 * 3600), "сут.");
 }
 
 void TForm1::ShowProgress() {
-  if (!Progress) {
-    Progress = new QProgressDialog(this);
-    Progress->setWindowTitle(windowTitle());
-    Progress->setCancelButtonText(QStringLiteral("Отмена"));
-    Progress->setRange(0, 1000);
-    Progress->setMinimumDuration(0);
-    Progress->setAutoClose(false);
-    Progress->setAutoReset(false);
-    Progress->setWindowModality(Qt::WindowModal);
-    connect(Progress, &QProgressDialog::canceled, Search, &TSearchJob::Cancel);
-  }
-  Progress->reset();
   UpdateProgress();
-  Progress->show();
-  ProgressTimer->start(100);
+  for (QWidget *w : std::initializer_list<QWidget *>{progressLabel, progressBar, stopButton})
+    w->show();
+  ProgressTimer->start(200);
 }
 
 void TForm1::UpdateProgress() {
-  if (!Progress)
+  if (!Search->Running())
     return;
-  const uint64_t Examined = Search->Examined();
-  const uint64_t Total = Search->Total();
-  const QLocale Locale;
-  // Beyond 64 bits the total is shown as the cube it is.
-  const QString TotalText = Total == UINT64_MAX ? Search->SideText() + QStringLiteral("³") : Locale.toString(Total);
-  Progress->setLabelText(QStringLiteral("Проверено планов: %1 из %2").arg(Locale.toString(Examined), TotalText));
-  Progress->setValue(static_cast<int>(Search->Fraction() * 1000));
+  const double fraction = Search->Fraction();
+  const double elapsed = static_cast<double>(searchClock_.elapsed()) / 1000;
+  const double left = fraction > 0 ? elapsed * (1 - fraction) / fraction : -1;
+  QString text = QStringLiteral("Проверено планов: %1 из %2")
+                     .arg(planCountText(Search->Examined(), Search->Side()),
+                          planCountText(Search->Total(), Search->Side()));
+  if (fraction > 0)
+    text += QStringLiteral(", ") + timeLeftText(left);
+  progressLabel->setText(text);
+  progressBar->setValue(static_cast<int>(fraction * 1000));
+  if (fraction > 0 && elapsed + left > LongSearchSeconds)
+    showStatus(QStringLiteral("Долгий поиск: больше минуты (%1); Esc прерывает его, в итогах лучший из "
+                              "проверенных до сих пор планов")
+                   .arg(timeLeftText(left)));
+}
+
+void TForm1::showAbout() {
+  const QString text =
+      QStringLiteral("<p><b>Проблема запасов</b>, версия %1</p>"
+                     "<p>Программа находит, сколько экземпляров каждой из трёх газет заказать на день, чтобы "
+                     "ожидаемая прибыль была наибольшей. Она перебирает все планы заказа от нуля до наибольшего "
+                     "спроса и учитывает покупателей, которые берут другую газету, когда их газета распродана.</p>"
+                     "<p>Лицензия: %2</p><p>Qt %3</p>")
+          .arg(QString::fromUtf8(ZapasInfo::Version), QString::fromUtf8(ZapasInfo::Licence),
+               QString::fromUtf8(qVersion()));
+  QMessageBox::about(this, QStringLiteral("О программе"), text);
 }
 
 bool TForm1::OpenFile(const QString &Path) { return !Search->Running() && Document->Open(Path); }
@@ -330,5 +698,6 @@ void TForm1::closeEvent(QCloseEvent *event) {
     return;
   }
   Search->Abandon();
+  ProgressTimer->stop();
   TForm::closeEvent(event);
 }

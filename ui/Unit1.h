@@ -1,20 +1,30 @@
 #pragma once
 
 // The main window: the price, demand and result tables, "+" and "-" for the
-// demand table's columns, and "=" for the calculation.
+// demand table's columns, and "=" for the calculation, between a menu bar
+// and a status bar.
 
+#include "model/StockModel.h"
 #include "platform/Forms.h"
 
-#include <exception>
+#include <QElapsedTimer>
+#include <QString>
 
-class QProgressDialog;
+#include <exception>
+#include <optional>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QProgressBar;
+class QStatusBar;
 class TCaseDocument;
 class TRangeCommands;
 class QTimer;
+class QToolButton;
 class TSearchJob;
 class TStringGrid;
-struct TOrderPlan;
-struct TPlanOutcome;
 
 class TForm1 : public TForm {
   Q_OBJECT
@@ -40,13 +50,63 @@ public:
   void SpeedButton2Click(TObject *Sender);
   void Button2Click(TObject *Sender);
 
+  // The area between the menu bar and the status bar that holds the three
+  // boxes, with the window's 6-pixel border inside it.
+  QWidget *Client = nullptr;
+
+  // The design's pixel metrics are for a font whose average character is 5
+  // pixels wide; the window's own font may be wider. Scaled() turns a design
+  // length into the window's, by the ratio of the two.
+  double Scale() const { return scale_; }
+  int Scaled(int Design) const;
+
+  // "Файл", "Правка", "Расчёт", "Справка".
+  QMenuBar *menuBar() const { return menuBar_; }
+  QMenu *fileMenu = nullptr, *editMenu = nullptr, *calcMenu = nullptr, *helpMenu = nullptr;
+  QAction *exitAction = nullptr;
+  QAction *cutAction = nullptr, *copyAction = nullptr, *pasteAction = nullptr, *clearAction = nullptr,
+          *selectAllAction = nullptr;
+  QAction *calculateAction = nullptr, *stopAction = nullptr, *addColumnAction = nullptr,
+          *removeColumnAction = nullptr;
+  QAction *aboutAction = nullptr;
+
+  QStatusBar *statusBar() const { return statusBar_; }
+  // The status line's message, until the next one.
+  void showStatus(const QString &text);
+  QString statusText() const;
+
+  // Makes the cell current in its grid, selects its text, gives the grid the
+  // focus and names the cell in words in the status bar.
+  void goToCell(TStringGrid *grid, int col, int row);
+  // The cell in words: "Цены на газету", row "Правда", column "Продажа".
+  QString cellDescription(const TStringGrid *grid, int col, int row) const;
+
+  struct TCalculation {
+    TStockProblem Problem; // as read and normalised
+    bool HasPlan;          // some plan makes a profit
+    TOrderPlan Plan;       // the best plan found, when HasPlan
+    TPlanOutcome Outcome;
+    bool Cancelled; // stopped before every plan was examined
+  };
+  // The last "=" that ran to its end or was stopped.
+  const std::optional<TCalculation> &lastCalculation() const { return lastCalculation_; }
+  // A price or demand cell, or the demand table's columns, changed since the
+  // tables of the last calculation were read.
+  bool tablesChangedSinceCalculation() const { return tablesChanged_; }
+  bool searchRunning() const;
+
   // The search "=" started, running on a worker thread while the window
   // stays responsive.
   TSearchJob *Search = nullptr;
-  // Shown when a search lasts longer than ProgressDelayMs: how far it has
-  // got, and a way to cancel it (its button, or Esc).
-  QProgressDialog *Progress = nullptr;
+
+  // Progress of a running search in the status bar, shown once it has run
+  // ProgressDelayMs: plans examined, a bar, the time left and a stop button.
+  QLabel *progressLabel = nullptr;
+  QProgressBar *progressBar = nullptr;
+  QToolButton *stopButton = nullptr;
   static constexpr int ProgressDelayMs = 500;
+  // A search expected to run longer than this says so.
+  static constexpr int LongSearchSeconds = 60;
 
   // The results box caption while it shows the best of the plans examined
   // by a cancelled search, not the optimum.
@@ -61,23 +121,57 @@ public:
   // error box and leaves the tables as they are.
   bool OpenFile(const QString &Path);
 
+  // The plans of a search as the progress shows them: grouped digits, or the
+  // cube of the plans per title when the count has no 64-bit form.
+  static QString planCountText(uint64_t Count, qint64 Side);
+  // "осталось около 3 мин" for an estimate in seconds.
+  static QString timeLeftText(double Seconds);
+
+signals:
+  void calculationFinished();
+  void tablesChanged();
+  void searchRunningChanged(bool running);
+
 protected:
   // Closing the window asks about unsaved changes to an open file, keeps
-  // the tables for the next session and cancels a running search.
+  // the tables for the next session and stops a running search.
   void closeEvent(QCloseEvent *event) override;
+  void resizeEvent(QResizeEvent *event) override;
   // A case file dropped onto the window opens.
   void dragEnterEvent(QDragEnterEvent *event) override;
   void dropEvent(QDropEvent *event) override;
   bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+  void buildMenus();
+  void buildStatusBar();
+  void runGuarded(const std::function<void()> &command);
+  TStringGrid *currentGrid() const;
+  void updateActions();
+  void onTablesEdited();
+  void setResultsNote(const QString &caption, const QString &status);
+  void fitResultsCaption();
   void SearchImproved(const TOrderPlan &Plan, const TPlanOutcome &Outcome);
   void SearchFinished(bool Cancelled, std::exception_ptr Error);
   void ShowProgress();
   void UpdateProgress();
+  void showAbout();
+
+  QMenuBar *menuBar_ = nullptr;
+  QStatusBar *statusBar_ = nullptr;
+  QLabel *statusLabel_ = nullptr;
+  double scale_ = 1;
+  TStringGrid *lastGrid_ = nullptr; // the grid whose editor had the focus last
 
   char ResultSeparator = '.'; // the decimal separator of the running calculation
   QTimer *ProgressTimer = nullptr;
+  QElapsedTimer searchClock_;
+  std::optional<TCalculation> lastCalculation_;
+  std::optional<TCalculation> running_; // the calculation being searched
+  bool tablesChanged_ = false;
+  bool changedDuringSearch_ = false;
+  bool reading_ = false; // Button2Click is reading the tables
+  QString resultsCaption_ = QStringLiteral("Итоги");
 };
 
 extern TForm1 *Form1;

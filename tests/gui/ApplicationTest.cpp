@@ -14,19 +14,10 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <tuple>
+#include <utility>
 
 namespace {
-
-// Throws from its own event handler, for errors that reach the
-// application object's dispatch.
-class ThrowingObject : public QObject {
-public:
-  bool event(QEvent *e) override {
-    if (e->type() == QEvent::User)
-      throw EConvertError("'x' is not a valid integer value");
-    return QObject::event(e);
-  }
-};
 
 enum class Thrown { Exception, StdException, Other, Nothing };
 
@@ -43,9 +34,64 @@ void throwOne(Thrown kind) {
   }
 }
 
+// Throws from its own event handler, for errors that reach the
+// application object's dispatch.
+class ThrowingObject : public QObject {
+public:
+  explicit ThrowingObject(Thrown kind) : kind_(kind) {}
+  bool event(QEvent *e) override {
+    if (e->type() == QEvent::User)
+      throwOne(kind_);
+    return QObject::event(e);
+  }
+
+private:
+  Thrown kind_;
+};
+
+// The ways an error can leave the program's code.
+enum class ErrorPath { MouseOnSpeedButton, SpeedButtonClick, FormCreate, EventDispatch, StartUp };
+
+// Makes the error of the given kind leave the program's code along path.
+void raiseAlong(ErrorPath path, Thrown kind) {
+  switch (path) {
+  case ErrorPath::MouseOnSpeedButton:
+  case ErrorPath::SpeedButtonClick: {
+    TForm form;
+    auto *button = new TSpeedButton(&form);
+    button->setGeometry(0, 0, 23, 22);
+    button->OnClick = [kind](TObject *) { throwOne(kind); };
+    if (path == ErrorPath::SpeedButtonClick) {
+      button->Click();
+      return;
+    }
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    return;
+  }
+  case ErrorPath::FormCreate: {
+    TForm form;
+    form.OnCreate = [kind](TObject *) { throwOne(kind); };
+    form.DoCreate();
+    return;
+  }
+  case ErrorPath::EventDispatch: {
+    ThrowingObject target(kind);
+    QEvent event(QEvent::User);
+    QCOMPARE(QCoreApplication::sendEvent(&target, &event), false);
+    return;
+  }
+  case ErrorPath::StartUp:
+    QCOMPARE(RunGuarded([kind] { throwOne(kind); }), 1);
+    return;
+  }
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Thrown)
+Q_DECLARE_METATYPE(ErrorPath)
 
 class ApplicationTest : public QObject {
   Q_OBJECT
@@ -134,7 +180,7 @@ private slots:
     QTest::addColumn<Thrown>("kind");
     QTest::addColumn<QString>("text");
     QTest::newRow("program error") << Thrown::Exception << "Floating point overflow.";
-    QTest::newRow("standard library error") << Thrown::StdException << "std error.";
+    QTest::newRow("standard library error") << Thrown::StdException << "";
     QTest::newRow("anything else") << Thrown::Other << "";
   }
 
@@ -164,8 +210,43 @@ private slots:
     QCOMPARE(watcher.boxes.size(), size_t(1));
   }
 
+  // One rule on every path: an Exception shows its message, anything else
+  // a box with no text.
+  void everyPathShowsAnErrorByTheSameRule_data() {
+    QTest::addColumn<ErrorPath>("path");
+    QTest::addColumn<Thrown>("kind");
+    QTest::addColumn<QString>("text");
+    const std::pair<ErrorPath, const char *> paths[] = {
+        {ErrorPath::MouseOnSpeedButton, "mouse on a speed button"},
+        {ErrorPath::SpeedButtonClick, "speed button Click()"},
+        {ErrorPath::FormCreate, "OnCreate"},
+        {ErrorPath::EventDispatch, "event dispatch"},
+        {ErrorPath::StartUp, "start-up"},
+    };
+    const std::tuple<Thrown, const char *, const char *> kinds[] = {
+        {Thrown::Exception, "program error", "Floating point overflow."},
+        {Thrown::StdException, "standard library error", ""},
+        {Thrown::Other, "anything else", ""},
+    };
+    for (const auto &[path, pathName] : paths)
+      for (const auto &[kind, kindName, text] : kinds)
+        QTest::addRow("%s, %s", pathName, kindName) << path << kind << QString::fromUtf8(text);
+  }
+
+  void everyPathShowsAnErrorByTheSameRule() {
+    QFETCH(ErrorPath, path);
+    QFETCH(Thrown, kind);
+    BoxWatcher watcher;
+    raiseAlong(path, kind);
+    QCOMPARE(watcher.boxes.size(), size_t(1));
+    QTEST(watcher.boxes[0].text, "text");
+    QCOMPARE(watcher.boxes[0].title, Application->Title());
+    QCOMPARE(watcher.boxes[0].icon, QMessageBox::Critical);
+    QVERIFY(!QWidget::mouseGrabber());
+  }
+
   void errorInAnEventIsCaughtWhereTheEventIsDispatched() {
-    ThrowingObject target;
+    ThrowingObject target(Thrown::Exception);
     BoxWatcher watcher;
     QEvent direct(QEvent::User);
     QCOMPARE(QCoreApplication::sendEvent(&target, &direct), false);
@@ -173,7 +254,7 @@ private slots:
     QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
     QCoreApplication::processEvents();
     QTRY_COMPARE(watcher.boxes.size(), size_t(2));
-    QCOMPARE(watcher.boxes[1].text, QStringLiteral("'x' is not a valid integer value."));
+    QCOMPARE(watcher.boxes[1].text, QStringLiteral("Floating point overflow."));
   }
 
   void errorInOnCreateIsShownAndTheFormIsCreated() {
@@ -219,7 +300,7 @@ private slots:
   void exitCodes() {
     QFETCH(Thrown, kind);
     BoxWatcher watcher;
-    const int code = RunGuarded(*Application, [kind] { throwOne(kind); });
+    const int code = RunGuarded([kind] { throwOne(kind); });
     QTEST(code, "code");
     QTEST(int(watcher.boxes.size()), "boxes");
     if (!watcher.boxes.empty())

@@ -9,8 +9,9 @@
 #include "ui/Unit1.h"
 
 #include <QLineEdit>
-#include <QProgressDialog>
-#include <QPushButton>
+#include <QLabel>
+#include <QProgressBar>
+#include <QToolButton>
 #include <QTest>
 
 #include <array>
@@ -36,7 +37,7 @@ class CalculationTest : public QObject {
   Results results() const {
     Results r;
     for (size_t i = 0; i < ResultCells.size(); ++i)
-      r[i] = form_->resultlist->Cells[ResultCells[i][0]][ResultCells[i][1]].str();
+      r[i] = form_->resultlist->Cells[ResultCells[i][0]][ResultCells[i][1]];
     return r;
   }
 
@@ -207,20 +208,19 @@ private slots:
     makeHuge();
     form_->Button2->Click();
     QVERIFY(form_->Search->Running());
-    QVERIFY(!form_->Progress || !form_->Progress->isVisible()); // not for short searches
-    QTRY_VERIFY_WITH_TIMEOUT(form_->Progress && form_->Progress->isVisible(), 5000);
-    QTRY_VERIFY(form_->Progress->labelText().contains(QStringLiteral("2147483648³")));
-    QTRY_VERIFY(form_->Progress->labelText().startsWith(QStringLiteral("Проверено планов: ")));
+    QVERIFY(!form_->progressBar->isVisible()); // not for short searches
+    QTRY_VERIFY_WITH_TIMEOUT(form_->progressBar->isVisible(), 5000);
+    QTRY_VERIFY(form_->progressLabel->text().contains(QStringLiteral("2147483648³")));
+    QVERIFY(form_->progressLabel->text().startsWith(QStringLiteral("Проверено планов: ")));
+    QVERIFY(form_->stopButton->isVisible());
     if (escape) {
-      QTest::keyClick(form_->Progress, Qt::Key_Escape);
+      QTest::keyClick(form_->demandlist->InplaceEditor(), Qt::Key_Escape);
     } else {
-      auto *cancel = form_->Progress->findChild<QPushButton *>();
-      QVERIFY(cancel);
-      QCOMPARE(cancel->text(), QStringLiteral("Отмена"));
-      cancel->click();
+      QCOMPARE(form_->stopButton->text(), QStringLiteral("Прервать"));
+      form_->stopButton->click();
     }
     QTRY_VERIFY_WITH_TIMEOUT(!form_->Search->Running(), 2000);
-    QVERIFY(!form_->Progress->isVisible());
+    QVERIFY(!form_->progressBar->isVisible());
     QCOMPARE(form_->GroupBox3->title(), QString::fromUtf8(TForm1::CancelledCaption));
     // Some plan is shown, all seven cells of it.
     const Results r = results();

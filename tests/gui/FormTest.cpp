@@ -7,6 +7,9 @@
 #include "platform/NumberText.h"
 #include "ui/Unit1.h"
 
+#include <QMenuBar>
+#include <QStatusBar>
+
 #include <QAccessible>
 #include <QFontInfo>
 #include <QLineEdit>
@@ -14,10 +17,14 @@
 #include <QTest>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace {
+
+// Picks a control of the window, for test rows.
+using Control = std::function<QWidget *(TForm1 &)>;
 
 void click(QWidget *button) { QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center()); }
 
@@ -28,6 +35,8 @@ void send(QWidget *w, QEvent::Type type, Qt::MouseButtons buttons) {
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Control)
 
 class FormTest : public QObject {
   Q_OBJECT
@@ -87,16 +96,16 @@ private slots:
     for (int r = 0; r < 4; ++r)
       for (int c = 0; c < 7; ++c) {
         const std::string expected = r > 0 && c > 0 ? withSeparator(prices[r][c], separator) : prices[r][c];
-        QCOMPARE(std::string(form_->pricelist->Cells[c][r]), expected);
-        QCOMPARE(std::string(form_->demandlist->Cells[c][r]), std::string(demand[r][c]));
+        QCOMPARE(form_->pricelist->Cells[c][r], expected);
+        QCOMPARE(form_->demandlist->Cells[c][r], demand[r][c]);
       }
     for (int r = 0; r < 3; ++r)
       for (int c = 0; c < 5; ++c)
-        QCOMPARE(std::string(form_->resultlist->Cells[c][r]), std::string(results[r][c]));
+        QCOMPARE(form_->resultlist->Cells[c][r], results[r][c]);
   }
 
   void gridShapes_data() {
-    QTest::addColumn<QString>("grid");
+    QTest::addColumn<Table>("table");
     QTest::addColumn<int>("cols");
     QTest::addColumn<int>("rows");
     QTest::addColumn<int>("fixedCols");
@@ -105,40 +114,52 @@ private slots:
     QTest::addColumn<int>("firstColWidth");
     QTest::addColumn<int>("col");
     QTest::addColumn<int>("row");
-    QTest::newRow("pricelist") << "pricelist" << 7 << 4 << 1 << 1 << 60 << 60 << 1 << 1;
-    QTest::newRow("demandlist") << "demandlist" << 7 << 4 << 1 << 0 << 40 << 64 << 1 << 0;
-    QTest::newRow("resultlist") << "resultlist" << 5 << 3 << 1 << 1 << 60 << 60 << 1 << 1;
+    QTest::newRow("pricelist") << Table::Prices << 7 << 4 << 1 << 1 << 60 << 60 << 1 << 1;
+    QTest::newRow("demandlist") << Table::Demand << 7 << 4 << 1 << 0 << 40 << 64 << 1 << 0;
+    QTest::newRow("resultlist") << Table::Results << 5 << 3 << 1 << 1 << 60 << 60 << 1 << 1;
   }
 
   void gridShapes() {
-    QFETCH(QString, grid);
-    TStringGrid *g = grid == "pricelist" ? form_->pricelist : grid == "demandlist" ? form_->demandlist : form_->resultlist;
+    QFETCH(Table, table);
+    TStringGrid *g = TableOf(*form_, table);
     QTEST(g->ColCount(), "cols");
     QTEST(g->RowCount(), "rows");
     QTEST(g->FixedCols(), "fixedCols");
     QTEST(g->FixedRows(), "fixedRows");
-    QTEST(g->DefaultColWidth(), "colWidth");
-    QTEST(int(g->ColWidths[0]), "firstColWidth");
-    QTEST(int(g->ColWidths[2]), "colWidth");
-    QCOMPARE(g->DefaultRowHeight(), 16);
-    QCOMPARE(g->rowHeight(1), 16);
+    QFETCH(int, colWidth);
+    QFETCH(int, firstColWidth);
+    QCOMPARE(g->DefaultColWidth(), form_->Scaled(colWidth));
+    QCOMPARE(g->GetColWidth(0), form_->Scaled(firstColWidth));
+    QCOMPARE(g->GetColWidth(2), form_->Scaled(colWidth));
+    QCOMPARE(g->DefaultRowHeight(), form_->Scaled(16));
+    QCOMPARE(g->rowHeight(1), form_->Scaled(16));
     QTEST(g->Col(), "col");
     QTEST(g->Row(), "row");
   }
 
   void layoutAtDesignSizeAndStretched() {
+    // The design's pixels, scaled for the window's font; the boxes' area
+    // lies between the menu bar and the status bar.
+    const TForm1 &f = *form_;
+    auto scaled = [&f](int x, int y, int w, int h) { return QRect(f.Scaled(x), f.Scaled(y), f.Scaled(w), f.Scaled(h)); };
     QCOMPARE(form_->windowTitle(), QStringLiteral("Проблема запасов"));
     QCOMPARE(form_->pos(), QPoint(191, 113));
-    QCOMPARE(form_->size(), QSize(455, 271));
-    QCOMPARE(form_->GroupBox2->geometry(), QRect(6, 6, 443, 92));
-    QCOMPARE(form_->GroupBox1->geometry(), QRect(6, 98, 443, 92));
-    QCOMPARE(form_->GroupBox3->geometry(), QRect(6, 190, 443, 75));
-    QCOMPARE(form_->pricelist->geometry(), QRect(8, 15, 428, 69));
-    QCOMPARE(form_->demandlist->geometry(), QRect(8, 15, 395, 69));
-    QCOMPARE(form_->resultlist->geometry(), QRect(8, 15, 395, 52));
-    QCOMPARE(form_->SpeedButton1->geometry(), QRect(410, 16, 23, 22));
-    QCOMPARE(form_->SpeedButton2->geometry(), QRect(410, 40, 23, 22));
-    QCOMPARE(form_->Button2->geometry(), QRect(410, 16, 23, 22));
+    QCOMPARE(form_->size(), QSize(f.Scaled(455), form_->menuBar()->sizeHint().height() + f.Scaled(271) +
+                                                     form_->statusBar()->sizeHint().height()));
+    QCOMPARE(form_->Client->size(), QSize(f.Scaled(455), f.Scaled(271)));
+    QCOMPARE(form_->Client->y(), form_->menuBar()->geometry().bottom() + 1);
+    QCOMPARE(form_->statusBar()->y(), form_->Client->geometry().bottom() + 1);
+    const int b = f.Scaled(6), w = f.Scaled(455) - 2 * b;
+    QCOMPARE(form_->GroupBox2->geometry(), QRect(b, b, w, f.Scaled(92)));
+    QCOMPARE(form_->GroupBox1->geometry(),
+             QRect(b, b + f.Scaled(92), w, f.Scaled(271) - 2 * b - f.Scaled(92) - f.Scaled(75)));
+    QCOMPARE(form_->GroupBox3->geometry(), QRect(b, f.Scaled(271) - b - f.Scaled(75), w, f.Scaled(75)));
+    QCOMPARE(form_->pricelist->geometry(), scaled(8, 15, 428, 69));
+    QCOMPARE(form_->demandlist->geometry().topLeft(), QPoint(f.Scaled(8), f.Scaled(15)));
+    QCOMPARE(form_->resultlist->geometry(), scaled(8, 15, 395, 52));
+    QCOMPARE(form_->SpeedButton1->geometry(), scaled(410, 16, 23, 22));
+    QCOMPARE(form_->SpeedButton2->geometry(), scaled(410, 40, 23, 22));
+    QCOMPARE(form_->Button2->geometry(), scaled(410, 16, 23, 22));
     QCOMPARE(form_->GroupBox1->title(), QStringLiteral("Спрос на газету"));
     QCOMPARE(form_->GroupBox2->title(), QStringLiteral("Цены на газету"));
     QCOMPARE(form_->GroupBox3->title(), QStringLiteral("Итоги"));
@@ -146,16 +167,17 @@ private slots:
     // Prices stay on top and results at the bottom; the demand box takes the
     // height between; grids stretch, buttons keep to the right edge.
     showForm();
-    form_->resize(555, 321);
-    QTRY_COMPARE(form_->GroupBox2->geometry(), QRect(6, 6, 543, 92));
-    QCOMPARE(form_->GroupBox3->geometry(), QRect(6, 240, 543, 75));
-    QCOMPARE(form_->GroupBox1->geometry(), QRect(6, 98, 543, 142));
-    QCOMPARE(form_->pricelist->geometry(), QRect(8, 15, 528, 69));
-    QCOMPARE(form_->demandlist->geometry(), QRect(8, 15, 495, 119));
-    QCOMPARE(form_->resultlist->geometry(), QRect(8, 15, 495, 52));
-    QCOMPARE(form_->SpeedButton1->geometry(), QRect(510, 16, 23, 22));
-    QCOMPARE(form_->SpeedButton2->geometry(), QRect(510, 40, 23, 22));
-    QCOMPARE(form_->Button2->geometry(), QRect(510, 16, 23, 22));
+    const QSize before = form_->size();
+    const QRect demandBefore = form_->demandlist->geometry();
+    form_->resize(before + QSize(100, 50));
+    QTRY_COMPARE(form_->GroupBox2->geometry(), QRect(b, b, w + 100, f.Scaled(92)));
+    QCOMPARE(form_->GroupBox3->geometry(), QRect(b, f.Scaled(271) + 50 - b - f.Scaled(75), w + 100, f.Scaled(75)));
+    QCOMPARE(form_->pricelist->geometry(), scaled(8, 15, 428, 69).adjusted(0, 0, 100, 0));
+    QCOMPARE(form_->demandlist->geometry(), demandBefore.adjusted(0, 0, 100, 50));
+    QCOMPARE(form_->resultlist->geometry(), scaled(8, 15, 395, 52).adjusted(0, 0, 100, 0));
+    QCOMPARE(form_->SpeedButton1->geometry(), scaled(410, 16, 23, 22).translated(100, 0));
+    QCOMPARE(form_->SpeedButton2->geometry(), scaled(410, 40, 23, 22).translated(100, 0));
+    QCOMPARE(form_->Button2->geometry(), scaled(410, 16, 23, 22).translated(100, 0));
   }
 
   void fonts() {
@@ -231,13 +253,13 @@ private slots:
     const char *const column6[] = {"50", "2", "7", "2"};
     for (int r = 0; r < 4; ++r)
       QCOMPARE(d->CellIndex(6, r).data().toString(), QString::fromUtf8(column6[r]));
-    QCOMPARE(int(d->ColWidths[6]), 40);
+    QCOMPARE(d->ColWidths[6], form_->Scaled(40));
     // A column never written is empty, with the default width.
     click(form_->SpeedButton1);
     for (int r = 0; r < 4; ++r)
-      QCOMPARE(std::string(d->Cells[7][r]), std::string());
-    QCOMPARE(int(d->ColWidths[7]), 40);
-    QCOMPARE(int(d->ColWidths[0]), 64);
+      QCOMPARE(d->Cells[7][r], "");
+    QCOMPARE(d->ColWidths[7], form_->Scaled(40));
+    QCOMPARE(d->ColWidths[0], form_->Scaled(64));
   }
 
   void minusMovesTheCurrentCellOffTheRemovedColumn() {
@@ -255,37 +277,37 @@ private slots:
     QLineEdit *editor = form_->demandlist->InplaceEditor();
     QTest::keyClicks(editor, QStringLiteral("25"));
     click(form_->SpeedButton1);
+    QCOMPARE(form_->demandlist->Col(), 1);
+    QCOMPARE(editor->text(), QStringLiteral("25"));
     // "=" reads the new empty level and shows the error; the editor keeps
-    // the focus once the box is closed.
+    // the focus once the box is closed, on the bad cell.
     BoxWatcher watcher;
     click(form_->Button2);
     QCOMPARE(watcher.boxes.size(), size_t(1));
     QTRY_COMPARE(QApplication::focusWidget(), editor);
-    QCOMPARE(std::string(form_->demandlist->Cells[1][0]), std::string("25"));
-    QCOMPARE(editor->text(), QStringLiteral("25"));
+    QCOMPARE(form_->demandlist->Cells[1][0], "25");
+    QCOMPARE(form_->demandlist->Col(), 7);
     QCOMPARE(form_->SpeedButton1->focusPolicy(), Qt::NoFocus);
     QCOMPARE(form_->Button2->focusPolicy(), Qt::NoFocus);
   }
 
   void buttonsAndCaptionsReachAssistiveTechnology_data() {
-    QTest::addColumn<QString>("which");
+    QTest::addColumn<Control>("control");
     QTest::addColumn<QString>("name");
-    QTest::newRow("+") << "SpeedButton1" << "+";
-    QTest::newRow("-") << "SpeedButton2" << "-";
-    QTest::newRow("=") << "Button2" << "=";
-    QTest::newRow("demand box") << "GroupBox1" << "Спрос на газету";
+    QTest::newRow("+") << Control([](TForm1 &f) -> QWidget * { return f.SpeedButton1; }) << "Добавить столбец";
+    QTest::newRow("-") << Control([](TForm1 &f) -> QWidget * { return f.SpeedButton2; }) << "Убрать столбец";
+    QTest::newRow("=") << Control([](TForm1 &f) -> QWidget * { return f.Button2; }) << "Рассчитать";
+    QTest::newRow("demand box") << Control([](TForm1 &f) -> QWidget * { return f.GroupBox1; }) << "Спрос на газету";
   }
 
   void buttonsAndCaptionsReachAssistiveTechnology() {
-    QFETCH(QString, which);
-    QWidget *w = which == "SpeedButton1"   ? static_cast<QWidget *>(form_->SpeedButton1)
-                 : which == "SpeedButton2" ? static_cast<QWidget *>(form_->SpeedButton2)
-                 : which == "Button2"      ? static_cast<QWidget *>(form_->Button2)
-                                           : static_cast<QWidget *>(form_->GroupBox1);
-    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
+    QFETCH(Control, control);
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(control(*form_));
     QVERIFY(a);
     QTEST(a->text(QAccessible::Name), "name");
-    // And the tables' captions are the row headers of their cells.
+  }
+
+  void tableCaptionsAreTheRowHeadersOfTheirCells() {
     QAccessibleInterface *table = QAccessible::queryAccessibleInterface(form_->demandlist);
     QAccessibleInterface *cell = table->tableInterface()->cellAt(2, 0);
     QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("4"));

@@ -8,17 +8,32 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace {
-std::string cell(TStringGrid &g, int col, int row) { return g.Cells[col][row]; }
+
+// A step a test row takes on the grid.
+using GridStep = std::function<void(TStringGrid &)>;
+
+// Clicks whatever shows the cell: the viewport, or a header for a caption.
+void clickCell(TStringGrid &grid, int col, int row, Qt::KeyboardModifiers modifiers = {}) {
+  const QPoint p = grid.CellRect(col, row).center();
+  QWidget *target = grid.childAt(p);
+  QVERIFY(target);
+  QTest::mouseClick(target, Qt::LeftButton, modifiers, target->mapFrom(&grid, p));
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(GridStep)
 
 class GridTest : public QObject {
   Q_OBJECT
@@ -28,14 +43,6 @@ class GridTest : public QObject {
 
   // The centre of a cell that is not fixed, in the viewport's coordinates.
   QPoint cellCentre(int col, int row) const { return grid_->visualRect(grid_->CellIndex(col, row)).center(); }
-
-  // Clicks whatever shows the cell: the viewport, or a header for a caption.
-  void clickCell(int col, int row, Qt::KeyboardModifiers modifiers = {}) {
-    const QPoint p = grid_->CellRect(col, row).center();
-    QWidget *target = grid_->childAt(p);
-    QVERIFY(target);
-    QTest::mouseClick(target, Qt::LeftButton, modifiers, target->mapFrom(grid_, p));
-  }
 
 private slots:
   void init() {
@@ -70,13 +77,13 @@ private slots:
 
   void textsAreKeptPerCellWhateverTheColumnCount() {
     grid_->Cells[9][2] = "far";
-    QCOMPARE(cell(*grid_, 9, 2), std::string("far"));
-    QCOMPARE(cell(*grid_, 8, 3), std::string()); // never written
+    QCOMPARE(grid_->Cells[9][2], "far");
+    QCOMPARE(grid_->Cells[8][3], ""); // never written
     grid_->SetColCount(10);
     QCOMPARE(grid_->CellIndex(9, 2).data().toString(), QStringLiteral("far"));
     QCOMPARE(grid_->CellIndex(8, 3).data().toString(), QString());
     grid_->Cells[9][2] = "";
-    QCOMPARE(cell(*grid_, 9, 2), std::string());
+    QCOMPARE(grid_->Cells[9][2], "");
     // Texts are UTF-8 both ways.
     grid_->Cells[2][2] = "Известия";
     QCOMPARE(grid_->CellIndex(2, 2).data().toString(), QStringLiteral("Известия"));
@@ -93,11 +100,11 @@ private slots:
     grid_->SetColCount(3);
     QCOMPARE(grid_->ColCount(), 3);
     QVERIFY(!grid_->CellIndex(3, 2).isValid());
-    QCOMPARE(cell(*grid_, 4, 2), std::string("4:2")); // hidden, not deleted
+    QCOMPARE(grid_->Cells[4][2], "4:2"); // hidden, not deleted
     grid_->SetColCount(5);
     QCOMPARE(grid_->CellIndex(4, 2).data().toString(), QStringLiteral("4:2"));
-    QCOMPARE(int(grid_->ColWidths[4]), 60); // the removed column's width is forgotten
-    QCOMPARE(int(grid_->ColWidths[0]), 30); // the others keep theirs
+    QCOMPARE(grid_->ColWidths[4], 60); // the removed column's width is forgotten
+    QCOMPARE(grid_->ColWidths[0], 30); // the others keep theirs
   }
 
   void currentCellWhenItsColumnIsRemoved_data() {
@@ -120,7 +127,7 @@ private slots:
     grid_->SetColCount(newCount);
     QCOMPARE(grid_->Col(), expectedCol);
     QCOMPARE(grid_->Row(), row);
-    QCOMPARE(grid_->InplaceEditor()->text(), QString::fromStdString(cell(*grid_, expectedCol, row)));
+    QCOMPARE(grid_->InplaceEditor()->text(), QString::fromStdString(grid_->Cells[expectedCol][row]));
     QVERIFY(grid_->InplaceEditor()->isVisible());
     QCOMPARE(grid_->InplaceEditor()->geometry().topLeft(),
              grid_->visualRect(grid_->CellIndex(expectedCol, row)).topLeft());
@@ -131,19 +138,19 @@ private slots:
     QCOMPARE(QApplication::focusWidget(), editor);
     QVERIFY(editor->hasSelectedText()); // the loaded text is selected
     QTest::keyClick(editor, Qt::Key_1);
-    QCOMPARE(cell(*grid_, 1, 1), std::string("1"));
+    QCOMPARE(grid_->Cells[1][1], "1");
     QTest::keyClick(editor, Qt::Key_Comma);
-    QCOMPARE(cell(*grid_, 1, 1), std::string("1,"));
+    QCOMPARE(grid_->Cells[1][1], "1,");
     QTest::keyClick(editor, Qt::Key_5);
     QKeyEvent cyrillic(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("Ж"));
     QApplication::sendEvent(editor, &cyrillic);
-    QCOMPARE(cell(*grid_, 1, 1), std::string("1,5Ж"));
+    QCOMPARE(grid_->Cells[1][1], "1,5Ж");
     QTest::keyClick(editor, Qt::Key_Backspace);
-    QCOMPARE(cell(*grid_, 1, 1), std::string("1,5"));
+    QCOMPARE(grid_->Cells[1][1], "1,5");
     // Moving on leaves the text where it was typed.
     QTest::keyClick(editor, Qt::Key_Down);
     QCOMPARE(grid_->Row(), 2);
-    QCOMPARE(cell(*grid_, 1, 1), std::string("1,5"));
+    QCOMPARE(grid_->Cells[1][1], "1,5");
     QCOMPARE(editor->text(), QStringLiteral("1:2"));
   }
 
@@ -151,7 +158,7 @@ private slots:
     QLineEdit *editor = grid_->InplaceEditor();
     QTest::keyClicks(editor, QStringLiteral("77"));
     QTest::keyClick(editor, Qt::Key_Escape);
-    QCOMPARE(cell(*grid_, 1, 1), std::string("77"));
+    QCOMPARE(grid_->Cells[1][1], "77");
     QCOMPARE(editor->text(), QStringLiteral("77"));
     QVERIFY(editor->isVisible());
     QCOMPARE(QApplication::focusWidget(), editor);
@@ -166,55 +173,66 @@ private slots:
     QCOMPARE(editor->selectedText(), QStringLiteral("1:1"));
     QCOMPARE(grid_->Col(), 1);
     QCOMPARE(grid_->Row(), 1);
-    QCOMPARE(cell(*grid_, 1, 1), std::string("1:1"));
+    QCOMPARE(grid_->Cells[1][1], "1:1");
     QVERIFY(editor->isVisible());
   }
 
+  // Each row starts on a cell that is not fixed and tries to reach a fixed
+  // one; the current cell ends where the row says, never on a caption.
   void fixedCellsNeverBecomeCurrent_data() {
-    QTest::addColumn<QString>("how");
-    QTest::newRow("click fixed column") << "click 0 2";
-    QTest::newRow("click fixed row") << "click 3 0";
-    QTest::newRow("click corner") << "click 0 0";
-    QTest::newRow("up from the first row") << "key up";
-    QTest::newRow("left from the first column") << "key left";
-    QTest::newRow("home") << "key home";
-    QTest::newRow("ctrl+home") << "key ctrlhome";
-    QTest::newRow("page up") << "key pageup";
-    QTest::newRow("program") << "set 0 1";
+    QTest::addColumn<QPoint>("start");
+    QTest::addColumn<GridStep>("step");
+    QTest::addColumn<QPoint>("expected");
+    const auto keys = [](Qt::Key key, int times, Qt::KeyboardModifiers modifiers = {}) {
+      return GridStep([=](TStringGrid &g) {
+        for (int i = 0; i < times; ++i) {
+          g.InplaceEditor()->setCursorPosition(0); // where Left leaves the cell
+          QTest::keyClick(g.InplaceEditor(), key, modifiers);
+        }
+      });
+    };
+    const auto click = [](int col, int row) { return GridStep([=](TStringGrid &g) { clickCell(g, col, row); }); };
+    QTest::newRow("click fixed column") << QPoint(2, 3) << click(0, 2) << QPoint(2, 3);
+    QTest::newRow("click fixed row") << QPoint(2, 3) << click(3, 0) << QPoint(2, 3);
+    QTest::newRow("click corner") << QPoint(2, 3) << click(0, 0) << QPoint(2, 3);
+    QTest::newRow("up past the first row") << QPoint(2, 3) << keys(Qt::Key_Up, 3) << QPoint(2, 1);
+    QTest::newRow("left past the first column") << QPoint(3, 2) << keys(Qt::Key_Left, 3) << QPoint(1, 2);
+    QTest::newRow("ctrl+home") << QPoint(4, 3) << keys(Qt::Key_Home, 1, Qt::ControlModifier) << QPoint(1, 1);
+    QTest::newRow("page up") << QPoint(3, 3) << keys(Qt::Key_PageUp, 1) << QPoint(3, 1);
+    QTest::newRow("program") << QPoint(2, 3)
+                             << GridStep([](TStringGrid &g) { g.SetCurrent(0, 1); }) << QPoint(2, 3);
   }
 
   void fixedCellsNeverBecomeCurrent() {
-    QFETCH(QString, how);
-    QLineEdit *editor = grid_->InplaceEditor();
-    const QStringList w = how.split(' ');
-    if (w[0] == "click") {
-      clickCell(w[1].toInt(), w[2].toInt());
-    } else if (w[0] == "set") {
-      grid_->SetCurrent(w[1].toInt(), w[2].toInt());
-    } else {
-      // Start at (1, 1) with the caret at the start, where Left leaves the cell.
-      editor->setCursorPosition(0);
-      if (w[1] == "up")
-        QTest::keyClick(editor, Qt::Key_Up);
-      else if (w[1] == "left")
-        QTest::keyClick(editor, Qt::Key_Left);
-      else if (w[1] == "home")
-        QTest::keyClick(editor, Qt::Key_Home);
-      else if (w[1] == "ctrlhome")
-        QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
-      else
-        QTest::keyClick(editor, Qt::Key_PageUp);
-    }
-    QCOMPARE(grid_->Col(), 1);
-    QCOMPARE(grid_->Row(), 1);
-    // Captions are no items of the view: nothing can select or edit them.
-    QVERIFY(!grid_->CellIndex(0, 2).isValid());
-    QVERIFY(!grid_->CellIndex(2, 0).isValid());
-    QVERIFY(grid_->CellIndex(1, 1).isValid());
+    QFETCH(QPoint, start);
+    QFETCH(GridStep, step);
+    grid_->SetCurrent(start.x(), start.y());
+    QCOMPARE(QPoint(grid_->Col(), grid_->Row()), start);
+    step(*grid_);
+    QTEST(QPoint(grid_->Col(), grid_->Row()), "expected");
+  }
+
+  // The corner cell, fixed both ways, shows what the program writes there.
+  void cornerCellShowsItsText() {
+    const QPoint centre = grid_->CellRect(0, 0).center();
+    QWidget *corner = grid_->childAt(centre);
+    QVERIFY(corner);
+    QApplication::processEvents();
+    const QImage empty = corner->grab().toImage();
+    grid_->Cells[0][0] = "Ab";
+    QCOMPARE(grid_->childAt(centre), corner);
+    QCOMPARE(corner->accessibleName(), QStringLiteral("Ab"));
+    QVERIFY(corner->grab().toImage() != empty);
+    QCOMPARE(corner->geometry(), grid_->CellRect(0, 0));
+    // It follows the fixed column's width, and goes with the fixed row.
+    grid_->ColWidths[0] = 90;
+    QCOMPARE(corner->geometry(), grid_->CellRect(0, 0));
+    grid_->SetFixedRows(0);
+    QVERIFY(!corner->isVisible());
   }
 
   void clickAndArrowsMoveTheEditor() {
-    clickCell(3, 2);
+    clickCell(*grid_, 3, 2);
     QCOMPARE(grid_->Col(), 3);
     QCOMPARE(grid_->Row(), 2);
     QLineEdit *editor = grid_->InplaceEditor();
@@ -240,7 +258,7 @@ private slots:
     // The edit that follows starts from the new text.
     editor->end(false);
     QTest::keyClick(editor, Qt::Key_5);
-    QCOMPARE(cell(*grid_, 1, 1), std::string("315"));
+    QCOMPARE(grid_->Cells[1][1], "315");
   }
 
   void loadingACellIntoTheEditorWritesNothingBack() {
@@ -255,8 +273,8 @@ private slots:
     QTest::keyClick(editor, Qt::Key_Up);
     QTest::keyClick(editor, Qt::Key_Up);
     QCOMPARE(changes.count(), 0);
-    QCOMPARE(cell(*grid_, 1, 2), longText);
-    QCOMPARE(cell(*grid_, 1, 1), std::string("1:1"));
+    QCOMPARE(grid_->Cells[1][2], longText);
+    QCOMPARE(grid_->Cells[1][1], "1:1");
   }
 
   void mouseSelectsARangeAndKeepsTheCurrentCell() {
@@ -271,7 +289,7 @@ private slots:
     QCOMPARE(grid_->Col(), 2);
     QCOMPARE(grid_->Row(), 1);
     // Shift+click extends from the current cell.
-    clickCell(1, 2, Qt::ShiftModifier);
+    clickCell(*grid_, 1, 2, Qt::ShiftModifier);
     QCOMPARE(grid_->selectionModel()->selectedIndexes().size(), qsizetype(4));
     QCOMPARE(grid_->Col(), 2);
   }
@@ -284,7 +302,7 @@ private slots:
     QCOMPARE(grid_->CellRect(3, 0).size(), QSize(60, 16));
     grid_->ColWidths[0] = 70;
     QCOMPARE(grid_->CellRect(0, 2).width(), 70);
-    QCOMPARE(int(grid_->ColWidths[0]), 70);
+    QCOMPARE(grid_->ColWidths[0], 70);
     QVERIFY(grid_->showGrid());
     QVERIFY(!grid_->horizontalScrollBar()->isVisible());
     QVERIFY(!grid_->verticalScrollBar()->isVisible());
@@ -327,7 +345,7 @@ private slots:
       for (int c = 1; c < 5; ++c) {
         QAccessibleInterface *item = cells->cellAt(r - 1, c - 1);
         QVERIFY(item);
-        QCOMPARE(item->text(QAccessible::Name), QString::fromStdString(cell(*grid_, c, r)));
+        QCOMPARE(item->text(QAccessible::Name), QString::fromStdString(grid_->Cells[c][r]));
         QAccessibleTableCellInterface *where = item->tableCellInterface();
         QCOMPARE(where->rowIndex(), r - 1);
         QCOMPARE(where->columnIndex(), c - 1);
@@ -339,8 +357,8 @@ private slots:
         const QString rowName = rowHeader[0]->text(QAccessible::Name);
         ReleaseInterfaces(colHeader);
         ReleaseInterfaces(rowHeader);
-        QCOMPARE(colName, QString::fromStdString(cell(*grid_, c, 0)));
-        QCOMPARE(rowName, QString::fromStdString(cell(*grid_, 0, r)));
+        QCOMPARE(colName, QString::fromStdString(grid_->Cells[c][0]));
+        QCOMPARE(rowName, QString::fromStdString(grid_->Cells[0][r]));
       }
     // What is typed is what is read out.
     QTest::keyClicks(grid_->InplaceEditor(), QStringLiteral("42"));

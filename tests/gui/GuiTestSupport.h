@@ -4,13 +4,16 @@
 // object, and a watcher that answers error boxes.
 
 #include "platform/Application.h"
+#include "platform/Grids.h"
 #include "platform/NumberText.h"
+#include "ui/Unit1.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QMessageBox>
 #include <QObject>
+#include <QStandardPaths>
 #include <QString>
 #include <QTest>
 #include <QTimer>
@@ -18,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 // Makes Name (such as "ru_RU.UTF-8") the numeric locale of the environment
@@ -38,6 +42,14 @@ inline bool UseNumericLocale(const std::string &Name, char Expected) {
   setenv("LC_ALL", Name.c_str(), 1);
   RefreshDecimalSeparator();
   return DecimalSeparator() == Expected;
+}
+
+// What QCOMPARE prints for a grid's cell text or column width.
+template <class Value> char *toString(const TStringGrid::Ref<Value, 0> &Element) {
+  if constexpr (std::is_same_v<Value, std::string>)
+    return QTest::toString(QString::fromStdString(Element));
+  else
+    return QTest::toString(Value(Element));
 }
 
 // Frees accessibility interfaces that Qt handed out for the caller to own
@@ -61,6 +73,22 @@ inline void ResetNumericLocale() {
   unsetenv("LC_ALL");
   unsetenv("LOCPATH");
   RefreshDecimalSeparator();
+}
+
+// The main window's three tables, for test rows.
+enum class Table { Prices, Demand, Results };
+Q_DECLARE_METATYPE(Table)
+
+inline TStringGrid *TableOf(TForm1 &Form, Table Which) {
+  switch (Which) {
+  case Table::Prices:
+    return Form.pricelist;
+  case Table::Demand:
+    return Form.demandlist;
+  case Table::Results:
+    break;
+  }
+  return Form.resultlist;
 }
 
 // What an error box looked like when it was answered.
@@ -113,6 +141,8 @@ private:
 
 #define ZAPAS_GUI_TEST_MAIN(TestClass)                                                                                 \
   int main(int argc, char **argv) {                                                                                    \
+    /* The kept tables and the settings go to Qt's test folders. */                                                   \
+    QStandardPaths::setTestModeEnabled(true);                                                                          \
     TApplication app(argc, argv);                                                                                      \
     TestClass test;                                                                                                    \
     return QTest::qExec(&test, argc, argv);                                                                            \
