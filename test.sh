@@ -17,6 +17,10 @@ for preset in release sanitize tsan; do
   ctest --preset "$preset" -j "$jobs"
 done
 
+# What the release build installs, and its Debian package.
+echo "=== install and package ==="
+scripts/check-package.sh build/release
+
 # One fuzzing process (fine on two cores). New inputs go to the corpus in the
 # build folder; the seeds in fuzz/seeds are only read.
 fuzz_seconds=${ZAPAS_FUZZ_SECONDS:-20}

@@ -14,3 +14,8 @@ int RunGuarded(const std::function<void()> &Steps);
 
 // Initialize, create the main window, run the message loop; guarded.
 int WinMain(TApplication &App);
+
+// The whole program: names it (application name, version, desktop entry),
+// answers --help, --version and bad options without a window, and otherwise
+// makes the application object and runs WinMain. Returns the exit code.
+int RunProgram(int &argc, char **argv);

@@ -1,7 +1,3 @@
 #include "app/Program.h"
-#include "platform/Application.h"
 
-int main(int argc, char **argv) {
-  TApplication App(argc, argv);
-  return WinMain(App);
-}
+int main(int argc, char **argv) { return RunProgram(argc, argv); }

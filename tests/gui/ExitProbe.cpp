@@ -1,12 +1,16 @@
 // A Qt generic plugin that the exit-code tests load into the real program
 // (QT_QPA_GENERIC_PLUGINS=zapasexitprobe) to drive it from inside:
 //   ZAPAS_EXIT_PROBE=close   closes the window once the message loop runs;
-//   ZAPAS_EXIT_PROBE=throw   also throws out of the message loop as it ends.
+//   ZAPAS_EXIT_PROBE=throw   also throws out of the message loop as it ends;
+//   ZAPAS_EXIT_PROBE=names   first prints the application's name, version
+//                            and desktop entry and the width of its 48
+//                            pixel icon, then closes the window.
 // Every top-level window closed and every message box answered is printed
 // on standard output.
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QGenericPlugin>
 #include <QMessageBox>
 #include <QTimer>
@@ -52,7 +56,15 @@ public:
     boxes->start(10);
     if (mode == "throw")
       QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { throw std::runtime_error("out of the loop"); });
-    QTimer::singleShot(0, probe, &closeWindows);
+    // Once the message loop runs, the program has finished its start-up.
+    QTimer::singleShot(0, probe, [mode] {
+      if (mode == "names")
+        print(QStringLiteral("names %1 %2 %3 icon %4")
+                  .arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion(),
+                       QGuiApplication::desktopFileName())
+                  .arg(QGuiApplication::windowIcon().pixmap(48, 48).width()));
+      closeWindows();
+    });
     return probe;
   }
 };

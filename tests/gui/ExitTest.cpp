@@ -1,5 +1,7 @@
 // The exit codes of the real program, driven by the exit probe plugin.
 
+#include "ZapasInfo.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
@@ -10,25 +12,44 @@ class ExitTest : public QObject {
 private slots:
   void exitCodes_data() {
     QTest::addColumn<QString>("mode");
+    QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("output");
-    QTest::newRow("window closed") << "close" << 0 << "close Проблема запасов\n";
+    QTest::newRow("window closed") << "close" << QStringList() << 0 << "close Проблема запасов\n";
     // An error escaping the message loop is shown, with no text as it is
     // none of the program's errors, and is a failure.
-    QTest::newRow("error out of the loop") << "throw" << 1 << "close Проблема запасов\nbox zapas|\n";
+    QTest::newRow("error out of the loop") << "throw" << QStringList() << 1
+                                           << "close Проблема запасов\nbox zapas|\n";
+    // The desktop entry's name lets the window system find the icon; the
+    // window has one even where no icon theme holds it.
+    QTest::newRow("names, desktop entry and icon")
+        << "names" << QStringList() << 0
+        << QStringLiteral("names zapas %1 %2 icon 48\nclose Проблема запасов\n")
+               .arg(QString::fromUtf8(ZapasInfo::Version), QString::fromUtf8(ZapasInfo::AppId));
+    // The command line is read before the application object; Qt's own
+    // options must still reach it (here with no platform in the environment).
+    QTest::newRow("Qt options reach the application object")
+        << "close" << QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen")} << 0
+        << "close Проблема запасов\n";
   }
 
   void exitCodes() {
     QFETCH(QString, mode);
+    QFETCH(QStringList, arguments);
     QProcess zapas;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (arguments.contains(QStringLiteral("-platform"))) {
+      for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(QString::fromLatin1(name));
+    } else {
+      env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    }
     env.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(ZAPAS_PROBE_DIR));
     env.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("zapasexitprobe"));
     env.insert(QStringLiteral("ZAPAS_EXIT_PROBE"), mode);
     zapas.setProcessEnvironment(env);
     zapas.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    zapas.start(QStringLiteral(ZAPAS_EXE), {});
+    zapas.start(QStringLiteral(ZAPAS_EXE), arguments);
     QVERIFY(zapas.waitForFinished(60000));
     QCOMPARE(zapas.exitStatus(), QProcess::NormalExit);
     QTEST(QString::fromUtf8(zapas.readAllStandardOutput()), "output");
