@@ -3,6 +3,8 @@
 #include "platform/Application.h"
 #include "ui/Unit1.h"
 
+#include <QTimer>
+
 int RunGuarded(const std::function<void()> &Steps) {
   try {
     Steps();
@@ -14,10 +16,12 @@ int RunGuarded(const std::function<void()> &Steps) {
   return 1;
 }
 
-int WinMain(TApplication &App) {
-  return RunGuarded([&App] {
+int WinMain(TApplication &App, const QString &File) {
+  return RunGuarded([&App, &File] {
     App.Initialize();
     App.CreateForm(Form1);
+    if (!File.isEmpty())
+      QTimer::singleShot(0, Form1, [File] { Form1->OpenFile(File); });
     App.Run();
   });
 }
