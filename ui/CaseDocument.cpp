@@ -165,13 +165,14 @@ void TCaseDocument::showError(const QString &Message) {
 }
 
 bool TCaseDocument::Open(const QString &Path) {
-  if (!MayDiscardChanges())
-    return false;
+  // A bad file is reported before anything is asked.
   const TCaseRead Read = LoadCaseFile(Path);
   if (!Read.Tables) {
     showError(Read.Error);
     return false;
   }
+  if (!MayDiscardChanges())
+    return false;
   auto *Edit = new TTableEdit(QStringLiteral("Открыть «%1»").arg(QFileInfo(Path).fileName()),
                               ChangesTo(grids_, *Read.Tables));
   Edit->SetColumns(grids_.Demand, grids_.Demand->ColCount(), Read.Tables->DemandColumns);
