@@ -155,23 +155,25 @@ QString quoted(const QString &Path) { return QStringLiteral("«%1»").arg(Path);
 
 } // namespace
 
+// Written by hand around QJsonDocument's rows, for a person to read and a
+// tool to diff: the members in a fixed order, one table row per line.
 QByteArray FormatCase(const TCaseTables &Tables) {
-  QJsonObject Root;
-  Root.insert(QStringLiteral("format"), QLatin1String(CaseFile::FormatName));
-  Root.insert(QStringLiteral("version"), CaseFile::Version);
-  Root.insert(QStringLiteral("demandColumns"), Tables.DemandColumns);
-  QJsonArray Prices, Demand, Results;
-  for (const auto &Row : Tables.Prices)
-    Prices.append(row(Row));
-  const std::size_t Length = demandLength(Tables);
-  for (const auto &Row : Tables.Demand)
-    Demand.append(row(Row, Length));
-  for (const auto &Row : Tables.Results)
-    Results.append(row(Row));
-  Root.insert(QStringLiteral("prices"), Prices);
-  Root.insert(QStringLiteral("demand"), Demand);
-  Root.insert(QStringLiteral("results"), Results);
-  return QJsonDocument(Root).toJson(QJsonDocument::Indented);
+  auto table = [](const char *Name, const auto &Rows, std::size_t Length, bool Last) {
+    QByteArray Text = QByteArray("    \"") + Name + "\": [\n";
+    for (std::size_t r = 0; r < Rows.size(); ++r) {
+      Text += "        " + QJsonDocument(row(Rows[r], Length)).toJson(QJsonDocument::Compact);
+      Text += r + 1 < Rows.size() ? ",\n" : "\n";
+    }
+    return Text + (Last ? "    ]\n" : "    ],\n");
+  };
+  QByteArray Text = "{\n";
+  Text += QByteArray("    \"format\": \"") + CaseFile::FormatName + "\",\n";
+  Text += "    \"version\": " + QByteArray::number(CaseFile::Version) + ",\n";
+  Text += "    \"demandColumns\": " + QByteArray::number(Tables.DemandColumns) + ",\n";
+  Text += table("prices", Tables.Prices, TCaseTables::PriceCols, false);
+  Text += table("demand", Tables.Demand, demandLength(Tables), false);
+  Text += table("results", Tables.Results, TCaseTables::ResultCols, true);
+  return Text + "}\n";
 }
 
 TCaseRead ParseCase(const QByteArray &Data) {
