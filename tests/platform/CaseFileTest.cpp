@@ -119,6 +119,25 @@ TEST(CaseFormat, HiddenColumnsAreWrittenUpToTheLastText) {
   EXPECT_EQ(length(T), 61);
 }
 
+// The README's example is a case file as the program writes it.
+TEST(CaseFormat, ReadmeExampleIsWhatTheProgramWrites) {
+  QFile Readme(QStringLiteral(ZAPAS_README));
+  ASSERT_TRUE(Readme.open(QIODevice::ReadOnly));
+  const QByteArray Text = Readme.readAll();
+  const qsizetype Section = Text.indexOf("## Case files");
+  ASSERT_GE(Section, 0);
+  const qsizetype Start = Text.indexOf("```json\n", Section) + 8;
+  const qsizetype End = Text.indexOf("```", Start);
+  ASSERT_GT(End, Start);
+  const QByteArray Example = Text.mid(Start, End - Start);
+  const TCaseRead Read = ParseCase(Example);
+  ASSERT_TRUE(Read.Tables) << Read.Error.toStdString();
+  EXPECT_EQ(FormatCase(*Read.Tables).toStdString(), Example.toStdString());
+  TCaseTables Expected = example();
+  Expected.Results = {{{"31", "0", "30", ""}, {"15,384", "0", "29,9152", "45,2992"}}};
+  EXPECT_EQ(*Read.Tables, Expected);
+}
+
 // What version 1 promises: members it does not know are ignored.
 TEST(CaseFormat, VersionOneIgnoresMembersItDoesNotKnow) {
   QByteArray Data = FormatCase(example());
