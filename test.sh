@@ -4,17 +4,28 @@
 # ThreadSanitizer, then fuzzes the number texts and the case-file reader, each
 # for a bounded time (libFuzzer, ZAPAS_FUZZ_SECONDS, default 20; 0 skips
 # them). Exits non-zero on any failure.
+# Tests that cannot run here (no locale can be generated, no monospace font)
+# skip themselves; the last line says how many did and which.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 scripts/install-deps.sh
 
 jobs=$(nproc)
+skipped=()
 for preset in release sanitize tsan; do
   echo "=== $preset ==="
   cmake --preset "$preset" -DZAPAS_WERROR=ON >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
-  ctest --preset "$preset" -j "$jobs"
+  junit="$PWD/build/$preset/ctest-results.xml"
+  ctest --preset "$preset" -j "$jobs" --output-junit "$junit"
+  # A skipped GoogleTest case prints "[  SKIPPED ] Suite.Name (0 ms)", a
+  # skipped Qt Test function "SKIP   : Class::function(row) reason"; ctest
+  # sees the second only as a pass of the whole program.
+  while IFS= read -r name; do
+    skipped+=("$preset: $name")
+  done < <(sed -n -e 's/^\[  SKIPPED \] \([^ ]*\) ([0-9]* ms)$/\1/p' \
+                  -e 's/^SKIP   : \([^(]*([^)]*)\).*/\1/p' "$junit" | sort -u)
 done
 
 # What the release build installs, and its Debian package.
@@ -37,4 +48,11 @@ if [[ "$fuzz_seconds" != 0 ]]; then
   build/fuzz/fuzz/CaseFileFuzz -max_total_time="$fuzz_seconds" -max_len=65536 -timeout=10 \
     -rss_limit_mb=2048 -dict=fuzz/CaseFile.dict -print_final_stats=1 \
     build/fuzz/case-corpus fuzz/case-seeds
+fi
+
+if ((${#skipped[@]} > 0)); then
+  printf -v list '%s; ' "${skipped[@]}"
+  echo "Skipped: ${#skipped[@]} tests (${list%; })"
+else
+  echo "Skipped: none"
 fi

@@ -4,6 +4,9 @@
 #include "ui/Unit1.h"
 
 #include <QTimer>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 int RunGuarded(const std::function<void()> &Steps) {
   try {
@@ -16,9 +19,22 @@ int RunGuarded(const std::function<void()> &Steps) {
   return 1;
 }
 
+bool InstallQtTranslations(TApplication &App) {
+  // The window speaks Russian whatever the regional setting is, and so do
+  // Qt's texts in it. The translator lives as long as the application.
+  auto *Translator = new QTranslator(&App);
+  if (!Translator->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete Translator;
+    return false;
+  }
+  return QCoreApplication::installTranslator(Translator);
+}
+
 int WinMain(TApplication &App, const QString &File) {
   return RunGuarded([&App, &File] {
     App.Initialize();
+    InstallQtTranslations(App);
     App.CreateForm(Form1);
     if (!File.isEmpty())
       QTimer::singleShot(0, Form1, [File] { Form1->OpenFile(File); });

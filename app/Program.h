@@ -14,9 +14,15 @@ class TApplication;
 // returned, 1 when an error was shown.
 int RunGuarded(const std::function<void()> &Steps);
 
-// Initialize, create the main window, run the message loop; guarded. A
-// File named opens once the loop runs, with the window shown: a bad one is
-// shown in the error box and the window keeps its built-in example.
+// Installs Qt's own Russian texts (the editor's context menu, the message
+// boxes' buttons, the file dialogs) from Qt's translations folder. False
+// when they are not installed; the English ones stay then.
+bool InstallQtTranslations(TApplication &App);
+
+// Initialize, install Qt's Russian texts, create the main window, run the
+// message loop; guarded. A File named opens once the loop runs, with the
+// window shown: a bad one is shown in the error box and the window keeps its
+// built-in example.
 int WinMain(TApplication &App, const QString &File = QString());
 
 // The whole program: names it (application name, version, desktop entry),

@@ -1,26 +1,35 @@
 #include "platform/Controls.h"
 
-#include <QEvent>
-#include <QPointer>
+#include <QLayout>
 #include <QRect>
 #include <QWidget>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
 
-// Keeps the placed children of one parent where their alignment and anchors
-// say, whenever the parent changes size. A child object of the parent.
-class Placement : public QObject {
+// The layout of a parent whose children are placed by their alignment and
+// anchors. Qt's layout system runs it whenever the parent changes size and
+// drops a child that is deleted; the placement itself is written here, as no
+// Qt layout keeps design bounds and distances to the parent's edges: the box
+// and grid layouts size their items from size hints, policies and spacing.
+// The border width is the layout's contents margins.
+class Placement : public QLayout {
 public:
-  explicit Placement(QWidget *parent) : QObject(parent), parent_(parent) {
-    setObjectName(QStringLiteral("zapas_placement"));
-    parent->installEventFilter(this);
+  explicit Placement(QWidget *parent) : QLayout(parent) {
+    // The design bounds are relative to the whole parent, not to the
+    // contents rectangle that a group box makes room for its caption in.
+    parent->setAttribute(Qt::WA_LayoutOnEntireRect);
+    // The parent keeps any size; a window is not held to a minimum.
+    setSizeConstraint(QLayout::SetNoConstraint);
+    setContentsMargins(0, 0, 0, 0);
   }
+  ~Placement() override = default;
 
   struct Child {
-    QPointer<QWidget> widget;
+    std::unique_ptr<QWidgetItem> item;
     QRect design;
     TAlign align = TAlign::alNone;
     TAnchors anchors = akLeft | akTop;
@@ -29,20 +38,22 @@ public:
   };
 
   static Placement *of(QWidget *parent) {
-    auto *p = parent->findChild<Placement *>(QStringLiteral("zapas_placement"), Qt::FindDirectChildrenOnly);
-    return p ? p : new Placement(parent);
+    if (auto *p = dynamic_cast<Placement *>(parent->layout()))
+      return p;
+    return new Placement(parent);
   }
 
   Child &child(QWidget *w) {
     for (Child &c : children_)
-      if (c.widget == w)
+      if (c.item->widget() == w)
         return c;
     Child c;
-    c.widget = w;
-    c.design = w->geometry().translated(-border_, -border_);
+    c.item = std::make_unique<QWidgetItem>(w);
+    c.design = w->geometry().translated(-border(), -border());
     c.parentWidth = innerWidth();
     c.parentHeight = innerHeight();
-    children_.push_back(c);
+    addChildWidget(w);
+    children_.push_back(std::move(c));
     return children_.back();
   }
 
@@ -52,61 +63,87 @@ public:
   }
 
   void setBorder(int width) {
-    border_ = width;
+    setContentsMargins(width, width, width, width);
     arrange();
   }
 
+  // Places every child now, for the parent's present size, and lets the
+  // layout system place them again on every resize from now on.
   void arrange() {
-    QRect free(border_, border_, innerWidth(), innerHeight());
+    invalidate();
+    activate();
+  }
+
+  void setGeometry(const QRect &rect) override {
+    QLayout::setGeometry(rect);
+    QRect free(border(), border(), innerWidth(), innerHeight());
     // Aligned controls take their side in the order top, bottom, left,
     // right, and the client control what is left.
     for (TAlign side : {TAlign::alTop, TAlign::alBottom, TAlign::alLeft, TAlign::alRight}) {
       for (Child &c : children_) {
-        if (!c.widget || c.align != side)
+        if (c.align != side)
           continue;
-        const int h = std::min(c.design.height(), std::max(free.height(), 0));
-        const int w = std::min(c.design.width(), std::max(free.width(), 0));
+        QWidget *w = c.item->widget();
+        const int height = std::min(c.design.height(), std::max(free.height(), 0));
+        const int width = std::min(c.design.width(), std::max(free.width(), 0));
         switch (side) {
         case TAlign::alTop:
-          c.widget->setGeometry(free.left(), free.top(), free.width(), h);
-          free.setTop(free.top() + h);
+          w->setGeometry(free.left(), free.top(), free.width(), height);
+          free.setTop(free.top() + height);
           break;
         case TAlign::alBottom:
-          c.widget->setGeometry(free.left(), free.bottom() + 1 - h, free.width(), h);
-          free.setBottom(free.bottom() - h);
+          w->setGeometry(free.left(), free.bottom() + 1 - height, free.width(), height);
+          free.setBottom(free.bottom() - height);
           break;
         case TAlign::alLeft:
-          c.widget->setGeometry(free.left(), free.top(), w, free.height());
-          free.setLeft(free.left() + w);
+          w->setGeometry(free.left(), free.top(), width, free.height());
+          free.setLeft(free.left() + width);
           break;
         default:
-          c.widget->setGeometry(free.right() + 1 - w, free.top(), w, free.height());
-          free.setRight(free.right() - w);
+          w->setGeometry(free.right() + 1 - width, free.top(), width, free.height());
+          free.setRight(free.right() - width);
           break;
         }
       }
     }
     for (Child &c : children_) {
-      if (!c.widget)
-        continue;
-      if (c.align == TAlign::alClient) {
-        c.widget->setGeometry(free.left(), free.top(), std::max(free.width(), 0), std::max(free.height(), 0));
-      } else if (c.align == TAlign::alNone) {
-        c.widget->setGeometry(anchored(c));
-      }
+      if (c.align == TAlign::alClient)
+        c.item->widget()->setGeometry(free.left(), free.top(), std::max(free.width(), 0), std::max(free.height(), 0));
+      else if (c.align == TAlign::alNone)
+        c.item->widget()->setGeometry(anchored(c));
     }
   }
 
-protected:
-  bool eventFilter(QObject *watched, QEvent *event) override {
-    if (watched == parent_ && event->type() == QEvent::Resize)
-      arrange();
-    return false;
+  // What the design asks for: the union of the design bounds.
+  QSize sizeHint() const override {
+    QRect all;
+    for (const Child &c : children_)
+      all |= c.design;
+    return QSize(all.right() + 1 + 2 * border(), all.bottom() + 1 + 2 * border());
+  }
+  QSize minimumSize() const override { return {0, 0}; }
+
+  void addItem(QLayoutItem *item) override {
+    // Children join through SetBounds, SetAlign and SetAnchors only.
+    delete item;
+  }
+  int count() const override { return static_cast<int>(children_.size()); }
+  QLayoutItem *itemAt(int index) const override {
+    return index >= 0 && index < count() ? children_[static_cast<size_t>(index)].item.get() : nullptr;
+  }
+  QLayoutItem *takeAt(int index) override {
+    if (index < 0 || index >= count())
+      return nullptr;
+    const auto it = children_.begin() + index;
+    QLayoutItem *item = it->item.release();
+    children_.erase(it);
+    return item;
   }
 
 private:
-  int innerWidth() const { return std::max(parent_->width() - 2 * border_, 0); }
-  int innerHeight() const { return std::max(parent_->height() - 2 * border_, 0); }
+  int border() const { return contentsMargins().left(); }
+  int innerWidth() const { return std::max(parentWidget()->width() - 2 * border(), 0); }
+  int innerHeight() const { return std::max(parentWidget()->height() - 2 * border(), 0); }
 
   QRect anchored(const Child &c) const {
     const int rightGap = c.parentWidth - (c.design.left() + c.design.width());
@@ -121,11 +158,9 @@ private:
       height = std::max(innerHeight() - top - bottomGap, 0);
     else if (c.anchors & akBottom)
       top = innerHeight() - bottomGap - height;
-    return {left + border_, top + border_, width, height};
+    return {left + border(), top + border(), width, height};
   }
 
-  QWidget *parent_;
-  int border_ = 0;
   std::vector<Child> children_;
 };
 

@@ -1,6 +1,12 @@
 #include "platform/Grids.h"
 
 #include <QAbstractTableModel>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMimeData>
+#include <QToolTip>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -163,7 +169,29 @@ public:
     return orientation() == Qt::Horizontal ? QSize(base.width(), thickness_) : QSize(thickness_, base.height());
   }
 
+protected:
+  void paintEvent(QPaintEvent *event) override {
+    QHeaderView::paintEvent(event);
+    paintPastTheLastSection();
+  }
+
 private:
+  // The captions end with the last row or column: beyond it the header
+  // shows the grid's empty area, not an empty caption running on.
+  void paintPastTheLastSection() {
+    const int n = count();
+    const int end = n > 0 ? sectionViewportPosition(n - 1) + sectionSize(n - 1) : 0;
+    QRect rest = viewport()->rect();
+    if (orientation() == Qt::Horizontal)
+      rest.setLeft(std::max(end, 0));
+    else
+      rest.setTop(std::max(end, 0));
+    if (rest.isEmpty())
+      return;
+    QPainter painter(viewport());
+    painter.fillRect(rest, palette().color(QPalette::Base));
+  }
+
   int thickness_ = 0;
 };
 
@@ -234,6 +262,8 @@ protected:
   }
 
   void keyPressEvent(QKeyEvent *event) override {
+    if (pastes(event) || typesNothing(event))
+      return;
     const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
     switch (event->key()) {
     case Qt::Key_Escape:
@@ -273,22 +303,175 @@ protected:
     QLineEdit::keyPressEvent(event);
   }
 
+  // Every way text comes in from outside goes through the grid's PasteText:
+  // the paste key, the context menu, the middle button and a drop.
+  void contextMenuEvent(QContextMenuEvent *event) override {
+    QMenu *menu = createStandardContextMenu();
+    // The menu's paste is known by its text, the line edit's own.
+    const QString pasteText = QCoreApplication::translate("QLineEdit", "&Paste");
+    for (QAction *action : menu->actions()) {
+      if (action->isSeparator() || !action->text().startsWith(pasteText))
+        continue;
+      action->setObjectName(QStringLiteral("edit-paste"));
+      action->disconnect(this);
+      connect(action, &QAction::triggered, this, [this] { grid_->PasteText(QGuiApplication::clipboard()->text()); });
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+  }
+
+  void mouseReleaseEvent(QMouseEvent *event) override {
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+      if (rect().contains(event->position().toPoint()))
+        grid_->PasteText(QGuiApplication::clipboard()->text(QClipboard::Selection));
+      event->accept();
+      return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+  }
+
+  void dropEvent(QDropEvent *event) override {
+    QMimeData clean;
+    clean.setText(TStringGrid::CellTextFromPaste(event->mimeData()->text()));
+    QDropEvent copy(event->position(), event->possibleActions(), &clean, event->buttons(), event->modifiers());
+    QLineEdit::dropEvent(&copy);
+    event->setDropAction(copy.dropAction());
+    event->setAccepted(copy.isAccepted());
+  }
+
 private:
   // Whether Left or Right moves to the next cell rather than within the
-  // text: at the text's edge with the whole text or nothing selected. With
-  // Shift it extends the grid's selection once the whole text is selected,
-  // or from the edge when nothing is.
+  // text: with the whole text selected, or with nothing selected and the
+  // cursor at that edge. With Shift the move extends the grid's selection.
   bool leavesText(const QKeyEvent *event) const {
     const bool whole = hasSelectedText() && selectedText().size() == text().size();
-    const bool left = event->key() == Qt::Key_Left;
-    const bool atEdge = left ? cursorPosition() == 0 : cursorPosition() == text().size();
-    if (event->modifiers().testFlag(Qt::ShiftModifier))
-      return whole || (!hasSelectedText() && atEdge);
-    return (whole && !left) || ((!hasSelectedText() || whole) && atEdge);
+    const bool atEdge = event->key() == Qt::Key_Left ? cursorPosition() == 0 : cursorPosition() == text().size();
+    return whole || (!hasSelectedText() && atEdge);
+  }
+
+  // A key with Ctrl, Alt or Meta that is no shortcut (those never get here)
+  // types nothing: Alt+= leaves "0,1" as it is. Ctrl and Alt together are
+  // AltGr on some keyboards, which types the characters it is for.
+  static bool typesNothing(QKeyEvent *event) {
+    const Qt::KeyboardModifiers held =
+        event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (!held || held == (Qt::ControlModifier | Qt::AltModifier))
+      return false;
+    const QString text = event->text();
+    if (text.isEmpty() || !std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); }))
+      return false;
+    // The editor's own commands, whatever text the key carries.
+    for (QKeySequence::StandardKey command :
+         {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::SelectAll, QKeySequence::Undo, QKeySequence::Redo,
+          QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord, QKeySequence::DeleteEndOfLine,
+          QKeySequence::MoveToStartOfLine, QKeySequence::MoveToEndOfLine, QKeySequence::MoveToNextChar,
+          QKeySequence::MoveToPreviousChar, QKeySequence::SelectStartOfLine, QKeySequence::SelectEndOfLine,
+          QKeySequence::Backspace, QKeySequence::Delete, QKeySequence::DeleteCompleteLine})
+      if (event->matches(command))
+        return false;
+    event->accept();
+    return true;
+  }
+
+  bool pastes(QKeyEvent *event) {
+    if (!event->matches(QKeySequence::Paste))
+      return false;
+    grid_->PasteText(QGuiApplication::clipboard()->text());
+    event->accept();
+    return true;
   }
 
   TStringGrid *grid_;
   bool pendingSelect_ = false;
+};
+
+// Widening a column with the mouse: dragging the border at a column's right
+// edge, in the caption column's header and, for a grid with no caption row,
+// among the cells; a double click there fits the column to its texts. The
+// caption row's own header does the same for its columns.
+class ColumnSizer : public QObject {
+public:
+  explicit ColumnSizer(TStringGrid *grid) : QObject(grid), grid_(grid) {}
+
+  static constexpr int Reach = 3; // pixels either side of a border
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (!w)
+      return false;
+    switch (event->type()) {
+    case QEvent::MouseMove: {
+      auto *e = static_cast<QMouseEvent *>(event);
+      const QPoint p = w->mapTo(grid_, e->position().toPoint());
+      if (dragging_ >= 0) {
+        grid_->SetColWidth(dragging_, std::max(startWidth_ + p.x() - startX_, 0));
+        return true;
+      }
+      if (borderAt(p) >= 0)
+        w->setCursor(Qt::SplitHCursor);
+      else
+        w->unsetCursor();
+      return false;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+      auto *e = static_cast<QMouseEvent *>(event);
+      if (e->button() != Qt::LeftButton)
+        return false;
+      const QPoint p = w->mapTo(grid_, e->position().toPoint());
+      const int col = borderAt(p);
+      if (col < 0)
+        return false;
+      if (event->type() == QEvent::MouseButtonDblClick) {
+        grid_->SetColWidth(col, grid_->FitColWidth(col));
+        return true;
+      }
+      dragging_ = col;
+      startX_ = p.x();
+      startWidth_ = grid_->GetColWidth(col);
+      return true;
+    }
+    case QEvent::MouseButtonRelease:
+      if (dragging_ < 0)
+        return false;
+      dragging_ = -1;
+      return true;
+    case QEvent::Leave:
+      if (dragging_ < 0)
+        w->unsetCursor();
+      return false;
+    default:
+      return false;
+    }
+  }
+
+private:
+  // The column whose right border is within reach of p, in the grid's
+  // coordinates; -1 for none.
+  int borderAt(const QPoint &p) const {
+    const QHeaderView *rows = grid_->verticalHeader();
+    const QRect area = grid_->viewport()->geometry();
+    if (grid_->FixedCols() > 0 && rows->isVisible()) {
+      const int edge = rows->geometry().right() + 1;
+      if (std::abs(p.x() - edge) <= Reach && p.y() >= rows->geometry().top() && p.y() <= rows->geometry().bottom())
+        return 0;
+    }
+    if (grid_->FixedRows() > 0 || !area.contains(p))
+      return -1;
+    const QHeaderView *cols = grid_->horizontalHeader();
+    for (int s = 0; s < cols->count(); ++s) {
+      const int edge = area.left() + cols->sectionViewportPosition(s) + cols->sectionSize(s);
+      if (std::abs(p.x() - edge) <= Reach)
+        return s + grid_->FixedCols();
+    }
+    return -1;
+  }
+
+  TStringGrid *grid_;
+  int dragging_ = -1;
+  int startX_ = 0;
+  int startWidth_ = 0;
 };
 
 TStringGrid::TStringGrid(QWidget *parent) : QTableView(parent) {
@@ -322,6 +505,7 @@ TStringGrid::TStringGrid(QWidget *parent) : QTableView(parent) {
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
   corner_ = new GridCorner(this);
+  setupColumnSizing();
 
   connect(editor_, &QLineEdit::textEdited, this, &TStringGrid::editorEdited);
   connect(horizontalHeader(), &QHeaderView::sectionResized, this, &TStringGrid::placeEditor);
@@ -644,9 +828,62 @@ void TStringGrid::updateGeometries() {
 }
 
 bool TStringGrid::viewportEvent(QEvent *event) {
-  if (event->type() == QEvent::ToolTip && !showHint_)
+  if (event->type() == QEvent::ToolTip) {
+    showCellToolTip(static_cast<QHelpEvent *>(event));
     return true;
+  }
   return QTableView::viewportEvent(event);
+}
+
+int TStringGrid::TextWidth(const QString &Text) const {
+  // The text and the margins a cell leaves either side of it.
+  const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+  return fontMetrics().horizontalAdvance(Text) + 2 * margin + 1;
+}
+
+bool TStringGrid::CellTextFits(int ACol, int ARow) const {
+  const QString text = QString::fromStdString(model_->text(ACol, ARow));
+  return text.isEmpty() || TextWidth(text) <= GetColWidth(ACol);
+}
+
+void TStringGrid::showCellToolTip(QHelpEvent *event) {
+  // The control's own hint (ShowHint) is not a cell's: a cell whose text is
+  // cut shows the whole text in every grid.
+  const QModelIndex i = indexAt(event->pos());
+  if (!i.isValid()) {
+    QToolTip::hideText();
+    return;
+  }
+  const int col = i.column() + FixedCols(), row = i.row() + FixedRows();
+  if (CellTextFits(col, row)) {
+    QToolTip::hideText();
+    return;
+  }
+  QToolTip::showText(event->globalPos(), QString::fromStdString(model_->text(col, row)), viewport(), visualRect(i));
+}
+
+int TStringGrid::FitColWidth(int ACol) const {
+  int width = 0;
+  for (int row = 0; row < RowCount(); ++row) {
+    const QString text = QString::fromStdString(model_->text(ACol, row));
+    if (!text.isEmpty())
+      width = std::max(width, TextWidth(text));
+  }
+  return std::max(width, DefaultRowHeight());
+}
+
+int TStringGrid::sizeHintForColumn(int column) const { return FitColWidth(column + FixedCols()); }
+
+void TStringGrid::setupColumnSizing() {
+  // The caption row's header resizes its columns itself (and fits one on a
+  // double click through sizeHintForColumn); the rest is the sizer's.
+  horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  auto *sizer = new ColumnSizer(this);
+  for (QWidget *w : {viewport(), static_cast<QWidget *>(verticalHeader()->viewport()),
+                     static_cast<QWidget *>(editor_)}) {
+    w->setMouseTracking(true);
+    w->installEventFilter(sizer);
+  }
 }
 
 void TStringGrid::updateCorner() {

@@ -27,6 +27,7 @@
 class QLineEdit;
 class GridModel;
 class GridEditor;
+class QHelpEvent;
 class GridCorner;
 
 class TStringGrid : public QTableView {
@@ -142,6 +143,12 @@ public:
   // blank. A cell text never holds either.
   static QString CellTextFromPaste(QString Text);
 
+  // The width a column needs for its longest text, captions included.
+  int FitColWidth(int ACol) const;
+  // Whether a cell's whole text shows in its column; a cell that does not
+  // shows it as a tooltip.
+  bool CellTextFits(int ACol, int ARow) const;
+
   // The editor on the current cell.
   QLineEdit *InplaceEditor() const;
   // The model index of a cell that is not fixed; invalid for a caption or a
@@ -161,6 +168,7 @@ protected:
   void scrollContentsBy(int dx, int dy) override;
   void updateGeometries() override;
   bool viewportEvent(QEvent *event) override;
+  int sizeHintForColumn(int column) const override;
 
 private:
   friend class GridEditor;
@@ -172,6 +180,9 @@ private:
   void updateCorner();
   void editorEdited(const QString &text);
   void navigate(QKeyEvent *event);
+  void setupColumnSizing();
+  void showCellToolTip(QHelpEvent *event);
+  int TextWidth(const QString &Text) const;
   void selectRange(const QModelIndex &from, const QModelIndex &to);
 
   GridModel *model_ = nullptr;

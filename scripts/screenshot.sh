@@ -10,16 +10,17 @@ out=${2:-docs/window.png}
 [[ -x "$exe" ]] || { echo "No $exe: build the release preset first" >&2; exit 1; }
 mkdir -p "$(dirname "$out")"
 
-# Inner size and design position of the main window; with no window manager
-# on the virtual server the window has no frame and sits exactly there.
-geometry=455x271+191+113
-
-export EXE=$exe OUT=$out GEOMETRY=$geometry
+# With no window manager on the virtual server the window has no frame and
+# sits at its design position; its size follows the font, so it is asked of
+# the X server (xdotool) rather than assumed.
+export EXE=$exe OUT=$out
 xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" bash -c '
   QT_QPA_PLATFORM=xcb "$EXE" &
   pid=$!
-  sleep 3
-  import -window root -crop "$GEOMETRY" +repage "$OUT"
+  window=$(xdotool search --sync --onlyvisible --name "Проблема запасов" | head -n 1)
+  sleep 2
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$OUT"
   kill "$pid"
   wait "$pid" 2>/dev/null || true
 '

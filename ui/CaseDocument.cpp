@@ -93,13 +93,13 @@ TCaseDocument::TCaseDocument(QWidget *Window, const TCaseGrids &Grids)
     A->setShortcut(Key);
     return A;
   };
-  OpenAction = make(QStringLiteral("Открыть…"), QKeySequence(Qt::CTRL | Qt::Key_O));
-  SaveAction = make(QStringLiteral("Сохранить"), QKeySequence(Qt::CTRL | Qt::Key_S));
-  SaveAsAction = make(QStringLiteral("Сохранить как…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-  RestoreAction = make(QStringLiteral("Вернуть таблицы прошлого сеанса"), QKeySequence());
-  UndoAction = make(QStringLiteral("Отменить"), QKeySequence(Qt::CTRL | Qt::Key_Z));
-  RedoAction = make(QStringLiteral("Повторить"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
-  RecentMenu = new QMenu(QStringLiteral("Недавние файлы"), Window);
+  OpenAction = make(QStringLiteral("&Открыть…"), QKeySequence(Qt::CTRL | Qt::Key_O));
+  SaveAction = make(QStringLiteral("&Сохранить"), QKeySequence(Qt::CTRL | Qt::Key_S));
+  SaveAsAction = make(QStringLiteral("Сохранить &как…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  RestoreAction = make(QStringLiteral("&Вернуть таблицы прошлого сеанса"), QKeySequence());
+  UndoAction = make(QStringLiteral("&Отменить"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+  RedoAction = make(QStringLiteral("&Повторить"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+  RecentMenu = new QMenu(QStringLiteral("&Недавние файлы"), Window);
 
   connect(OpenAction, &QAction::triggered, this, &TCaseDocument::OpenWithDialog);
   connect(SaveAction, &QAction::triggered, this, [this] { Save(); });

@@ -151,14 +151,8 @@ bool TRangeCommands::eventFilter(QObject *Watched, QEvent *Event) {
     Command = [this] { Cut(); };
   else if (Key->matches(QKeySequence::Delete) && hasRange(G))
     Command = [this] { Clear(); };
-  else if (Key->matches(QKeySequence::Paste))
-    // One cell's text goes in by the grid's rule for pasted text, as from
-    // the menu.
-    Command = [this, G] {
-      const QString Text = QApplication::clipboard()->text();
-      if (!Paste(Text))
-        G->PasteText(Text);
-    };
+  else if (Key->matches(QKeySequence::Paste) && IsRangeText(QApplication::clipboard()->text()))
+    Command = [this] { Paste(); };
   else if (Key->matches(QKeySequence::SelectAll) &&
            (Editor->text().isEmpty() || Editor->selectedText().size() == Editor->text().size()))
     // A second Ctrl+A, with the cell's text already selected, takes the grid.

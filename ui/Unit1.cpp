@@ -220,11 +220,22 @@ TForm1::TForm1(QWidget *parent) : TForm(parent) {
     for (TStringGrid *grid : {pricelist, demandlist, resultlist})
       if (now && (now == grid || now == grid->InplaceEditor()))
         lastGrid_ = grid;
+    updateActions();
   });
   updateActions();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+  // The controls go before the window's own connections do: nothing they
+  // or the application report on the way may reach the window's handlers.
+  Search->Abandon();
+  QObject::disconnect(qApp, nullptr, this, nullptr);
+  QObject::disconnect(QGuiApplication::clipboard(), nullptr, this, nullptr);
+  for (TStringGrid *grid : {pricelist, demandlist, resultlist}) {
+    QObject::disconnect(grid->InplaceEditor(), nullptr, this, nullptr);
+    QObject::disconnect(grid->model(), nullptr, this, nullptr);
+  }
+}
 
 void TForm1::runGuarded(const std::function<void()> &command) {
   try {
@@ -273,17 +284,17 @@ void TForm1::buildMenus() {
     if (!Ranges->Copy())
       currentGrid()->InplaceEditor()->copy();
   });
-  pasteAction = add(editMenu, QStringLiteral("Вст&авить"), QKeySequence::keyBindings(QKeySequence::Paste), [this] {
+  pasteAction = add(editMenu, QStringLiteral("В&ставить"), QKeySequence::keyBindings(QKeySequence::Paste), [this] {
     const QString text = QGuiApplication::clipboard()->text();
     if (!Ranges->Paste(text))
       currentGrid()->PasteText(text);
   });
-  clearAction = add(editMenu, QStringLiteral("&Очистить"), QKeySequence::keyBindings(QKeySequence::Delete), [this] {
+  clearAction = add(editMenu, QStringLiteral("О&чистить"), QKeySequence::keyBindings(QKeySequence::Delete), [this] {
     if (!Ranges->Clear())
       currentGrid()->InplaceEditor()->del();
   });
   editMenu->addSeparator();
-  selectAllAction = add(editMenu, QStringLiteral("Выделить &всё"), QKeySequence::keyBindings(QKeySequence::SelectAll),
+  selectAllAction = add(editMenu, QStringLiteral("В&ыделить всё"), QKeySequence::keyBindings(QKeySequence::SelectAll),
                         [this] { Ranges->SelectAll(); });
   // The editor handles these keys itself while it has the focus (the range
   // commands take them from it when they apply); the shortcuts here are
@@ -291,6 +302,11 @@ void TForm1::buildMenus() {
   for (QAction *action : {cutAction, copyAction, pasteAction, clearAction, selectAllAction})
     action->setShortcutContext(Qt::WidgetShortcut);
   connect(editMenu, &QMenu::aboutToShow, this, &TForm1::updateActions);
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TForm1::updateActions);
+  for (TStringGrid *grid : {pricelist, demandlist, resultlist}) {
+    connect(grid->InplaceEditor(), &QLineEdit::selectionChanged, this, &TForm1::updateActions);
+    connect(grid->InplaceEditor(), &QLineEdit::textChanged, this, &TForm1::updateActions);
+  }
 
   calcMenu = menuBar_->addMenu(QStringLiteral("&Расчёт"));
   calculateAction = add(calcMenu, QStringLiteral("&Рассчитать"),
@@ -321,9 +337,12 @@ void TForm1::buildMenus() {
 void TForm1::buildStatusBar() {
   statusLabel_ = new QLabel(statusBar_);
   statusLabel_->setTextFormat(Qt::PlainText);
+  // A long message or progress line is cut, never widens the window.
+  statusLabel_->setMinimumWidth(1);
   statusBar_->addWidget(statusLabel_, 1);
   progressLabel = new QLabel(statusBar_);
   progressLabel->setTextFormat(Qt::PlainText);
+  progressLabel->setMinimumWidth(1);
   progressBar = new QProgressBar(statusBar_);
   progressBar->setRange(0, 1000);
   progressBar->setTextVisible(false);
@@ -342,7 +361,10 @@ void TForm1::buildStatusBar() {
     w->hide();
 }
 
-void TForm1::showStatus(const QString &text) { statusLabel_->setText(text); }
+void TForm1::showStatus(const QString &text) {
+  statusLabel_->setText(text);
+  statusLabel_->setToolTip(text); // the whole of it where the bar cuts it
+}
 
 QString TForm1::statusText() const { return statusLabel_->text(); }
 

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -274,9 +275,13 @@ private slots:
   void localeChangeReadsTheSeparatorAgain() {
     if (!UseNumericLocale("ru_RU.UTF-8", ','))
       QSKIP("no comma locale can be made here (localedef and the locale sources)");
+    // The environment that gives the comma, set again after the reset.
+    const char *const LocPath = getenv("LOCPATH");
+    const std::string Folder = LocPath ? LocPath : "";
     ResetNumericLocale();
     QCOMPARE(DecimalSeparator(), '.');
-    setenv("LOCPATH", ZAPAS_TEST_LOCALE_DIR, 1);
+    if (!Folder.empty())
+      setenv("LOCPATH", Folder.c_str(), 1);
     setenv("LC_ALL", "ru_RU.UTF-8", 1);
     QCOMPARE(DecimalSeparator(), '.'); // read at start-up and on changes only
     QEvent change(QEvent::LocaleChange);

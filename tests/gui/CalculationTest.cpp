@@ -10,11 +10,13 @@
 
 #include <QLineEdit>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QToolButton>
 #include <QTest>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,7 +29,17 @@ constexpr std::array<std::array<int, 2>, 8> ResultCells{
 
 using Results = std::array<std::string, 8>;
 
+// A change a test row makes to the window before "=".
+using Edit = std::function<void(TForm1 &)>;
+
+// Writes Text into cell (Col, Row) of a table.
+Edit write(Table Which, int Col, int Row, const char *Text) {
+  return [=](TForm1 &Form) { TableOf(Form, Which)->Cells[Col][Row] = Text; };
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Edit)
 
 class CalculationTest : public QObject {
   Q_OBJECT
@@ -87,34 +99,73 @@ private slots:
 
   // Each bad cell ends the command before anything is written.
   void unreadableCell_data() {
-    QTest::addColumn<int>("col");
-    QTest::addColumn<int>("row");
-    QTest::addColumn<QString>("text"); // written to (col, row) of grid; empty: "+" instead
-    QTest::addColumn<QString>("grid");
+    QTest::addColumn<Edit>("edit");
     QTest::addColumn<QString>("message");
-    QTest::newRow("new empty level") << 0 << 0 << "" << "plus" << "'' is not a valid integer value.";
-    QTest::newRow("point in a comma setting") << 5 << 1 << "0.4" << "price"
+    QTest::newRow("new empty level") << Edit([](TForm1 &f) { f.SpeedButton1->Click(); })
+                                     << "'' is not a valid integer value.";
+    QTest::newRow("point in a comma setting") << write(Table::Prices, 5, 1, "0.4")
                                               << "'0.4' is not a valid floating point value.";
-    QTest::newRow("decimal level") << 3 << 0 << "1,5" << "demand" << "'1,5' is not a valid integer value.";
-    QTest::newRow("level with a trailing blank") << 3 << 0 << "20 " << "demand"
+    QTest::newRow("decimal level") << write(Table::Demand, 3, 0, "1,5") << "'1,5' is not a valid integer value.";
+    QTest::newRow("level with a trailing blank") << write(Table::Demand, 3, 0, "20 ")
                                                  << "'20 ' is not a valid integer value.";
-    QTest::newRow("decimal frequency") << 2 << 2 << "1,5" << "demand" << "'1,5' is not a valid integer value.";
-    QTest::newRow("share too large for a double") << 4 << 2 << "1E400" << "price" << "Floating point overflow.";
+    QTest::newRow("decimal frequency") << write(Table::Demand, 2, 2, "1,5") << "'1,5' is not a valid integer value.";
+    QTest::newRow("share too large for a double") << write(Table::Prices, 4, 2, "1E400") << "Floating point overflow.";
   }
 
   void unreadableCell() {
-    QFETCH(int, col);
-    QFETCH(int, row);
-    QFETCH(QString, text);
-    QFETCH(QString, grid);
+    QFETCH(Edit, edit);
     if (!UseNumericLocale("ru_RU.UTF-8", ','))
       QSKIP("no comma locale can be made here (localedef and the locale sources)");
     init();
     form_->resultlist->Cells[2][2] = "typed";
-    if (grid == "plus")
-      form_->SpeedButton1->Click();
-    else
-      (grid == "price" ? form_->pricelist : form_->demandlist)->Cells[col][row] = text.toStdString();
+    edit(*form_);
+
+    BoxWatcher watcher;
+    form_->Button2->Click();
+    QVERIFY(!form_->Search->Running());
+    QCOMPARE(watcher.boxes.size(), size_t(1));
+    QTEST(watcher.boxes[0].text, "message");
+    QCOMPARE(results(), (Results{"", "", "", "", "typed", "", "", ""}));
+  }
+
+  // With two bad cells only the first read is reported: shares, then
+  // prices, then levels, then frequencies, each in its own order, whatever
+  // comes first on the screen.
+  void onlyTheFirstBadCellReadIsReported_data() {
+    QTest::addColumn<Edit>("first");
+    QTest::addColumn<Edit>("second");
+    QTest::addColumn<QString>("message");
+    const QString floating = QStringLiteral("'%1' is not a valid floating point value.");
+    const QString integer = QStringLiteral("'%1' is not a valid integer value.");
+    QTest::newRow("share before the price left of it")
+        << write(Table::Prices, 5, 1, "s") << write(Table::Prices, 1, 1, "p") << floating.arg("s");
+    QTest::newRow("price before a level") << write(Table::Prices, 3, 3, "p") << write(Table::Demand, 1, 0, "l")
+                                          << floating.arg("p");
+    QTest::newRow("level before the frequency left of it")
+        << write(Table::Demand, 6, 0, "l") << write(Table::Demand, 1, 1, "f") << integer.arg("l");
+    QTest::newRow("share before a frequency") << write(Table::Prices, 5, 3, "s") << write(Table::Demand, 1, 1, "f")
+                                              << floating.arg("s");
+    QTest::newRow("shares in their order") << write(Table::Prices, 6, 1, "s1") << write(Table::Prices, 4, 2, "s2")
+                                           << floating.arg("s1");
+    QTest::newRow("prices row by row") << write(Table::Prices, 3, 1, "p1") << write(Table::Prices, 1, 2, "p2")
+                                       << floating.arg("p1");
+    QTest::newRow("levels left to right") << write(Table::Demand, 2, 0, "l1") << write(Table::Demand, 5, 0, "l2")
+                                          << integer.arg("l1");
+    QTest::newRow("frequencies row by row") << write(Table::Demand, 6, 2, "f2") << write(Table::Demand, 1, 3, "f3")
+                                            << integer.arg("f2");
+    QTest::newRow("overflowing share before a bad price")
+        << write(Table::Prices, 5, 1, "1E400") << write(Table::Prices, 1, 1, "p") << "Floating point overflow.";
+  }
+
+  void onlyTheFirstBadCellReadIsReported() {
+    QFETCH(Edit, first);
+    QFETCH(Edit, second);
+    if (!UseNumericLocale("ru_RU.UTF-8", ','))
+      QSKIP("no comma locale can be made here (localedef and the locale sources)");
+    init();
+    form_->resultlist->Cells[2][2] = "typed";
+    second(*form_);
+    first(*form_);
 
     BoxWatcher watcher;
     form_->Button2->Click();
@@ -248,10 +299,30 @@ private slots:
 
   void destroyingDuringASearchIsSafe() {
     makeHuge();
+    QPointer<TSearchJob> job = form_->Search;
+    int improvements = 0;
+    QObject watcher;
+    connect(form_->Search, &TSearchJob::Improved, &watcher, [&] { ++improvements; });
     form_->Button2->Click();
     QVERIFY(form_->Search->Running());
+    QTRY_VERIFY(improvements > 0); // deliveries are on their way
     form_.reset();
-    QTest::qWait(20); // whatever the worker had queued arrives for nobody
+    // The job went with the window, having stopped its worker; what the
+    // worker had queued arrives for nobody.
+    QVERIFY(!job);
+    const int before = improvements;
+    int queuedCalls = 0;
+    struct Counter : QObject {
+      int &calls;
+      explicit Counter(int &c) : calls(c) { qApp->installEventFilter(this); }
+      bool eventFilter(QObject *, QEvent *e) override {
+        calls += e->type() == QEvent::MetaCall;
+        return false;
+      }
+    } counter(queuedCalls);
+    QTest::qWait(30);
+    QCOMPARE(improvements, before);
+    QCOMPARE(queuedCalls, 0);
   }
 };
 

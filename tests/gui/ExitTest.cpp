@@ -60,9 +60,10 @@ private slots:
                               << QStringLiteral("box zapas|Не удалось открыть файл «%1»: это не файл задачи запасов.\n"
                                                 "close Проблема запасов\n")
                                      .arg(bad);
+    // The system's reason comes in Qt's words, Russian where its
+    // translations are installed.
     QTest::newRow("missing file") << "close" << QStringList{home_.filePath(QStringLiteral("missing.zapas"))} << 0
-                                  << QStringLiteral("box zapas|Не удалось прочитать файл «%1»: No such file or "
-                                                    "directory.\nclose Проблема запасов\n")
+                                  << QStringLiteral("box zapas|Не удалось прочитать файл «%1»: ")
                                          .arg(home_.filePath(QStringLiteral("missing.zapas")));
   }
 
@@ -87,7 +88,15 @@ private slots:
     zapas.start(QStringLiteral(ZAPAS_EXE), arguments);
     QVERIFY(zapas.waitForFinished(60000));
     QCOMPARE(zapas.exitStatus(), QProcess::NormalExit);
-    QTEST(QString::fromUtf8(zapas.readAllStandardOutput()), "output");
+    const QString out = QString::fromUtf8(zapas.readAllStandardOutput());
+    QFETCH(QString, output);
+    // A row's output that ends in ": " gives the start of the box's text,
+    // which goes on with the system's reason.
+    if (output.endsWith(QStringLiteral(": "))) {
+      QVERIFY2(out.startsWith(output) && out.endsWith(QStringLiteral(".\nclose Проблема запасов\n")), qPrintable(out));
+    } else {
+      QCOMPARE(out, output);
+    }
     QTEST(zapas.exitCode(), "code");
   }
 };

@@ -84,6 +84,11 @@ private slots:
     QCOMPARE(grid_->CellIndex(8, 3).data().toString(), QString());
     grid_->Cells[9][2] = "";
     QCOMPARE(grid_->Cells[9][2], "");
+    // One cell written from another copies the text; both stay where they are.
+    grid_->Cells[3][3] = grid_->Cells[1][2];
+    grid_->Cells[1][2] = "moved on";
+    QCOMPARE(grid_->Cells[3][3], "1:2");
+    QCOMPARE(grid_->CellIndex(3, 3).data().toString(), QStringLiteral("1:2"));
     // Texts are UTF-8 both ways.
     grid_->Cells[2][2] = "Известия";
     QCOMPARE(grid_->CellIndex(2, 2).data().toString(), QStringLiteral("Известия"));

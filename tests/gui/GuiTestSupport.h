@@ -6,6 +6,7 @@
 #include "platform/Application.h"
 #include "platform/Grids.h"
 #include "platform/NumberText.h"
+#include "tests/support/TestLocales.h"
 #include "ui/Unit1.h"
 
 #include <QAbstractButton>
@@ -19,27 +20,24 @@
 #include <QTimer>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 // Makes Name (such as "ru_RU.UTF-8") the numeric locale of the environment
 // and reads the decimal separator again. The locale is generated with
-// localedef into the build folder when the system does not have it. False
-// when that is not possible or the separator is not Expected.
+// localedef into the build folder, or else taken from the system. False
+// when neither gives a locale whose separator is Expected.
 inline bool UseNumericLocale(const std::string &Name, char Expected) {
-  namespace fs = std::filesystem;
-  const std::string Dir = ZAPAS_TEST_LOCALE_DIR;
-  std::error_code Ec;
-  if (Name.find('_') != std::string::npos && !fs::exists(fs::path(Dir) / Name / "LC_NUMERIC", Ec)) {
-    fs::create_directories(Dir, Ec);
-    const std::string Command =
-        "localedef -i " + Name.substr(0, Name.find('.')) + " -f UTF-8 '" + Dir + "/" + Name + "' >/dev/null 2>&1";
-    (void)std::system(Command.c_str()); // warnings give a non-zero status; the files tell
-  }
-  setenv("LOCPATH", Dir.c_str(), 1);
+  const bool Generated = Name.find('_') != std::string::npos && MakeTestLocales({SourceLocale(Name)});
   setenv("LC_ALL", Name.c_str(), 1);
+  if (Generated) {
+    setenv("LOCPATH", TestLocaleDir(), 1);
+    RefreshDecimalSeparator();
+    if (DecimalSeparator() == Expected)
+      return true;
+  }
+  unsetenv("LOCPATH");
   RefreshDecimalSeparator();
   return DecimalSeparator() == Expected;
 }

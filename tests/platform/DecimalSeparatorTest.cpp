@@ -1,91 +1,32 @@
 #include "platform/NumberText.h"
 
 #include "platform/Exceptions.h"
+#include "tests/support/TestLocales.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-#include <cstdio>
-#include <filesystem>
 #include <locale.h>
 #include <optional>
 #include <stdlib.h>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <vector>
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// Locales for the tests, generated once per build directory with localedef
-// from the C library's locale sources (Debian package "locales").
-const char *const LocaleDir = ZAPAS_TEST_LOCALE_DIR;
-
-struct TestLocale {
-  const char *Name;
-  const char *Source; // a locale of the sources, or nullptr for MiddleDotSource
-  const char *Charmap;
+// Locales for the tests, generated once per build with localedef.
+const std::vector<TestLocale> TestLocales = {
+    SourceLocale("ru_RU.UTF-8"),
+    SourceLocale("de_DE.UTF-8"),
+    SourceLocale("en_US.UTF-8"),
+    SourceLocale("ps_AF.UTF-8"), // the decimal symbol U+066B, two bytes in UTF-8
+    // A locale whose decimal symbol, the middle dot, is the single byte B7.
+    {"xx_XX.ISO-8859-1", "", "ISO-8859-1",
+     "LC_CTYPE\ncopy \"en_US\"\nEND LC_CTYPE\n"
+     "LC_NUMERIC\ndecimal_point \"<U00B7>\"\nthousands_sep \"\"\ngrouping -1\n"
+     "END LC_NUMERIC\n"},
 };
-const TestLocale TestLocales[] = {
-    {"ru_RU.UTF-8", "ru_RU", "UTF-8"},
-    {"de_DE.UTF-8", "de_DE", "UTF-8"},
-    {"en_US.UTF-8", "en_US", "UTF-8"},
-    {"ps_AF.UTF-8", "ps_AF", "UTF-8"}, // the decimal symbol U+066B, two bytes in UTF-8
-    {"xx_XX.ISO-8859-1", nullptr, "ISO-8859-1"},
-};
-// A locale whose decimal symbol, the middle dot, is the single byte B7.
-const char *const MiddleDotSource = "LC_CTYPE\ncopy \"en_US\"\nEND LC_CTYPE\n"
-                                    "LC_NUMERIC\ndecimal_point \"<U00B7>\"\nthousands_sep \"\"\ngrouping -1\n"
-                                    "END LC_NUMERIC\n";
-
-// Called with the lock on LocaleDir held.
-void GenerateLocale(const TestLocale &Locale) {
-  std::error_code Ec;
-  const std::string Name = Locale.Name;
-  if (fs::exists(fs::path(LocaleDir) / Name / "LC_NUMERIC", Ec))
-    return;
-  // Into a private folder first, then moved in place whole, so that an
-  // interrupted run leaves nothing half made.
-  std::string Work = std::string(LocaleDir) + "/work.XXXXXX";
-  if (mkdtemp(Work.data()) == nullptr)
-    return;
-  std::string Source = Locale.Source ? Locale.Source : "";
-  if (!Locale.Source) {
-    Source = Work + "/source";
-    if (FILE *File = std::fopen(Source.c_str(), "w")) {
-      std::fputs(MiddleDotSource, File);
-      std::fclose(File);
-    }
-  }
-  // -c: the definitions above leave categories out. localedef exits
-  // non-zero on mere warnings; the files tell whether it worked.
-  const std::string Command = "localedef -c -i '" + Source + "' -f " + Locale.Charmap + " '" + Work + "/" + Name +
-                              "' >/dev/null 2>&1";
-  (void)std::system(Command.c_str());
-  if (fs::exists(fs::path(Work) / Name / "LC_NUMERIC", Ec))
-    fs::rename(fs::path(Work) / Name, fs::path(LocaleDir) / Name, Ec);
-  fs::remove_all(Work, Ec);
-}
-
-// The test runs of one build, in parallel, generate the locales only once:
-// the first takes the lock, the others wait for it and find them made.
-void GenerateLocales() {
-  std::error_code Ec;
-  fs::create_directories(LocaleDir, Ec);
-  const std::string LockPath = std::string(LocaleDir) + "/.lock";
-  const int Lock = open(LockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (Lock >= 0)
-    flock(Lock, LOCK_EX);
-  for (const TestLocale &Locale : TestLocales)
-    GenerateLocale(Locale);
-  if (Lock >= 0)
-    close(Lock); // releases the lock
-}
 
 bool Loads(const char *Name) {
   const locale_t Locale = newlocale(LC_NUMERIC_MASK, Name, static_cast<locale_t>(nullptr));
@@ -99,9 +40,7 @@ const char *const Variables[] = {"LC_ALL", "LC_NUMERIC", "LANG", "LOCPATH"};
 
 class DecimalSeparatorTest : public testing::Test {
 protected:
-  static void SetUpTestSuite() {
-    GenerateLocales();
-  }
+  static void SetUpTestSuite() { (void)MakeTestLocales(TestLocales); }
 
   void SetUp() override {
     for (const char *Variable : Variables) {
@@ -124,7 +63,7 @@ protected:
   // Makes the locales loadable, from the generated ones or else from those
   // installed on the system; false when that is not possible.
   static bool Provide(const std::vector<const char *> &Names) {
-    setenv("LOCPATH", LocaleDir, 1);
+    setenv("LOCPATH", TestLocaleDir(), 1);
     bool All = true;
     for (const char *Name : Names)
       All = All && Loads(Name);
