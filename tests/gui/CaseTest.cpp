@@ -215,6 +215,23 @@ private slots:
     QCOMPARE(form_->Document->UndoStack()->count(), 0);
   }
 
+  // The error box names the file and the reason; the old file and the
+  // document stay as they were.
+  void failedSaveChangesNothing() {
+    const QString file = path(QStringLiteral("case.zapas"));
+    QVERIFY(form_->Document->SaveTo(file));
+    type(form_->demandlist, 1, 1, QStringLiteral("4"));
+    const QString gone = path(QStringLiteral("gone/case.zapas"));
+    BoxWatcher watcher;
+    QVERIFY(!form_->Document->SaveTo(gone));
+    QCOMPARE(watcher.boxes.size(), size_t(1));
+    QVERIFY2(watcher.boxes[0].text.startsWith(QStringLiteral("Не удалось сохранить файл «%1»: ").arg(gone)),
+             qPrintable(watcher.boxes[0].text));
+    QCOMPARE(form_->Document->FilePath(), file);
+    QVERIFY(form_->isWindowModified());
+    QVERIFY(!QFile::exists(gone));
+  }
+
   void openingIsUndoable() {
     TCaseTables file;
     file.DemandColumns = 4;
