@@ -24,8 +24,9 @@ for preset in release sanitize tsan; do
   # sees the second only as a pass of the whole program.
   while IFS= read -r name; do
     skipped+=("$preset: $name")
-  done < <(sed -n -e 's/^\[  SKIPPED \] \([^ ]*\) ([0-9]* ms)$/\1/p' \
-                  -e 's/^SKIP   : \([^(]*([^)]*)\).*/\1/p' "$junit" | sort -u)
+  done < <(sed -e 's/^[[:space:]]*<system-out>//' "$junit" |
+             sed -n -e 's/^\[  SKIPPED \] \([^ ]*\) ([0-9]* ms)$/\1/p' \
+                    -e 's/^SKIP   : \([^(]*([^)]*)\).*/\1/p' | sort -u)
 done
 
 # What the release build installs, and its Debian package.

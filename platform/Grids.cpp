@@ -508,6 +508,8 @@ TStringGrid::TStringGrid(QWidget *parent) : QTableView(parent) {
   setupColumnSizing();
 
   connect(editor_, &QLineEdit::textEdited, this, &TStringGrid::editorEdited);
+  // The view updates its editors' geometry after a section resize only from
+  // a timer; the grid's editor follows its cell at once.
   connect(horizontalHeader(), &QHeaderView::sectionResized, this, &TStringGrid::placeEditor);
   connect(verticalHeader(), &QHeaderView::sectionResized, this, &TStringGrid::placeEditor);
   connect(model_, &GridModel::cornerChanged, this, &TStringGrid::updateCorner);
@@ -708,13 +710,14 @@ void TStringGrid::loadEditor() {
   editor_->show();
 }
 
-// The editor is placed by hand, on every scroll, resize and section resize.
-// The view's own placement (updateEditorGeometries) serves only the editors
-// it opens through its delegate, each tied to one index: moving to another
-// cell would close that editor and open another, hiding the focused widget
-// (the focus leaves the grid for a moment) and running the delegate's keys
-// (Enter commits and closes, Esc reverts). The grid has one editor for its
-// whole life, always open, its focus proxy, with keys of its own.
+// The view calls updateEditorGeometries() whenever its editors may have to
+// move (scrolling, resizing, the headers' geometry), but places only the
+// editors it opened through its delegate, each tied to one index: moving to
+// another cell would close that editor and open another, hiding the focused
+// widget (the focus leaves the grid for a moment) and running the delegate's
+// keys (Enter commits and closes, Esc reverts). The grid has one editor for
+// its whole life, always open, its focus proxy, with keys of its own, and
+// places it itself from that same call.
 void TStringGrid::placeEditor() {
   if (!editor_)
     return;
@@ -816,14 +819,13 @@ void TStringGrid::mouseReleaseEvent(QMouseEvent *event) {
 
 void TStringGrid::mouseDoubleClickEvent(QMouseEvent *event) { mousePressEvent(event); }
 
-void TStringGrid::scrollContentsBy(int dx, int dy) {
-  QTableView::scrollContentsBy(dx, dy);
-  placeEditor();
-}
-
 void TStringGrid::updateGeometries() {
   QTableView::updateGeometries();
   updateCorner();
+}
+
+void TStringGrid::updateEditorGeometries() {
+  QTableView::updateEditorGeometries();
   placeEditor();
 }
 

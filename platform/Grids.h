@@ -165,8 +165,8 @@ protected:
   void mouseReleaseEvent(QMouseEvent *event) override;
   void mouseDoubleClickEvent(QMouseEvent *event) override;
   void keyPressEvent(QKeyEvent *event) override;
-  void scrollContentsBy(int dx, int dy) override;
   void updateGeometries() override;
+  void updateEditorGeometries() override;
   bool viewportEvent(QEvent *event) override;
   int sizeHintForColumn(int column) const override;
 

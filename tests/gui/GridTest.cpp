@@ -317,6 +317,22 @@ private slots:
     QVERIFY(grid_->verticalScrollBar()->isVisible());
   }
 
+  // The editor stays on its cell when the cells before it change size.
+  void editorFollowsItsCellWhenSizesChange() {
+    grid_->SetCurrent(3, 2);
+    QLineEdit *editor = grid_->InplaceEditor();
+    const auto cellRect = [this] { return grid_->visualRect(grid_->CellIndex(3, 2)); };
+    QCOMPARE(editor->geometry(), cellRect());
+    grid_->ColWidths[1] = 100;
+    QCOMPARE(editor->geometry(), cellRect());
+    QCOMPARE(editor->x(), grid_->visualRect(grid_->CellIndex(1, 2)).x() + 100 + 60);
+    grid_->ColWidths[0] = 30; // the fixed column: the cells move left
+    QCOMPARE(editor->geometry(), cellRect());
+    grid_->SetDefaultRowHeight(20);
+    QCOMPARE(editor->geometry(), cellRect());
+    QCOMPARE(editor->height(), 19);
+  }
+
   void captionsStayInViewWhileTheCellsScroll() {
     grid_->SetColCount(30);
     grid_->resize(300, 60);
