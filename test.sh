@@ -33,8 +33,9 @@ done
 echo "=== install and package ==="
 scripts/check-package.sh build/release
 
-# One fuzzing process (fine on two cores). New inputs go to the corpus in the
-# build folder; the seeds in fuzz/seeds are only read.
+# One fuzzing process at a time (fine on two cores). New inputs go to the
+# corpora in the build folder; the seeds in fuzz/seeds and fuzz/case-seeds
+# are only read.
 fuzz_seconds=${ZAPAS_FUZZ_SECONDS:-20}
 if [[ "$fuzz_seconds" != 0 ]]; then
   echo "=== fuzz (${fuzz_seconds} s) ==="

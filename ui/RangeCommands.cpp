@@ -11,6 +11,7 @@
 #include <QUndoStack>
 
 #include <algorithm>
+#include <functional>
 
 TRangeCommands::TRangeCommands(QWidget *Window, std::vector<TStringGrid *> Grids, TStringGrid *Growing,
                                int MaxColumns, QUndoStack *Stack)

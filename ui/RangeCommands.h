@@ -8,7 +8,10 @@
 // its selected text. Text with tabs or line breaks pastes as a block from
 // the selection's top-left cell rightwards and downwards; the demand table
 // grows for it up to its column limit, and what falls outside is dropped.
-// Changes go on the undo stack.
+// Changes go on the undo stack. The keys of the grids' editors (Ctrl+C,
+// Ctrl+X, Ctrl+V, Delete, Ctrl+A, Ctrl+Z, Ctrl+Shift+Z) reach these commands
+// when they apply (a range, a block of text, an editor with nothing of its
+// own to undo) and the editor otherwise.
 
 #include "platform/GridRange.h"
 
