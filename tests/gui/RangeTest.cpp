@@ -281,6 +281,17 @@ private slots:
     QCOMPARE(RangeText(RangeTexts(*form_->demandlist, {4, 2, 4 + range.Width() - 1, 2 + range.Height() - 1})), text);
   }
 
+  // Texts reach a word processor as text, never as markup.
+  void htmlOfARangeEscapesTheTexts() {
+    form_->demandlist->Cells[1][1] = "<b>1</b> & 2";
+    go(Grid::Demand, 1, 1);
+    SelectRange(*form_->demandlist, {1, 1, 2, 1});
+    QVERIFY(form_->Ranges->Copy());
+    const QString html = QApplication::clipboard()->mimeData()->html();
+    QVERIFY2(html.contains(QStringLiteral("<td>&lt;b&gt;1&lt;/b&gt; &amp; 2</td><td>17</td>")), qPrintable(html));
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("<b>1</b> & 2\t17\n"));
+  }
+
   // The answer goes into a spreadsheet in one step.
   void resultTableCopiesLikeTheOthers() {
     form_->resultlist->Cells[1][1] = "31";
