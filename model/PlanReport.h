@@ -26,7 +26,26 @@ struct TPlanReport {
   double Total; // EvaluatePlan's, bit for bit (as is each Profit)
 };
 
-// Breaks Plan down per title. Raises EOverflow as EvaluatePlan does.
+// Breaks Plan down per title. Raises EOverflow as EvaluatePlan does, and
+// also when a figure of the breakdown alone (a revenue whose cost cancels
+// it in the profit, say) is beyond the double range.
+//
+// Demand is the sum of Level[k] x Frequency[t][k] over the levels in use,
+// divided by 100; the other quantities are EvaluatePlan's divided by 100:
+// Sold its Sold, Unmet the shortage of step 1 (before the shares), and
+// SwitchingAway the switching demand of step 2 (its Shortage), HandedBack
+// its final Leftover. Money: Revenue = (Sold + Extra) x SalePrice, Cost =
+// Stock x PurchasePrice, HandBackMoney = HandedBack x ReturnPrice, each
+// rounded once from the extended product. They hold, for every plan,
+//   |Revenue - Cost + HandBackMoney - Profit|
+//       <= 2^-50 x (|Revenue| + |Cost| + |HandBackMoney|)
+// and, where levels and frequencies are not negative,
+//   |Sold + Unmet - Demand| <= 2^-44 x Demand.
+// E.g. the built-in example's best plan (31, 0, 30), title 0: Demand 23.6,
+// Sold 22.14, Unmet 1.46, SwitchingAway 0.292, Extra 8.715 (the 8.155 that
+// title 1, which stocks nothing, sends, and title 2's 0.56), HandedBack
+// 0.145, FillRate 0.938, Revenue 30.855,
+// Cost 15.5, HandBackMoney 0.029, Profit 15.384; Total 45.2992.
 TPlanReport ReportPlan(const TStockProblem &Problem, const TOrderPlan &Plan);
 
 struct TRankedPlan {
@@ -38,7 +57,19 @@ struct TRankedPlan {
 // SearchBestPlan (all of them when there are fewer), best first; of equal
 // totals the plan earlier in loop order comes first. Totals of 0 or less
 // count too. Outcomes are EvaluatePlan's, bit for bit; an EOverflow
-// propagates. A stopped search returns the best of the plans examined.
+// propagates (any plan of the cube that overflows raises it, as in the
+// search). Count 0 or less gives none. A total that is not a number (the
+// data held one) ranks after every number.
+//
+// The control works as for SearchBestPlan: progress, stop, thread count
+// (0 lets it choose: every core from 2^21 plans on). A stop requested
+// before the start examines nothing and returns none. A stopped search
+// returns the best (up to Count) of the plans examined, ranked the same
+// way: Examined() plans of the cube (the first ones in loop order, unless
+// several threads ran), and the few hundred plans around a local best that
+// the fast way starts from. It runs on the fast search's tables and bounds: for Count 10 as
+// fast as SearchBestPlan or faster (bench/plan_report_bench); the memory grows
+// with Count, a plan and outcome (144 bytes) per place and thread.
 std::vector<TRankedPlan> SearchTopPlans(const TStockProblem &Problem, int Count,
                                         TSearchControl *Control = nullptr);
 
@@ -52,15 +83,59 @@ enum class TWarningKind {
   SlowSearch,               // the largest level makes the search take long
 };
 
-// Title and Level (the index k of the level) are -1 where they do not apply.
+// The field of the tables a warning points at.
+enum class TWarningField {
+  None,          // no particular cell (no kind uses it yet)
+  PurchasePrice, // PurchasePrice[Title]
+  SalePrice,     // SalePrice[Title]
+  ReturnPrice,   // ReturnPrice[Title]
+  SwitchShare,   // SwitchShare[Title][Other]
+  Level,         // Level[Level]
+  Frequency,     // Frequency[Title][Level]
+};
+
+// Title and Level (the index k of the level) are -1 where they do not apply;
+// Other is the title a share leads to, -1 for every other field. Field names
+// the cell, so that the window can make it current:
+//   SharesAboveOne           Title t, Field SwitchShare, Other the first
+//                            other title (the row of t's shares)
+//   SaleNotAbovePurchase     Title t, Field SalePrice
+//   HandBackNotBelowPurchase Title t, Field ReturnPrice
+//   NoDemand                 Title t, Field Frequency, Level -1 (the row)
+//   NegativeValue            the negative field itself, e.g.
+//                            {NegativeValue, 1, -1, SwitchShare, 2} for
+//                            SwitchShare[1][2] < 0, {NegativeValue, -1, 4,
+//                            Level} for Level[4] < 0, {NegativeValue, 0, 3,
+//                            Frequency} for Frequency[0][3] < 0
+//   LevelsNotIncreasing      Level k (Level[k] <= Level[k - 1]), Field Level
+//   SlowSearch               Level k of the largest level (the last of equal
+//                            ones, as MaxLevel takes it), Field Level
 struct TInputWarning {
   TWarningKind Kind;
   int Title;
   int Level;
+  TWarningField Field = TWarningField::None;
+  int Other = -1;
 };
 
+// A largest level above this makes the search take long: seconds. Measured
+// with bench/plan_report_bench (BM_BestPlanAtSlowSearchLevel: SearchBestPlan
+// on 30 levels up to this one) on the 15-core development machine, pinned
+// to 8 cores and shared with other builds: 5.9 to 6.6 s on one thread, 4.2
+// to 5.9 s on all; at 3000, 2.1 to 2.8 s; at 5000, 12.5 s on one thread.
+// The time grows with the cube of the largest level. Above
+// FastSearchMaxLevel (65535) every plan is evaluated, about 1 us each: days.
+inline constexpr int32_t SlowSearchLevel = 4000;
+
 // Facts about the data that are legal but probably not meant, one entry per
-// title or level concerned. They never block the calculation.
+// title or level concerned. They never block the calculation. Only the
+// LevelCount levels in use (clamped as the model clamps it) and their
+// frequencies are looked at. The entries come kind by kind in the order of
+// TWarningKind; within a kind by title, and then by level. Within
+// NegativeValue: for each title its purchase, sale and hand-back price and
+// its two shares (first other title first), then the levels by k, then the
+// frequencies title by title, k by k. A title with no levels in use has no
+// demand: NoDemand for each title when LevelCount is 0 or less.
 std::vector<TInputWarning> CheckProblem(const TStockProblem &Problem);
 
 // One point of a profit curve: the plan's total with one title's stock set
@@ -73,12 +148,22 @@ struct TCurvePoint {
 // The total profit as Title's stock runs from 0 to MaxLevel(Problem), the
 // other two titles keeping Plan's stocks, thinned by ThinCurve to at most
 // MaxPoints points. Totals are EvaluatePlan's; an EOverflow propagates.
+// Up to ProfitCurveMaxStocks stocks every stock is evaluated; above, the
+// stocks evaluated are ProfitCurveMaxStocks evenly spaced ones from 0 to
+// MaxLevel, every level in use with its two neighbours (where the curve
+// bends) and Plan's own stock, so that even the largest levels take a few
+// milliseconds. A Title outside 0..2 gives an empty curve.
+inline constexpr int32_t ProfitCurveMaxStocks = 65536;
 std::vector<TCurvePoint> ProfitCurve(const TStockProblem &Problem, const TOrderPlan &Plan, int Title,
                                      int MaxPoints);
 
 // At most MaxPoints (at least 4) of Points, in order: the first, the last,
 // and the lowest and the highest point of each stretch, so that no extreme
-// is lost. Points that fit are returned as they are.
+// is lost. The points between the first and the last make (MaxPoints - 2)
+// / 2 stretches of nearly equal length; of equal totals the first counts,
+// and a stretch whose lowest is its highest gives one point. Points that
+// fit are returned as they are. E.g. totals 0 5 1 9 2 -3 4 4 8 1 at
+// stocks 0..9, MaxPoints 6: stocks 0, 2, 3, 5, 8, 9.
 std::vector<TCurvePoint> ThinCurve(const std::vector<TCurvePoint> &Points, int MaxPoints);
 
 // The same problem with nobody switching: every share 0.
