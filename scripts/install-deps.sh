@@ -11,7 +11,7 @@ packages=(
   clang libclang-rt-dev
   locales
   fonts-dejavu-core fonts-liberation2
-  xvfb xauth imagemagick openbox xdotool
+  xvfb xauth imagemagick openbox xdotool x11-utils
   desktop-file-utils appstream lintian dpkg-dev librsvg2-bin
 )
 

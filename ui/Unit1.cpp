@@ -105,7 +105,6 @@ TForm1::TForm1(QWidget *parent) : TForm(parent) {
   Client = new QWidget(this);
   layout->addWidget(Client, 1);
   statusBar_ = new QStatusBar(this);
-  statusBar_->setFont(QApplication::font());
   statusBar_->setSizeGripEnabled(true);
   layout->addWidget(statusBar_);
 
@@ -223,6 +222,7 @@ TForm1::TForm1(QWidget *parent) : TForm(parent) {
     updateActions();
   });
   updateActions();
+  showStatus(QStringLiteral("Нажмите «=» или F9, и программа найдёт план заказа с наибольшей прибылью"));
 }
 
 TForm1::~TForm1() {
@@ -346,7 +346,7 @@ void TForm1::buildStatusBar() {
   progressBar = new QProgressBar(statusBar_);
   progressBar->setRange(0, 1000);
   progressBar->setTextVisible(false);
-  progressBar->setMaximumWidth(120);
+  progressBar->setMaximumWidth(Scaled(40));
   stopButton = new QToolButton(statusBar_);
   stopButton->setText(QStringLiteral("Прервать"));
   stopButton->setToolTip(QStringLiteral("Прервать поиск (Esc)"));
@@ -640,18 +640,17 @@ void TForm1::UpdateProgress() {
     return;
   const double fraction = Search->Fraction();
   const double elapsed = static_cast<double>(searchClock_.elapsed()) / 1000;
-  const double left = fraction > 0 ? elapsed * (1 - fraction) / fraction : -1;
-  QString text = QStringLiteral("Проверено планов: %1 из %2")
-                     .arg(planCountText(Search->Examined(), Search->Side()),
-                          planCountText(Search->Total(), Search->Side()));
-  if (fraction > 0)
-    text += QStringLiteral(", ") + timeLeftText(left);
-  progressLabel->setText(text);
+  progressLabel->setText(QStringLiteral("Проверено планов: %1 из %2")
+                             .arg(planCountText(Search->Examined(), Search->Side()),
+                                  planCountText(Search->Total(), Search->Side())));
   progressBar->setValue(static_cast<int>(fraction * 1000));
-  if (fraction > 0 && elapsed + left > LongSearchSeconds)
-    showStatus(QStringLiteral("Долгий поиск: больше минуты (%1); Esc прерывает его, в итогах лучший из "
-                              "проверенных до сих пор планов")
-                   .arg(timeLeftText(left)));
+  if (fraction <= 0)
+    return;
+  // At the speed measured so far; a search expected to run longer than a
+  // minute says so from the first update on.
+  const double left = elapsed * (1 - fraction) / fraction;
+  const bool isLong = elapsed + left > LongSearchSeconds;
+  showStatus((isLong ? QStringLiteral("Долгий поиск: ") : QStringLiteral("Поиск: ")) + timeLeftText(left));
 }
 
 void TForm1::showAbout() {

@@ -206,10 +206,11 @@ private slots:
     // A search that would take more than a minute says so from its first
     // second.
     QTRY_VERIFY_WITH_TIMEOUT(form_->progressBar->isVisible(), 1000);
-    QTRY_VERIFY_WITH_TIMEOUT(form_->statusText().startsWith(QStringLiteral("Долгий поиск: больше минуты")), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(form_->statusText().startsWith(QStringLiteral("Долгий поиск: осталось ")), 1000);
     QVERIFY(form_->progressLabel->text().startsWith(QStringLiteral("Проверено планов: ")));
-    QVERIFY(form_->progressLabel->text().contains(QStringLiteral(" из 2147483648³")));
-    QTRY_VERIFY(form_->progressLabel->text().contains(QStringLiteral("осталось")));
+    QVERIFY(form_->progressLabel->text().endsWith(QStringLiteral(" из 2147483648³")));
+    // The results shown are the best so far, and the caption says so.
+    QCOMPARE(form_->GroupBox3->title(), QStringLiteral("Итоги: идёт поиск, лучший из проверенных планов"));
     QVERIFY(form_->stopButton->isVisible());
     // Nothing of it takes the keyboard, and nothing is modal.
     QCOMPARE(QApplication::focusWidget(), form_->demandlist->InplaceEditor());

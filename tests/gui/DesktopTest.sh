@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# The real program on a virtual X server with a window manager, driven by
+# the keyboard as a user drives it (xdotool), and watched from inside by the
+# watch probe: it starts, F9 calculates, keys typed during a long search all
+# reach the cell, and closing the window during that search ends the
+# program with exit code 0.
+#   DesktopTest.sh ZAPAS_EXECUTABLE PROBE_PLUGIN_DIR
+# Exit code 77 (a skipped test to ctest) when Xvfb, openbox, xdotool or
+# xwininfo is missing.
+set -u
+exe=$1
+probes=$2
+
+for tool in Xvfb openbox xdotool xwininfo; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is not installed (scripts/install-deps.sh installs it)"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- program output:"
+  cat "$work/out"
+  echo "--- program errors:"
+  cat "$work/err"
+  exit 1
+}
+
+# Waits up to $2 tenths of a second for the command $1 to succeed.
+await() {
+  local i
+  for ((i = 0; i < $2; ++i)); do
+    eval "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>"$work/xvfb" &
+pids+=($!)
+await '[[ -s $work/display ]]' 100 || { cat "$work/xvfb"; echo "FAIL: Xvfb did not start"; exit 1; }
+export DISPLAY=:$(cat "$work/display")
+: >"$work/out"
+QT_QPA_PLATFORM=xcb QT_PLUGIN_PATH=$probes QT_QPA_GENERIC_PLUGINS=zapaswatch "$exe" >"$work/out" 2>"$work/err" &
+zapas=$!
+pids+=($zapas)
+
+# The window first, then the window manager, which takes over the windows it
+# finds mapped when it starts: no race between the two.
+window=$(timeout 20 xdotool search --sync --onlyvisible --classname '^zapas$' | head -n 1)
+[[ -n $window ]] || fail "the window did not appear"
+openbox --sm-disable >"$work/openbox" 2>&1 &
+pids+=($!)
+framed() { xwininfo -id "$window" -tree 2>/dev/null | grep -q 'Parent window id' && ! xwininfo -id "$window" -tree | grep -q 'Parent window id: .*(the root window)'; }
+await framed 100 || { cat "$work/openbox"; fail "the window manager did not take the window"; }
+xdotool windowactivate --sync "$window" 2>/dev/null || true
+await '[[ $(xdotool getactivewindow 2>/dev/null) == "$window" ]]' 50 || echo "note: the window did not become active"
+
+# Asks the probe for a snapshot and leaves it in $work/snapshot.
+snapshots=0
+snapshot() {
+  xdotool key F12
+  snapshots=$((snapshots + 1))
+  await '(( $(grep -c "^end$" "$work/out") >= snapshots ))' 50 || fail "no snapshot $snapshots"
+  awk -v n="$snapshots" '/^snapshot$/ { k++ } k == n' "$work/out" >"$work/snapshot"
+}
+expect() {
+  grep -qF -- "$1" "$work/snapshot" || { echo "--- snapshot:"; cat "$work/snapshot"; fail "$2"; }
+}
+# Snapshots until one shows $1, for up to 20 s.
+expect_soon() {
+  local i
+  for ((i = 0; i < 100; ++i)); do
+    snapshot
+    grep -qF -- "$1" "$work/snapshot" && return 0
+    sleep 0.2
+  done
+  expect "$1" "$2"
+}
+
+snapshot
+expect "focus Спрос на газету" "the demand table does not have the focus at the start"
+expect "table Спрос на газету: 0|10|20|30|40|50;" "the demand table does not start with the built-in levels"
+
+# F9 calculates the built-in example.
+xdotool key F9
+expect_soon "status Расчёт окончен" "the status line does not say the calculation ended"
+expect "table Итоги: 31|0|30|;" "F9 did not calculate (no stock 31, 0, 30)"
+
+# A level that makes the search run for ages: typed over the selected "0".
+xdotool type --delay 30 2147483647
+xdotool key F9
+expect_soon "status Проверено планов: " "the progress does not show in the status bar"
+# During the search: the next cell, and a new text for it.
+xdotool key --delay 60 Right 7 7
+xdotool type --delay 60 ' 1,5'
+snapshot # after the keys: they come first
+expect "table Спрос на газету: 2147483647|77 1,5|20|30|40|50;" "keys typed during the search did not all reach the cell"
+expect "status Долгий поиск" "the long search does not say it is long"
+expect "focus Спрос на газету" "the focus left the demand table during the search"
+
+# Closing the window during the search ends the program.
+# Alt+F4 is the window manager's: it asks the window to close.
+xdotool key alt+F4
+if ! await '! kill -0 $zapas 2>/dev/null' 100; then
+  fail "the program did not end within 10 s of closing its window during a search"
+fi
+wait "$zapas"
+code=$?
+[[ $code -eq 0 ]] || fail "exit code $code, not 0"
+grep -q '^quit$' "$work/out" || fail "the message loop did not end"
+echo "PASS: started, calculated with F9, typed during a long search, closed during it (exit code 0)"
