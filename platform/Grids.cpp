@@ -408,10 +408,7 @@ protected:
         grid_->SetColWidth(dragging_, std::max(startWidth_ + p.x() - startX_, 0));
         return true;
       }
-      if (borderAt(p) >= 0)
-        w->setCursor(Qt::SplitHCursor);
-      else
-        w->unsetCursor();
+      showSizing(w, borderAt(p) >= 0);
       return false;
     }
     case QEvent::MouseButtonPress:
@@ -439,7 +436,7 @@ protected:
       return true;
     case QEvent::Leave:
       if (dragging_ < 0)
-        w->unsetCursor();
+        showSizing(w, false);
       return false;
     default:
       return false;
@@ -447,6 +444,25 @@ protected:
   }
 
 private:
+  // The split cursor over a border; elsewhere each widget's own (the
+  // editor's is the text cursor).
+  void showSizing(QWidget *w, bool sizing) {
+    if (sizing == (w == sizingOver_))
+      return;
+    if (sizing) {
+      if (sizingOver_)
+        showSizing(sizingOver_, false);
+      sizingOver_ = w;
+      w->setCursor(Qt::SplitHCursor);
+    } else {
+      sizingOver_ = nullptr;
+      if (qobject_cast<QLineEdit *>(w))
+        w->setCursor(Qt::IBeamCursor);
+      else
+        w->unsetCursor();
+    }
+  }
+
   // The column whose right border is within reach of p, in the grid's
   // coordinates; -1 for none.
   int borderAt(const QPoint &p) const {
@@ -469,6 +485,7 @@ private:
   }
 
   TStringGrid *grid_;
+  QWidget *sizingOver_ = nullptr; // shows the split cursor
   int dragging_ = -1;
   int startX_ = 0;
   int startWidth_ = 0;

@@ -141,8 +141,14 @@ void TCaseDocument::tablesEdited() {
     return;
   modified_ = true;
   changedThisSession_ = true;
-  keepTimer_->start();
-  window_->setWindowModified(!path_.isEmpty());
+  // Counted from the first change not yet kept, so that changes without a
+  // pause (a long search writing its results) are kept too.
+  if (!keepTimer_->isActive())
+    keepTimer_->start();
+  // Only when it changes: every call sets the title on the window system,
+  // and a search writes the result cells many times a second.
+  if (window_->isWindowModified() != !path_.isEmpty())
+    window_->setWindowModified(!path_.isEmpty());
 }
 
 void TCaseDocument::setDocument(const QString &Path, bool Modified) {

@@ -182,6 +182,12 @@ TForm1::TForm1(QWidget *parent) : TForm(parent) {
   connect(Search, &TSearchJob::Finished, this, &TForm1::SearchFinished);
   ProgressTimer = new QTimer(this);
   connect(ProgressTimer, &QTimer::timeout, this, &TForm1::UpdateProgress);
+  progressDelay_ = new QTimer(this);
+  progressDelay_->setSingleShot(true);
+  connect(progressDelay_, &QTimer::timeout, this, [this] {
+    if (Search->Running())
+      ShowProgress();
+  });
 
   buildMenus();
   buildStatusBar();
@@ -389,19 +395,13 @@ void TForm1::updateActions() {
 }
 
 QString TForm1::cellDescription(const TStringGrid *grid, int col, int row) const {
-  const QWidget *box = grid->parentWidget();
-  const auto *group = qobject_cast<const QGroupBox *>(box);
-  QString text = quoted(group ? group->title() : grid->accessibleName());
-  if (grid == resultlist)
-    text = quoted(QStringLiteral("Итоги"));
+  // The table by its box's caption (its accessible name), the row by its
+  // caption, the column by its caption where the table has a caption row.
+  QString text = quoted(grid->accessibleName());
   const QString rowName = QString::fromStdString(grid->GetCell(0, row));
   text += QStringLiteral(", строка ") + (rowName.isEmpty() ? QString::number(row) : quoted(rowName));
-  if (grid->FixedRows() > 0) {
-    const QString colName = QString::fromStdString(grid->GetCell(col, 0));
-    text += QStringLiteral(", столбец ") + (colName.isEmpty() ? QString::number(col) : quoted(colName));
-  } else {
-    text += QStringLiteral(", столбец ") + QString::number(col);
-  }
+  const QString colName = grid->FixedRows() > 0 ? QString::fromStdString(grid->GetCell(col, 0)) : QString();
+  text += QStringLiteral(", столбец ") + (colName.isEmpty() ? QString::number(col) : quoted(colName));
   return text;
 }
 
@@ -507,10 +507,7 @@ void TForm1::Button2Click(TObject *) {
                  QStringLiteral("Идёт поиск: в итогах лучший из планов, проверенных до сих пор"));
   updateActions();
   emit searchRunningChanged(true);
-  QTimer::singleShot(ProgressDelayMs, Search, [this] {
-    if (Search->Running())
-      ShowProgress();
-  });
+  progressDelay_->start(ProgressDelayMs);
 }
 
 void TForm1::SearchImproved(const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
@@ -528,6 +525,7 @@ void TForm1::SearchImproved(const TOrderPlan &Plan, const TPlanOutcome &Outcome)
 
 void TForm1::SearchFinished(bool Cancelled, std::exception_ptr Error) {
   ProgressTimer->stop();
+  progressDelay_->stop();
   for (QWidget *w : std::initializer_list<QWidget *>{progressLabel, progressBar, stopButton})
     w->hide();
   std::optional<TCalculation> finished;
@@ -718,7 +716,16 @@ void TForm1::closeEvent(QCloseEvent *event) {
     event->ignore();
     return;
   }
+  const bool wasRunning = Search->Running();
   Search->Abandon();
   ProgressTimer->stop();
+  progressDelay_->stop();
+  if (wasRunning) {
+    running_.reset();
+    for (QWidget *w : std::initializer_list<QWidget *>{progressLabel, progressBar, stopButton})
+      w->hide();
+    updateActions();
+    emit searchRunningChanged(false);
+  }
   TForm::closeEvent(event);
 }

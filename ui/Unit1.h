@@ -165,12 +165,12 @@ private:
 
   char ResultSeparator = '.'; // the decimal separator of the running calculation
   QTimer *ProgressTimer = nullptr;
+  QTimer *progressDelay_ = nullptr; // shows the progress of a search that lasts
   QElapsedTimer searchClock_;
   std::optional<TCalculation> lastCalculation_;
   std::optional<TCalculation> running_; // the calculation being searched
   bool tablesChanged_ = false;
   bool changedDuringSearch_ = false;
-  bool reading_ = false; // Button2Click is reading the tables
   QString resultsCaption_ = QStringLiteral("Итоги");
 };
 

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QDropEvent>
 #include <QFile>
 #include <QLineEdit>
@@ -315,6 +316,45 @@ private slots:
     form_->Document->SetKeepDelay(20);
     type(form_->pricelist, 3, 2, QStringLiteral("5"));
     QTRY_VERIFY(LoadCaseFile(kept()).Tables->Prices[1][2].endsWith(QLatin1Char('5')));
+  }
+
+  // Regression: changes without a pause (a long search's results) put off
+  // keeping the tables for as long as they went on.
+  void keptTablesAreWrittenDuringChangesWithoutAPause() {
+    form_->Document->SetKeepDelay(200);
+    QElapsedTimer clock;
+    clock.start();
+    int n = 0;
+    while (!QFile::exists(kept()) && clock.elapsed() < 3000) {
+      form_->resultlist->Cells[1][1] = std::to_string(++n);
+      QTest::qWait(10);
+    }
+    QVERIFY(QFile::exists(kept()));
+    QVERIFY(clock.elapsed() < 1000);
+  }
+
+  // Regression: every write of a cell set the window's caption again, which
+  // during a long search flooded the window system so much that it could
+  // no longer close the window.
+  void cellWritesLeaveTheCaptionAlone() {
+    struct Counter : QObject {
+      int changes = 0;
+      bool eventFilter(QObject *, QEvent *e) override {
+        changes += e->type() == QEvent::ModifiedChange || e->type() == QEvent::WindowTitleChange;
+        return false;
+      }
+    } counter;
+    form_->installEventFilter(&counter);
+    for (int i = 0; i < 50; ++i)
+      form_->resultlist->Cells[2][2] = std::to_string(i);
+    QCOMPARE(counter.changes, 0);
+    QVERIFY(form_->Document->SaveTo(path(QStringLiteral("case.zapas"))));
+    counter.changes = 0;
+    for (int i = 0; i < 50; ++i)
+      form_->resultlist->Cells[2][2] = std::to_string(i);
+    QVERIFY(form_->isWindowModified());
+    QVERIFY(counter.changes <= 2);
+    form_->removeEventFilter(&counter);
   }
 
   void keptTablesAreWrittenOnClose() {
