@@ -175,6 +175,13 @@ protected:
     paintPastTheLastSection();
   }
 
+  bool viewportEvent(QEvent *event) override {
+    if (event->type() != QEvent::ToolTip)
+      return QHeaderView::viewportEvent(event);
+    showCaptionToolTip(static_cast<QHelpEvent *>(event));
+    return true;
+  }
+
 private:
   // The captions end with the last row or column: beyond it the header
   // shows the grid's empty area, not an empty caption running on.
@@ -190,6 +197,20 @@ private:
       return;
     QPainter painter(viewport());
     painter.fillRect(rest, palette().color(QPalette::Base));
+  }
+
+  // A caption cut by its section shows whole as a tooltip, as a cell does.
+  void showCaptionToolTip(QHelpEvent *event) {
+    const int section = logicalIndexAt(event->pos());
+    const QString text =
+        section < 0 || !model() ? QString() : model()->headerData(section, orientation(), Qt::DisplayRole).toString();
+    const int room = orientation() == Qt::Horizontal ? sectionSize(section) : width();
+    const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
+    if (text.isEmpty() || fontMetrics().horizontalAdvance(text) + 2 * margin <= room) {
+      QToolTip::hideText();
+      return;
+    }
+    QToolTip::showText(event->globalPos(), text, viewport());
   }
 
   int thickness_ = 0;

@@ -14,6 +14,23 @@ struct TSearchJob::TShared {
   std::exception_ptr Error;
 };
 
+namespace {
+
+// The receiver of one search's calls to the GUI thread. The worker emits
+// its signals; their queued connections, made on the GUI thread, run the
+// job's handlers there, and go with the receiver when it is deleted.
+class TSearchReceiver : public QObject {
+  Q_OBJECT
+public:
+  using QObject::QObject;
+
+signals:
+  void ImprovementReady();
+  void WorkerDone();
+};
+
+} // namespace
+
 TSearchJob::TSearchJob(QObject *parent) : QObject(parent) {}
 
 TSearchJob::~TSearchJob() { Abandon(); }
@@ -26,21 +43,23 @@ void TSearchJob::Start(const TStockProblem &Problem) {
   Shared = S;
   // The receiver lives on the GUI thread; the worker only queues calls to it
   // and is joined before the receiver is deleted.
-  QObject *R = new QObject(this);
+  auto *R = new TSearchReceiver(this);
   Receiver = R;
-  Worker = std::thread([this, R, S] {
+  connect(R, &TSearchReceiver::ImprovementReady, R, [this, S] { Deliver(*S); }, Qt::QueuedConnection);
+  connect(R, &TSearchReceiver::WorkerDone, R, [this] { Complete(); }, Qt::QueuedConnection);
+  Worker = std::thread([R, S] {
     std::exception_ptr Error;
     try {
       SearchBestPlan(
           S->Problem,
-          [this, R, &S](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
+          [R, &S](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
             const std::lock_guard Guard(S->Lock);
             S->PendingPlan = Plan;
             S->PendingOutcome = Outcome;
             S->HavePending = true;
             if (!S->DeliveryPosted) {
               S->DeliveryPosted = true;
-              QMetaObject::invokeMethod(R, [this, S] { Deliver(*S); }, Qt::QueuedConnection);
+              emit R->ImprovementReady();
             }
           },
           S->Control);
@@ -52,7 +71,7 @@ void TSearchJob::Start(const TStockProblem &Problem) {
       S->Error = Error;
     }
     // The worker's last act: after it, nothing more is queued.
-    QMetaObject::invokeMethod(R, [this] { Complete(); }, Qt::QueuedConnection);
+    emit R->WorkerDone();
   });
 }
 
@@ -110,10 +129,12 @@ void TSearchJob::Complete() {
     Error = Shared->Error;
   }
   Deliver(*Shared); // the last improvement, if it came after the last delivery ran
-  // This call runs inside the receiver: it goes once control is back in the
-  // event loop, which may be after a handler of Finished has started another
+  // This call runs in a connection of the receiver: it goes once control is
+  // back in the event loop, which may be after a handler of Finished has started another
   // search with a receiver of its own.
   Receiver->deleteLater();
   Receiver = nullptr;
   emit Finished(Shared->Control.Stopped(), Error);
 }
+
+#include "SearchJob.moc"

@@ -60,8 +60,8 @@ private:
   void Complete();
 
   std::shared_ptr<TShared> Shared; // of the current search; a new one for each
-  // The context of every call the worker queues for the GUI thread: one per
-  // search, deleted with it, so that what an abandoned search queued is
+  // The receiver of every call the worker queues for the GUI thread: one
+  // per search, deleted with it, so that what an abandoned search queued is
   // dropped with its receiver and never reaches a later search.
   QObject *Receiver = nullptr;
   std::thread Worker;

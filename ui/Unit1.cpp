@@ -17,6 +17,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QUrl>
@@ -302,9 +303,9 @@ void TForm1::buildMenus() {
   editMenu->addSeparator();
   selectAllAction = add(editMenu, QStringLiteral("В&ыделить всё"), QKeySequence::keyBindings(QKeySequence::SelectAll),
                         [this] { Ranges->SelectAll(); });
-  // The editor handles these keys itself while it has the focus (the range
-  // commands take them from it when they apply); the shortcuts here are
-  // shown in the menu and serve when it has not.
+  // The editor handles these keys itself (the range commands take them from
+  // it when they apply); the menu shows them, and its commands reach the
+  // cell that the focus was last in.
   for (QAction *action : {cutAction, copyAction, pasteAction, clearAction, selectAllAction})
     action->setShortcutContext(Qt::WidgetShortcut);
   connect(editMenu, &QMenu::aboutToShow, this, &TForm1::updateActions);
@@ -312,6 +313,8 @@ void TForm1::buildMenus() {
   for (TStringGrid *grid : {pricelist, demandlist, resultlist}) {
     connect(grid->InplaceEditor(), &QLineEdit::selectionChanged, this, &TForm1::updateActions);
     connect(grid->InplaceEditor(), &QLineEdit::textChanged, this, &TForm1::updateActions);
+    // A range selected or given up changes what cut, copy and clear act on.
+    connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TForm1::updateActions);
   }
 
   calcMenu = menuBar_->addMenu(QStringLiteral("&Расчёт"));
@@ -547,16 +550,20 @@ void TForm1::SearchFinished(bool Cancelled, std::exception_ptr Error) {
   finished->Cancelled = Cancelled;
   lastCalculation_ = finished;
   tablesChanged_ = changedDuringSearch_;
+  const QString examined = planCountText(Search->Examined(), Search->Side());
   if (tablesChanged_) {
     setResultsNote(QStringLiteral("Итоги прежних таблиц"),
                    QStringLiteral("Таблицы изменены во время поиска: итоги относятся к прежним таблицам"));
+  } else if (Cancelled && finished->HasPlan) {
+    setResultsNote(QString::fromUtf8(CancelledCaption), QStringLiteral("Поиск прерван: в итогах лучший из ") +
+                                                            examined + QStringLiteral(" проверенных планов"));
+  } else if (Cancelled) {
+    setResultsNote(QStringLiteral("Итоги: поиск прерван, прибыльных планов не найдено"),
+                   QStringLiteral("Поиск прерван: ни один из ") + examined +
+                       QStringLiteral(" проверенных планов не приносит прибыли; в итогах прежние цифры"));
   } else if (!finished->HasPlan) {
     setResultsNote(QStringLiteral("Итоги: ни один план не приносит прибыли"),
                    QStringLiteral("Ни один план не приносит прибыли с этими таблицами: в итогах прежние цифры"));
-  } else if (Cancelled) {
-    setResultsNote(QString::fromUtf8(CancelledCaption),
-                   QStringLiteral("Поиск прерван: в итогах лучший из ") +
-                       planCountText(Search->Examined(), Search->Side()) + QStringLiteral(" проверенных планов"));
   } else {
     setResultsNote(QStringLiteral("Итоги"), QStringLiteral("Расчёт окончен: в итогах лучший план для этих таблиц"));
   }

@@ -233,6 +233,22 @@ private slots:
     QToolTip::hideText();
   }
 
+  void cutCaptionShowsAsTooltip() {
+    grid_->Cells[2][0] = "a caption much longer than its column";
+    QHeaderView *header = grid_->horizontalHeader();
+    const QPoint at(header->sectionViewportPosition(1) + 5, header->height() / 2);
+    QToolTip::hideText();
+    QHelpEvent help(QEvent::ToolTip, at, header->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(header->viewport(), &help);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), QStringLiteral("a caption much longer than its column"));
+    // A caption that fits shows none: the tooltip goes.
+    const QPoint fits(header->sectionViewportPosition(0) + 5, header->height() / 2);
+    QHelpEvent other(QEvent::ToolTip, fits, header->viewport()->mapToGlobal(fits));
+    QApplication::sendEvent(header->viewport(), &other);
+    QTRY_VERIFY(!QToolTip::isVisible());
+  }
+
   // Dragging a column's right border widens it; a double click there fits
   // it to its texts.
   void columnsResizeWithTheMouse_data() {

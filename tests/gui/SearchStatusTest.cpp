@@ -105,6 +105,15 @@ private slots:
         << "Итоги: ни один план не приносит прибыли" << false;
     QTest::newRow("cancelled") << FormStep(calculateAndStop) << "Поиск прерван: в итогах лучший из "
                                << QString::fromUtf8(TForm1::CancelledCaption) << false;
+    QTest::newRow("cancelled before any plan made a profit")
+        << FormStep([](TForm1 &f) {
+             noPlanMakesAProfit(f);
+             makeHuge(f);
+             f.Button2->Click();
+             f.Search->Cancel();
+             QTRY_VERIFY_WITH_TIMEOUT(!f.searchRunning(), 2000);
+           })
+        << "Поиск прерван: ни один из " << "Итоги: поиск прерван, прибыльных планов не найдено" << false;
     QTest::newRow("price changed after") << FormStep([](TForm1 &f) {
       calculate(f);
       f.pricelist->Cells[2][1] = "2";
