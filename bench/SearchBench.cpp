@@ -86,16 +86,16 @@ BENCHMARK(BM_Fast99)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->Use
 // The straightforward search of 10^9 plans would take many minutes: this
 // times its first 2 x 10^7 plans and states the whole search's time as
 // "full_s", in proportion.
-void BM_Straightforward1000Part(benchmark::State &State) {
+void BM_Straightforward1000Sampled(benchmark::State &State) {
   const TStockProblem P = Levels1000();
-  constexpr uint64_t Part = 20'000'000;
+  constexpr uint64_t Sample = 20'000'000;
   double Seconds = 0;
   uint64_t Examined = 0, Total = 1;
   for (auto _ : State) {
     TSearchControl Control;
     const auto Start = std::chrono::steady_clock::now();
     std::jthread Watcher([&](std::stop_token Stop) {
-      while (!Stop.stop_requested() && Control.Examined() < Part)
+      while (!Stop.stop_requested() && Control.Examined() < Sample)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
       Control.RequestStop();
     });
@@ -108,7 +108,7 @@ void BM_Straightforward1000Part(benchmark::State &State) {
   }
   State.counters["full_s"] = Seconds / static_cast<double>(Examined) * static_cast<double>(Total);
 }
-BENCHMARK(BM_Straightforward1000Part)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_Straightforward1000Sampled)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void BM_Fast1000(benchmark::State &State) {
   const TStockProblem P = Levels1000();

@@ -13,6 +13,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Float.h"
 #include "platform/NumberText.h"
+#include "tests/support/NumberTestSupport.h"
 
 #include <charconv>
 #include <cmath>
@@ -48,18 +49,6 @@ std::optional<int32_t> TryStrToInt(const std::string &Text) {
     Check(E.Message == "'" + Text + "' is not a valid integer value", "integer message quotes the text");
     return std::nullopt;
   }
-}
-
-bool SameValue(long double A, long double B) { return A == B && std::signbit(A) == std::signbit(B); }
-
-long double UnitOfFifteenthDigit(double Value) {
-  char Buffer[64];
-  const auto Result =
-      std::to_chars(Buffer, Buffer + sizeof Buffer, std::fabs(Value), std::chars_format::scientific, 30);
-  const char *E = static_cast<const char *>(std::memchr(Buffer, 'e', static_cast<size_t>(Result.ptr - Buffer)));
-  int Exponent = 0;
-  std::from_chars(E + (E[1] == '+' ? 2 : 1), Result.ptr, Exponent);
-  return std::pow(10.0L, static_cast<long double>(Exponent - 14));
 }
 
 void CheckFloatToStr(double Value, char Separator) {

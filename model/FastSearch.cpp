@@ -15,26 +15,33 @@
 // bit.
 //
 // Large searches split the plans into chunks of consecutive rows, which
-// worker threads take in loop order. Each worker keeps the prefix maxima of its chunk: the
-// plans whose total beats every earlier plan of the chunk, 0, and the best
-// total already reported (which only comes from earlier chunks). Every
-// improvement of the whole search is such a prefix maximum. The caller's
-// thread merges the chunks in loop order, reports each kept plan that beats
-// the best so far, and publishes that best to the workers.
+// worker threads take in loop order. Each worker keeps the prefix maxima of
+// its chunk: the plans whose total beats every earlier plan of the chunk,
+// 0, and the best total already reported (which only comes from earlier
+// chunks). Every improvement of the whole search is such a prefix maximum.
+// The caller's thread merges the chunks in loop order, reports each kept
+// plan that beats the best so far, and publishes that best to the workers.
+// What it publishes as examined is the merged prefix only, so that a stop
+// leaves Examined() counting exactly the plans whose improvements have been
+// reported; a chunk a worker gave up for a stop counts up to where it
+// stopped.
 
 #include "model/FastSearch.h"
 
 #include "model/PlanSteps.h"
 #include "platform/Exceptions.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <exception>
 #include <limits>
 #include <mutex>
+#include <optional>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
@@ -91,10 +98,27 @@ double MaxAbs(const std::vector<double> &Values) {
   return Result;
 }
 
+// The factors of the error bound, derived below.
+// The double format's unit roundoff, u.
+constexpr double Unit = 0x1p-53;
+// Raises a bound past the extended format's roundings (2^-64 each) and
+// those of computing the bound itself in doubles.
+constexpr double Slack = 1.01;
+// 0.01, the percent that turns quantities into copies, raised by Slack.
+constexpr double Percent = 0.0101;
+// The units of roundoff in Error: the analysis counts 12.4, and five times
+// as much leaves room for what it rounds up.
+constexpr double ErrorUnits = 64;
+// Covers the absolute errors of results in the denormal range, where a
+// relative bound says nothing.
+constexpr double DenormalError = 0x1p-1000;
+// Below this, no field of steps 3 to 5 can overflow.
+constexpr double SafeMagnitude = 1e300;
+
 // The error bound. With u = 2^-53 (and the extended format's 2^-64, which
-// the factors 1.01 absorb), for title t with offered demand bound W (the
-// largest switching demands of its two other titles, added), leftover bound
-// L, sales bound S:
+// the factors Slack = 1.01 absorb), for title t with offered demand bound
+// W (the largest switching demands of its two other titles, added),
+// leftover bound L, sales bound S:
 //  - the estimated offer fl(A + B) and the extended one differ by 2.02uW;
 //    the exact Extra is min(offer, Leftover) up to its rounding (uW), and
 //    the estimate is min(fl(A + B), Leftover): they differ by at most 3uW,
@@ -110,11 +134,11 @@ double MaxAbs(const std::vector<double> &Values) {
 //    differs from that real by at most 7.2u Mag: Base's rounding, Margin's,
 //    e's error times (s + r) <= Mag / X, and the two roundings of the sum.
 //  - So each profit is within 9.3u Mag, and the totals, with three more
-//    roundings, within 12.4u x (Mag0 + Mag1 + Mag2). Error is 64u x that
-//    sum, five times as much, plus 2^-1000 for the absolute errors of
-//    results in the denormal range.
+//    roundings, within 12.4u x (Mag0 + Mag1 + Mag2). Error is
+//    ErrorUnits = 64 u x that sum, five times as much, plus DenormalError
+//    = 2^-1000 for the absolute errors of results in the denormal range.
 // The same bounds show that no stored field of steps 3 to 5 can overflow
-// while X, Y and the sum of the Mags are below 1e300.
+// while X, Y and the sum of the Mags are below SafeMagnitude = 1e300.
 bool SetErrorBound(const TStockProblem &Problem, int64_t m, TTables &T) {
   // The bounds are for finite numbers only.
   for (int t = 0; t < TitleCount; ++t)
@@ -134,19 +158,19 @@ bool SetErrorBound(const TStockProblem &Problem, int64_t m, TTables &T) {
   double Sum = 0, Largest = 0;
   for (int t = 0; t < TitleCount; ++t) {
     const double W = Switch[FirstOther[t]] + Switch[SecondOther[t]];
-    const double X = 1.01 * W + Left[t];
-    const double Y = 1.01 * (Left[t] + X);
-    const double s = 0.0101 * std::fabs(Problem.SalePrice[t]);
-    const double r = 0.0101 * std::fabs(Problem.ReturnPrice[t]);
+    const double X = Slack * W + Left[t];
+    const double Y = Slack * (Left[t] + X);
+    const double s = Percent * std::fabs(Problem.SalePrice[t]);
+    const double r = Percent * std::fabs(Problem.ReturnPrice[t]);
     const double Mag =
-        1.01 * (1.01 * static_cast<double>(m) * std::fabs(Problem.PurchasePrice[t]) + (Sold[t] + X) * s + Y * r);
+        Slack * (Slack * static_cast<double>(m) * std::fabs(Problem.PurchasePrice[t]) + (Sold[t] + X) * s + Y * r);
     Sum += Mag;
     Largest = std::max({Largest, X, Y});
   }
-  Sum *= 1.01;
-  if (!(Largest < 1e300 && Sum < 1e300))
+  Sum *= Slack;
+  if (!(Largest < SafeMagnitude && Sum < SafeMagnitude))
     return false;
-  T.Error = Sum > 0 ? 64 * 0x1p-53 * Sum + 0x1p-1000 : 0;
+  T.Error = Sum > 0 ? ErrorUnits * Unit * Sum + DenormalError : 0;
   return true;
 }
 
@@ -233,11 +257,13 @@ inline double HighestExtraGain(const TTables::TRange &R, double Other, double Le
 
 // Goes through the plans of row (a, b) in order and calls Found(Plan,
 // Outcome) for each whose exact total beats both Best and *Floor (when
-// given), then raising Best to that total. Returns false when it gave up
-// on the way for *Abort (when given).
-template <class TFound>
-bool ScanRow(const TStockProblem &Problem, const TTables &T, int64_t a, int64_t b, double &Best,
-             const std::atomic<double> *Floor, const std::atomic<bool> *Abort, TFound &&Found) {
+// given), then raising Best to that total. Before each block it
+// estimates it asks Stop(), and gives up when that is true. Returns how
+// many plans of the row it examined: the whole row, or the start of the
+// block it gave up at.
+template <class TStop, class TFound>
+int64_t ScanRow(const TStockProblem &Problem, const TTables &T, int64_t a, int64_t b, double &Best,
+                const std::atomic<double> *Floor, TStop &&Stop, TFound &&Found) {
   const size_t ia = static_cast<size_t>(a), ib = static_cast<size_t>(b);
   const int64_t Side = T.Side;
   const double E = T.Error;
@@ -266,15 +292,16 @@ bool ScanRow(const TStockProblem &Problem, const TTables &T, int64_t a, int64_t 
     return ((K0 + HighestExtraGain(R, A0, L0, D0)) + (K1 + HighestExtraGain(R, A1, L1, D1))) + Gain2 + 2 * E;
   };
   if (!(Bound(T.Row) > (Floor ? std::max(Best, Floor->load(std::memory_order_relaxed)) : Best)))
-    return true;
+    return Side;
 
   alignas(32) double Estimate[BlockSize];
   for (int64_t c0 = 0; c0 < Side; c0 += BlockSize) {
-    if (Abort && Abort->load(std::memory_order_relaxed))
-      return false;
     double Threshold = Floor ? std::max(Best, Floor->load(std::memory_order_relaxed)) : Best;
     if (!(Bound(T.Blocks[static_cast<size_t>(c0 / BlockSize)]) > Threshold))
       continue;
+    // Only blocks that are estimated take time worth a look at the stop.
+    if (Stop())
+      return c0;
     const int n = static_cast<int>(std::min<int64_t>(BlockSize, Side - c0));
     const double *B = H2 + c0, *V0 = W0 + c0, *V1 = W1 + c0, *Left2 = L2 + c0, *Base2 = K2 + c0;
     for (int i = 0; i < n; ++i) {
@@ -308,28 +335,33 @@ bool ScanRow(const TStockProblem &Problem, const TTables &T, int64_t a, int64_t 
       }
     }
   }
-  return true;
+  return Side;
 }
 
 void SearchOnCallerThread(const TStockProblem &Problem, const TTables &T, const TImprovementEvent &OnImprovement,
                           TSearchControl *Control) {
   const int64_t Side = T.Side;
   double Best = 0;
+  if (!Control) {
+    for (int64_t a = 0; a < Side; ++a)
+      for (int64_t b = 0; b < Side; ++b)
+        ScanRow(Problem, T, a, b, Best, nullptr, [] { return false; }, OnImprovement);
+    return;
+  }
+  const std::stop_token Stop = Control->StopToken();
+  const auto StopAsked = [&] { return Stop.stop_requested(); };
   uint64_t Examined = 0;
   for (int64_t a = 0; a < Side; ++a)
     for (int64_t b = 0; b < Side; ++b) {
-      ScanRow(Problem, T, a, b, Best, nullptr, nullptr, OnImprovement);
-      if (Control) {
-        Examined += static_cast<uint64_t>(Side);
-        Control->SetExamined(Examined);
-        if (Control->StopRequested() && (a < Side - 1 || b < Side - 1)) {
-          Control->MarkStopped();
-          return;
-        }
+      const int64_t Done = ScanRow(Problem, T, a, b, Best, nullptr, StopAsked, OnImprovement);
+      Examined += static_cast<uint64_t>(Done);
+      if (Done < Side || (StopAsked() && (a < Side - 1 || b < Side - 1))) {
+        Control->Finish(Examined);
+        return;
       }
+      Control->SetExamined(Examined);
     }
-  if (Control)
-    Control->SetExamined(TSearchControl::PlanCount(static_cast<int32_t>(Side - 1)));
+  Control->Finish(TSearchControl::PlanCount(static_cast<int32_t>(Side - 1)));
 }
 
 // A prefix maximum of a chunk.
@@ -337,6 +369,10 @@ struct TKept {
   double Total;
   int32_t Stock[TitleCount];
 };
+
+// How often the caller's thread looks for a stop while it reports the
+// plans a worker kept.
+constexpr size_t MergeCheckInterval = 64;
 
 class TParallelSearch {
 public:
@@ -346,49 +382,81 @@ public:
         RowCount(T.Side * T.Side), ChunkCount((RowCount + RowsPerChunk - 1) / RowsPerChunk),
         Window(2 * Threads), Slots(Window) {}
 
-  ~TParallelSearch() { Finish(); }
+  ~TParallelSearch() { Shutdown(); }
 
   void Run(const TImprovementEvent &OnImprovement) {
+    // One stop mechanism: Halt ends every scan and every wait, whether the
+    // control asks for a stop, a worker fails or the search is left. The
+    // control's stop reaches it through one callback for the whole search,
+    // so that nothing writes Halt's state, which every worker reads before
+    // each block, until the end.
+    std::optional<std::stop_callback<THaltOnStop>> OnStop;
+    if (Control)
+      OnStop.emplace(Control->StopToken(), THaltOnStop{this});
+    const std::stop_token Halted = Halt.get_token();
+    const auto StopAsked = [&] { return Halted.stop_requested(); };
+
     Workers.reserve(Threads);
     for (unsigned i = 0; i < Threads; ++i)
       Workers.emplace_back([this] { Work(); });
 
+    const int64_t Side = T.Side;
     double Best = 0;
-    bool Stopped = false;
+    // Every improvement among the first Examined plans has been reported.
+    int64_t Examined = 0;
+    bool Complete = false;
     const auto Report = [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
       OnImprovement(Plan, Outcome);
       Floor.store(Outcome.Total, std::memory_order_relaxed);
     };
-    for (int64_t k = 0; k < ChunkCount && !Stopped; ++k) {
+    for (int64_t k = 0;; ++k) {
+      if (k == ChunkCount) {
+        Complete = true;
+        break;
+      }
+      if (StopAsked())
+        break;
       TSlot &Slot = SlotOf(k);
       {
         std::unique_lock Lock(Mutex);
-        while (!Slot.Done && !Failure && !StopAsked())
-          ChunkDone.wait_for(Lock, std::chrono::milliseconds(1));
-        if (Failure)
+        ChunkDone.wait(Lock, [&] { return Slot.Done || Failure || StopAsked(); });
+        if (Failure || !Slot.Done)
           break;
-        if (!Slot.Done) {
-          Stopped = true;
+      }
+      // The slot is the caller's until it is handed back. Its kept plans
+      // are every improvement of the plans the worker examined.
+      bool Cut = false;
+      for (size_t i = 0; i < Slot.Kept.size(); ++i) {
+        const TKept &Kept = Slot.Kept[i];
+        if (i > 0 && i % MergeCheckInterval == 0 && StopAsked()) {
+          Examined = (int64_t{Kept.Stock[0]} * Side + Kept.Stock[1]) * Side + Kept.Stock[2];
+          Cut = true;
           break;
         }
-      }
-      // The slot is the caller's until it is handed back.
-      for (const TKept &Kept : Slot.Kept)
         if (Kept.Total > Best) {
           const TOrderPlan Plan{{Kept.Stock[0], Kept.Stock[1], Kept.Stock[2]}};
           const TPlanOutcome Outcome = Evaluate(Problem, T, Plan);
           Report(Plan, Outcome);
           Best = Outcome.Total;
         }
-      Stopped = Slot.Aborted;
+      }
+      if (Cut)
+        break;
+      Examined = Slot.End;
+      if (Slot.Aborted)
+        break;
       // The rows the worker left, for keeping too many plans, are searched
       // here, reporting at once.
-      const int64_t End = std::min(RowCount, (k + 1) * RowsPerChunk);
-      for (int64_t Row = Slot.Resume; Row < End && !Stopped; ++Row) {
-        ScanRow(Problem, T, Row / T.Side, Row % T.Side, Best, nullptr, nullptr, Report);
-        Examined.fetch_add(static_cast<uint64_t>(T.Side), std::memory_order_relaxed);
-        Stopped = StopAsked() && Row + 1 < RowCount;
+      const int64_t EndRow = std::min(RowCount, (k + 1) * RowsPerChunk);
+      for (int64_t Row = Slot.End / Side; Row < EndRow && !Cut; ++Row) {
+        const int64_t Done = ScanRow(Problem, T, Row / Side, Row % Side, Best, nullptr, StopAsked, Report);
+        Examined = Row * Side + Done;
+        Cut = Done < Side;
+        if (Control)
+          Control->SetExamined(static_cast<uint64_t>(Examined));
       }
+      if (Cut)
+        break;
       {
         std::lock_guard Lock(Mutex);
         Slot.Done = false;
@@ -396,54 +464,61 @@ public:
       }
       SlotFree.notify_one();
       if (Control)
-        Control->SetExamined(Examined.load(std::memory_order_relaxed));
-      if (StopAsked() && k + 1 < ChunkCount)
-        Stopped = true;
+        Control->SetExamined(static_cast<uint64_t>(Examined));
     }
-    Finish();
+    Shutdown();
     if (Failure)
       std::rethrow_exception(Failure);
-    if (Control) {
-      if (Stopped) {
-        Control->SetExamined(Examined.load(std::memory_order_relaxed));
-        Control->MarkStopped();
-      } else {
-        Control->SetExamined(TSearchControl::PlanCount(static_cast<int32_t>(T.Side - 1)));
-      }
-    }
+    if (Control)
+      Control->Finish(Complete ? TSearchControl::PlanCount(static_cast<int32_t>(Side - 1))
+                               : static_cast<uint64_t>(Examined));
   }
 
 private:
-  struct TSlot {
+  // Each on cache lines of its own: a worker writes its slot all the time,
+  // and no other thread's reads may share the line.
+  struct alignas(64) TSlot {
     std::vector<TKept> Kept;
-    int64_t Resume = 0;    // the first row not searched by the worker
-    bool Done = false;     // filled, waiting for the caller
-    bool Aborted = false;  // left unfinished for a stop
+    // The first plan, in loop order, that the worker did not examine: a
+    // row's first plan unless it stopped.
+    int64_t End = 0;
+    bool Done = false;    // filled, waiting for the caller
+    bool Aborted = false; // left unfinished for a stop
   };
 
-  bool StopAsked() const { return Control && Control->StopRequested(); }
   TSlot &SlotOf(int64_t Chunk) { return Slots[static_cast<size_t>(Chunk % static_cast<int64_t>(Window))]; }
 
-  void Finish() {
-    {
-      std::lock_guard Lock(Mutex);
-      Abort.store(true, std::memory_order_relaxed);
-    }
+  // Sets Halt and ends every wait.
+  void HaltAll() noexcept {
+    Halt.request_stop();
+    { std::lock_guard Lock(Mutex); } // every wait checks Halt under the lock
     SlotFree.notify_all();
+    ChunkDone.notify_all();
+  }
+
+  struct THaltOnStop {
+    TParallelSearch *Search;
+    void operator()() const noexcept { Search->HaltAll(); }
+  };
+
+  void Shutdown() {
+    HaltAll();
     Workers.clear(); // joins
   }
 
   void Work() {
+    const std::stop_token Halted = Halt.get_token();
+    const auto StopAsked = [&] { return Halted.stop_requested(); };
+    const int64_t Side = T.Side;
     try {
       for (;;) {
         int64_t k;
         {
           std::unique_lock Lock(Mutex);
           SlotFree.wait(Lock, [&] {
-            return Abort.load(std::memory_order_relaxed) || Next >= ChunkCount ||
-                   Next < Merged + static_cast<int64_t>(Window);
+            return StopAsked() || Next >= ChunkCount || Next < Merged + static_cast<int64_t>(Window);
           });
-          if (Abort.load(std::memory_order_relaxed) || Next >= ChunkCount)
+          if (StopAsked() || Next >= ChunkCount)
             return;
           k = Next++;
         }
@@ -453,36 +528,39 @@ private:
         bool Aborted = false, Full = false;
         double Best = 0;
         const int64_t Begin = k * RowsPerChunk, End = std::min(RowCount, Begin + RowsPerChunk);
-        int64_t Row = Begin;
+        int64_t Row = Begin, Done = 0;
         for (; Row < End; ++Row) {
-          // The caller turns a stop request into Abort.
-          if (Abort.load(std::memory_order_relaxed)) {
+          if (StopAsked()) {
             Aborted = true;
+            Done = 0;
             break;
           }
           const size_t RowStart = Slot.Kept.size();
-          // What was kept of a row given up for a stop still holds the
+          // What is kept of a row given up for a stop still holds the
           // prefix maxima of the plans examined.
-          Aborted = !ScanRow(Problem, T, Row / T.Side, Row % T.Side, Best, &Floor, &Abort,
-                             [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
-                               if (Slot.Kept.size() < KeptCap)
-                                 Slot.Kept.push_back({Outcome.Total, {Plan.Stock[0], Plan.Stock[1], Plan.Stock[2]}});
-                               else
-                                 Full = true;
-                             });
-          if (Aborted)
-            break;
+          // A row that fills the slot goes to the caller at once.
+          Done = ScanRow(Problem, T, Row / Side, Row % Side, Best, &Floor, [&] { return Full || StopAsked(); },
+                         [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
+                           if (Slot.Kept.size() < KeptCap)
+                             Slot.Kept.push_back({Outcome.Total, {Plan.Stock[0], Plan.Stock[1], Plan.Stock[2]}});
+                           else
+                             Full = true;
+                         });
           if (Full) { // this row and the rest go to the caller
             Slot.Kept.resize(RowStart);
+            Done = 0;
+            break;
+          }
+          if (Done < Side) {
+            Aborted = true;
             break;
           }
         }
-        Examined.fetch_add(static_cast<uint64_t>((Row - Begin) * T.Side), std::memory_order_relaxed);
         {
           std::lock_guard Lock(Mutex);
           Slot.Done = true;
           Slot.Aborted = Aborted;
-          Slot.Resume = Aborted ? End : Row;
+          Slot.End = Row * Side + (Row < End ? Done : 0);
         }
         ChunkDone.notify_one();
         if (Aborted)
@@ -493,10 +571,8 @@ private:
         std::lock_guard Lock(Mutex);
         if (!Failure)
           Failure = std::current_exception();
-        Abort.store(true, std::memory_order_relaxed);
       }
-      SlotFree.notify_all();
-      ChunkDone.notify_one();
+      HaltAll();
     }
   }
 
@@ -512,16 +588,24 @@ private:
   std::condition_variable SlotFree, ChunkDone;
   int64_t Next = 0, Merged = 0; // guarded by Mutex
   std::exception_ptr Failure;   // guarded by Mutex, read after the workers end
-  // Read by every worker all the time, written rarely: each on a cache
-  // line of its own.
-  alignas(64) std::atomic<bool> Abort{false};
+  // Asked by every worker before each block, requested rarely.
+  std::stop_source Halt;
   // The best total reported so far; it only comes from merged chunks.
+  // Read by every worker all the time, written rarely: on a cache line of
+  // its own.
   alignas(64) std::atomic<double> Floor{0};
-  alignas(64) std::atomic<uint64_t> Examined{0};
   std::vector<std::jthread> Workers;
 };
 
 } // namespace
+
+unsigned UsableCpus() {
+  cpu_set_t Set;
+  CPU_ZERO(&Set);
+  if (sched_getaffinity(0, sizeof Set, &Set) == 0)
+    return static_cast<unsigned>(std::max(1, CPU_COUNT(&Set)));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
 
 bool SearchBestPlanFast(const TStockProblem &Problem, const TImprovementEvent &OnImprovement,
                         TSearchControl *Control, unsigned ThreadCount) {
@@ -535,14 +619,14 @@ bool SearchBestPlanFast(const TStockProblem &Problem, const TImprovementEvent &O
   if (Build == TBuild::Declined)
     return false;
   if (Build == TBuild::Stopped) {
-    Control->MarkStopped();
+    Control->Finish(0);
     return true;
   }
 
   const uint64_t Plans = TSearchControl::PlanCount(m);
   unsigned Threads = ThreadCount;
   if (Threads == 0)
-    Threads = Plans < ParallelPlans ? 1 : std::max(1u, std::thread::hardware_concurrency());
+    Threads = Plans < ParallelPlans ? 1 : UsableCpus();
   Threads = std::min(Threads, MaxThreads);
   const int64_t Rows = T.Side * T.Side;
   int64_t RowsPerChunk = std::max<int64_t>(1, ChunkPlans / T.Side);

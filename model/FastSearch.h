@@ -8,6 +8,10 @@
 // The largest MaxLevel the fast search takes; its tables grow with it.
 inline constexpr int32_t FastSearchMaxLevel = 65535;
 
+// The CPUs this process may run on (its affinity mask, as set by taskset
+// or a container), at least 1: the threads a large search chooses.
+unsigned UsableCpus();
+
 // Runs the search of SearchBestPlan, reporting exactly the improvements of
 // SearchBestPlanStraightforward, and returns true. Returns false, having
 // reported nothing (though it may have started Control), for a problem it

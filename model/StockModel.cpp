@@ -60,8 +60,8 @@ TPlanOutcome EvaluatePlan(const TStockProblem &Problem, const TOrderPlan &Plan) 
   return Out;
 }
 
-void TSearchControl::Reset() noexcept {
-  StopFlag.store(false, std::memory_order_relaxed);
+void TSearchControl::Reset() {
+  Source = std::stop_source();
   StoppedFlag.store(false, std::memory_order_relaxed);
   ExaminedCount.store(0, std::memory_order_relaxed);
   TotalCount.store(0, std::memory_order_relaxed);
@@ -80,12 +80,22 @@ void TSearchControl::Start(int32_t MaxLevel) noexcept {
   TotalCount.store(PlanCount(MaxLevel), std::memory_order_relaxed);
 }
 
+void TSearchControl::Finish(uint64_t Count) noexcept {
+  ExaminedCount.store(Count, std::memory_order_relaxed);
+  StoppedFlag.store(Count < Total(), std::memory_order_release);
+}
+
 void SearchBestPlanStraightforward(const TStockProblem &Problem, const TImprovementEvent &OnImprovement,
                                    TSearchControl *Control) {
   // 64-bit counters: with m = INT32_MAX an inclusive 32-bit loop would wrap.
   const int64_t m = MaxLevel(Problem);
-  if (Control)
+  if (Control) {
     Control->Start(static_cast<int32_t>(m));
+    if (Control->StopRequested()) {
+      Control->Finish(0);
+      return;
+    }
+  }
   double Best = 0;
   uint64_t Examined = 0;
   TOrderPlan Plan{};
@@ -100,10 +110,11 @@ void SearchBestPlanStraightforward(const TStockProblem &Problem, const TImprovem
           OnImprovement(Plan, Outcome);
           Best = Outcome.Total;
         }
+        // Every improvement among the first Examined plans is reported.
         if (Control && ++Examined % CheckInterval == 0) {
           Control->SetExamined(Examined);
           if (Control->StopRequested()) {
-            Control->MarkStopped();
+            Control->Finish(Examined);
             return;
           }
         }
@@ -111,7 +122,7 @@ void SearchBestPlanStraightforward(const TStockProblem &Problem, const TImprovem
     }
   }
   if (Control)
-    Control->SetExamined(TSearchControl::PlanCount(static_cast<int32_t>(m)));
+    Control->Finish(TSearchControl::PlanCount(static_cast<int32_t>(m)));
 }
 
 void SearchBestPlan(const TStockProblem &Problem, const TImprovementEvent &OnImprovement) {

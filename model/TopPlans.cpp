@@ -71,11 +71,8 @@ constexpr int64_t BuildCheckInterval = 1024;
 // Ends a search on the control: Examined plans examined, stopped when that
 // is fewer than the whole cube.
 void Finish(TSearchControl *Control, uint64_t Examined) {
-  if (!Control)
-    return;
-  Control->SetExamined(Examined);
-  if (Examined < Control->Total())
-    Control->MarkStopped();
+  if (Control)
+    Control->Finish(Examined);
 }
 
 std::array<int32_t, TitleCount> Key(const TOrderPlan &Plan) { return {Plan.Stock[0], Plan.Stock[1], Plan.Stock[2]}; }
@@ -640,7 +637,7 @@ std::vector<TRankedPlan> SearchTopPlans(const TStockProblem &Problem, int Count,
   const uint64_t Plans = TSearchControl::PlanCount(m);
   unsigned Threads = Control ? Control->ThreadCount() : 0;
   if (Threads == 0)
-    Threads = Plans < ParallelPlans ? 1 : std::max(1u, std::thread::hardware_concurrency());
+    Threads = Plans < ParallelPlans ? 1 : UsableCpus();
   Threads = std::min(Threads, MaxThreads);
   const int64_t Rows = T.Side * T.Side;
   int64_t RowsPerChunk = std::max<int64_t>(1, ChunkPlans / T.Side);

@@ -192,6 +192,7 @@ TForm1::TForm1(QWidget *parent) : TForm(parent) {
 
   buildMenus();
   buildStatusBar();
+  buildDetails();
 
   // The design's inner size 455 x 271, with the bars above and below it.
   move(191, 113);

@@ -13,6 +13,8 @@
 #include <exception>
 #include <optional>
 
+class CalculationHelpWindow;
+class DetailsWindow;
 class QAction;
 class QLabel;
 class QMenu;
@@ -69,6 +71,16 @@ public:
   QAction *calculateAction = nullptr, *stopAction = nullptr, *addColumnAction = nullptr,
           *removeColumnAction = nullptr;
   QAction *aboutAction = nullptr;
+
+  // "Расчёт" -> "Подробности…", "Файл" -> "Сохранить отчёт…" and "Справка"
+  // -> "Как считается"; the count of the last calculation's warnings in the
+  // status bar.
+  QAction *detailsAction = nullptr, *saveReportAction = nullptr, *calculationHelpAction = nullptr;
+  QLabel *warningCount = nullptr;
+  // Opens (or raises) the details window, on the given tab when not -1.
+  DetailsWindow *showDetails(int tab = -1);
+  DetailsWindow *detailsWindow() const { return details_; }
+  CalculationHelpWindow *showCalculationHelp();
 
   QStatusBar *statusBar() const { return statusBar_; }
   // The status line's message, until the next one.
@@ -156,6 +168,8 @@ private:
   void ShowProgress();
   void UpdateProgress();
   void showAbout();
+  void buildDetails();
+  void updateDetails();
 
   QMenuBar *menuBar_ = nullptr;
   QStatusBar *statusBar_ = nullptr;
@@ -172,6 +186,8 @@ private:
   bool tablesChanged_ = false;
   bool changedDuringSearch_ = false;
   QString resultsCaption_ = QStringLiteral("Итоги");
+  DetailsWindow *details_ = nullptr;
+  CalculationHelpWindow *help_ = nullptr;
 };
 
 extern TForm1 *Form1;

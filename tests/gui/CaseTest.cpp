@@ -453,14 +453,15 @@ private slots:
     QCOMPARE(next->Document->FilePath(), path(QStringLiteral("case9.zapas")));
   }
 
-  // The file menu holds the file commands above "Выход".
+  // The file menu holds the file commands first, above the report and
+  // "Выход".
   void fileMenuOrder() {
     QStringList texts;
     for (QAction *a : form_->fileMenu->actions())
       if (!a->isSeparator())
         texts << a->text().remove(QLatin1Char('&'));
     QCOMPARE(texts, (QStringList{"Открыть…", "Сохранить", "Сохранить как…", "Недавние файлы",
-                                 "Вернуть таблицы прошлого сеанса", "Выход"}));
+                                 "Вернуть таблицы прошлого сеанса", "Сохранить отчёт…", "Выход"}));
     QCOMPARE(form_->Document->OpenAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
     QCOMPARE(form_->Document->SaveAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
     QCOMPARE(form_->Document->SaveAsAction->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));

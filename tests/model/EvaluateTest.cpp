@@ -1,4 +1,4 @@
-#include "tests/model/ModelTestSupport.h"
+#include "tests/support/ModelTestSupport.h"
 
 #include "platform/Exceptions.h"
 
@@ -32,7 +32,7 @@ void ExpectTriple(const char *Field, const double (&Actual)[3], const Triple &Ex
     }
 }
 
-TEST_P(EvaluateExample, GivesThePartsFigures) {
+TEST_P(EvaluateExample, GivesTheBuiltInExamplesFigures) {
   const auto &C = GetParam();
   const TPlanOutcome O = EvaluatePlan(InitialExample(), C.Plan);
   ExpectTriple("Sold", O.Sold, C.Sold);
@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     [](const auto &Info) { return std::string(Info.param.Name); });
 
-TEST(Evaluate, BestPlanShowsThePartsFiguresWith15Digits) {
+TEST(Evaluate, BuiltInExamplesBestPlanShowsItsFiguresWith15Digits) {
   const TPlanOutcome O = EvaluatePlan(InitialExample(), {{31, 0, 30}});
   EXPECT_EQ(Digits15(O.Shortage[0]), "29.2");
   EXPECT_EQ(Digits15(O.Shortage[2]), "56");

@@ -1,17 +1,22 @@
 // The fast search against the straightforward one: the same improvements,
 // bit for bit, for problems of every kind; and its control.
 
-#include "tests/model/ModelTestSupport.h"
+#include "tests/support/ModelTestSupport.h"
+#include "tests/support/ProblemMaker.h"
 
 #include "model/FastSearch.h"
 #include "platform/Exceptions.h"
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <stdexcept>
@@ -19,9 +24,6 @@
 #include <thread>
 
 namespace {
-
-using Plan3 = std::array<int32_t, 3>;
-Plan3 AsArray(const TOrderPlan &P) { return {P.Stock[0], P.Stock[1], P.Stock[2]}; }
 
 // What a search reported, and whether it ended in an overflow.
 struct TRun {
@@ -74,114 +76,39 @@ testing::AssertionResult SameRun(const TRun &Expected, const TRun &Actual) {
   return testing::AssertionSuccess();
 }
 
-uint64_t Seed() {
-  if (const char *Text = std::getenv("ZAPAS_SEED")) {
-    if (std::string(Text) == "random")
-      return std::random_device{}();
-    return std::strtoull(Text, nullptr, 10);
+using TProblemMaker = TRandomProblems;
+uint64_t Seed() { return TestSeed(); }
+
+// Compares Count random problems, large or small, searched on Threads
+// threads, with the straightforward search; returns how many took the fast
+// path.
+int Differential(TProblemMaker &Maker, unsigned Threads, int Count, bool Large) {
+  int Taken = 0;
+  for (int i = 0; i < Count; ++i) {
+    const TStockProblem P = Maker.Make(Large);
+    const TRun Expected = Reference(P);
+    const auto Got = Fast(P, Threads);
+    if (Got) {
+      ++Taken;
+      EXPECT_TRUE(SameRun(Expected, *Got)) << (Large ? "large problem " : "problem ") << i;
+    }
+    if (!Large && Threads == 1) {
+      EXPECT_TRUE(SameRun(Expected, Record([&](const TImprovementEvent &On) { SearchBestPlan(P, On); })))
+          << "problem " << i;
+    }
+    if (testing::Test::HasFailure())
+      break;
   }
-  return 20240607;
+  return Taken;
 }
-
-// Problems of every kind the window can be given, and more: small levels,
-// so that the straightforward search stays quick.
-class TProblemMaker {
-public:
-  explicit TProblemMaker(uint64_t Seed) : Random(Seed) {}
-
-  // Large: a few levels, the largest from 65 to 90, so that a row of
-  // plans spans several blocks of the fast search.
-  TStockProblem Make(bool Large = false) {
-    TStockProblem P{};
-    const int Kind = Pick(0, 9);
-    const int Levels =
-        Large ? Pick(2, 4) : Kind == 9 ? Pick(-2, 3) : (Pick(0, 9) == 0 ? Pick(90, 120) : Pick(2, 8));
-    P.LevelCount = Levels;
-    const int Used = std::clamp(Levels, 0, MaxLevelCount);
-    const bool Odd = Kind >= 5;
-    const int Top = Large ? Pick(65, 90) : 12;
-    for (int k = 0; k < Used; ++k)
-      P.Level[k] = Odd ? Pick(-4, Top) : (Pick(0, 3) == 0 ? 2 * (k % 7) : Pick(0, Top));
-    if (Large)
-      P.Level[Pick(0, Used - 1)] = Top;
-    for (int t = 0; t < TitleCount; ++t) {
-      const bool Silent = Pick(0, 7) == 0; // a title nobody asks for
-      for (int k = 0; k < Used; ++k)
-        P.Frequency[t][k] = Silent ? 0 : (Odd && Pick(0, 4) == 0 ? Pick(-5, 3) : Pick(0, 40));
-      for (int u = 0; u < TitleCount; ++u)
-        if (u != t)
-          P.SwitchShare[t][u] = Share(Odd);
-      P.PurchasePrice[t] = Price(Odd);
-      P.SalePrice[t] = P.PurchasePrice[t] + Price(Odd);
-      P.ReturnPrice[t] = Odd && Pick(0, 3) == 0 ? Price(Odd) : P.PurchasePrice[t] * Pick(0, 4) * 0.2;
-    }
-    if (Kind == 4) // identical titles: exact ties between plans
-      for (int t = 1; t < TitleCount; ++t) {
-        P.PurchasePrice[t] = P.PurchasePrice[0];
-        P.SalePrice[t] = P.SalePrice[0];
-        P.ReturnPrice[t] = P.ReturnPrice[0];
-        for (int k = 0; k < MaxLevelCount; ++k)
-          P.Frequency[t][k] = P.Frequency[0][k];
-        for (int u = 0; u < TitleCount; ++u)
-          P.SwitchShare[t][u] = P.SwitchShare[0][1];
-      }
-    if (Pick(0, 1))
-      NormaliseFrequencies(P);
-    if (Kind == 3) { // extreme magnitudes, some beyond what a plan can store
-      const double Scale[] = {1e-300, 1e-160, 1e150, 1e300, 1e305, 1e307};
-      const int t = Pick(0, 2);
-      double &Field = Pick(0, 1) ? P.SalePrice[t] : P.Frequency[t][0];
-      Field *= Scale[Pick(0, 5)];
-    }
-    return P;
-  }
-
-private:
-  int Pick(int Low, int High) { return std::uniform_int_distribution<int>(Low, High)(Random); }
-  // Tenths and halves make many exact ties; thirds make roundings.
-  double Price(bool Odd) {
-    switch (Pick(0, 3)) {
-    case 0: return Pick(Odd ? -10 : 0, 20) * 0.1;
-    case 1: return Pick(Odd ? -4 : 0, 6) * 0.5;
-    case 2: return Pick(1, 30) / 3.0;
-    default: return std::uniform_real_distribution<double>(Odd ? -1 : 0, 3)(Random);
-    }
-  }
-  double Share(bool Odd) {
-    switch (Pick(0, 3)) {
-    case 0: return 0;
-    case 1: return Pick(0, 10) * 0.1;
-    default: return std::uniform_real_distribution<double>(Odd ? -0.5 : 0, Odd ? 2.5 : 1)(Random);
-    }
-  }
-  std::mt19937_64 Random;
-};
 
 TEST(FastSearch, ReportsWhatTheStraightforwardSearchReports) {
   const uint64_t S = Seed();
   SCOPED_TRACE("ZAPAS_SEED=" + std::to_string(S));
   TProblemMaker Maker(S);
-  int Taken = 0, Count = 3000;
-  for (int i = 0; i < Count; ++i) {
-    const TStockProblem P = Maker.Make();
-    const TRun Expected = Reference(P);
-    const auto Got = Fast(P, 1);
-    if (Got) {
-      ++Taken;
-      ASSERT_TRUE(SameRun(Expected, *Got)) << "problem " << i;
-    }
-    ASSERT_TRUE(SameRun(Expected, Record([&](const TImprovementEvent &On) { SearchBestPlan(P, On); })))
-        << "problem " << i;
-  }
   // Nearly every problem without huge values takes the fast path.
-  EXPECT_GT(Taken, Count * 8 / 10);
-  for (int i = 0; i < 20; ++i) {
-    const TStockProblem P = Maker.Make(true);
-    const auto Got = Fast(P, 1);
-    if (Got) {
-      ASSERT_TRUE(SameRun(Reference(P), *Got)) << "large problem " << i;
-    }
-  }
+  EXPECT_GT(Differential(Maker, 1, 3000, false), 3000 * 8 / 10);
+  EXPECT_GT(Differential(Maker, 1, 20, true), 20 * 7 / 10);
 }
 
 // Larger tables: the initial example with changes, m up to 60.
@@ -298,16 +225,36 @@ TStockProblem ThreeHundred() {
   return P;
 }
 
-// Each reported plan beats the ones before, in loop order, with
-// EvaluatePlan's outcome.
-void ExpectTrueImprovements(const TStockProblem &P, const std::vector<TImprovement> &Found) {
-  for (size_t i = 0; i < Found.size(); ++i) {
-    EXPECT_TRUE(SameOutcome(Found[i].Outcome, EvaluatePlan(P, Found[i].Plan))) << i;
-    if (i > 0) {
-      EXPECT_LT(AsArray(Found[i - 1].Plan), AsArray(Found[i].Plan)) << i;
-      EXPECT_GT(Found[i].Outcome.Total, Found[i - 1].Outcome.Total) << i;
-    }
+// Every plan beats the one before in loop order (0, 0, 0 earns nothing):
+// each title's stock sells whole, and a copy of title 0 earns more than any
+// stocks of titles 1 and 2 together, a copy of title 1 more than any stock
+// of title 2.
+TStockProblem EveryPlanImproves(int32_t m) {
+  TStockProblem P = EmptyProblem({0, m});
+  const double Side = static_cast<double>(m) + 1;
+  const double Margin[] = {2 * Side * Side, 2 * Side, 1};
+  for (int t = 0; t < TitleCount; ++t) {
+    P.Frequency[t][1] = 100;
+    P.PurchasePrice[t] = 0.5;
+    P.SalePrice[t] = 0.5 + Margin[t];
   }
+  return P;
+}
+
+// Each reported plan beats the ones before, in loop order, with
+// EvaluatePlan's outcome; and there is at least one.
+testing::AssertionResult TrueImprovements(const TStockProblem &P, const std::vector<TImprovement> &Found) {
+  if (Found.empty())
+    return testing::AssertionFailure() << "nothing reported";
+  for (size_t i = 0; i < Found.size(); ++i) {
+    if (!SameOutcome(Found[i].Outcome, EvaluatePlan(P, Found[i].Plan)))
+      return testing::AssertionFailure() << "improvement " << i << " has another outcome than EvaluatePlan's";
+    if (i > 0 && !(AsArray(Found[i - 1].Plan) < AsArray(Found[i].Plan)))
+      return testing::AssertionFailure() << "improvement " << i << " out of loop order";
+    if (i > 0 && !(Found[i].Outcome.Total > Found[i - 1].Outcome.Total))
+      return testing::AssertionFailure() << "improvement " << i << " does not beat the one before";
+  }
+  return testing::AssertionSuccess();
 }
 
 class FastSearchThreads : public testing::TestWithParam<unsigned> {};
@@ -316,13 +263,8 @@ TEST_P(FastSearchThreads, ReportsWhatTheStraightforwardSearchReports) {
   const uint64_t S = Seed() + 1;
   SCOPED_TRACE("ZAPAS_SEED=" + std::to_string(S - 1));
   TProblemMaker Maker(S);
-  for (int i = 0; i < 80; ++i) {
-    const TStockProblem P = Maker.Make();
-    const auto Got = Fast(P, GetParam());
-    if (Got) {
-      ASSERT_TRUE(SameRun(Reference(P), *Got)) << "problem " << i;
-    }
-  }
+  EXPECT_GT(Differential(Maker, GetParam(), 80, false), 80 * 8 / 10);
+  EXPECT_GT(Differential(Maker, GetParam(), 6, true), 6 * 6 / 10);
 }
 
 TEST_P(FastSearchThreads, CountsEveryPlanAndMatchesOneThread) {
@@ -336,7 +278,7 @@ TEST_P(FastSearchThreads, CountsEveryPlanAndMatchesOneThread) {
   const auto One = Fast(P, 1);
   ASSERT_TRUE(One.has_value());
   EXPECT_TRUE(SameRun(*One, Got));
-  ExpectTrueImprovements(P, Got.Found);
+  EXPECT_TRUE(TrueImprovements(P, Got.Found));
 }
 
 // A stop requested by the first improvement's handler: what was reported
@@ -365,34 +307,173 @@ TEST_P(FastSearchThreads, StopFromTheHandlerLeavesAPrefix) {
   EXPECT_TRUE(SameRun(Prefix, Got));
 }
 
-// Another thread watches the progress and stops a search of 10^9 plans.
-TEST_P(FastSearchThreads, StopsOnRequestFromAnotherThread) {
-  TStockProblem P = ThreeHundred();
-  for (int k = 0; k < 12; ++k)
-    P.Level[k] = (k * 1000) / 11;
-  TSearchControl Control;
-  Control.SetThreadCount(GetParam());
-  std::vector<TImprovement> Found;
-  std::thread Worker([&] {
-    SearchBestPlan(P, [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) { Found.push_back({Plan, Outcome}); },
-                   Control);
-  });
-  while (Control.Examined() == 0)
-    std::this_thread::yield();
-  uint64_t Seen = Control.Examined();
-  for (int i = 0; i < 5; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    const uint64_t Now = Control.Examined();
-    EXPECT_GE(Now, Seen);
-    Seen = Now;
+// The plan at Index in loop order, with every stock from 0 to Side - 1.
+Plan3 PlanAt(uint64_t Index, uint64_t Side) {
+  return {static_cast<int32_t>(Index / (Side * Side)), static_cast<int32_t>(Index / Side % Side),
+          static_cast<int32_t>(Index % Side)};
+}
+
+uint64_t IndexOf(const TOrderPlan &Plan, uint64_t Side) {
+  return (static_cast<uint64_t>(Plan.Stock[0]) * Side + static_cast<uint64_t>(Plan.Stock[1])) * Side +
+         static_cast<uint64_t>(Plan.Stock[2]);
+}
+
+// A stopped search of EveryPlanImproves(m): it reported one plan fewer
+// than it examined, and those are the first plans after 0, 0, 0.
+testing::AssertionResult HonestPrefix(const TSearchControl &Control, const std::vector<Plan3> &Seen, int32_t m) {
+  const uint64_t Side = static_cast<uint64_t>(m) + 1;
+  if (Control.Examined() != Seen.size() + 1)
+    return testing::AssertionFailure() << "examined " << Control.Examined() << " plans, reported " << Seen.size();
+  if (Control.Stopped() != (Control.Examined() < Control.Total()))
+    return testing::AssertionFailure() << "Stopped() is " << Control.Stopped() << " with " << Control.Examined()
+                                       << " of " << Control.Total() << " plans examined";
+  for (size_t i = 0; i < Seen.size(); ++i)
+    if (Seen[i] != PlanAt(i + 1, Side))
+      return testing::AssertionFailure() << "improvement " << i << " is not plan " << i + 1;
+  return testing::AssertionSuccess();
+}
+
+// After a stop, Examined() counts exactly the plans whose improvements have
+// all been reported, and Stopped() says whether that is fewer than all.
+// Regression: with several threads it also counted chunks the workers had
+// finished but whose improvements were never reported, up to Total() with
+// Stopped() true.
+TEST_P(FastSearchThreads, StopLeavesTheExaminedPlansReported) {
+  const int32_t m = 60;
+  const TStockProblem P = EveryPlanImproves(m);
+  const uint64_t Total = 61u * 61u * 61u;
+  for (const uint64_t StopAt : {uint64_t{1}, uint64_t{300}, uint64_t{5000}, uint64_t{100000}, Total - 2, Total - 1}) {
+    SCOPED_TRACE("stop at improvement " + std::to_string(StopAt));
+    TSearchControl Control;
+    Control.SetThreadCount(GetParam());
+    std::vector<Plan3> Seen;
+    SearchBestPlan(
+        P,
+        [&](const TOrderPlan &Plan, const TPlanOutcome &) {
+          Seen.push_back(AsArray(Plan));
+          if (Seen.size() == StopAt)
+            Control.RequestStop();
+        },
+        Control);
+    EXPECT_TRUE(HonestPrefix(Control, Seen, m));
+    EXPECT_LE(Seen.size(), StopAt + 256) << "the stop was seen late";
+    if (StopAt <= 100000) {
+      EXPECT_TRUE(Control.Stopped());
+    }
+    if (StopAt == Total - 1) { // at the last plan: the search is complete
+      EXPECT_FALSE(Control.Stopped());
+    }
   }
-  Control.RequestStop();
-  Worker.join();
-  EXPECT_TRUE(Control.Stopped());
-  EXPECT_EQ(Control.Total(), 1001ull * 1001ull * 1001ull);
-  EXPECT_GE(Control.Examined(), Seen);
-  EXPECT_LT(Control.Examined(), Control.Total());
-  ExpectTrueImprovements(P, Found);
+}
+
+// At the tables' limit the first row alone holds 65535 improvements; a stop
+// requested at the first of them is seen within a block of plans.
+// Regression: the row was finished first, which took some 20 ms.
+TEST_P(FastSearchThreads, StopIsSeenWithinTheLongestRow) {
+  const TStockProblem P = EveryPlanImproves(FastSearchMaxLevel);
+  for (const uint64_t StopAt : {uint64_t{1}, uint64_t{1000}}) {
+    SCOPED_TRACE("stop at improvement " + std::to_string(StopAt));
+    TSearchControl Control;
+    Control.SetThreadCount(GetParam());
+    std::vector<Plan3> Seen;
+    SearchBestPlan(
+        P,
+        [&](const TOrderPlan &Plan, const TPlanOutcome &) {
+          Seen.push_back(AsArray(Plan));
+          if (Seen.size() == StopAt)
+            Control.RequestStop();
+        },
+        Control);
+    EXPECT_TRUE(Control.Stopped());
+    EXPECT_TRUE(HonestPrefix(Control, Seen, FastSearchMaxLevel));
+    EXPECT_LE(Seen.size(), StopAt + 256) << "the stop was seen late";
+  }
+}
+
+// Another thread watches the progress of searches that cannot end for
+// minutes, and stops them.
+TEST_P(FastSearchThreads, StopsOnRequestFromAnotherThread) {
+  TStockProblem FewImprovements = InitialExample();
+  FewImprovements.Level[5] = FastSearchMaxLevel;
+  const struct {
+    const char *Name;
+    TStockProblem Problem;
+    bool EveryPlan; // EveryPlanImproves
+  } Cases[] = {{"every plan improves", EveryPlanImproves(20000), true},
+               {"few improvements", FewImprovements, false}};
+  for (const auto &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const TStockProblem &P = C.Problem;
+    const int32_t m = MaxLevel(P);
+    TSearchControl Control;
+    Control.SetThreadCount(GetParam());
+    std::vector<TImprovement> Found;
+    std::thread Worker([&] {
+      SearchBestPlan(
+          P, [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) { Found.push_back({Plan, Outcome}); }, Control);
+    });
+    uint64_t Seen = 0;
+    for (int Steps = 0; Steps < 3;) {
+      const uint64_t Now = Control.Examined();
+      EXPECT_GE(Now, Seen) << "progress went back";
+      if (Now > Seen)
+        ++Steps;
+      Seen = Now;
+      std::this_thread::yield();
+    }
+    Control.RequestStop();
+    Worker.join();
+    EXPECT_TRUE(Control.Stopped());
+    EXPECT_EQ(Control.Total(), TSearchControl::PlanCount(m));
+    EXPECT_GE(Control.Examined(), Seen);
+    EXPECT_LT(Control.Examined(), Control.Total());
+    EXPECT_TRUE(TrueImprovements(P, Found));
+    const uint64_t Side = static_cast<uint64_t>(m) + 1;
+    for (const TImprovement &F : Found)
+      ASSERT_LT(IndexOf(F.Plan, Side), Control.Examined()) << "reported beyond the plans examined";
+    if (C.EveryPlan) {
+      std::vector<Plan3> Plans;
+      for (const TImprovement &F : Found)
+        Plans.push_back(AsArray(F.Plan));
+      EXPECT_TRUE(HonestPrefix(Control, Plans, m));
+    }
+  }
+}
+
+// The search chooses as many workers as the CPUs it may run on.
+// Regression: it started one per core of the machine whatever the
+// affinity mask (taskset -c 0,1 gave 15 workers).
+TEST(SearchThreads, FollowTheAffinityMask) {
+  cpu_set_t Old;
+  ASSERT_EQ(sched_getaffinity(0, sizeof Old, &Old), 0);
+  if (CPU_COUNT(&Old) < 3)
+    GTEST_SKIP() << "needs three CPUs to tell two of them from all";
+  cpu_set_t Two;
+  CPU_ZERO(&Two);
+  for (int Cpu = 0, Taken = 0; Cpu < CPU_SETSIZE && Taken < 2; ++Cpu)
+    if (CPU_ISSET(Cpu, &Old)) {
+      CPU_SET(Cpu, &Two);
+      ++Taken;
+    }
+  const auto Tasks = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/task"), std::filesystem::directory_iterator());
+  };
+  const auto Before = Tasks();
+  // The calling thread's mask, which the search and its workers inherit.
+  ASSERT_EQ(sched_setaffinity(0, sizeof Two, &Two), 0);
+  TSearchControl Control;
+  std::optional<long> Workers;
+  SearchBestPlan(
+      ThreeHundred(),
+      [&](const TOrderPlan &, const TPlanOutcome &) {
+        if (!Workers)
+          Workers = Tasks() - Before;
+        Control.RequestStop();
+      },
+      Control);
+  ASSERT_EQ(sched_setaffinity(0, sizeof Old, &Old), 0);
+  ASSERT_TRUE(Workers.has_value());
+  EXPECT_EQ(*Workers, 2);
 }
 
 // The largest levels the tables take: the search starts at once, shows
@@ -418,13 +499,7 @@ TEST_P(FastSearchThreads, LargestTableLevelStops) {
 // Every plan beats the one before: far more prefix maxima per chunk than a
 // worker keeps, so the caller's thread searches the rest of each chunk.
 TEST_P(FastSearchThreads, EveryPlanAnImprovement) {
-  TStockProblem P = EmptyProblem({0, 60});
-  const double Margin[] = {1e4, 100, 1};
-  for (int t = 0; t < TitleCount; ++t) {
-    P.Frequency[t][1] = 100;
-    P.PurchasePrice[t] = 0.5;
-    P.SalePrice[t] = 0.5 + Margin[t];
-  }
+  const TStockProblem P = EveryPlanImproves(60);
   const TRun Expected = Reference(P);
   ASSERT_EQ(Expected.Found.size(), 61u * 61u * 61u - 1);
   const auto Got = Fast(P, GetParam());

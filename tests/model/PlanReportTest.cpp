@@ -1,7 +1,7 @@
 // The breakdown of a plan, the checks of the data, the profit curves.
 
-#include "tests/model/ModelTestSupport.h"
-#include "tests/model/ProblemMaker.h"
+#include "tests/support/ModelTestSupport.h"
+#include "tests/support/ProblemMaker.h"
 
 #include "model/PlanReport.h"
 #include "platform/Exceptions.h"

@@ -1,4 +1,4 @@
-#include "tests/model/ModelTestSupport.h"
+#include "tests/support/ModelTestSupport.h"
 
 #include "platform/Exceptions.h"
 
@@ -12,23 +12,17 @@
 
 namespace {
 
-using Plan3 = std::array<int32_t, 3>;
 using Triple15 = std::array<const char *, 3>;
-constexpr size_t AnyCount = SIZE_MAX;
-
-Plan3 AsArray(const TOrderPlan &P) { return {P.Stock[0], P.Stock[1], P.Stock[2]}; }
 
 struct SearchCase {
   const char *Name;
   std::function<void(TStockProblem &)> Change; // applied before normalising
-  size_t Count;                                // improvements reported, or AnyCount
+  size_t Count;                                // improvements reported
   Plan3 Last;
-  const char *LastTotal;                       // 15 significant digits, or the shortest
-                                               // round-trip text where it has more
-  Triple15 LastProfits = {};
-void PrintTo(const SearchCase &C, std::ostream *Out) { *Out << C.Name; }
-                   // 15 significant digits; empty skips
+  const char *LastTotal;    // the shortest text that reads back as the same double
+  Triple15 LastProfits = {}; // 15 significant digits, as the window shows them; empty skips
 };
+void PrintTo(const SearchCase &C, std::ostream *Out) { *Out << C.Name; }
 
 class Search : public testing::TestWithParam<SearchCase> {};
 
@@ -38,21 +32,18 @@ TEST_P(Search, ReportsEveryStrictImprovementInLoopOrder) {
   C.Change(P);
   NormaliseFrequencies(P);
   const auto Found = Improvements(P);
-  if (C.Count != AnyCount) {
-    ASSERT_EQ(Found.size(), C.Count);
-  }
+  ASSERT_EQ(Found.size(), C.Count);
   for (size_t i = 1; i < Found.size(); ++i) {
     EXPECT_LT(AsArray(Found[i - 1].Plan), AsArray(Found[i].Plan)) << "out of loop order at " << i;
     EXPECT_GT(Found[i].Outcome.Total, Found[i - 1].Outcome.Total) << "not a strict improvement at " << i;
   }
   for (const auto &F : Found)
     EXPECT_TRUE(SameOutcome(F.Outcome, EvaluatePlan(P, F.Plan)));
-  if (Found.empty())
+  if (C.Count == 0) // nothing beats doing nothing
     return;
   EXPECT_GT(Found.front().Outcome.Total, 0);
   EXPECT_EQ(AsArray(Found.back().Plan), C.Last);
-  const double Total = Found.back().Outcome.Total;
-  EXPECT_TRUE(Digits15(Total) == C.LastTotal || Shortest(Total) == C.LastTotal) << Shortest(Total);
+  EXPECT_EQ(Shortest(Found.back().Outcome.Total), C.LastTotal);
   for (int t = 0; t < 3; ++t)
     if (C.LastProfits[t]) {
       EXPECT_EQ(Digits15(Found.back().Outcome.Profit[t]), C.LastProfits[t]) << "title " << t;
@@ -63,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
     InitialExample, Search,
     testing::ValuesIn(std::vector<SearchCase>{
         {"Unchanged", [](TStockProblem &) {}, 228, {31, 0, 30}, "45.2992", {"15.384", "0", "29.9152"}},
-        {"FirstTwoLevels", [](TStockProblem &P) { P.LevelCount = 2; }, 61, {10, 0, 10}, "14.4666666666667",
+        {"FirstTwoLevels", [](TStockProblem &P) { P.LevelCount = 2; }, 61, {10, 0, 10}, "14.466666666666669",
          {"5", "0", "9.46666666666667"}},
         {"NoSwitching",
          [](TStockProblem &P) {
@@ -77,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
            for (double &F : P.Frequency[1])
              F = 0;
          },
-         161, {20, 0, 20}, "27.904"},
+         161, {20, 0, 20}, "27.903999999999996"},
         {"PurchaseAboveSale",
          [](TStockProblem &P) {
            P.PurchasePrice[0] = 2.0;
@@ -85,21 +76,6 @@ INSTANTIATE_TEST_SUITE_P(
            P.PurchasePrice[2] = 3.0;
          },
          0, {}, ""},
-        // Three plans reach the same greatest total; the first in loop order wins.
-        {"IdenticalTitlesTie",
-         [](TStockProblem &P) {
-           for (int t = 0; t < TitleCount; ++t) {
-             P.PurchasePrice[t] = 0.5;
-             P.SalePrice[t] = 1.0;
-             P.ReturnPrice[t] = 0.2;
-             for (int u = 0; u < TitleCount; ++u)
-               P.SwitchShare[t][u] = 0.4;
-             const double Row[] = {3, 17, 37, 29, 12, 2};
-             for (int k = 0; k < 6; ++k)
-               P.Frequency[t][k] = Row[k];
-           }
-         },
-         AnyCount, {22, 23, 23}, "33.760000000000005"},
         {"AllLevelsZero",
          [](TStockProblem &P) {
            for (int32_t &L : P.Level)
@@ -123,6 +99,33 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     [](const auto &Info) { return std::string(Info.param.Name); });
 
+
+// Three titles alike: the plans 22, 23, 23 and its two permutations reach
+// the same greatest total, to the bit, and the first of them in loop order
+// is the one reported.
+TEST(Search, IdenticalTitlesTieGoesToTheFirstPlanInLoopOrder) {
+  TStockProblem P = InitialExample();
+  for (int t = 0; t < TitleCount; ++t) {
+    P.PurchasePrice[t] = 0.5;
+    P.SalePrice[t] = 1.0;
+    P.ReturnPrice[t] = 0.2;
+    for (int u = 0; u < TitleCount; ++u)
+      P.SwitchShare[t][u] = 0.4;
+    const double Row[] = {3, 17, 37, 29, 12, 2};
+    for (int k = 0; k < 6; ++k)
+      P.Frequency[t][k] = Row[k];
+  }
+  NormaliseFrequencies(P);
+  const TOrderPlan Tied[] = {{{22, 23, 23}}, {{23, 22, 23}}, {{23, 23, 22}}};
+  const double Total = EvaluatePlan(P, Tied[0]).Total;
+  for (const TOrderPlan &Plan : Tied)
+    ASSERT_TRUE(SameBits(EvaluatePlan(P, Plan).Total, Total)) << "no tie: " << Shortest(EvaluatePlan(P, Plan).Total);
+  const auto Found = Improvements(P);
+  ASSERT_FALSE(Found.empty());
+  EXPECT_EQ(AsArray(Found.back().Plan), AsArray(Tied[0]));
+  EXPECT_TRUE(SameBits(Found.back().Outcome.Total, Total));
+  EXPECT_EQ(Shortest(Total), "33.760000000000005");
+}
 
 // Levels need not be sorted or distinct: shuffling the levels together with
 // their frequencies, or splitting a level in two, leaves the same problem.
@@ -183,16 +186,45 @@ TEST(SearchControl, PlanCountSaturates) {
   EXPECT_EQ(TSearchControl::PlanCount(INT32_MAX), UINT64_MAX);
 }
 
-TEST(SearchControl, StopBeforeStartExaminesAlmostNothing) {
+// A stop requested before the search starts stops it at once, on every
+// path. Regression: levels above the fast search's tables went the
+// straightforward way, which examined 256 plans and reported 255 of them
+// first.
+struct StopBeforeStartCase {
+  const char *Name;
+  int32_t Top; // the largest level
+  unsigned Threads;
+};
+void PrintTo(const StopBeforeStartCase &C, std::ostream *Out) { *Out << C.Name; }
+
+class StopBeforeStart : public testing::TestWithParam<StopBeforeStartCase> {};
+
+TEST_P(StopBeforeStart, ExaminesAndReportsNothing) {
+  const auto &C = GetParam();
+  TStockProblem P = InitialExample();
+  P.Level[5] = C.Top;
   TSearchControl Control;
+  Control.SetThreadCount(C.Threads);
   Control.RequestStop();
   size_t Count = 0;
-  SearchBestPlan(InitialExample(), [&](const TOrderPlan &, const TPlanOutcome &) { ++Count; }, Control);
+  SearchBestPlan(P, [&](const TOrderPlan &, const TPlanOutcome &) { ++Count; }, Control);
+  EXPECT_EQ(Count, 0u);
+  EXPECT_EQ(Control.Examined(), 0u);
+  EXPECT_EQ(Control.Total(), TSearchControl::PlanCount(C.Top));
   EXPECT_TRUE(Control.Stopped());
-  EXPECT_LT(Control.Examined(), Control.Total());
   Control.Reset();
   EXPECT_FALSE(Control.StopRequested());
+  EXPECT_FALSE(Control.Stopped());
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, StopBeforeStart,
+                         testing::ValuesIn(std::vector<StopBeforeStartCase>{
+                             {"Example", 50, 0},
+                             {"SeveralThreads", 300, 4},
+                             {"BeyondTheTables", 65536, 0},
+                             {"LargestCell", INT32_MAX, 0},
+                         }),
+                         [](const auto &Info) { return std::string(Info.param.Name); });
 
 // The largest level a 32-bit cell holds: an inclusive 32-bit loop counter
 // would wrap and never end. The search must run, report progress and stop

@@ -1,8 +1,8 @@
 // The best few plans against a straightforward ranking: every plan
 // evaluated, a stable sort by total, the first Count taken.
 
-#include "tests/model/ModelTestSupport.h"
-#include "tests/model/ProblemMaker.h"
+#include "tests/support/ModelTestSupport.h"
+#include "tests/support/ProblemMaker.h"
 
 #include "model/FastSearch.h"
 #include "model/PlanReport.h"

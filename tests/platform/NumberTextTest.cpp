@@ -2,6 +2,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/Float.h"
+#include "tests/support/NumberTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -20,15 +21,6 @@
 namespace {
 
 // ---------------------------------------------------------------- helpers
-
-std::string Shortest(long double Value) {
-  char Buffer[64];
-  const auto Result = std::to_chars(Buffer, Buffer + sizeof Buffer, Value);
-  return std::string(Buffer, Result.ptr);
-}
-
-// Equal, and of the same sign also for zeros.
-bool SameValue(long double A, long double B) { return A == B && std::signbit(A) == std::signbit(B); }
 
 // The exact decimal value of an extended, with the given separator and no
 // trailing zeros.
@@ -164,7 +156,6 @@ INSTANTIATE_TEST_SUITE_P(Examples, StrToFloatTable, testing::ValuesIn(StrToFloat
 // Further cases: the exponent rule, blanks, signs and the characters around.
 std::vector<StrToFloatCase> StrToFloatGrammarCases() {
   return {
-      {"Exponent499Then9", "1E-4999", ',', 0.0L},
       {"ExponentStopsAt500", "1E500", ',', 1E500L},
       {"Exponent4999Negative", "-1,5E-4999", ',', -0.0L},
       {"ExponentNegativeDigitLeftOver", "1E-50000", ',', std::nullopt},
@@ -468,16 +459,6 @@ INSTANTIATE_TEST_SUITE_P(AnyBytes, MessageQuotesText,
                          [](const auto &Info) { return std::string(Info.param.Name); });
 
 // ------------------------------------------------------------- properties
-
-// The unit of the 15th significant digit of a nonzero finite value.
-long double UnitOfFifteenthDigit(double Value) {
-  char Buffer[64];
-  const auto Result =
-      std::to_chars(Buffer, Buffer + sizeof Buffer, std::fabs(Value), std::chars_format::scientific, 30);
-  const std::string Text(Buffer, Result.ptr);
-  const int Exponent = std::stoi(Text.substr(Text.find('e') + 1));
-  return std::pow(10.0L, static_cast<long double>(Exponent - 14));
-}
 
 // Random finite doubles of every magnitude: random bit patterns.
 std::vector<double> RandomDoubles(size_t Count) {

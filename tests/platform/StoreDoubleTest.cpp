@@ -1,4 +1,5 @@
 #include "platform/Float.h"
+#include "tests/support/NumberTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +11,6 @@
 #include <vector>
 
 namespace {
-
-std::string Shortest(long double Value) {
-  char Buffer[64];
-  const auto Result = std::to_chars(Buffer, Buffer + sizeof Buffer, Value);
-  return std::string(Buffer, Result.ptr);
-}
 
 struct StoreCase {
   const char *Name;

@@ -1,7 +1,5 @@
-#include "tests/model/ModelTestSupport.h"
+#include "tests/support/ModelTestSupport.h"
 
-#include <charconv>
-#include <cstdio>
 #include <cstring>
 
 TStockProblem EmptyProblem(std::vector<int32_t> Levels) {
@@ -19,19 +17,5 @@ std::vector<TImprovement> Improvements(const TStockProblem &Problem) {
   });
   return Result;
 }
-
-std::string Shortest(double Value) {
-  char Buffer[64];
-  const auto End = std::to_chars(Buffer, Buffer + sizeof Buffer, Value).ptr;
-  return std::string(Buffer, End);
-}
-
-std::string Digits15(double Value) {
-  char Buffer[64];
-  std::snprintf(Buffer, sizeof Buffer, "%.15g", Value);
-  return Buffer;
-}
-
-bool SameBits(double A, double B) { return std::memcmp(&A, &B, sizeof A) == 0; }
 
 bool SameOutcome(const TPlanOutcome &A, const TPlanOutcome &B) { return std::memcmp(&A, &B, sizeof A) == 0; }

@@ -1,8 +1,12 @@
 #pragma once
 
+// Helpers for the model's tests. No Qt.
+
 #include "model/StockModel.h"
 #include "tests/support/ExampleProblem.h"
+#include "tests/support/NumberTestSupport.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -17,10 +21,8 @@ struct TImprovement {
 // Every improvement a search reports, in order.
 std::vector<TImprovement> Improvements(const TStockProblem &Problem);
 
-// The shortest text that reads back as the same double, e.g. 0.1 -> "0.1".
-std::string Shortest(double Value);
-// Fifteen significant digits, the way the window shows results.
-std::string Digits15(double Value);
+// A plan's stocks, comparable in loop order.
+using Plan3 = std::array<int32_t, 3>;
+inline Plan3 AsArray(const TOrderPlan &P) { return {P.Stock[0], P.Stock[1], P.Stock[2]}; }
 
-bool SameBits(double A, double B);
 bool SameOutcome(const TPlanOutcome &A, const TPlanOutcome &B);

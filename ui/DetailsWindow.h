@@ -1,0 +1,183 @@
+#pragma once
+
+// "Подробности расчёта": what explains the last calculation's answer. The
+// breakdown of the plan, the best plans, the value of switching customers,
+// profit curves and demand distributions, and the checks of the data; a PDF
+// report of it all and the charts as pictures.
+
+#include "model/PlanReport.h"
+#include "model/StockModel.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+class QChart;
+class QChartView;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+class QTextDocument;
+class QTimer;
+class QXYSeries;
+class TStringGrid;
+
+// A table whose cells copy as tab-separated text (Ctrl+C).
+QString tableText(const QTableWidget *table);
+
+class DetailsWindow : public QWidget {
+  Q_OBJECT
+public:
+  explicit DetailsWindow(QWidget *parent = nullptr);
+  // Stops the analysis that runs and waits for it.
+  ~DetailsWindow() override;
+
+  // The main window's tables: the report reprints them, and the warnings
+  // point into them. Any may be null.
+  void setTables(TStringGrid *prices, TStringGrid *demand, TStringGrid *results);
+  // Names a cell of the main window in words; without one, the window
+  // names it by its column and row captions.
+  void setCellNamer(std::function<QString(const TStringGrid *, int, int)> namer);
+
+  // No calculation yet.
+  void clearCalculation();
+  // A calculation of the normalised Problem: its plan (none when no plan
+  // has a positive total), stopped before the end or not.
+  void showCalculation(const TStockProblem &problem, const std::optional<TOrderPlan> &plan, bool cancelled);
+  // The tables have (or have not) changed since the calculation shown.
+  void setTablesChanged(bool changed);
+
+  bool hasCalculation() const { return shown_.has_value(); }
+  // The best plans, the plan without switching and the curves are computed
+  // on a worker thread; true until they are shown.
+  bool analysisRunning() const { return worker_.joinable(); }
+  // Stops the analysis; what it examined so far is shown.
+  void stopAnalysis();
+
+  // The state line at the top of the window.
+  QString stateText() const;
+
+  enum class ChartKind { Profit, Demand };
+  QChartView *chartView(ChartKind kind) const;
+  QTabWidget *tabs() const { return tabs_; }
+  QTableWidget *planTable() const { return planTable_; }
+  QTableWidget *topTable() const { return topTable_; }
+  QTableWidget *noSwitchTable() const { return noSwitchTable_; }
+  QTableWidget *warningTable() const { return warningTable_; }
+  // The tooltip text of the chart point last hovered.
+  QString hoverText() const { return hoverText_; }
+
+  // The report: the main window's tables, the breakdown, the best plans,
+  // the comparison without switching, the warnings, the charts and the date.
+  void fillReport(QTextDocument &document);
+  // Writes the report as a PDF. False, with a message in error, when the
+  // file cannot be written.
+  bool saveReport(const QString &path, QString *error = nullptr);
+  // Writes a chart as a PNG picture or, for a name ending in ".svg", an SVG
+  // drawing.
+  bool saveChart(ChartKind kind, const QString &path, QString *error = nullptr);
+
+  // Asks for a file name and writes the report there, telling of an error.
+  void askSaveReport();
+
+  // Activates the warning of the given row, as a double click does.
+  void activateWarning(int row);
+
+signals:
+  // A warning was activated: the main window should make this cell current.
+  void cellActivated(TStringGrid *grid, int col, int row);
+  // The worker's results are shown.
+  void analysisFinished();
+  // F1: the page on how the answer is computed.
+  void helpRequested();
+
+protected:
+  // Closing stops the analysis; the main window starts it again on opening.
+  void closeEvent(QCloseEvent *event) override;
+  void keyPressEvent(QKeyEvent *event) override;
+
+private:
+  struct TShown {
+    TStockProblem Problem;
+    std::optional<TOrderPlan> Plan;
+    bool Cancelled = false;
+    char Separator = '.';
+    std::vector<TInputWarning> Warnings;
+  };
+  struct TAnalysis {
+    std::vector<TRankedPlan> Top;
+    bool TopStopped = false;
+    std::optional<TRankedPlan> NoSwitch; // the best plan without switching
+    bool NoSwitchDone = false;
+    bool NoSwitchStopped = false;
+    std::optional<TOrderPlan> CurvePlan; // the plan the curves run around
+    std::vector<TCurvePoint> Curve[TitleCount];
+    std::exception_ptr Error;
+  };
+  struct TJob {
+    TSearchControl Control;
+    std::mutex Lock;
+    TAnalysis Result;  // under Lock
+    bool Done = false; // under Lock: the worker has put its Result
+  };
+
+  void updateState();
+  void fillPlan();
+  void fillWarnings();
+  void fillAnalysis();
+  void fillNoSwitch();
+  void fillCharts();
+  void rethin(ChartKind kind);
+  void startAnalysis();
+  void joinWorker();
+  // Takes the worker's result when it is done.
+  void analysisDone();
+  void updateProgress();
+  void saveChartAsked(ChartKind kind);
+  QString cellName(const TStringGrid *grid, int col, int row) const;
+  TStringGrid *gridOf(int table) const;
+
+  // A chart of the data shown, its curves thinned to Pixels points.
+  QChart *makeChart(ChartKind kind, int pixels) const;
+  QString reportHtml(const QString &profitChart, const QString &demandChart) const;
+
+  TStringGrid *prices_ = nullptr;
+  TStringGrid *demand_ = nullptr;
+  TStringGrid *results_ = nullptr;
+  std::function<QString(const TStringGrid *, int, int)> namer_;
+
+  std::optional<TShown> shown_;
+  bool tablesChanged_ = false;
+  TAnalysis analysis_;
+  bool analysisReady_ = false;
+
+  std::shared_ptr<TJob> job_;
+  std::thread worker_;
+  QTimer *progressTimer_ = nullptr; // polls the worker: progress, and its end
+
+  QLabel *state_ = nullptr;
+  QTabWidget *tabs_ = nullptr;
+  QTableWidget *planTable_ = nullptr;
+  QLabel *planNote_ = nullptr;
+  QTableWidget *topTable_ = nullptr;
+  QLabel *topNote_ = nullptr;
+  QPushButton *stopButton_ = nullptr;
+  QTableWidget *noSwitchTable_ = nullptr;
+  QLabel *noSwitchNote_ = nullptr;
+  QChartView *profitView_ = nullptr;
+  QChartView *demandView_ = nullptr;
+  QLabel *chartNote_ = nullptr;
+  QTableWidget *warningTable_ = nullptr;
+  QLabel *warningNote_ = nullptr;
+  QPushButton *reportButton_ = nullptr;
+  int thinnedTo_[2] = {0, 0};
+  QString hoverText_;
+};

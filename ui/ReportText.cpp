@@ -1,0 +1,128 @@
+#include "ui/ReportText.h"
+
+#include "platform/NumberText.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ReportText {
+
+namespace {
+
+QString quoted(int title) { return QStringLiteral("«%1»").arg(titleName(title)); }
+
+QString withSeparator(QString text, char separator) {
+  text.replace(QLatin1Char('.'), QLatin1Char(separator));
+  return text;
+}
+
+} // namespace
+
+QString titleName(int title) {
+  static const char *const Names[TitleCount] = {"Известия", "Правда", "SPID-инфо"};
+  return title >= 0 && title < TitleCount ? QString::fromUtf8(Names[title]) : QString();
+}
+
+QString number(double value, char separator) { return QString::fromStdString(FloatToStr(value, separator)); }
+
+QString money(double value, char separator, int decimals) {
+  if (!std::isfinite(value))
+    return number(value, separator);
+  QString text = QString::number(value, 'f', decimals);
+  // A value that rounds to zero is shown without a sign.
+  if (text.startsWith(QLatin1Char('-')) && text.toDouble() == 0)
+    text.remove(0, 1);
+  return withSeparator(text, separator);
+}
+
+QString copies(double value, char separator) {
+  if (!std::isfinite(value) || std::abs(value) >= 1e15)
+    return number(value, separator);
+  QString text = money(value, separator, 4);
+  while (text.endsWith(QLatin1Char('0')))
+    text.chop(1);
+  if (text.endsWith(QLatin1Char(separator)))
+    text.chop(1);
+  return text == QStringLiteral("-0") ? QStringLiteral("0") : text;
+}
+
+QString percent(double fraction, char separator) {
+  return money(fraction * 100.0, separator, 1) + QStringLiteral(" %");
+}
+
+QString warningText(const TInputWarning &warning) {
+  const int t = warning.Title;
+  switch (warning.Kind) {
+  case TWarningKind::SharesAboveOne:
+    return QStringLiteral("Доли покупателей %1, переходящих к другим газетам, в сумме больше 1").arg(quoted(t));
+  case TWarningKind::SaleNotAbovePurchase:
+    return QStringLiteral("Цена продажи %1 не выше цены закупки: проданный экземпляр не приносит прибыли").arg(quoted(t));
+  case TWarningKind::HandBackNotBelowPurchase:
+    return QStringLiteral("Цена сдачи %1 не ниже цены закупки: запас никогда не убыточен, и лучший план берёт "
+                          "наибольший уровень спроса")
+        .arg(quoted(t));
+  case TWarningKind::NoDemand:
+    return QStringLiteral("У газеты %1 все частоты спроса равны 0: её никто не спрашивает").arg(quoted(t));
+  case TWarningKind::NegativeValue:
+    switch (warning.Field) {
+    case TWarningField::PurchasePrice:
+      return QStringLiteral("Отрицательная цена закупки %1").arg(quoted(t));
+    case TWarningField::SalePrice:
+      return QStringLiteral("Отрицательная цена продажи %1").arg(quoted(t));
+    case TWarningField::ReturnPrice:
+      return QStringLiteral("Отрицательная цена сдачи %1").arg(quoted(t));
+    case TWarningField::SwitchShare:
+      return QStringLiteral("Отрицательная доля покупателей %1, переходящих к %2").arg(quoted(t), quoted(warning.Other));
+    case TWarningField::Level:
+      return QStringLiteral("Отрицательный уровень спроса");
+    case TWarningField::Frequency:
+      return QStringLiteral("Отрицательная частота спроса на %1").arg(quoted(t));
+    case TWarningField::None:
+      break;
+    }
+    return QStringLiteral("Отрицательное число в таблицах");
+  case TWarningKind::LevelsNotIncreasing:
+    return QStringLiteral("Уровень спроса не больше предыдущего: уровни идут не по возрастанию");
+  case TWarningKind::SlowSearch:
+    return QStringLiteral("Наибольший уровень спроса так велик, что поиск займёт много времени");
+  }
+  return QString();
+}
+
+TWarningCell warningCell(const TStockProblem &problem, const TInputWarning &warning) {
+  const int t = warning.Title;
+  const int k = warning.Level;
+  const bool titleOk = t >= 0 && t < TitleCount;
+  const bool levelOk = k >= 0 && k < std::clamp<int32_t>(problem.LevelCount, 0, MaxLevelCount);
+  auto prices = [](int col, int row) { return TWarningCell{TWarningCell::Prices, col, row}; };
+  auto demand = [](int col, int row) { return TWarningCell{TWarningCell::Demand, col, row}; };
+  switch (warning.Field) {
+  case TWarningField::PurchasePrice:
+  case TWarningField::SalePrice:
+  case TWarningField::ReturnPrice:
+    if (titleOk)
+      return prices(warning.Field == TWarningField::PurchasePrice ? 1
+                    : warning.Field == TWarningField::SalePrice   ? 2
+                                                                  : 3,
+                    t + 1);
+    break;
+  case TWarningField::SwitchShare:
+    if (titleOk && warning.Other >= 0 && warning.Other < TitleCount && warning.Other != t)
+      return prices(4 + warning.Other, t + 1);
+    break;
+  case TWarningField::Level:
+    if (levelOk)
+      return demand(k + 1, 0);
+    break;
+  case TWarningField::Frequency:
+    // A whole row (Level -1) is shown by its first cell.
+    if (titleOk)
+      return demand(levelOk ? k + 1 : 1, t + 1);
+    break;
+  case TWarningField::None:
+    break;
+  }
+  return {};
+}
+
+} // namespace ReportText

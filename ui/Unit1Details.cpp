@@ -1,0 +1,109 @@
+// The main window's commands that explain its answer: the details window,
+// the report, the help page on how the answer is computed, and the count of
+// the data's warnings in the status bar.
+
+#include "ui/Unit1.h"
+
+#include "model/PlanReport.h"
+#include "platform/Grids.h"
+#include "ui/CalculationHelp.h"
+#include "ui/DetailsWindow.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTabWidget>
+
+void TForm1::buildDetails() {
+  detailsAction = new QAction(QStringLiteral("Подро&бности…"), this);
+  detailsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+  detailsAction->setToolTip(QStringLiteral("Разбор плана, лучшие планы, графики и проверка данных"));
+  connect(detailsAction, &QAction::triggered, this, [this] { showDetails(); });
+  calcMenu->addSeparator();
+  calcMenu->addAction(detailsAction);
+
+  saveReportAction = new QAction(QStringLiteral("Сохранить &отчёт…"), this);
+  saveReportAction->setEnabled(false);
+  connect(saveReportAction, &QAction::triggered, this, [this] { showDetails()->askSaveReport(); });
+  fileMenu->insertAction(exitAction, saveReportAction);
+  fileMenu->insertSeparator(exitAction);
+
+  calculationHelpAction = new QAction(QStringLiteral("&Как считается"), this);
+  calculationHelpAction->setShortcuts(QKeySequence::keyBindings(QKeySequence::HelpContents));
+  connect(calculationHelpAction, &QAction::triggered, this, [this] { showCalculationHelp(); });
+  helpMenu->insertAction(aboutAction, calculationHelpAction);
+  helpMenu->insertSeparator(aboutAction);
+
+  warningCount = new QLabel(statusBar());
+  warningCount->setTextFormat(Qt::RichText);
+  warningCount->setFocusPolicy(Qt::NoFocus);
+  warningCount->setToolTip(QStringLiteral("Замечания к данным последнего расчёта: «Расчёт» → «Подробности…»"));
+  connect(warningCount, &QLabel::linkActivated, this, [this] { showDetails(4); });
+  statusBar()->addPermanentWidget(warningCount);
+  warningCount->hide();
+
+  connect(this, &TForm1::calculationFinished, this, &TForm1::updateDetails);
+  connect(this, &TForm1::tablesChanged, this, [this] {
+    if (details_)
+      details_->setTablesChanged(tablesChangedSinceCalculation());
+  });
+}
+
+void TForm1::updateDetails() {
+  const std::optional<TCalculation> &calculation = lastCalculation();
+  saveReportAction->setEnabled(calculation.has_value());
+  if (calculation) {
+    const size_t count = CheckProblem(calculation->Problem).size();
+    warningCount->setText(count == 0 ? QStringLiteral("Замечаний к данным нет")
+                                     : QStringLiteral("<a href=\"#warnings\">Замечаний к данным: %1</a>").arg(count));
+    warningCount->show();
+  }
+  // A closed details window catches up when it is opened again, so that no
+  // search runs for a window nobody sees.
+  if (!details_ || !details_->isVisible())
+    return;
+  if (calculation)
+    details_->showCalculation(calculation->Problem,
+                              calculation->HasPlan ? std::optional<TOrderPlan>(calculation->Plan) : std::nullopt,
+                              calculation->Cancelled);
+  else
+    details_->clearCalculation();
+  details_->setTablesChanged(tablesChangedSinceCalculation());
+}
+
+DetailsWindow *TForm1::showDetails(int tab) {
+  if (!details_) {
+    details_ = new DetailsWindow(this);
+    details_->setTables(pricelist, demandlist, resultlist);
+    details_->setCellNamer(
+        [this](const TStringGrid *grid, int col, int row) { return cellDescription(grid, col, row); });
+    connect(details_, &DetailsWindow::helpRequested, this, [this] { showCalculationHelp(); });
+    connect(details_, &DetailsWindow::cellActivated, this, [this](TStringGrid *grid, int col, int row) {
+      if (!grid)
+        return;
+      raise();
+      activateWindow();
+      goToCell(grid, col, row);
+    });
+  }
+  if (tab >= 0)
+    details_->tabs()->setCurrentIndex(tab);
+  const bool opening = !details_->isVisible();
+  details_->show();
+  if (opening)
+    updateDetails();
+  details_->raise();
+  details_->activateWindow();
+  return details_;
+}
+
+CalculationHelpWindow *TForm1::showCalculationHelp() {
+  if (!help_)
+    help_ = new CalculationHelpWindow(this);
+  help_->showPage();
+  help_->show();
+  help_->raise();
+  help_->activateWindow();
+  return help_;
+}
