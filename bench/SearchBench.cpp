@@ -1,9 +1,12 @@
-// The search, fast and straightforward side by side.
+// The search, fast and straightforward side by side; the bounded search
+// that SearchBestPlan takes is in BoundedSearchBench.cpp, in the same program.
 //
 //   build/release/bench/model_bench
 //
 // Arguments of the fast benchmarks are thread counts; 0 is every core.
 
+#include "bench/BenchProblems.h"
+#include "model/FastSearch.h"
 #include "model/StockModel.h"
 #include "tests/support/ExampleProblem.h"
 
@@ -18,34 +21,18 @@
 
 namespace {
 
-// The example's prices with Count levels spread from 0 to Top, and
-// frequencies from a fixed pseudo-random sequence.
-TStockProblem Spread(int Count, int32_t Top) {
-  TStockProblem P = InitialExample();
-  P.LevelCount = Count;
-  uint32_t State = 12345;
-  for (int k = 0; k < Count; ++k) {
-    P.Level[k] = static_cast<int32_t>(static_cast<int64_t>(Top) * k / (Count - 1));
-    for (int t = 0; t < TitleCount; ++t) {
-      State = State * 1103515245u + 12345u;
-      P.Frequency[t][k] = 1 + (State >> 16) % 50;
-    }
-  }
-  NormaliseFrequencies(P);
-  return P;
-}
-
 // 99 levels from 0 to 99: 10^6 plans, the largest table the window holds
 // with levels below 100.
 TStockProblem Levels99() { return Spread(99, 99); }
 // 30 levels up to 1000: about 10^9 plans.
 TStockProblem Levels1000() { return Spread(30, 1000); }
 
+// The fast search, kept as the reference of the bounded one that
+// SearchBestPlan takes (bench/BoundedSearchBench.cpp).
 double Search(const TStockProblem &P, unsigned Threads) {
   double Best = 0;
   TSearchControl Control;
-  Control.SetThreadCount(Threads);
-  SearchBestPlan(P, [&](const TOrderPlan &, const TPlanOutcome &O) { Best = O.Total; }, Control);
+  SearchBestPlanFast(P, [&](const TOrderPlan &, const TPlanOutcome &O) { Best = O.Total; }, &Control, Threads);
   return Best;
 }
 

@@ -1,6 +1,6 @@
 #include "model/StockModel.h"
 
-#include "model/FastSearch.h"
+#include "model/BoundedSearch.h"
 #include "model/PlanSteps.h"
 #include "platform/Float.h"
 
@@ -125,12 +125,15 @@ void SearchBestPlanStraightforward(const TStockProblem &Problem, const TImprovem
     Control->Finish(TSearchControl::PlanCount(static_cast<int32_t>(m)));
 }
 
+// The bounded search declines exactly what the fast search declines
+// (values that could overflow, or are not finite) and takes larger levels,
+// so the fast search is left as a reference.
 void SearchBestPlan(const TStockProblem &Problem, const TImprovementEvent &OnImprovement) {
-  if (!SearchBestPlanFast(Problem, OnImprovement, nullptr, 0))
+  if (!SearchBestPlanBounded(Problem, OnImprovement, nullptr, 0))
     SearchBestPlanStraightforward(Problem, OnImprovement, nullptr);
 }
 
 void SearchBestPlan(const TStockProblem &Problem, const TImprovementEvent &OnImprovement, TSearchControl &Control) {
-  if (!SearchBestPlanFast(Problem, OnImprovement, &Control, Control.ThreadCount()))
+  if (!SearchBestPlanBounded(Problem, OnImprovement, &Control, Control.ThreadCount()))
     SearchBestPlanStraightforward(Problem, OnImprovement, &Control);
 }

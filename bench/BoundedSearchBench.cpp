@@ -1,0 +1,129 @@
+// The bounded search that SearchBestPlan takes, side by side with the fast
+// search it replaced, on the same problems: Count levels spread from 0 to
+// the largest level, 99 and 30 of them.
+//
+//   taskset -c 0-14 build/release/bench/model_bench --benchmark_filter='Bounded|FastReference'
+//
+// Arguments: levels, largest level, threads (0: every core). "improvements"
+// counts the reports; "fast_full_s" is the fast search's whole time, in
+// proportion to the part it searched in its time limit.
+
+#include "bench/BenchProblems.h"
+#include "model/BoundedSearch.h"
+#include "model/FastSearch.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <thread>
+
+namespace {
+
+struct TOutcome {
+  double Best = 0;
+  uint64_t Improvements = 0;
+};
+
+TOutcome Bounded(const TStockProblem &P, unsigned Threads) {
+  TOutcome Out;
+  TSearchControl Control;
+  SearchBestPlanBounded(
+      P,
+      [&](const TOrderPlan &, const TPlanOutcome &O) {
+        Out.Best = O.Total;
+        ++Out.Improvements;
+      },
+      &Control, Threads);
+  return Out;
+}
+
+TStockProblem Problem(const benchmark::State &State) {
+  return Spread(static_cast<int>(State.range(0)), static_cast<int32_t>(State.range(1)));
+}
+
+void BM_Bounded(benchmark::State &State) {
+  const TStockProblem P = Problem(State);
+  TOutcome Out;
+  for (auto _ : State) {
+    Out = Bounded(P, static_cast<unsigned>(State.range(2)));
+    benchmark::DoNotOptimize(Out.Best);
+  }
+  State.counters["improvements"] = static_cast<double>(Out.Improvements);
+  State.counters["best"] = Out.Best;
+}
+
+// The fast search, stopped after at most TimeLimit seconds; its whole time
+// is then stated in proportion to the plans it examined.
+void BM_FastReference(benchmark::State &State) {
+  const TStockProblem P = Problem(State);
+  constexpr double TimeLimit = 5;
+  double Seconds = 0, Best = 0;
+  uint64_t Examined = 0, Total = 1;
+  for (auto _ : State) {
+    TSearchControl Control;
+    const auto Start = std::chrono::steady_clock::now();
+    std::jthread Watcher([&](std::stop_token Stop) {
+      while (!Stop.stop_requested() &&
+             std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count() < TimeLimit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      Control.RequestStop();
+    });
+    SearchBestPlanFast(P, [&](const TOrderPlan &, const TPlanOutcome &O) { Best = O.Total; }, &Control,
+                       static_cast<unsigned>(State.range(2)));
+    Seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+    Examined += Control.Examined();
+    Total = Control.Total();
+    benchmark::DoNotOptimize(Best);
+  }
+  State.counters["fast_full_s"] = Seconds / static_cast<double>(Examined) * static_cast<double>(Total);
+}
+
+// 10^9 plans, 10^10, 2.8 x 10^14 (the fast search's largest tables).
+void SideBySide(benchmark::internal::Benchmark *B) {
+  for (const int64_t Levels : {99, 30})
+    for (const int64_t Top : {1000, 10000, 65535})
+      for (const int64_t Threads : {1, 2, 0})
+        B->Args({Levels, Top, Threads});
+}
+BENCHMARK(BM_Bounded)->Apply(SideBySide)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FastReference)->Apply(SideBySide)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// Between the fast search's tables and the bounded search's limit, and at
+// that limit; "peak_MB" is the peak resident size of a child process that
+// runs the search alone.
+void BM_BoundedLarge(benchmark::State &State) {
+  const TStockProblem P = Problem(State);
+  const unsigned Threads = static_cast<unsigned>(State.range(2));
+  // First, before this process holds the search's memory itself.
+  const pid_t Child = fork();
+  if (Child == 0) {
+    Bounded(P, Threads);
+    _exit(0);
+  }
+  int Status = 0;
+  rusage Usage{};
+  wait4(Child, &Status, 0, &Usage);
+  TOutcome Out;
+  for (auto _ : State) {
+    Out = Bounded(P, Threads);
+    benchmark::DoNotOptimize(Out.Best);
+  }
+  State.counters["improvements"] = static_cast<double>(Out.Improvements);
+  State.counters["peak_MB"] = static_cast<double>(Usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_BoundedLarge)
+    ->Args({99, 65535, 0})
+    ->Args({30, 65535, 0})
+    ->Args({30, 150000, 0})
+    ->Args({99, BoundedSearchMaxLevel, 0})
+    ->Args({30, BoundedSearchMaxLevel, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+} // namespace

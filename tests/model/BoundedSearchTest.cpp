@@ -1,0 +1,538 @@
+// The bounded search against the straightforward one (small and middling
+// levels, problems of every kind) and against the fast search (levels in
+// the thousands): the same improvements, bit for bit; and its control.
+
+#include "tests/support/ModelTestSupport.h"
+
+#include "model/BoundedSearch.h"
+#include "model/FastSearch.h"
+#include "platform/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+namespace {
+
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+constexpr bool Sanitized = true;
+#else
+constexpr bool Sanitized = false;
+#endif
+
+// What a search reported, and whether it ended in an overflow.
+struct TRun {
+  std::vector<TImprovement> Found;
+  bool Overflow = false;
+};
+
+template <class TSearch> TRun Record(TSearch &&Search) {
+  TRun Run;
+  try {
+    Search([&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) { Run.Found.push_back({Plan, Outcome}); });
+  } catch (const EOverflow &) {
+    Run.Overflow = true;
+  }
+  return Run;
+}
+
+TRun Reference(const TStockProblem &P) {
+  return Record([&](const TImprovementEvent &On) { SearchBestPlanStraightforward(P, On); });
+}
+
+// Empty when the bounded search declined the problem.
+std::optional<TRun> Bounded(const TStockProblem &P, unsigned Threads) {
+  bool Taken = true;
+  TRun Run = Record([&](const TImprovementEvent &On) { Taken = SearchBestPlanBounded(P, On, nullptr, Threads); });
+  if (!Taken) {
+    EXPECT_TRUE(Run.Found.empty() && !Run.Overflow) << "declined after reporting";
+    return std::nullopt;
+  }
+  return Run;
+}
+
+// Compares two runs, reporting the first difference.
+testing::AssertionResult SameRun(const TRun &Expected, const TRun &Actual) {
+  const size_t n = std::min(Expected.Found.size(), Actual.Found.size());
+  for (size_t i = 0; i < n; ++i) {
+    const auto &E = Expected.Found[i], &A = Actual.Found[i];
+    if (AsArray(E.Plan) != AsArray(A.Plan) || !SameOutcome(E.Outcome, A.Outcome))
+      return testing::AssertionFailure() << "improvement " << i << " differs: expected plan " << E.Plan.Stock[0]
+                                         << "," << E.Plan.Stock[1] << "," << E.Plan.Stock[2] << " total "
+                                         << Shortest(E.Outcome.Total) << ", got " << A.Plan.Stock[0] << ","
+                                         << A.Plan.Stock[1] << "," << A.Plan.Stock[2] << " total "
+                                         << Shortest(A.Outcome.Total);
+  }
+  if (Expected.Found.size() != Actual.Found.size())
+    return testing::AssertionFailure() << Expected.Found.size() << " improvements expected, got "
+                                       << Actual.Found.size();
+  if (Expected.Overflow != Actual.Overflow)
+    return testing::AssertionFailure() << (Expected.Overflow ? "overflow expected" : "unexpected overflow");
+  return testing::AssertionSuccess();
+}
+
+uint64_t Seed() {
+  if (const char *Text = std::getenv("ZAPAS_SEED")) {
+    if (std::string(Text) == "random")
+      return std::random_device{}();
+    return std::strtoull(Text, nullptr, 10);
+  }
+  return 20240607;
+}
+
+enum class TSize {
+  Small,    // levels up to 12: a few blocks of plans
+  Middling, // up to 70, a few levels: rows and slices of several ranges
+  Large,    // thousands, for the comparison with the fast search
+};
+
+// Problems of every kind the window can be given, and more: negative,
+// equal and unsorted levels, titles nobody asks for, negative and large
+// shares, return prices above sale prices, ties, extreme magnitudes.
+class TProblemMaker {
+public:
+  explicit TProblemMaker(uint64_t Seed) : Random(Seed) {}
+
+  TStockProblem Make(TSize Size) {
+    TStockProblem P{};
+    const int Kind = Pick(0, 9);
+    const bool Odd = Kind >= 5;
+    int Levels = 0, Top = 0;
+    switch (Size) {
+    case TSize::Small:
+      Levels = Kind == 9 ? Pick(-2, 3) : (Pick(0, 9) == 0 ? Pick(90, 120) : Pick(2, 8));
+      Top = 12;
+      break;
+    case TSize::Middling:
+      Levels = Pick(2, 5);
+      Top = Pick(20, 70);
+      break;
+    case TSize::Large:
+      Levels = Pick(2, 12);
+      Top = Pick(1200, Sanitized ? 1500 : 2500);
+      break;
+    }
+    P.LevelCount = Levels;
+    const int Used = std::clamp(Levels, 0, MaxLevelCount);
+    for (int k = 0; k < Used; ++k)
+      P.Level[k] = Odd ? Pick(-4, Top) : (Pick(0, 3) == 0 ? 2 * (k % 7) : Pick(0, Top));
+    if (Size != TSize::Small)
+      P.Level[Pick(0, Used - 1)] = Top;
+    for (int t = 0; t < TitleCount; ++t) {
+      const bool Silent = Pick(0, 7) == 0; // a title nobody asks for
+      for (int k = 0; k < Used; ++k)
+        P.Frequency[t][k] = Silent ? 0 : (Odd && Pick(0, 4) == 0 ? Pick(-5, 3) : Pick(0, 40));
+      for (int u = 0; u < TitleCount; ++u)
+        if (u != t)
+          P.SwitchShare[t][u] = Share(Odd);
+      P.PurchasePrice[t] = Price(Odd);
+      P.SalePrice[t] = P.PurchasePrice[t] + Price(Odd);
+      P.ReturnPrice[t] = Odd && Pick(0, 3) == 0 ? Price(Odd) : P.PurchasePrice[t] * Pick(0, 4) * 0.2;
+    }
+    if (Kind == 4) // identical titles: exact ties between plans
+      for (int t = 1; t < TitleCount; ++t) {
+        P.PurchasePrice[t] = P.PurchasePrice[0];
+        P.SalePrice[t] = P.SalePrice[0];
+        P.ReturnPrice[t] = P.ReturnPrice[0];
+        for (int k = 0; k < MaxLevelCount; ++k)
+          P.Frequency[t][k] = P.Frequency[0][k];
+        for (int u = 0; u < TitleCount; ++u)
+          P.SwitchShare[t][u] = P.SwitchShare[0][1];
+      }
+    if (Pick(0, 1))
+      NormaliseFrequencies(P);
+    if (Kind == 3) { // extreme magnitudes, some beyond what a plan can store
+      const double Scale[] = {1e-300, 1e-160, 1e150, 1e300, 1e305, 1e307};
+      const int t = Pick(0, 2);
+      double &Field = Pick(0, 1) ? P.SalePrice[t] : P.Frequency[t][0];
+      Field *= Scale[Pick(0, 5)];
+    }
+    return P;
+  }
+
+private:
+  int Pick(int Low, int High) { return std::uniform_int_distribution<int>(Low, High)(Random); }
+  // Tenths and halves make many exact ties; thirds make roundings.
+  double Price(bool Odd) {
+    switch (Pick(0, 3)) {
+    case 0: return Pick(Odd ? -10 : 0, 20) * 0.1;
+    case 1: return Pick(Odd ? -4 : 0, 6) * 0.5;
+    case 2: return Pick(1, 30) / 3.0;
+    default: return std::uniform_real_distribution<double>(Odd ? -1 : 0, 3)(Random);
+    }
+  }
+  double Share(bool Odd) {
+    switch (Pick(0, 3)) {
+    case 0: return 0;
+    case 1: return Pick(0, 10) * 0.1;
+    default: return std::uniform_real_distribution<double>(Odd ? -0.5 : 0, Odd ? 2.5 : 1)(Random);
+    }
+  }
+  std::mt19937_64 Random;
+};
+
+// Compares Count random problems of the given size, searched on Threads
+// threads, with the straightforward search; returns how many the bounded
+// search took.
+int Differential(TProblemMaker &Maker, unsigned Threads, int Count, TSize Size) {
+  int Taken = 0;
+  for (int i = 0; i < Count && !testing::Test::HasFailure(); ++i) {
+    const TStockProblem P = Maker.Make(Size);
+    const TRun Expected = Reference(P);
+    if (const auto Got = Bounded(P, Threads)) {
+      ++Taken;
+      EXPECT_TRUE(SameRun(Expected, *Got)) << "problem " << i;
+    }
+    if (Threads == 1 && Size == TSize::Small) {
+      EXPECT_TRUE(SameRun(Expected, Record([&](const TImprovementEvent &On) { SearchBestPlan(P, On); })))
+          << "problem " << i << " through SearchBestPlan";
+    }
+  }
+  return Taken;
+}
+
+TEST(BoundedSearch, ReportsWhatTheStraightforwardSearchReports) {
+  const uint64_t S = Seed();
+  SCOPED_TRACE("ZAPAS_SEED=" + std::to_string(S));
+  TProblemMaker Maker(S);
+  // Nearly every problem without huge values takes the bounded path.
+  EXPECT_GT(Differential(Maker, 1, 2000, TSize::Small), 2000 * 8 / 10);
+  EXPECT_GT(Differential(Maker, 1, Sanitized ? 20 : 60, TSize::Middling), (Sanitized ? 20 : 60) * 7 / 10);
+}
+
+// The largest level in the thousands, beyond the straightforward search:
+// the fast search, proven against it, is the reference.
+TEST(BoundedSearch, ReportsWhatTheFastSearchReportsOnLargerLevels) {
+  const uint64_t S = Seed() + 2;
+  SCOPED_TRACE("ZAPAS_SEED=" + std::to_string(S - 2));
+  TProblemMaker Maker(S);
+  int Taken = 0;
+  for (int i = 0; i < 4 && !HasFailure(); ++i) {
+    const TStockProblem P = Maker.Make(TSize::Large);
+    SCOPED_TRACE("largest level " + std::to_string(MaxLevel(P)));
+    const auto Expected = Record([&](const TImprovementEvent &On) {
+      ASSERT_TRUE(SearchBestPlanFast(P, On, nullptr, 1)) << "the fast search declined problem " << i;
+    });
+    if (HasFatalFailure())
+      continue;
+    if (const auto Got = Bounded(P, 1)) {
+      ++Taken;
+      EXPECT_TRUE(SameRun(Expected, *Got)) << "problem " << i;
+    }
+  }
+  EXPECT_GT(Taken, 0);
+}
+
+// Problems built to reach the corners of the bounds: one stock for each
+// title; a side that is no power of two; switchers that cost money (return
+// price above the sale price); shares that make the switching demand grow
+// with the stock; titles that pass nothing on; exact ties.
+struct TCornerCase {
+  const char *Name;
+  void (*Change)(TStockProblem &);
+};
+
+class BoundedSearchCorners : public testing::TestWithParam<TCornerCase> {};
+
+TEST_P(BoundedSearchCorners, ReportsWhatTheStraightforwardSearchReports) {
+  TStockProblem P = InitialExample();
+  GetParam().Change(P);
+  const TRun Expected = Reference(P);
+  for (const unsigned Threads : {1u, 3u}) {
+    const auto Got = Bounded(P, Threads);
+    ASSERT_TRUE(Got.has_value()) << Threads << " threads";
+    EXPECT_TRUE(SameRun(Expected, *Got)) << Threads << " threads";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BoundedSearchCorners,
+    testing::ValuesIn(std::vector<TCornerCase>{
+        {"OneStock", [](TStockProblem &P) { P.Level[5] = P.Level[4] = P.Level[3] = P.Level[2] = P.Level[1] = -3; }},
+        {"SideOfSeventyOne", [](TStockProblem &P) { P.Level[5] = 70; }},
+        {"SwitchersCostMoney",
+         [](TStockProblem &P) {
+           for (int t = 0; t < TitleCount; ++t)
+             P.ReturnPrice[t] = P.SalePrice[t] + 0.25;
+         }},
+        {"NegativeShares",
+         [](TStockProblem &P) {
+           P.SwitchShare[0][1] = -0.8;
+           P.SwitchShare[2][0] = -1.5;
+           P.SwitchShare[1][2] = 2.5;
+         }},
+        {"NobodySwitches",
+         [](TStockProblem &P) {
+           for (auto &Row : P.SwitchShare)
+             for (double &S : Row)
+               S = 0;
+         }},
+        {"OneTitlePassesNothing", [](TStockProblem &P) { P.SwitchShare[1][0] = P.SwitchShare[1][2] = 0; }},
+        {"IdenticalTitles",
+         [](TStockProblem &P) {
+           for (int t = 0; t < TitleCount; ++t) {
+             P.PurchasePrice[t] = 0.5;
+             P.SalePrice[t] = 1.0;
+             P.ReturnPrice[t] = 0.2;
+             for (int u = 0; u < TitleCount; ++u)
+               P.SwitchShare[t][u] = 0.4;
+             for (int k = 0; k < 6; ++k)
+               P.Frequency[t][k] = P.Frequency[0][k];
+           }
+         }},
+        {"NegativeFrequencies", [](TStockProblem &P) { P.Frequency[1][2] = -40; }},
+    }),
+    [](const auto &Info) { return std::string(Info.param.Name); });
+
+struct TOverflowCase {
+  const char *Name;
+  void (*Change)(TStockProblem &);
+};
+
+class BoundedSearchOverflow : public testing::TestWithParam<TOverflowCase> {};
+
+// Problems where some plans overflow: the bounded search declines them,
+// and SearchBestPlan reports the same improvements before the first of
+// them in loop order, then EOverflow.
+TEST_P(BoundedSearchOverflow, DeclinedAndSearchedTheStraightforwardWay) {
+  TStockProblem P = InitialExample();
+  GetParam().Change(P);
+  const TRun Expected = Reference(P);
+  ASSERT_TRUE(Expected.Overflow);
+  EXPECT_FALSE(Bounded(P, 1).has_value());
+  EXPECT_FALSE(Bounded(P, 3).has_value());
+  TSearchControl Control;
+  EXPECT_TRUE(SameRun(Expected, Record([&](const TImprovementEvent &On) { SearchBestPlan(P, On, Control); })));
+  EXPECT_FALSE(Control.Stopped());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BoundedSearchOverflow,
+    testing::ValuesIn(std::vector<TOverflowCase>{
+        {"SalePrice", [](TStockProblem &P) { P.SalePrice[2] = 1e308; }},
+        {"PurchasePrice", [](TStockProblem &P) { P.PurchasePrice[1] = -1e307; }},
+        {"Frequency", [](TStockProblem &P) { P.Frequency[0][0] = 5e306; }},
+        {"Shares", [](TStockProblem &P) { P.SwitchShare[1][0] = P.SwitchShare[1][2] = 1e306; }},
+        {"Total",
+         [](TStockProblem &P) {
+           for (int t = 0; t < TitleCount; ++t) {
+             P.SalePrice[t] = 3e306;
+             P.PurchasePrice[t] = 0;
+             for (double &S : P.SwitchShare[t])
+               S = 0;
+           }
+         }},
+    }),
+    [](const auto &Info) { return std::string(Info.param.Name); });
+
+TEST(BoundedSearch, DeclinesNumbersThatAreNotFinite) {
+  for (double Odd : {std::nan(""), HUGE_VAL}) {
+    for (int Field = 0; Field < 3; ++Field) {
+      TStockProblem P = InitialExample();
+      (Field == 0 ? P.SalePrice[1] : Field == 1 ? P.SwitchShare[2][0] : P.Frequency[0][2]) = Odd;
+      EXPECT_FALSE(Bounded(P, 1).has_value()) << Odd << " in field " << Field;
+    }
+  }
+}
+
+TEST(BoundedSearch, DeclinesLevelsBeyondItsLimit) {
+  TStockProblem P = InitialExample();
+  P.Level[5] = BoundedSearchMaxLevel + 1;
+  int Calls = 0;
+  EXPECT_FALSE(SearchBestPlanBounded(P, [&](const TOrderPlan &, const TPlanOutcome &) { ++Calls; }, nullptr, 1));
+  EXPECT_EQ(Calls, 0);
+}
+
+// Every plan beats the one before it: improvement i is plan i + 1 in loop
+// order.
+TStockProblem EveryPlanImproves(int32_t m) {
+  TStockProblem P = EmptyProblem({0, m});
+  const double Side = static_cast<double>(m) + 1;
+  const double Margin[] = {2 * Side * Side, 2 * Side, 1};
+  for (int t = 0; t < TitleCount; ++t) {
+    P.Frequency[t][1] = 100;
+    P.PurchasePrice[t] = 0.5;
+    P.SalePrice[t] = 0.5 + Margin[t];
+  }
+  return P;
+}
+
+Plan3 PlanAt(uint64_t Index, uint64_t Side) {
+  return {static_cast<int32_t>(Index / (Side * Side)), static_cast<int32_t>(Index / Side % Side),
+          static_cast<int32_t>(Index % Side)};
+}
+
+// After a search of EveryPlanImproves(m): it reported exactly the plans
+// 1 to Examined - 1, and is stopped exactly when that is not all.
+testing::AssertionResult HonestPrefix(const TSearchControl &Control, const std::vector<Plan3> &Seen, int32_t m) {
+  const uint64_t Side = static_cast<uint64_t>(m) + 1;
+  if (Control.Examined() != Seen.size() + 1)
+    return testing::AssertionFailure() << "examined " << Control.Examined() << " plans, reported " << Seen.size();
+  if (Control.Stopped() != (Control.Examined() < Control.Total()))
+    return testing::AssertionFailure() << "Stopped() is " << Control.Stopped() << " with " << Control.Examined()
+                                       << " of " << Control.Total() << " plans examined";
+  for (size_t i = 0; i < Seen.size(); ++i)
+    if (Seen[i] != PlanAt(i + 1, Side))
+      return testing::AssertionFailure() << "improvement " << i << " is not plan " << i + 1;
+  return testing::AssertionSuccess();
+}
+
+// A search of m = 400 with every plan an improvement: 160801 in each slice,
+// more than a worker keeps for a chunk, so the caller's thread searches
+// the rest of the chunk; a stop from the handler leaves the honest prefix.
+void StopAfter(uint64_t StopAt, unsigned Threads, int32_t m) {
+  SCOPED_TRACE("stop at improvement " + std::to_string(StopAt));
+  const TStockProblem P = EveryPlanImproves(m);
+  TSearchControl Control;
+  std::vector<Plan3> Seen;
+  const bool Taken = SearchBestPlanBounded(
+      P,
+      [&](const TOrderPlan &Plan, const TPlanOutcome &) {
+        Seen.push_back(AsArray(Plan));
+        if (Seen.size() == StopAt)
+          Control.RequestStop();
+      },
+      &Control, Threads);
+  ASSERT_TRUE(Taken);
+  EXPECT_TRUE(HonestPrefix(Control, Seen, m));
+  EXPECT_TRUE(Control.Stopped());
+  EXPECT_LE(Seen.size(), StopAt + 256) << "the stop was seen late";
+}
+
+class BoundedSearchThreads : public testing::TestWithParam<unsigned> {};
+
+TEST_P(BoundedSearchThreads, ReportsWhatTheStraightforwardSearchReports) {
+  const uint64_t S = Seed() + 1;
+  SCOPED_TRACE("ZAPAS_SEED=" + std::to_string(S - 1));
+  TProblemMaker Maker(S);
+  Differential(Maker, GetParam(), Sanitized ? 60 : 200, TSize::Small);
+  Differential(Maker, GetParam(), Sanitized ? 6 : 20, TSize::Middling);
+}
+
+TEST_P(BoundedSearchThreads, StopBeforeTheStartReportsNothing) {
+  TStockProblem P = InitialExample();
+  P.Level[5] = 5000;
+  TSearchControl Control;
+  Control.RequestStop();
+  int Calls = 0;
+  EXPECT_TRUE(SearchBestPlanBounded(P, [&](const TOrderPlan &, const TPlanOutcome &) { ++Calls; }, &Control,
+                                    GetParam()));
+  EXPECT_EQ(Calls, 0);
+  EXPECT_EQ(Control.Examined(), 0u);
+  EXPECT_TRUE(Control.Stopped());
+}
+
+TEST_P(BoundedSearchThreads, StopFromTheHandlerLeavesTheHonestPrefix) {
+  for (const uint64_t StopAt : {uint64_t{1}, uint64_t{5000}, uint64_t{200000}})
+    StopAfter(StopAt, GetParam(), 400);
+}
+
+// A complete search counts every plan, and is not stopped.
+TEST_P(BoundedSearchThreads, CountsEveryPlanWhenComplete) {
+  const int32_t m = 60;
+  TSearchControl Control;
+  std::vector<Plan3> Seen;
+  ASSERT_TRUE(SearchBestPlanBounded(
+      EveryPlanImproves(m), [&](const TOrderPlan &Plan, const TPlanOutcome &) { Seen.push_back(AsArray(Plan)); },
+      &Control, GetParam()));
+  EXPECT_EQ(Control.Total(), 61u * 61u * 61u);
+  EXPECT_TRUE(HonestPrefix(Control, Seen, m));
+  EXPECT_FALSE(Control.Stopped());
+}
+
+// Another thread watches a search of the largest levels the fast search
+// takes: Examined moves, never runs ahead of the reports, and the stop
+// leaves an honest prefix.
+TEST_P(BoundedSearchThreads, ProgressNeverRunsAheadOfTheReports) {
+  const int32_t m = Sanitized ? 3000 : 20000;
+  const TStockProblem P = EveryPlanImproves(m);
+  TSearchControl Control;
+  std::mutex Lock;
+  std::vector<Plan3> Seen;
+  std::thread Worker([&] {
+    SearchBestPlanBounded(
+        P,
+        [&](const TOrderPlan &Plan, const TPlanOutcome &) {
+          std::lock_guard Guard(Lock);
+          Seen.push_back(AsArray(Plan));
+        },
+        &Control, GetParam());
+  });
+  uint64_t Last = 0;
+  int Moves = 0;
+  for (int i = 0; i < 200 && Moves < 5; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const uint64_t Now = Control.Examined();
+    std::lock_guard Guard(Lock);
+    // Every plan before Now has been reported: plans 1 to Now - 1.
+    EXPECT_LE(Now, Seen.size() + 1) << "progress ahead of the reports";
+    EXPECT_GE(Now, Last);
+    Moves += Now > Last;
+    Last = Now;
+  }
+  Control.RequestStop();
+  Worker.join();
+  EXPECT_GE(Moves, 2) << "no progress seen";
+  EXPECT_TRUE(HonestPrefix(Control, Seen, m));
+  EXPECT_TRUE(Control.Stopped());
+}
+
+// A search of the largest levels with few improvements, stopped from
+// another thread once it shows progress: what it reported are true
+// improvements in loop order, with EvaluatePlan's outcomes.
+TEST_P(BoundedSearchThreads, StopsOnRequestFromAnotherThread) {
+  TStockProblem P = InitialExample();
+  P.Level[5] = FastSearchMaxLevel;
+  TSearchControl Control;
+  std::vector<TImprovement> Found;
+  std::thread Worker([&] {
+    SearchBestPlanBounded(
+        P, [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) { Found.push_back({Plan, Outcome}); }, &Control,
+        GetParam());
+  });
+  while (Control.Examined() == 0)
+    std::this_thread::yield();
+  Control.RequestStop();
+  Worker.join();
+  EXPECT_EQ(Control.Stopped(), Control.Examined() < Control.Total());
+  ASSERT_FALSE(Found.empty());
+  EXPECT_EQ(AsArray(Found.front().Plan), (Plan3{0, 0, 1}));
+  for (size_t i = 0; i < Found.size(); ++i) {
+    EXPECT_TRUE(SameOutcome(Found[i].Outcome, EvaluatePlan(P, Found[i].Plan))) << i;
+    if (i > 0) {
+      EXPECT_LT(AsArray(Found[i - 1].Plan), AsArray(Found[i].Plan)) << i;
+      EXPECT_GT(Found[i].Outcome.Total, Found[i - 1].Outcome.Total) << i;
+    }
+  }
+}
+
+// An exception from the handler ends the search, workers and all.
+TEST_P(BoundedSearchThreads, HandlerExceptionEndsTheSearch) {
+  TSearchControl Control;
+  int Calls = 0;
+  EXPECT_THROW(SearchBestPlanBounded(
+                   EveryPlanImproves(200),
+                   [&](const TOrderPlan &, const TPlanOutcome &) {
+                     if (++Calls == 3000)
+                       throw std::runtime_error("enough");
+                   },
+                   &Control, GetParam()),
+               std::runtime_error);
+  EXPECT_EQ(Calls, 3000);
+  EXPECT_FALSE(Control.Stopped());
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, BoundedSearchThreads, testing::Values(1u, 2u, 5u),
+                         [](const auto &Info) { return std::to_string(Info.param); });
+
+} // namespace
