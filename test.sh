@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds zapas and runs every test: in the release build, under
 # AddressSanitizer + UndefinedBehaviorSanitizer, and the threaded tests under
-# ThreadSanitizer, then fuzzes the number texts for a bounded time (libFuzzer,
-# ZAPAS_FUZZ_SECONDS, default 20; 0 skips it). Exits non-zero on any failure.
+# ThreadSanitizer, then fuzzes the number texts and the case-file reader, each
+# for a bounded time (libFuzzer, ZAPAS_FUZZ_SECONDS, default 20; 0 skips
+# them). Exits non-zero on any failure.
 # Tests that cannot run here (no locale can be generated, no monospace font)
 # skip themselves; the last line says how many did and which.
 set -euo pipefail
@@ -32,8 +33,9 @@ done
 echo "=== install and package ==="
 scripts/check-package.sh build/release
 
-# One fuzzing process (fine on two cores). New inputs go to the corpus in the
-# build folder; the seeds in fuzz/seeds are only read.
+# One fuzzing process at a time (fine on two cores). New inputs go to the
+# corpora in the build folder; the seeds in fuzz/seeds and fuzz/case-seeds
+# are only read.
 fuzz_seconds=${ZAPAS_FUZZ_SECONDS:-20}
 if [[ "$fuzz_seconds" != 0 ]]; then
   echo "=== fuzz (${fuzz_seconds} s) ==="
@@ -43,6 +45,11 @@ if [[ "$fuzz_seconds" != 0 ]]; then
   build/fuzz/fuzz/NumberTextFuzz -max_total_time="$fuzz_seconds" -max_len=4096 -timeout=10 \
     -rss_limit_mb=2048 -dict=fuzz/NumberText.dict -print_final_stats=1 \
     build/fuzz/corpus fuzz/seeds
+  echo "=== fuzz case files (${fuzz_seconds} s) ==="
+  mkdir -p build/fuzz/case-corpus
+  build/fuzz/fuzz/CaseFileFuzz -max_total_time="$fuzz_seconds" -max_len=65536 -timeout=10 \
+    -rss_limit_mb=2048 -dict=fuzz/CaseFile.dict -print_final_stats=1 \
+    build/fuzz/case-corpus fuzz/case-seeds
 fi
 
 if ((${#skipped[@]} > 0)); then

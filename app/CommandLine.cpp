@@ -45,6 +45,10 @@ CommandLine ParseCommandLine(const QStringList &Arguments) {
                                    QStringLiteral("Show the program's version and exit."));
   Parser.addOption(Help);
   Parser.addOption(Version);
+  Parser.addPositionalArgument(QStringLiteral("file"),
+                               QStringLiteral("A case file (.%1) to open in the window.")
+                                   .arg(QString::fromUtf8(ZapasInfo::CaseSuffix)),
+                               QStringLiteral("[file]"));
   for (const char *Name : QtOptionsWithValue)
     addHidden(Parser, QCommandLineOption(QString::fromLatin1(Name), QString(), QStringLiteral("value")));
   for (const char *Name : QtFlags)
@@ -63,6 +67,13 @@ CommandLine ParseCommandLine(const QStringList &Arguments) {
   } else if (Parser.isSet(Version)) {
     Line.action = CommandLine::Action::ShowVersion;
     Line.text = QStringLiteral("%1 %2\n").arg(programName(), QString::fromUtf8(ZapasInfo::Version));
+  } else if (Parser.positionalArguments().size() > 1) {
+    Line.action = CommandLine::Action::Reject;
+    Line.text = QStringLiteral("%1: One file at most, not %2.\nTry '%1 --help' for more information.\n")
+                    .arg(programName())
+                    .arg(Parser.positionalArguments().size());
+  } else if (!Parser.positionalArguments().isEmpty()) {
+    Line.file = Parser.positionalArguments().front();
   }
   return Line;
 }

@@ -18,6 +18,8 @@ struct CommandLine {
   // The help or version text, or the error with a hint at --help; it ends
   // with a line break.
   QString text;
+  // The case file to open once the window is made, when one is named.
+  QString file;
 };
 
 // Reads Arguments (the program's path first, as in argv). Qt's own options

@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "ui/Unit1.h"
 
+#include <QTimer>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -30,11 +31,13 @@ bool InstallQtTranslations(TApplication &App) {
   return QCoreApplication::installTranslator(Translator);
 }
 
-int WinMain(TApplication &App) {
-  return RunGuarded([&App] {
+int WinMain(TApplication &App, const QString &File) {
+  return RunGuarded([&App, &File] {
     App.Initialize();
     InstallQtTranslations(App);
     App.CreateForm(Form1);
+    if (!File.isEmpty())
+      QTimer::singleShot(0, Form1, [File] { Form1->OpenFile(File); });
     App.Run();
   });
 }

@@ -3,6 +3,8 @@
 // The program's start-up, kept apart from main() so that it can be run with
 // other steps.
 
+#include <QString>
+
 #include <functional>
 
 class TApplication;
@@ -18,8 +20,10 @@ int RunGuarded(const std::function<void()> &Steps);
 bool InstallQtTranslations(TApplication &App);
 
 // Initialize, install Qt's Russian texts, create the main window, run the
-// message loop; guarded.
-int WinMain(TApplication &App);
+// message loop; guarded. A File named opens once the loop runs, with the
+// window shown: a bad one is shown in the error box and the window keeps its
+// built-in example.
+int WinMain(TApplication &App, const QString &File = QString());
 
 // The whole program: names it (application name, version, desktop entry),
 // answers --help, --version and bad options without a window, and otherwise

@@ -30,5 +30,5 @@ int RunProgram(int &argc, char **argv) {
   for (const char *Size : {"48x48", "256x256"})
     BuiltIn.addFile(QStringLiteral(":/icons/%1/%2.png").arg(QLatin1String(Size), QString::fromUtf8(ZapasInfo::AppId)));
   QApplication::setWindowIcon(QIcon::fromTheme(QString::fromUtf8(ZapasInfo::AppId), BuiltIn));
-  return WinMain(App);
+  return WinMain(App, Line.file);
 }

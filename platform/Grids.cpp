@@ -285,7 +285,6 @@ protected:
   void keyPressEvent(QKeyEvent *event) override {
     if (pastes(event) || typesNothing(event))
       return;
-    const bool wholeOrNone = !hasSelectedText() || selectedText().size() == text().size();
     const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
     switch (event->key()) {
     case Qt::Key_Escape:
@@ -306,17 +305,8 @@ protected:
       grid_->navigate(event);
       return;
     case Qt::Key_Left:
-      // As Right does at the end: with the cursor at the start or the whole
-      // text selected, the key moves to the previous cell.
-      if ((cursorPosition() == 0 || selectedText().size() == text().size()) && wholeOrNone &&
-          !event->modifiers().testFlag(Qt::ShiftModifier)) {
-        grid_->navigate(event);
-        return;
-      }
-      break;
     case Qt::Key_Right:
-      if ((cursorPosition() == text().size() || selectedText().size() == text().size()) && wholeOrNone &&
-          !event->modifiers().testFlag(Qt::ShiftModifier)) {
+      if (leavesText(event)) {
         grid_->navigate(event);
         return;
       }
@@ -371,6 +361,15 @@ protected:
   }
 
 private:
+  // Whether Left or Right moves to the next cell rather than within the
+  // text: with the whole text selected, or with nothing selected and the
+  // cursor at that edge. With Shift the move extends the grid's selection.
+  bool leavesText(const QKeyEvent *event) const {
+    const bool whole = hasSelectedText() && selectedText().size() == text().size();
+    const bool atEdge = event->key() == Qt::Key_Left ? cursorPosition() == 0 : cursorPosition() == text().size();
+    return whole || (!hasSelectedText() && atEdge);
+  }
+
   // A key with Ctrl, Alt or Meta that is no shortcut (those never get here)
   // types nothing: Alt+= leaves "0,1" as it is. Ctrl and Alt together are
   // AltGr on some keyboards, which types the characters it is for.
@@ -789,7 +788,25 @@ void TStringGrid::PasteText(const QString &Text) {
   editor_->insert(CellTextFromPaste(Text));
 }
 
-void TStringGrid::navigate(QKeyEvent *event) { QTableView::keyPressEvent(event); }
+// Arrows and pages move the current cell; with Shift they select the range
+// from the cell where the selection began (a click, or the last move
+// without Shift) to the new current cell.
+void TStringGrid::navigate(QKeyEvent *event) {
+  if (!event->modifiers().testFlag(Qt::ShiftModifier)) {
+    QTableView::keyPressEvent(event);
+    if (currentIndex().isValid())
+      anchor_ = currentIndex();
+    return;
+  }
+  const QModelIndex from = anchor_.isValid() ? QModelIndex(anchor_) : currentIndex();
+  QKeyEvent move(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier, event->text(),
+                 event->isAutoRepeat(), static_cast<quint16>(event->count()));
+  QTableView::keyPressEvent(&move);
+  event->setAccepted(move.isAccepted());
+  if (from.isValid() && currentIndex().isValid())
+    selectRange(from, currentIndex());
+  anchor_ = from;
+}
 
 void TStringGrid::keyPressEvent(QKeyEvent *event) {
   // Keys reach the grid itself only when the editor is hidden.

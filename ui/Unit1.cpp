@@ -5,6 +5,9 @@
 #include "platform/Float.h"
 #include "platform/Grids.h"
 #include "platform/NumberText.h"
+#include "platform/GridRange.h"
+#include "ui/CaseDocument.h"
+#include "ui/RangeCommands.h"
 #include "ui/SearchJob.h"
 #include "ZapasInfo.h"
 
@@ -12,6 +15,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QUrl>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLabel>
@@ -159,6 +168,16 @@ TForm1::TForm1(QWidget *parent) : TForm(parent) {
   Button2->setAccessibleName(QStringLiteral("Рассчитать"));
   Button2->setAccessibleDescription(QStringLiteral("Находит план заказа с наибольшей ожидаемой прибылью"));
 
+  Document = new TCaseDocument(this, {pricelist, demandlist, resultlist});
+  Ranges = new TRangeCommands(this, {demandlist, pricelist, resultlist}, demandlist, MaxDemandColumns,
+                              Document->UndoStack());
+  connect(Ranges, &TRangeCommands::StatusMessage, this, &TForm1::showStatus);
+  connect(Document, &TCaseDocument::StatusMessage, this, &TForm1::showStatus);
+  connect(this, &TForm1::searchRunningChanged, Document, &TCaseDocument::SetSearchRunning);
+  setAcceptDrops(true);
+  for (TStringGrid *grid : {demandlist, pricelist, resultlist})
+    grid->InplaceEditor()->installEventFilter(this);
+
   Search = new TSearchJob(this);
   connect(Search, &TSearchJob::Improved, this, &TForm1::SearchImproved);
   connect(Search, &TSearchJob::Finished, this, &TForm1::SearchFinished);
@@ -190,7 +209,11 @@ TForm1::TForm1(QWidget *parent) : TForm(parent) {
   demandlist->setFocus(Qt::OtherFocusReason);
   lastGrid_ = demandlist;
 
-  OnCreate = [this](TObject *Sender) { FormCreate(Sender); };
+  OnCreate = [this](TObject *Sender) {
+    FormCreate(Sender);
+    // Changes count from the initial texts on.
+    Document->Start();
+  };
   SpeedButton1->OnClick = [this](TObject *Sender) { SpeedButton1Click(Sender); };
   SpeedButton2->OnClick = [this](TObject *Sender) { SpeedButton2Click(Sender); };
   Button2->OnClick = [this](TObject *Sender) { Button2Click(Sender); };
@@ -242,28 +265,57 @@ void TForm1::buildMenus() {
   fileMenu = menuBar_->addMenu(QStringLiteral("&Файл"));
   exitAction = add(fileMenu, QStringLiteral("В&ыход"), QKeySequence::keyBindings(QKeySequence::Quit), [this] { close(); });
   exitAction->setMenuRole(QAction::QuitRole);
+  // The case files and the kept tables, above "Выход".
+  for (QAction *action : {Document->OpenAction, Document->SaveAction, Document->SaveAsAction})
+    fileMenu->insertAction(exitAction, action);
+  fileMenu->insertMenu(exitAction, Document->RecentMenu);
+  fileMenu->insertSeparator(exitAction);
+  fileMenu->insertAction(exitAction, Document->RestoreAction);
+  fileMenu->insertSeparator(exitAction);
 
   // The cell editor's own commands, for the current cell of the grid that
   // has, or last had, the focus.
   editMenu = menuBar_->addMenu(QStringLiteral("&Правка"));
-  cutAction = add(editMenu, QStringLiteral("&Вырезать"), QKeySequence::keyBindings(QKeySequence::Cut),
-                  [this] { currentGrid()->InplaceEditor()->cut(); });
-  copyAction = add(editMenu, QStringLiteral("&Копировать"), QKeySequence::keyBindings(QKeySequence::Copy),
-                   [this] { currentGrid()->InplaceEditor()->copy(); });
-  pasteAction = add(editMenu, QStringLiteral("В&ставить"), QKeySequence::keyBindings(QKeySequence::Paste),
-                    [this] { currentGrid()->PasteText(QGuiApplication::clipboard()->text()); });
+  // Undo and redo the range commands and the file commands; typing in a
+  // cell keeps the editor's own undo while it has some.
+  editMenu->addAction(Document->UndoAction);
+  editMenu->addAction(Document->RedoAction);
+  editMenu->addSeparator();
+  // A range of two or more cells is cut, copied and cleared as a whole, and
+  // a pasted text with tabs or line breaks fills a range; otherwise these
+  // are the cell editor's own commands.
+  cutAction = add(editMenu, QStringLiteral("&Вырезать"), QKeySequence::keyBindings(QKeySequence::Cut), [this] {
+    if (!Ranges->Cut())
+      currentGrid()->InplaceEditor()->cut();
+  });
+  copyAction = add(editMenu, QStringLiteral("&Копировать"), QKeySequence::keyBindings(QKeySequence::Copy), [this] {
+    if (!Ranges->Copy())
+      currentGrid()->InplaceEditor()->copy();
+  });
+  pasteAction = add(editMenu, QStringLiteral("В&ставить"), QKeySequence::keyBindings(QKeySequence::Paste), [this] {
+    const QString text = QGuiApplication::clipboard()->text();
+    if (!Ranges->Paste(text))
+      currentGrid()->PasteText(text);
+  });
+  clearAction = add(editMenu, QStringLiteral("О&чистить"), QKeySequence::keyBindings(QKeySequence::Delete), [this] {
+    if (!Ranges->Clear())
+      currentGrid()->InplaceEditor()->del();
+  });
   editMenu->addSeparator();
   selectAllAction = add(editMenu, QStringLiteral("В&ыделить всё"), QKeySequence::keyBindings(QKeySequence::SelectAll),
-                        [this] { currentGrid()->InplaceEditor()->selectAll(); });
-  // The editor handles these keys itself; the menu shows them, and its
-  // commands reach the cell that the focus was last in.
-  for (QAction *action : {cutAction, copyAction, pasteAction, selectAllAction})
+                        [this] { Ranges->SelectAll(); });
+  // The editor handles these keys itself (the range commands take them from
+  // it when they apply); the menu shows them, and its commands reach the
+  // cell that the focus was last in.
+  for (QAction *action : {cutAction, copyAction, pasteAction, clearAction, selectAllAction})
     action->setShortcutContext(Qt::WidgetShortcut);
   connect(editMenu, &QMenu::aboutToShow, this, &TForm1::updateActions);
   connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TForm1::updateActions);
   for (TStringGrid *grid : {pricelist, demandlist, resultlist}) {
     connect(grid->InplaceEditor(), &QLineEdit::selectionChanged, this, &TForm1::updateActions);
     connect(grid->InplaceEditor(), &QLineEdit::textChanged, this, &TForm1::updateActions);
+    // A range selected or given up changes what cut, copy and clear act on.
+    connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TForm1::updateActions);
   }
 
   calcMenu = menuBar_->addMenu(QStringLiteral("&Расчёт"));
@@ -338,10 +390,12 @@ void TForm1::updateActions() {
   removeColumnAction->setEnabled(demandlist->ColCount() > MinDemandColumns);
   const QLineEdit *editor = currentGrid()->InplaceEditor();
   const bool editing = editor->isVisible() || !isVisible();
-  cutAction->setEnabled(editing && editor->hasSelectedText());
-  copyAction->setEnabled(editing && editor->hasSelectedText());
+  const bool range = SelectedCellCount(*currentGrid()) >= 2;
+  cutAction->setEnabled(editing && (range || editor->hasSelectedText()));
+  copyAction->setEnabled(editing && (range || editor->hasSelectedText()));
+  clearAction->setEnabled(editing && (range || !editor->text().isEmpty()));
   pasteAction->setEnabled(editing && !QGuiApplication::clipboard()->text().isEmpty());
-  selectAllAction->setEnabled(editing && !editor->text().isEmpty());
+  selectAllAction->setEnabled(editing);
 }
 
 QString TForm1::cellDescription(const TStringGrid *grid, int col, int row) const {
@@ -617,7 +671,59 @@ void TForm1::showAbout() {
   QMessageBox::about(this, QStringLiteral("О программе"), text);
 }
 
+bool TForm1::OpenFile(const QString &Path) { return !Search->Running() && Document->Open(Path); }
+
+namespace {
+// The local file a drop carries, or nothing.
+QString droppedFile(const QMimeData *data) {
+  if (!data || !data->hasUrls())
+    return {};
+  for (const QUrl &url : data->urls())
+    if (url.isLocalFile())
+      return url.toLocalFile();
+  return {};
+}
+} // namespace
+
+void TForm1::dragEnterEvent(QDragEnterEvent *event) {
+  if (!droppedFile(event->mimeData()).isEmpty() && !Search->Running())
+    event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent *event) {
+  const QString path = droppedFile(event->mimeData());
+  if (path.isEmpty())
+    return;
+  event->acceptProposedAction();
+  OpenFile(path);
+}
+
+// The cells' editors take dropped text; a dropped file opens instead.
+bool TForm1::eventFilter(QObject *watched, QEvent *event) {
+  switch (event->type()) {
+  case QEvent::DragEnter:
+  case QEvent::DragMove:
+  case QEvent::Drop: {
+    auto *drop = static_cast<QDropEvent *>(event);
+    if (droppedFile(drop->mimeData()).isEmpty())
+      break;
+    if (event->type() == QEvent::Drop)
+      dropEvent(drop);
+    else if (!Search->Running())
+      drop->acceptProposedAction();
+    return true;
+  }
+  default:
+    break;
+  }
+  return TForm::eventFilter(watched, event);
+}
+
 void TForm1::closeEvent(QCloseEvent *event) {
+  if (!Document->Close()) {
+    event->ignore();
+    return;
+  }
   const bool wasRunning = Search->Running();
   Search->Abandon();
   ProgressTimer->stop();

@@ -21,6 +21,8 @@ class QMenu;
 class QMenuBar;
 class QProgressBar;
 class QStatusBar;
+class TCaseDocument;
+class TRangeCommands;
 class QTimer;
 class QToolButton;
 class TSearchJob;
@@ -64,7 +66,8 @@ public:
   QMenuBar *menuBar() const { return menuBar_; }
   QMenu *fileMenu = nullptr, *editMenu = nullptr, *calcMenu = nullptr, *helpMenu = nullptr;
   QAction *exitAction = nullptr;
-  QAction *cutAction = nullptr, *copyAction = nullptr, *pasteAction = nullptr, *selectAllAction = nullptr;
+  QAction *cutAction = nullptr, *copyAction = nullptr, *pasteAction = nullptr, *clearAction = nullptr,
+          *selectAllAction = nullptr;
   QAction *calculateAction = nullptr, *stopAction = nullptr, *addColumnAction = nullptr,
           *removeColumnAction = nullptr;
   QAction *aboutAction = nullptr;
@@ -121,6 +124,15 @@ public:
   // by a cancelled search, not the optimum.
   static const char *const CancelledCaption;
 
+  // The tables as a document: case files, the kept tables, undo.
+  TCaseDocument *Document = nullptr;
+  // Copy, cut, paste, clear and select all on ranges of cells.
+  TRangeCommands *Ranges = nullptr;
+
+  // Opens a case file, as "Открыть…" does; a bad file is shown in the
+  // error box and leaves the tables as they are.
+  bool OpenFile(const QString &Path);
+
   // The plans of a search as the progress shows them: grouped digits, or the
   // cube of the plans per title when the count has no 64-bit form.
   static QString planCountText(uint64_t Count, qint64 Side);
@@ -133,9 +145,14 @@ signals:
   void searchRunningChanged(bool running);
 
 protected:
-  // Closing the window stops a running search.
+  // Closing the window asks about unsaved changes to an open file, keeps
+  // the tables for the next session and stops a running search.
   void closeEvent(QCloseEvent *event) override;
   void resizeEvent(QResizeEvent *event) override;
+  // A case file dropped onto the window opens.
+  void dragEnterEvent(QDragEnterEvent *event) override;
+  void dropEvent(QDropEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
   void buildMenus();

@@ -102,10 +102,14 @@ private slots:
     QTest::newRow("Left inside") << inside << int(Qt::Key_Left) << none << 2 << 0;
     QTest::newRow("Right inside") << inside << int(Qt::Key_Right) << none << 2 << 2;
     QTest::newRow("Left, part selected") << part << int(Qt::Key_Left) << none << 2 << 0;
+    // With Shift they extend the grid's selection from the cell, as
+    // Shift+Up and Shift+Down do; inside the text they select characters.
     QTest::newRow("Shift+Left, all selected") << whole << int(Qt::Key_Left)
-                                              << Qt::KeyboardModifiers(Qt::ShiftModifier) << 2 << 2;
+                                              << Qt::KeyboardModifiers(Qt::ShiftModifier) << 1 << -1;
     QTest::newRow("Shift+Right, all selected") << whole << int(Qt::Key_Right)
-                                               << Qt::KeyboardModifiers(Qt::ShiftModifier) << 2 << 3;
+                                               << Qt::KeyboardModifiers(Qt::ShiftModifier) << 3 << -1;
+    QTest::newRow("Shift+Left inside") << inside << int(Qt::Key_Left) << Qt::KeyboardModifiers(Qt::ShiftModifier)
+                                       << 2 << 0;
   }
 
   void arrowsLeaveTheCellSymmetrically() {

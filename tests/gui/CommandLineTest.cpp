@@ -20,7 +20,7 @@ private slots:
     QTest::addColumn<QString>("errors");
 
     const QString version = QStringLiteral("zapas %1\n").arg(QRegularExpression::escape(ZapasInfo::Version));
-    const QString help = QStringLiteral("Usage: zapas \\[options\\]\n.*\n  -h, --help +\\S.*\n  -v, --version +\\S.*\n");
+    const QString help = QStringLiteral("Usage: zapas \\[options\\] \\[file\\]\n.*\n  -h, --help +\\S.*\n  -v, --version +\\S.*\n.*  file +A case file \\(\\.zapas\\) to open in the window\\.\n");
     const QString hint = QStringLiteral("Try 'zapas --help' for more information.\n");
     const QString none;
 
@@ -40,6 +40,8 @@ private slots:
                                                   << "zapas: Unknown option 'x'\\.\n" + hint;
     QTest::newRow("short options bundled") << QStringList{"-hv"} << 2 << none
                                            << "zapas: Unknown option 'hv'\\.\n" + hint;
+    QTest::newRow("two files") << QStringList{"a.zapas", "b.zapas"} << 2 << none
+                               << "zapas: One file at most, not 2\\.\n" + hint;
     QTest::newRow("Qt option without its value") << QStringList{"-style"} << 2 << none
                                                  << "zapas: Missing value after '-style'\\.\n" + hint;
   }

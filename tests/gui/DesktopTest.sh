@@ -51,7 +51,9 @@ pids+=($!)
 await '[[ -s $work/display ]]' 100 || { cat "$work/xvfb"; echo "FAIL: Xvfb did not start"; exit 1; }
 export DISPLAY=:$(cat "$work/display")
 : >"$work/out"
-QT_QPA_PLATFORM=xcb QT_PLUGIN_PATH=$probes QT_QPA_GENERIC_PLUGINS=zapaswatch "$exe" >"$work/out" 2>"$work/err" &
+# The tables it keeps and its settings go to the work folder, not the user's.
+XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config \
+  QT_QPA_PLATFORM=xcb QT_PLUGIN_PATH=$probes QT_QPA_GENERIC_PLUGINS=zapaswatch "$exe" >"$work/out" 2>"$work/err" &
 zapas=$!
 pids+=($zapas)
 

@@ -42,6 +42,17 @@ void closeWindows() {
     }
 }
 
+// Closes the windows once the program has done what its start-up queued
+// (such as opening a file named on the command line) and no message box is
+// waiting for an answer.
+void closeWhenIdle() {
+  if (QApplication::activeModalWidget()) {
+    QTimer::singleShot(10, &closeWhenIdle);
+    return;
+  }
+  closeWindows();
+}
+
 } // namespace
 
 class ExitProbe : public QGenericPlugin {
@@ -63,7 +74,7 @@ public:
                   .arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion(),
                        QGuiApplication::desktopFileName())
                   .arg(QGuiApplication::windowIcon().pixmap(48, 48).width()));
-      closeWindows();
+      QTimer::singleShot(0, &closeWhenIdle);
     });
     return probe;
   }

@@ -2,12 +2,27 @@
 
 #include "ZapasInfo.h"
 
+#include "platform/CaseFile.h"
+
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QProcessEnvironment>
 #include <QTest>
 
 class ExitTest : public QObject {
   Q_OBJECT
+
+  // The program's data and settings go here, not to the user's.
+  QTemporaryDir home_;
+
+  QString writeCase(const QString &name, const QByteArray &contents) {
+    const QString path = home_.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size())
+      return {};
+    return path;
+  }
 
 private slots:
   void exitCodes_data() {
@@ -31,6 +46,25 @@ private slots:
     QTest::newRow("Qt options reach the application object")
         << "close" << QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen")} << 0
         << "close Проблема запасов\n";
+
+    // A file named on the command line opens once the window is there; a
+    // bad one is reported in the error box and the window keeps its
+    // example.
+    TCaseTables tables;
+    tables.Demand[0][0] = QStringLiteral("7");
+    const QString good = writeCase(QStringLiteral("хороший.zapas"), FormatCase(tables));
+    const QString bad = writeCase(QStringLiteral("bad.zapas"), QByteArray("{\"format\": \"other\"}"));
+    QTest::newRow("good file") << "close" << QStringList{good} << 0
+                               << "close хороший.zapas[*] — Проблема запасов\n";
+    QTest::newRow("bad file") << "close" << QStringList{bad} << 0
+                              << QStringLiteral("box zapas|Не удалось открыть файл «%1»: это не файл задачи запасов.\n"
+                                                "close Проблема запасов\n")
+                                     .arg(bad);
+    // The system's reason comes in Qt's words, Russian where its
+    // translations are installed.
+    QTest::newRow("missing file") << "close" << QStringList{home_.filePath(QStringLiteral("missing.zapas"))} << 0
+                                  << QStringLiteral("box zapas|Не удалось прочитать файл «%1»: ")
+                                         .arg(home_.filePath(QStringLiteral("missing.zapas")));
   }
 
   void exitCodes() {
@@ -47,12 +81,22 @@ private slots:
     env.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(ZAPAS_PROBE_DIR));
     env.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("zapasexitprobe"));
     env.insert(QStringLiteral("ZAPAS_EXIT_PROBE"), mode);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home_.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.filePath(QStringLiteral("config")));
     zapas.setProcessEnvironment(env);
     zapas.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     zapas.start(QStringLiteral(ZAPAS_EXE), arguments);
     QVERIFY(zapas.waitForFinished(60000));
     QCOMPARE(zapas.exitStatus(), QProcess::NormalExit);
-    QTEST(QString::fromUtf8(zapas.readAllStandardOutput()), "output");
+    const QString out = QString::fromUtf8(zapas.readAllStandardOutput());
+    QFETCH(QString, output);
+    // A row's output that ends in ": " gives the start of the box's text,
+    // which goes on with the system's reason.
+    if (output.endsWith(QStringLiteral(": "))) {
+      QVERIFY2(out.startsWith(output) && out.endsWith(QStringLiteral(".\nclose Проблема запасов\n")), qPrintable(out));
+    } else {
+      QCOMPARE(out, output);
+    }
     QTEST(zapas.exitCode(), "code");
   }
 };

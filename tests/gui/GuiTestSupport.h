@@ -14,6 +14,7 @@
 #include <QAccessibleInterface>
 #include <QMessageBox>
 #include <QObject>
+#include <QStandardPaths>
 #include <QString>
 #include <QTest>
 #include <QTimer>
@@ -138,6 +139,8 @@ private:
 
 #define ZAPAS_GUI_TEST_MAIN(TestClass)                                                                                 \
   int main(int argc, char **argv) {                                                                                    \
+    /* The kept tables and the settings go to Qt's test folders. */                                                   \
+    QStandardPaths::setTestModeEnabled(true);                                                                          \
     TApplication app(argc, argv);                                                                                      \
     TestClass test;                                                                                                    \
     return QTest::qExec(&test, argc, argv);                                                                            \

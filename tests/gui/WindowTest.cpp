@@ -71,8 +71,12 @@ private slots:
     QTest::addColumn<int>("menu");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("commands");
-    QTest::newRow("file") << 0 << "&Файл" << QStringList{"Сохранить &отчёт…", "", "В&ыход"};
-    QTest::newRow("edit") << 1 << "&Правка" << QStringList{"&Вырезать", "&Копировать", "В&ставить", "", "В&ыделить всё"};
+    QTest::newRow("file") << 0 << "&Файл"
+                          << QStringList{"&Открыть…", "&Сохранить", "Сохранить &как…", "&Недавние файлы", "",
+                                         "&Вернуть таблицы прошлого сеанса", "", "Сохранить &отчёт…", "", "В&ыход"};
+    QTest::newRow("edit") << 1 << "&Правка"
+                          << QStringList{"&Отменить", "&Повторить", "",           "&Вырезать", "&Копировать",
+                                         "В&ставить", "О&чистить",  "", "В&ыделить всё"};
     QTest::newRow("calculation") << 2 << "&Расчёт"
                                  << QStringList{"&Рассчитать", "&Прервать", "", "&Добавить столбец", "&Убрать столбец", "",
                                                 "Подро&бности…"};
@@ -244,10 +248,10 @@ private slots:
     form_->copyAction->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromStdString(price));
     QGuiApplication::clipboard()->setText(QStringLiteral("7\n"));
-    form_->selectAllAction->trigger();
+    editor->selectAll();
     form_->pasteAction->trigger();
     QCOMPARE(form_->pricelist->Cells[2][2], "7");
-    form_->selectAllAction->trigger();
+    editor->selectAll();
     QCOMPARE(editor->selectedText(), QStringLiteral("7"));
     form_->cutAction->trigger();
     QCOMPARE(form_->pricelist->Cells[2][2], "");

@@ -1,0 +1,339 @@
+#include "ui/CaseDocument.h"
+
+#include "platform/Application.h"
+#include "platform/Exceptions.h"
+#include "platform/Grids.h"
+
+#include "ZapasInfo.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeDatabase>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QUndoStack>
+#include <QWidget>
+
+#include <cstdio>
+#include <memory>
+
+const char *const TCaseDocument::Caption = "Проблема запасов";
+
+namespace {
+
+// The texts of the cells that are not fixed, and where they are in a grid.
+template <class Visit> void forEachCell(const TCaseGrids &Grids, Visit &&visit) {
+  for (int r = 0; r < TCaseTables::PriceRows; ++r)
+    for (int c = 0; c < TCaseTables::PriceCols; ++c)
+      visit(Grids.Prices, c + 1, r + 1, [r, c](TCaseTables &T) -> QString & { return T.Prices[r][c]; });
+  for (int r = 0; r < TCaseTables::DemandRows; ++r)
+    for (int c = 0; c < TCaseTables::DemandCols; ++c)
+      visit(Grids.Demand, c + 1, r, [r, c](TCaseTables &T) -> QString & { return T.Demand[r][c]; });
+  for (int r = 0; r < TCaseTables::ResultRows; ++r)
+    for (int c = 0; c < TCaseTables::ResultCols; ++c)
+      visit(Grids.Results, c + 1, r + 1, [r, c](TCaseTables &T) -> QString & { return T.Results[r][c]; });
+}
+
+// The program's settings file, named the same in tests and in use.
+std::unique_ptr<QSettings> settings() {
+  return std::make_unique<QSettings>(QSettings::UserScope, QStringLiteral("zapas"), QStringLiteral("zapas"));
+}
+
+const QString RecentKey = QStringLiteral("recentFiles");
+
+// The file dialogs show case files: by MIME type where the system knows it,
+// by suffix otherwise.
+void filterCases(QFileDialog &Dialog) {
+  const QString Mime = QString::fromUtf8(ZapasInfo::CaseMimeType);
+  if (QMimeDatabase().mimeTypeForName(Mime).isValid()) {
+    Dialog.setMimeTypeFilters({Mime, QStringLiteral("application/octet-stream")});
+  } else {
+    Dialog.setNameFilters({QStringLiteral("Файлы задач запасов (*.%1)").arg(QString::fromUtf8(ZapasInfo::CaseSuffix)),
+                           QStringLiteral("Все файлы (*)")});
+  }
+  Dialog.setDefaultSuffix(QString::fromUtf8(ZapasInfo::CaseSuffix));
+}
+
+} // namespace
+
+TCaseTables TablesOf(const TCaseGrids &Grids) {
+  TCaseTables Tables;
+  forEachCell(Grids, [&Tables](TStringGrid *Grid, int Col, int Row, auto Field) {
+    Field(Tables) = QString::fromStdString(Grid->GetCell(Col, Row));
+  });
+  Tables.DemandColumns = Grids.Demand->ColCount();
+  return Tables;
+}
+
+std::vector<TCellChange> ChangesTo(const TCaseGrids &Grids, const TCaseTables &Tables) {
+  std::vector<TCellChange> Changes;
+  TCaseTables Target = Tables;
+  forEachCell(Grids, [&](TStringGrid *Grid, int Col, int Row, auto Field) {
+    std::string Before = Grid->GetCell(Col, Row), After = Field(Target).toStdString();
+    if (Before != After)
+      Changes.push_back({Grid, Col, Row, std::move(Before), std::move(After)});
+  });
+  return Changes;
+}
+
+TCaseDocument::TCaseDocument(QWidget *Window, const TCaseGrids &Grids)
+    : QObject(Window), window_(Window), grids_(Grids), stack_(new QUndoStack(this)), keepTimer_(new QTimer(this)) {
+  keepTimer_->setSingleShot(true);
+  keepTimer_->setInterval(KeepDelayMs);
+  connect(keepTimer_, &QTimer::timeout, this, [this] { KeepTables(); });
+
+  auto make = [Window](const QString &Text, QKeySequence Key) {
+    auto *A = new QAction(Text, Window);
+    A->setShortcut(Key);
+    return A;
+  };
+  OpenAction = make(QStringLiteral("&Открыть…"), QKeySequence(Qt::CTRL | Qt::Key_O));
+  SaveAction = make(QStringLiteral("&Сохранить"), QKeySequence(Qt::CTRL | Qt::Key_S));
+  SaveAsAction = make(QStringLiteral("Сохранить &как…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  RestoreAction = make(QStringLiteral("&Вернуть таблицы прошлого сеанса"), QKeySequence());
+  UndoAction = make(QStringLiteral("&Отменить"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+  RedoAction = make(QStringLiteral("&Повторить"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+  RecentMenu = new QMenu(QStringLiteral("&Недавние файлы"), Window);
+
+  connect(OpenAction, &QAction::triggered, this, &TCaseDocument::OpenWithDialog);
+  connect(SaveAction, &QAction::triggered, this, [this] { Save(); });
+  connect(SaveAsAction, &QAction::triggered, this, [this] { SaveAs(); });
+  connect(RestoreAction, &QAction::triggered, this, [this] { RestoreKept(); });
+  connect(UndoAction, &QAction::triggered, stack_, &QUndoStack::undo);
+  connect(RedoAction, &QAction::triggered, stack_, &QUndoStack::redo);
+  connect(stack_, &QUndoStack::canUndoChanged, UndoAction, &QAction::setEnabled);
+  connect(stack_, &QUndoStack::canRedoChanged, RedoAction, &QAction::setEnabled);
+  UndoAction->setEnabled(false);
+  RedoAction->setEnabled(false);
+  RestoreAction->setEnabled(false);
+
+  for (TStringGrid *Grid : {grids_.Prices, grids_.Demand, grids_.Results}) {
+    QAbstractItemModel *Model = Grid->model();
+    connect(Model, &QAbstractItemModel::dataChanged, this, &TCaseDocument::tablesEdited);
+    connect(Model, &QAbstractItemModel::columnsInserted, this, &TCaseDocument::tablesEdited);
+    connect(Model, &QAbstractItemModel::columnsRemoved, this, &TCaseDocument::tablesEdited);
+  }
+  updateRecentMenu();
+}
+
+TCaseDocument::~TCaseDocument() = default;
+
+void TCaseDocument::Start() {
+  const QString Kept = KeptTablesPath();
+  if (QFileInfo::exists(Kept)) {
+    TCaseRead Read = LoadCaseFile(Kept);
+    lastSession_ = Read.Tables;
+    lastSessionError_ = Read.Error;
+  }
+  RestoreAction->setEnabled(lastSession_.has_value());
+  setDocument(QString(), false);
+  started_ = true;
+}
+
+void TCaseDocument::tablesEdited() {
+  if (!started_)
+    return;
+  modified_ = true;
+  changedThisSession_ = true;
+  // Counted from the first change not yet kept, so that changes without a
+  // pause (a long search writing its results) are kept too.
+  if (!keepTimer_->isActive())
+    keepTimer_->start();
+  // Only when it changes: every call sets the title on the window system,
+  // and a search writes the result cells many times a second.
+  if (window_->isWindowModified() != !path_.isEmpty())
+    window_->setWindowModified(!path_.isEmpty());
+}
+
+void TCaseDocument::setDocument(const QString &Path, bool Modified) {
+  path_ = Path;
+  modified_ = Modified;
+  window_->setWindowFilePath(Path);
+  if (Path.isEmpty())
+    window_->setWindowTitle(QString::fromUtf8(Caption));
+  else
+    window_->setWindowTitle(QStringLiteral("%1[*] — %2").arg(QFileInfo(Path).fileName(), QString::fromUtf8(Caption)));
+  window_->setWindowModified(Modified && !Path.isEmpty());
+}
+
+void TCaseDocument::showError(const QString &Message) {
+  try {
+    throw Exception(Message.toStdString());
+  } catch (...) {
+    TApplication::HandleException();
+  }
+}
+
+bool TCaseDocument::Open(const QString &Path) {
+  // A bad file is reported before anything is asked.
+  const TCaseRead Read = LoadCaseFile(Path);
+  if (!Read.Tables) {
+    showError(Read.Error);
+    return false;
+  }
+  if (!MayDiscardChanges())
+    return false;
+  auto *Edit = new TTableEdit(QStringLiteral("Открыть «%1»").arg(QFileInfo(Path).fileName()),
+                              ChangesTo(grids_, *Read.Tables));
+  Edit->SetColumns(grids_.Demand, grids_.Demand->ColCount(), Read.Tables->DemandColumns);
+  const QString Before = path_;
+  const QString After = QFileInfo(Path).absoluteFilePath();
+  // Only the first time are the tables exactly the file's: cells typed
+  // since an undo stay as they are.
+  Edit->OnApplied = [this, Before, After, First = true](bool Redo) mutable {
+    changedThisSession_ = true;
+    keepTimer_->start();
+    setDocument(Redo ? After : Before, !First);
+    First = false;
+  };
+  stack_->push(Edit);
+  addRecent(After);
+  emit StatusMessage(QStringLiteral("Открыт файл «%1»").arg(QDir::toNativeSeparators(After)));
+  return true;
+}
+
+bool TCaseDocument::Save() { return path_.isEmpty() ? SaveAs() : SaveTo(path_); }
+
+bool TCaseDocument::SaveAs() {
+  QFileDialog Dialog(window_, QStringLiteral("Сохранить как"));
+  Dialog.setAcceptMode(QFileDialog::AcceptSave);
+  filterCases(Dialog);
+  if (!path_.isEmpty())
+    Dialog.selectFile(path_);
+  if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
+    return false;
+  return SaveTo(Dialog.selectedFiles().front());
+}
+
+bool TCaseDocument::SaveTo(const QString &Path) {
+  const QString Error = SaveCaseFile(Path, TablesOf(grids_));
+  if (!Error.isEmpty()) {
+    showError(Error);
+    return false;
+  }
+  const QString Absolute = QFileInfo(Path).absoluteFilePath();
+  setDocument(Absolute, false);
+  addRecent(Absolute);
+  emit StatusMessage(QStringLiteral("Сохранён файл «%1»").arg(QDir::toNativeSeparators(Absolute)));
+  return true;
+}
+
+void TCaseDocument::OpenWithDialog() {
+  QFileDialog Dialog(window_, QStringLiteral("Открыть"));
+  Dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  Dialog.setFileMode(QFileDialog::ExistingFile);
+  filterCases(Dialog);
+  if (!path_.isEmpty())
+    Dialog.setDirectory(QFileInfo(path_).absolutePath());
+  if (Dialog.exec() == QDialog::Accepted && !Dialog.selectedFiles().isEmpty())
+    Open(Dialog.selectedFiles().front());
+}
+
+bool TCaseDocument::RestoreKept() {
+  if (!lastSession_) {
+    showError(lastSessionError_.isEmpty() ? QStringLiteral("Таблиц прошлого сеанса нет") : lastSessionError_);
+    return false;
+  }
+  auto *Edit = new TTableEdit(QStringLiteral("Вернуть таблицы прошлого сеанса"), ChangesTo(grids_, *lastSession_));
+  Edit->SetColumns(grids_.Demand, grids_.Demand->ColCount(), lastSession_->DemandColumns);
+  Edit->OnApplied = [this](bool) {
+    changedThisSession_ = true;
+    keepTimer_->start();
+    modified_ = true;
+    window_->setWindowModified(!path_.isEmpty());
+  };
+  stack_->push(Edit);
+  emit StatusMessage(QStringLiteral("Возвращены таблицы прошлого сеанса"));
+  return true;
+}
+
+QString TCaseDocument::KeptTablesPath() {
+  return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/last-session.") +
+         QString::fromUtf8(ZapasInfo::CaseSuffix);
+}
+
+bool TCaseDocument::KeepTables() {
+  keepTimer_->stop();
+  // Tables nobody touched would only overwrite what the last session kept.
+  if (!changedThisSession_)
+    return true;
+  const QString Path = KeptTablesPath();
+  QDir().mkpath(QFileInfo(Path).absolutePath());
+  const QString Error = SaveCaseFile(Path, TablesOf(grids_));
+  if (!Error.isEmpty()) {
+    emit StatusMessage(Error);
+    std::fprintf(stderr, "zapas: %s\n", Error.toLocal8Bit().constData());
+    return false;
+  }
+  return true;
+}
+
+void TCaseDocument::SetKeepDelay(int Ms) { keepTimer_->setInterval(Ms); }
+
+bool TCaseDocument::MayDiscardChanges() {
+  if (path_.isEmpty() || !modified_)
+    return true;
+  QMessageBox Box(QMessageBox::Question, QString::fromUtf8(Caption),
+                  QStringLiteral("Сохранить изменения в файле «%1»?").arg(QFileInfo(path_).fileName()),
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, window_);
+  Box.setTextFormat(Qt::PlainText);
+  Box.button(QMessageBox::Save)->setText(QStringLiteral("Сохранить"));
+  Box.button(QMessageBox::Discard)->setText(QStringLiteral("Не сохранять"));
+  Box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
+  Box.setDefaultButton(QMessageBox::Save);
+  Box.setEscapeButton(QMessageBox::Cancel);
+  Box.setWindowModality(Qt::WindowModal);
+  switch (Box.exec()) {
+  case QMessageBox::Save:
+    return Save();
+  case QMessageBox::Discard:
+    return true;
+  default:
+    return false;
+  }
+}
+
+bool TCaseDocument::Close() {
+  if (!MayDiscardChanges())
+    return false;
+  KeepTables();
+  return true;
+}
+
+void TCaseDocument::SetSearchRunning(bool Running) {
+  for (QAction *A : {OpenAction, SaveAction, SaveAsAction})
+    A->setEnabled(!Running);
+  RestoreAction->setEnabled(!Running && lastSession_.has_value());
+  RecentMenu->setEnabled(!Running && !RecentFiles().isEmpty());
+}
+
+QStringList TCaseDocument::RecentFiles() const { return settings()->value(RecentKey).toStringList(); }
+
+void TCaseDocument::addRecent(const QString &Path) {
+  QStringList Files = RecentFiles();
+  Files.removeAll(Path);
+  Files.prepend(Path);
+  while (Files.size() > MaxRecentFiles)
+    Files.removeLast();
+  settings()->setValue(RecentKey, Files);
+  updateRecentMenu();
+}
+
+void TCaseDocument::updateRecentMenu() {
+  RecentMenu->clear();
+  const QStringList Files = RecentFiles();
+  for (qsizetype i = 0; i < Files.size(); ++i) {
+    const QString Path = Files[i];
+    QAction *A = RecentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(Path).fileName()));
+    A->setToolTip(QDir::toNativeSeparators(Path));
+    A->setStatusTip(QDir::toNativeSeparators(Path));
+    connect(A, &QAction::triggered, this, [this, Path] { Open(Path); });
+  }
+  RecentMenu->setEnabled(!Files.isEmpty() && OpenAction->isEnabled());
+}

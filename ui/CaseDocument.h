@@ -1,0 +1,109 @@
+#pragma once
+
+// The window's tables as a document: case files opened and saved, the
+// recent files, the caption, the question on closing with unsaved changes,
+// the undo stack, and the tables kept in the user's data folder so that
+// nothing typed is lost.
+
+#include "platform/CaseFile.h"
+#include "ui/TableEdit.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QTimer;
+class QUndoStack;
+class QWidget;
+class TStringGrid;
+
+// The window's three grids.
+struct TCaseGrids {
+  TStringGrid *Prices = nullptr;
+  TStringGrid *Demand = nullptr;
+  TStringGrid *Results = nullptr;
+};
+
+// The texts of the grids now; and what writing Tables into them changes.
+TCaseTables TablesOf(const TCaseGrids &Grids);
+std::vector<TCellChange> ChangesTo(const TCaseGrids &Grids, const TCaseTables &Tables);
+
+class TCaseDocument : public QObject {
+  Q_OBJECT
+public:
+  TCaseDocument(QWidget *Window, const TCaseGrids &Grids);
+  ~TCaseDocument() override;
+
+  static constexpr int MaxRecentFiles = 8;
+  static constexpr int KeepDelayMs = 3000;
+  static const char *const Caption;
+
+  QAction *OpenAction = nullptr;
+  QAction *SaveAction = nullptr;
+  QAction *SaveAsAction = nullptr;
+  QAction *RestoreAction = nullptr;
+  QAction *UndoAction = nullptr;
+  QAction *RedoAction = nullptr;
+  QMenu *RecentMenu = nullptr;
+
+  QUndoStack *UndoStack() const { return stack_; }
+
+  // Starts following the tables' changes; call once the initial texts are
+  // written. Reads the tables kept by the last session.
+  void Start();
+
+  QString FilePath() const { return path_; }
+  bool IsModified() const { return modified_; }
+
+  // Each shows its error in the error box and returns false on failure.
+  bool Open(const QString &Path);
+  bool Save();
+  bool SaveAs();
+  bool SaveTo(const QString &Path);
+  void OpenWithDialog();
+  // Brings back the tables the last session kept (undoable).
+  bool RestoreKept();
+
+  // Where the tables are kept between sessions.
+  static QString KeptTablesPath();
+  // Writes the kept tables now, if the tables changed in this session.
+  bool KeepTables();
+  void SetKeepDelay(int Ms);
+
+  // Asks, when a file is open with unsaved changes, whether to save them;
+  // false when the user cancels (or the save fails).
+  bool MayDiscardChanges();
+  // The window closes: asks as MayDiscardChanges does, then keeps the tables.
+  bool Close();
+
+  // File commands are disabled while a search runs.
+  void SetSearchRunning(bool Running);
+
+  QStringList RecentFiles() const;
+
+signals:
+  void StatusMessage(const QString &Text);
+
+private:
+  void tablesEdited();
+  void setDocument(const QString &Path, bool Modified);
+  void addRecent(const QString &Path);
+  void updateRecentMenu();
+  void showError(const QString &Message);
+
+  QWidget *window_;
+  TCaseGrids grids_;
+  QUndoStack *stack_;
+  QTimer *keepTimer_;
+  QString path_;
+  bool modified_ = false;
+  bool started_ = false;
+  bool changedThisSession_ = false;
+  std::optional<TCaseTables> lastSession_;
+  QString lastSessionError_;
+};

@@ -1,0 +1,40 @@
+#include "ui/TableEdit.h"
+
+#include "platform/Grids.h"
+
+TTableEdit::TTableEdit(const QString &Text, std::vector<TCellChange> Changes)
+    : QUndoCommand(Text), changes_(std::move(Changes)) {}
+
+void TTableEdit::SetColumns(TStringGrid *Grid, int Before, int After) {
+  resized_ = Grid;
+  colsBefore_ = Before;
+  colsAfter_ = After;
+}
+
+void TTableEdit::SetSelection(TStringGrid *Grid, const TGridRect &Range) {
+  selected_ = Grid;
+  selection_ = Range;
+}
+
+bool TTableEdit::IsEmpty() const {
+  for (const TCellChange &C : changes_)
+    if (C.Before != C.After)
+      return false;
+  return !resized_ || colsBefore_ == colsAfter_;
+}
+
+void TTableEdit::redo() { apply(true); }
+void TTableEdit::undo() { apply(false); }
+
+void TTableEdit::apply(bool Redo) {
+  // Column counts and texts are independent: a hidden column keeps its
+  // texts, so the order does not matter.
+  if (resized_)
+    resized_->SetColCount(Redo ? colsAfter_ : colsBefore_);
+  for (const TCellChange &C : changes_)
+    C.Grid->SetCell(C.Col, C.Row, Redo ? C.After : C.Before);
+  if (selected_ && selection_)
+    SelectRange(*selected_, *selection_);
+  if (OnApplied)
+    OnApplied(Redo);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+// One undoable change of the tables' texts: a paste, a cut, a clear, an
+// opened file, the kept tables brought back. It holds each cell it changes
+// with its text before and after, so undoing it leaves every other cell (and
+// what was typed there since) alone.
+
+#include "platform/GridRange.h"
+
+#include <QUndoCommand>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class TStringGrid;
+
+struct TCellChange {
+  TStringGrid *Grid = nullptr;
+  int Col = 0, Row = 0;
+  std::string Before, After;
+};
+
+class TTableEdit : public QUndoCommand {
+public:
+  TTableEdit(const QString &Text, std::vector<TCellChange> Changes);
+
+  // Also sets Grid's column count: Before on undo, After on redo.
+  void SetColumns(TStringGrid *Grid, int Before, int After);
+  // The range selected on Grid once the change is done or undone.
+  void SetSelection(TStringGrid *Grid, const TGridRect &Range);
+  // Runs after the texts are written, with true for redo and false for undo.
+  std::function<void(bool Redo)> OnApplied;
+
+  // True when nothing would change.
+  bool IsEmpty() const;
+
+  void redo() override;
+  void undo() override;
+
+private:
+  void apply(bool Redo);
+
+  std::vector<TCellChange> changes_;
+  TStringGrid *resized_ = nullptr;
+  int colsBefore_ = 0, colsAfter_ = 0;
+  TStringGrid *selected_ = nullptr;
+  std::optional<TGridRect> selection_;
+};
