@@ -8,10 +8,10 @@
 // best, cannot beat the best total so far is skipped. The others are
 // estimated in double precision (extra sales, profits, total) in a loop the
 // compiler vectorises. An estimate differs from the exact total by at most
-// Error, a bound derived below; only a plan whose estimate plus Error beats
-// the best total so far is evaluated exactly, from the tables and with the
-// same code as EvaluatePlan, and reported if its exact total beats the
-// best. So the reports are those of the straightforward search, bit for
+// Error, a bound derived with the tables (PlanTables.cpp); only a plan
+// whose estimate plus Error beats the best total so far is evaluated
+// exactly, from the tables and with the same code as EvaluatePlan, and
+// reported if its exact total beats the best. So the reports are those of the straightforward search, bit for
 // bit.
 //
 // Large searches split the plans into chunks of consecutive rows, which
@@ -28,8 +28,7 @@
 
 #include "model/FastSearch.h"
 
-#include "model/PlanSteps.h"
-#include "platform/Exceptions.h"
+#include "model/PlanTables.h"
 
 #include <sched.h>
 
@@ -47,10 +46,6 @@
 
 namespace {
 
-using LD = long double;
-using PlanSteps::FirstOther;
-using PlanSteps::SecondOther;
-
 // Plans bounded, and estimated, in one go.
 constexpr int BlockSize = 64;
 // A chunk holds about this many plans (at least one row).
@@ -62,23 +57,13 @@ constexpr size_t KeptCap = 4096;
 // unless told otherwise.
 constexpr uint64_t ParallelPlans = uint64_t{1} << 21;
 constexpr unsigned MaxThreads = 32;
-// How often the table building looks for a stop request, in stocks.
-constexpr int64_t BuildCheckInterval = 1024;
 
-struct TTables {
-  int64_t Side = 0; // m + 1, the stocks each title tries
-  // What EvaluatePlan stores after steps 1 and 2, per title and stock.
-  std::vector<double> Sold[TitleCount], Leftover[TitleCount], Switching[TitleCount];
-  // Estimates: Base ~ -Stock x PurchasePrice + (Sold x SalePrice + Leftover
-  // x ReturnPrice) x 0.01, and Margin ~ (SalePrice - ReturnPrice) x 0.01,
-  // what a copy of the leftover earns more when a switcher takes it.
-  std::vector<double> Base[TitleCount];
-  double Margin[TitleCount] = {};
+// The shared tables (PlanTables.h, where the error bound is derived),
+// with what the row scan needs on top.
+struct TTables : TPlanTables {
   // 1 where the title passes demand on (Switching != 0), else 0; and all 1.
   std::vector<double> Passes[TitleCount];
   std::vector<double> Ones;
-  // |estimated total - exact total| <= Error for every plan.
-  double Error = 0;
   // For the bound of a whole row: the range of title 2's switching demand,
   // the largest Base of title 2, and the largest Base + Leftover x Margin
   // (all of its leftover sold to switchers).
@@ -89,128 +74,19 @@ struct TTables {
   std::vector<TRange> Blocks; // over each block of BlockSize stocks
 };
 
-enum class TBuild { Ready, Declined, Stopped };
+TTablesBuild BuildTables(const TStockProblem &Problem, int64_t m, const TSearchControl *Control, TTables &T) {
+  SizePlanTables(m, T);
+  const TTablesBuild Build = FillPlanTables(Problem, 0, T.Side, Control, T);
+  if (Build != TTablesBuild::Ready)
+    return Build;
+  if (!FinishPlanTables(Problem, T))
+    return TTablesBuild::Declined;
 
-double MaxAbs(const std::vector<double> &Values) {
-  double Result = 0;
-  for (const double V : Values)
-    Result = std::max(Result, std::fabs(V));
-  return Result;
-}
-
-// The factors of the error bound, derived below.
-// The double format's unit roundoff, u.
-constexpr double Unit = 0x1p-53;
-// Raises a bound past the extended format's roundings (2^-64 each) and
-// those of computing the bound itself in doubles.
-constexpr double Slack = 1.01;
-// 0.01, the percent that turns quantities into copies, raised by Slack.
-constexpr double Percent = 0.0101;
-// The units of roundoff in Error: the analysis counts 12.4, and five times
-// as much leaves room for what it rounds up.
-constexpr double ErrorUnits = 64;
-// Covers the absolute errors of results in the denormal range, where a
-// relative bound says nothing.
-constexpr double DenormalError = 0x1p-1000;
-// Below this, no field of steps 3 to 5 can overflow.
-constexpr double SafeMagnitude = 1e300;
-
-// The error bound. With u = 2^-53 (and the extended format's 2^-64, which
-// the factors Slack = 1.01 absorb), for title t with offered demand bound
-// W (the largest switching demands of its two other titles, added),
-// leftover bound L, sales bound S:
-//  - the estimated offer fl(A + B) and the extended one differ by 2.02uW;
-//    the exact Extra is min(offer, Leftover) up to its rounding (uW), and
-//    the estimate is min(fl(A + B), Leftover): they differ by at most 3uW,
-//    also where the two take different branches, since min is 1-Lipschitz.
-//    Where neither other title passes demand on, both give Extra = 0.
-//  - |Extra| <= X = 1.01W + L and |Leftover after step 3| <= Y = 1.01(L + X).
-//  - Every term and partial sum of the profit, exact or estimated, is
-//    bounded by Mag = 1.01 m |PurchasePrice| + (S + X) s + Y r, where s and
-//    r bound |SalePrice| x 0.01 and |ReturnPrice| x 0.01. The exact profit
-//    equals the real -qP + S s' + L r' + Extra (s' - r') (s', r' the exact
-//    products) up to 2.03u Mag: its final rounding, the extended roundings,
-//    and the rounding of Leftover - Extra. The estimate Base + e x Margin
-//    differs from that real by at most 7.2u Mag: Base's rounding, Margin's,
-//    e's error times (s + r) <= Mag / X, and the two roundings of the sum.
-//  - So each profit is within 9.3u Mag, and the totals, with three more
-//    roundings, within 12.4u x (Mag0 + Mag1 + Mag2). Error is
-//    ErrorUnits = 64 u x that sum, five times as much, plus DenormalError
-//    = 2^-1000 for the absolute errors of results in the denormal range.
-// The same bounds show that no stored field of steps 3 to 5 can overflow
-// while X, Y and the sum of the Mags are below SafeMagnitude = 1e300.
-bool SetErrorBound(const TStockProblem &Problem, int64_t m, TTables &T) {
-  // The bounds are for finite numbers only.
-  for (int t = 0; t < TitleCount; ++t)
-    for (const double V : {Problem.PurchasePrice[t], Problem.SalePrice[t], Problem.ReturnPrice[t]})
-      if (!std::isfinite(V))
-        return false;
-  for (int t = 0; t < TitleCount; ++t)
-    for (size_t i = 0; i < static_cast<size_t>(T.Side); ++i)
-      if (!std::isfinite(T.Sold[t][i]) || !std::isfinite(T.Leftover[t][i]) || !std::isfinite(T.Switching[t][i]))
-        return false;
-  double Switch[TitleCount], Left[TitleCount], Sold[TitleCount];
-  for (int t = 0; t < TitleCount; ++t) {
-    Switch[t] = MaxAbs(T.Switching[t]);
-    Left[t] = MaxAbs(T.Leftover[t]);
-    Sold[t] = MaxAbs(T.Sold[t]);
-  }
-  double Sum = 0, Largest = 0;
-  for (int t = 0; t < TitleCount; ++t) {
-    const double W = Switch[FirstOther[t]] + Switch[SecondOther[t]];
-    const double X = Slack * W + Left[t];
-    const double Y = Slack * (Left[t] + X);
-    const double s = Percent * std::fabs(Problem.SalePrice[t]);
-    const double r = Percent * std::fabs(Problem.ReturnPrice[t]);
-    const double Mag =
-        Slack * (Slack * static_cast<double>(m) * std::fabs(Problem.PurchasePrice[t]) + (Sold[t] + X) * s + Y * r);
-    Sum += Mag;
-    Largest = std::max({Largest, X, Y});
-  }
-  Sum *= Slack;
-  if (!(Largest < SafeMagnitude && Sum < SafeMagnitude))
-    return false;
-  T.Error = Sum > 0 ? ErrorUnits * Unit * Sum + DenormalError : 0;
-  return true;
-}
-
-TBuild BuildTables(const TStockProblem &Problem, int64_t m, const TSearchControl *Control, TTables &T) {
-  T.Side = m + 1;
   const size_t Side = static_cast<size_t>(T.Side);
-  try {
-    for (int t = 0; t < TitleCount; ++t) {
-      T.Sold[t].resize(Side);
-      T.Leftover[t].resize(Side);
-      T.Switching[t].resize(Side);
-      for (int64_t q = 0; q <= m; ++q) {
-        if (Control && q % BuildCheckInterval == 0 && Control->StopRequested())
-          return TBuild::Stopped;
-        const PlanSteps::TOwnDemand Own = PlanSteps::OwnDemand(Problem, t, static_cast<int32_t>(q));
-        const size_t i = static_cast<size_t>(q);
-        T.Sold[t][i] = Own.Sold;
-        T.Leftover[t][i] = Own.Leftover;
-        T.Switching[t][i] = PlanSteps::SwitchingDemand(Problem, t, Own.Shortage);
-      }
-    }
-  } catch (const EOverflow &) {
-    // Every plan with that stock overflows; the straightforward search
-    // finds the first of them in loop order.
-    return TBuild::Declined;
-  }
-  if (!SetErrorBound(Problem, m, T))
-    return TBuild::Declined;
-
   for (int t = 0; t < TitleCount; ++t) {
-    const double Purchase = Problem.PurchasePrice[t], Sale = Problem.SalePrice[t], Return = Problem.ReturnPrice[t];
-    T.Margin[t] = static_cast<double>(static_cast<LD>(Sale) * 0.01L - static_cast<LD>(Return) * 0.01L);
-    T.Base[t].resize(Side);
     T.Passes[t].resize(Side);
-    for (size_t i = 0; i < Side; ++i) {
-      const LD Cost = static_cast<LD>(-static_cast<int64_t>(i)) * Purchase;
-      T.Base[t][i] = static_cast<double>(Cost + static_cast<LD>(T.Sold[t][i]) * Sale * 0.01L +
-                                         static_cast<LD>(T.Leftover[t][i]) * Return * 0.01L);
+    for (size_t i = 0; i < Side; ++i)
       T.Passes[t][i] = T.Switching[t][i] != 0 ? 1.0 : 0.0;
-    }
   }
   T.Ones.assign(Side, 1.0);
   const auto RangeOf = [&](size_t Begin, size_t End) {
@@ -226,20 +102,7 @@ TBuild BuildTables(const TStockProblem &Problem, int64_t m, const TSearchControl
   T.Row = RangeOf(0, Side);
   for (size_t i = 0; i < Side; i += BlockSize)
     T.Blocks.push_back(RangeOf(i, std::min(Side, i + BlockSize)));
-  return TBuild::Ready;
-}
-
-// The exact outcome of a plan: EvaluatePlan's, from the tables.
-TPlanOutcome Evaluate(const TStockProblem &Problem, const TTables &T, const TOrderPlan &Plan) {
-  TPlanOutcome Out{};
-  for (int t = 0; t < TitleCount; ++t) {
-    const size_t q = static_cast<size_t>(Plan.Stock[t]);
-    Out.Sold[t] = T.Sold[t][q];
-    Out.Leftover[t] = T.Leftover[t][q];
-    Out.Shortage[t] = T.Switching[t][q];
-  }
-  PlanSteps::FinishPlan(Problem, Plan, Out);
-  return Out;
+  return TTablesBuild::Ready;
 }
 
 inline double Min(double A, double B) { return A < B ? A : B; }
@@ -328,7 +191,7 @@ int64_t ScanRow(const TStockProblem &Problem, const TTables &T, int64_t a, int64
       if (!(Estimate[i] + E > Threshold))
         continue;
       const TOrderPlan Plan{{static_cast<int32_t>(a), static_cast<int32_t>(b), static_cast<int32_t>(c0 + i)}};
-      const TPlanOutcome Outcome = Evaluate(Problem, T, Plan);
+      const TPlanOutcome Outcome = EvaluateFromTables(Problem, T, Plan);
       if (Outcome.Total > Threshold) {
         Found(Plan, Outcome);
         Best = Threshold = Outcome.Total;
@@ -435,7 +298,7 @@ public:
         }
         if (Kept.Total > Best) {
           const TOrderPlan Plan{{Kept.Stock[0], Kept.Stock[1], Kept.Stock[2]}};
-          const TPlanOutcome Outcome = Evaluate(Problem, T, Plan);
+          const TPlanOutcome Outcome = EvaluateFromTables(Problem, T, Plan);
           Report(Plan, Outcome);
           Best = Outcome.Total;
         }
@@ -615,10 +478,10 @@ bool SearchBestPlanFast(const TStockProblem &Problem, const TImprovementEvent &O
   if (Control)
     Control->Start(m); // the straightforward search starts it again if need be
   TTables T;
-  const TBuild Build = BuildTables(Problem, m, Control, T);
-  if (Build == TBuild::Declined)
+  const TTablesBuild Build = BuildTables(Problem, m, Control, T);
+  if (Build == TTablesBuild::Declined)
     return false;
-  if (Build == TBuild::Stopped) {
+  if (Build == TTablesBuild::Stopped) {
     Control->Finish(0);
     return true;
   }

@@ -67,9 +67,12 @@ struct TRankedPlan {
 // returns the best (up to Count) of the plans examined, ranked the same
 // way: Examined() plans of the cube (the first ones in loop order, unless
 // several threads ran), and the few hundred plans around a local best that
-// the fast way starts from. It runs on the fast search's tables and bounds: for Count 10 as
-// fast as SearchBestPlan or faster (bench/plan_report_bench); the memory grows
-// with Count, a plan and outcome (144 bytes) per place and thread.
+// the fast way starts from. It runs on the bounded search's tables and
+// bounds (up to BoundedSearchMaxLevel; above, every plan is evaluated):
+// for Count 10 about as fast as SearchBestPlan or faster
+// (bench/plan_report_bench). The memory is the bounded search's tables,
+// about 300 bytes per stock, and grows with Count, a plan and outcome (144
+// bytes) per place and thread.
 std::vector<TRankedPlan> SearchTopPlans(const TStockProblem &Problem, int Count,
                                         TSearchControl *Control = nullptr);
 

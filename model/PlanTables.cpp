@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -14,6 +16,8 @@ using PlanSteps::SecondOther;
 
 // How often the filling looks for a stop request, in stocks.
 constexpr int64_t CheckInterval = 1024;
+// Tables of fewer stocks are filled on the caller's thread alone.
+constexpr int64_t ParallelFill = 512;
 
 double MaxAbs(const std::vector<double> &Values) {
   double Result = 0;
@@ -59,6 +63,28 @@ TTablesBuild FillPlanTables(const TStockProblem &Problem, int64_t Begin, int64_t
     // finds the first of them in loop order.
     return TTablesBuild::Declined;
   }
+  return TTablesBuild::Ready;
+}
+
+TTablesBuild FillPlanTablesOnThreads(const TStockProblem &Problem, const TSearchControl *Control, unsigned Threads,
+                                     TPlanTables &T) {
+  const int64_t Side = T.Side;
+  if (Threads <= 1 || Side < ParallelFill)
+    return FillPlanTables(Problem, 0, Side, Control, T);
+  std::vector<TTablesBuild> Results(Threads, TTablesBuild::Ready);
+  {
+    std::vector<std::jthread> Fillers;
+    const int64_t Step = (Side + Threads - 1) / Threads;
+    for (unsigned i = 0; i < Threads; ++i)
+      Fillers.emplace_back([&, i] {
+        const int64_t Begin = std::min(Side, Step * i), End = std::min(Side, Begin + Step);
+        Results[i] = FillPlanTables(Problem, Begin, End, Control, T);
+      });
+  }
+  if (std::find(Results.begin(), Results.end(), TTablesBuild::Declined) != Results.end())
+    return TTablesBuild::Declined;
+  if (std::find(Results.begin(), Results.end(), TTablesBuild::Stopped) != Results.end())
+    return TTablesBuild::Stopped;
   return TTablesBuild::Ready;
 }
 

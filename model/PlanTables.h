@@ -39,6 +39,11 @@ void SizePlanTables(int64_t m, TPlanTables &T);
 TTablesBuild FillPlanTables(const TStockProblem &Problem, int64_t Begin, int64_t End, const TSearchControl *Control,
                             TPlanTables &T);
 
+// The same for all the stocks, on up to Threads threads (large tables
+// only); Declined before Stopped when some range is of each.
+TTablesBuild FillPlanTablesOnThreads(const TStockProblem &Problem, const TSearchControl *Control, unsigned Threads,
+                                     TPlanTables &T);
+
 // Sets Margin and Error once the tables are filled. Returns false when
 // the bounds do not hold: values that are not finite, or so large that
 // some plan could overflow.

@@ -1,29 +1,32 @@
-// The best few plans, on the fast search's machinery.
+// The best few plans, on the bounded search's machinery.
 //
-// As in the fast search, steps 1 and 2 of a plan's evaluation are done once
-// per title and stock, into tables that hold the very doubles EvaluatePlan
-// stores; a row (same Stock[0] and Stock[1]) is taken in blocks of
-// consecutive Stock[2], each block with a rigorous bound of its totals, and
-// the plans of a block that passes with estimates whose error is bounded
-// too. Only the plans whose estimate plus that error passes the threshold
-// are evaluated exactly, from the tables and with EvaluatePlan's code.
+// As in the bounded search, steps 1 and 2 of a plan's evaluation are done
+// once per title and stock, into tables that hold the very doubles
+// EvaluatePlan stores (PlanTables.h), and the plans are taken in boxes, in
+// loop order, each with a rigorous bound of its totals from the trees of
+// ranges over each title's stocks (PlanBounds.h). A box whose bound cannot
+// pass the threshold is skipped whole; the plans of a block that is left
+// are estimated, with an error that is bounded too, and only those whose
+// estimate plus that error passes are evaluated exactly, from the tables
+// and with EvaluatePlan's code.
 //
 // The threshold is the Count-th best total so far instead of the best.
 // Plans rank by total, then by loop order, so that the Count best are one
 // well-defined set. Within a stretch of plans taken in loop order a plan
 // can only enter when its total beats the Count-th best of that stretch
 // (a plan equal to it comes later and ranks after all of them). Large
-// searches split the rows into chunks, which worker threads take in any
-// order: each keeps the best of its chunk, merges them into the best of the
-// whole search when done, and publishes that list's Count-th total as a
-// floor. A plan of another chunk equal to the floor may come earlier in loop
-// order and still rank before it, so against the floor the test is ">=".
+// searches split the Stock[0] range into chunks of slices, which worker
+// threads take in any order: each keeps the best of its chunk, merges them
+// into the best of the whole search when done, and publishes that list's
+// Count-th total as a floor. A plan of another chunk equal to the floor may
+// come earlier in loop order and still rank before it, so against the
+// floor the test is ">=".
 //
-// Before the scan, a few hundred plans around a local best (SeedPlans)
-// give the floor its first value, so that from the first row on only the
-// plans near the best are evaluated; the search for the best plan, which
-// starts from 0, has no such head start, and the ranking is often the
-// faster of the two.
+// Before the search, a few hundred plans around a local best (SeedPlans)
+// give the floor its first value, so that from the first box on only the
+// plans near the best pass; the search for the best plan, which starts
+// from 0, has no such head start, and the ranking is often the faster of
+// the two.
 //
 // A problem whose values are so large that some plan could overflow, or
 // whose largest level is beyond the tables, takes the straightforward way
@@ -31,9 +34,10 @@
 
 #include "model/PlanReport.h"
 
+#include "model/BoundedSearch.h"
 #include "model/FastSearch.h"
-#include "model/PlanSteps.h"
-#include "platform/Exceptions.h"
+#include "model/PlanBounds.h"
+#include "model/PlanTables.h"
 
 #include <algorithm>
 #include <array>
@@ -45,28 +49,27 @@
 #include <cstdint>
 #include <exception>
 #include <mutex>
+#include <stop_token>
 #include <thread>
 #include <utility>
 
 namespace {
 
-using LD = long double;
-using PlanSteps::FirstOther;
-using PlanSteps::SecondOther;
+using namespace PlanBounds;
 
 // How often the straightforward ranking publishes its progress and looks
 // for a stop request.
 constexpr uint64_t CheckInterval = 256;
-// Plans bounded, and estimated, in one go.
-constexpr int BlockSize = 64;
-// A chunk holds about this many plans (at least one row).
-constexpr int64_t ChunkPlans = int64_t{1} << 20;
+// How often the local search of the head start looks for a stop request,
+// in plans.
+constexpr int64_t SeedCheckInterval = 1024;
 // Below this many plans the ranking runs on the caller's thread alone,
 // unless told otherwise.
 constexpr uint64_t ParallelPlans = uint64_t{1} << 21;
 constexpr unsigned MaxThreads = 32;
-// How often the table building looks for a stop request, in stocks.
-constexpr int64_t BuildCheckInterval = 1024;
+// Chunks of slices per thread, about: enough to keep every thread busy to
+// the end.
+constexpr int64_t ChunksPerThread = 8;
 
 // Ends a search on the control: Examined plans examined, stopped when that
 // is fewer than the whole cube.
@@ -157,139 +160,6 @@ std::vector<TRankedPlan> TopPlansStraightforward(const TStockProblem &Problem, s
   return std::move(Top).Sorted();
 }
 
-// The fast search's tables (see model/FastSearch.cpp, where each field and
-// the error bound are derived).
-struct TTables {
-  int64_t Side = 0; // m + 1, the stocks each title tries
-  // What EvaluatePlan stores after steps 1 and 2, per title and stock.
-  std::vector<double> Sold[TitleCount], Leftover[TitleCount], Switching[TitleCount];
-  // Base ~ -Stock x PurchasePrice + (Sold x SalePrice + Leftover x
-  // ReturnPrice) x 0.01; Margin ~ (SalePrice - ReturnPrice) x 0.01.
-  std::vector<double> Base[TitleCount];
-  double Margin[TitleCount] = {};
-  // 1 where the title passes demand on (Switching != 0), else 0; and all 1.
-  std::vector<double> Passes[TitleCount];
-  std::vector<double> Ones;
-  // |estimated total - exact total| <= Error / 5 for every plan.
-  double Error = 0;
-  struct TRange {
-    double LowSwitching2 = 0, HighSwitching2 = 0, HighBase2 = 0, HighSoldOut2 = 0;
-  };
-  TRange Row;                 // over all of title 2's stocks
-  std::vector<TRange> Blocks; // over each block of BlockSize stocks
-};
-
-enum class TBuild { Ready, Declined, Stopped };
-
-double MaxAbs(const std::vector<double> &Values) {
-  double Result = 0;
-  for (const double V : Values)
-    Result = std::max(Result, std::fabs(V));
-  return Result;
-}
-
-// The fast search's error bound, derived in model/FastSearch.cpp; false
-// where it cannot vouch for the estimates or some plan could overflow.
-bool SetErrorBound(const TStockProblem &Problem, int64_t m, TTables &T) {
-  for (int t = 0; t < TitleCount; ++t)
-    for (const double V : {Problem.PurchasePrice[t], Problem.SalePrice[t], Problem.ReturnPrice[t]})
-      if (!std::isfinite(V))
-        return false;
-  for (int t = 0; t < TitleCount; ++t)
-    for (size_t i = 0; i < static_cast<size_t>(T.Side); ++i)
-      if (!std::isfinite(T.Sold[t][i]) || !std::isfinite(T.Leftover[t][i]) || !std::isfinite(T.Switching[t][i]))
-        return false;
-  double Switch[TitleCount], Left[TitleCount], Sold[TitleCount];
-  for (int t = 0; t < TitleCount; ++t) {
-    Switch[t] = MaxAbs(T.Switching[t]);
-    Left[t] = MaxAbs(T.Leftover[t]);
-    Sold[t] = MaxAbs(T.Sold[t]);
-  }
-  double Sum = 0, Largest = 0;
-  for (int t = 0; t < TitleCount; ++t) {
-    const double W = Switch[FirstOther[t]] + Switch[SecondOther[t]];
-    const double X = 1.01 * W + Left[t];
-    const double Y = 1.01 * (Left[t] + X);
-    const double s = 0.0101 * std::fabs(Problem.SalePrice[t]);
-    const double r = 0.0101 * std::fabs(Problem.ReturnPrice[t]);
-    const double Mag =
-        1.01 * (1.01 * static_cast<double>(m) * std::fabs(Problem.PurchasePrice[t]) + (Sold[t] + X) * s + Y * r);
-    Sum += Mag;
-    Largest = std::max({Largest, X, Y});
-  }
-  Sum *= 1.01;
-  if (!(Largest < 1e300 && Sum < 1e300))
-    return false;
-  T.Error = Sum > 0 ? 64 * 0x1p-53 * Sum + 0x1p-1000 : 0;
-  return true;
-}
-
-TBuild BuildTables(const TStockProblem &Problem, int64_t m, const TSearchControl *Control, TTables &T) {
-  T.Side = m + 1;
-  const size_t Side = static_cast<size_t>(T.Side);
-  try {
-    for (int t = 0; t < TitleCount; ++t) {
-      T.Sold[t].resize(Side);
-      T.Leftover[t].resize(Side);
-      T.Switching[t].resize(Side);
-      for (int64_t q = 0; q <= m; ++q) {
-        if (Control && q % BuildCheckInterval == 0 && Control->StopRequested())
-          return TBuild::Stopped;
-        const PlanSteps::TOwnDemand Own = PlanSteps::OwnDemand(Problem, t, static_cast<int32_t>(q));
-        const size_t i = static_cast<size_t>(q);
-        T.Sold[t][i] = Own.Sold;
-        T.Leftover[t][i] = Own.Leftover;
-        T.Switching[t][i] = PlanSteps::SwitchingDemand(Problem, t, Own.Shortage);
-      }
-    }
-  } catch (const EOverflow &) {
-    return TBuild::Declined;
-  }
-  if (!SetErrorBound(Problem, m, T))
-    return TBuild::Declined;
-
-  for (int t = 0; t < TitleCount; ++t) {
-    const double Purchase = Problem.PurchasePrice[t], Sale = Problem.SalePrice[t], Return = Problem.ReturnPrice[t];
-    T.Margin[t] = static_cast<double>(static_cast<LD>(Sale) * 0.01L - static_cast<LD>(Return) * 0.01L);
-    T.Base[t].resize(Side);
-    T.Passes[t].resize(Side);
-    for (size_t i = 0; i < Side; ++i) {
-      const LD Cost = static_cast<LD>(-static_cast<int64_t>(i)) * Purchase;
-      T.Base[t][i] = static_cast<double>(Cost + static_cast<LD>(T.Sold[t][i]) * Sale * 0.01L +
-                                         static_cast<LD>(T.Leftover[t][i]) * Return * 0.01L);
-      T.Passes[t][i] = T.Switching[t][i] != 0 ? 1.0 : 0.0;
-    }
-  }
-  T.Ones.assign(Side, 1.0);
-  const auto RangeOf = [&](size_t Begin, size_t End) {
-    TTables::TRange R{HUGE_VAL, -HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
-    for (size_t i = Begin; i < End; ++i) {
-      R.LowSwitching2 = std::min(R.LowSwitching2, T.Switching[2][i]);
-      R.HighSwitching2 = std::max(R.HighSwitching2, T.Switching[2][i]);
-      R.HighBase2 = std::max(R.HighBase2, T.Base[2][i]);
-      R.HighSoldOut2 = std::max(R.HighSoldOut2, T.Base[2][i] + T.Leftover[2][i] * T.Margin[2]);
-    }
-    return R;
-  };
-  T.Row = RangeOf(0, Side);
-  for (size_t i = 0; i < Side; i += BlockSize)
-    T.Blocks.push_back(RangeOf(i, std::min(Side, i + BlockSize)));
-  return TBuild::Ready;
-}
-
-// The exact outcome of a plan: EvaluatePlan's, from the tables.
-TPlanOutcome Evaluate(const TStockProblem &Problem, const TTables &T, const TOrderPlan &Plan) {
-  TPlanOutcome Out{};
-  for (int t = 0; t < TitleCount; ++t) {
-    const size_t q = static_cast<size_t>(Plan.Stock[t]);
-    Out.Sold[t] = T.Sold[t][q];
-    Out.Leftover[t] = T.Leftover[t][q];
-    Out.Shortage[t] = T.Switching[t][q];
-  }
-  PlanSteps::FinishPlan(Problem, Plan, Out);
-  return Out;
-}
-
 // A head start: the plans that combine each title's few best stocks on its
 // own (Base, no switchers), and the plans around a local best, reached
 // from the best of those by letting one title's stock run over all its
@@ -297,7 +167,7 @@ TPlanOutcome Evaluate(const TStockProblem &Problem, const TTables &T, const TOrd
 // Count of them) is a floor of the ranking from the start; they count as
 // examined, so that a stopped ranking still returns the best of the plans
 // it has seen. Sorted by rank, each plan once.
-std::vector<TRankedPlan> SeedPlans(const TStockProblem &Problem, const TTables &T, size_t Count,
+std::vector<TRankedPlan> SeedPlans(const TStockProblem &Problem, const TPlanTables &T, size_t Count,
                                    const TSearchControl *Control) {
   std::vector<TRankedPlan> Seeds;
   size_t PerTitle = 1;
@@ -325,7 +195,7 @@ std::vector<TRankedPlan> SeedPlans(const TStockProblem &Problem, const TTables &
     for (const int32_t b : Best[1])
       for (const int32_t c : Best[2]) {
         const TOrderPlan Plan{{a, b, c}};
-        Seeds.push_back({Plan, Evaluate(Problem, T, Plan)});
+        Seeds.push_back({Plan, EvaluateFromTables(Problem, T, Plan)});
       }
 
   // The local best: one title at a time over all of its stocks, a few
@@ -338,8 +208,12 @@ std::vector<TRankedPlan> SeedPlans(const TStockProblem &Problem, const TTables &
         break;
       TOrderPlan Plan = Local.Plan;
       for (int64_t q = 0; q < T.Side; ++q) {
+        // The largest levels make a line long enough to look for a stop on
+        // the way.
+        if (Control && q % SeedCheckInterval == 0 && Control->StopRequested())
+          break;
         Plan.Stock[t] = static_cast<int32_t>(q);
-        const TPlanOutcome Outcome = Evaluate(Problem, T, Plan);
+        const TPlanOutcome Outcome = EvaluateFromTables(Problem, T, Plan);
         if (Outcome.Total > Local.Outcome.Total) {
           Local = {Plan, Outcome};
           Moved = true;
@@ -362,7 +236,7 @@ std::vector<TRankedPlan> SeedPlans(const TStockProblem &Problem, const TTables &
     for (int64_t b = Low[1]; b <= High[1]; ++b)
       for (int64_t c = Low[2]; c <= High[2]; ++c) {
         const TOrderPlan Plan{{static_cast<int32_t>(a), static_cast<int32_t>(b), static_cast<int32_t>(c)}};
-        Seeds.push_back({Plan, Evaluate(Problem, T, Plan)});
+        Seeds.push_back({Plan, EvaluateFromTables(Problem, T, Plan)});
       }
   std::sort(Seeds.begin(), Seeds.end(), RanksBefore);
   Seeds.erase(std::unique(Seeds.begin(), Seeds.end(), SamePlan), Seeds.end());
@@ -380,143 +254,56 @@ std::vector<TRankedPlan> Combine(std::vector<TRankedPlan> Ranked, const std::vec
   return Ranked;
 }
 
-inline double Min(double A, double B) { return A < B ? A : B; }
-
-// The most that title 0 or 1 earns from switchers along a stretch of a row.
-inline double HighestExtraGain(const TTables::TRange &R, double Other, double Leftover, double Margin) {
-  const double High = Min(Other + R.HighSwitching2, Leftover) * Margin;
-  const double Low = Min(Other + R.LowSwitching2, Leftover) * Margin;
-  const double Gain = std::max(High, Low);
-  return Other == 0 ? std::max(Gain, 0.0) : Gain;
-}
-
-// What a plan's total must reach to be ranked: beat Value, or, Inclusive,
-// at least equal it.
-struct TThreshold {
-  double Value;
-  bool Inclusive;
-  bool Passes(double Total) const { return Inclusive ? Total >= Value : Total > Value; }
-};
-
-// Where a stretch of plans taken in loop order enters the ranking: its own
-// best (Local) and the floor of the merged chunks (Floor, -inf until the
-// merged list is full). A plan must beat Local's worst when Local is full,
-// and reach the floor.
-struct TRanking {
+// The rule of a stretch of plans taken in loop order: its own best
+// (Local) and the floor of the merged chunks and the seeds (Floor, -inf
+// until there are Count of them). A plan must beat Local's worst when
+// Local is full, and reach the floor.
+struct TRankRule {
   TTopList &Local;
-  const std::atomic<double> *Floor;
+  const std::atomic<double> &Floor;
 
-  TThreshold Threshold() const {
-    const double F = Floor ? Floor->load(std::memory_order_relaxed) : -HUGE_VAL;
+  TLimit Limit() const {
+    const double F = Floor.load(std::memory_order_relaxed);
     if (Local.Full() && Local.Worst().Outcome.Total >= F)
       return {Local.Worst().Outcome.Total, false};
     return {F, true};
   }
+  bool Take(const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
+    Local.Add({Plan, Outcome});
+    return true;
+  }
+  void AtSlice() {}
 };
 
-// Goes through the plans of row (a, b) in order and adds to Ranking.Local
-// each whose exact total passes the threshold. Returns false when it gave
-// up on the way for *Abort (when given).
-bool ScanRow(const TStockProblem &Problem, const TTables &T, int64_t a, int64_t b, const TRanking &Ranking,
-             const std::atomic<bool> *Abort) {
-  const size_t ia = static_cast<size_t>(a), ib = static_cast<size_t>(b);
-  const int64_t Side = T.Side;
-  const double E = T.Error;
-
-  const double A0 = T.Switching[1][ib], L0 = T.Leftover[0][ia], K0 = T.Base[0][ia], D0 = T.Margin[0];
-  const double *W0 = A0 != 0 ? T.Ones.data() : T.Passes[2].data();
-  const double A1 = T.Switching[0][ia], L1 = T.Leftover[1][ib], K1 = T.Base[1][ib], D1 = T.Margin[1];
-  const double *W1 = A1 != 0 ? T.Ones.data() : T.Passes[2].data();
-  const double O2 = A1 + A0;
-  const double W2 = (A1 != 0 || A0 != 0) ? 1.0 : 0.0;
-  const double D2 = T.Margin[2];
-  const double *H2 = T.Switching[2].data(), *L2 = T.Leftover[2].data(), *K2 = T.Base[2].data();
-
-  // An upper bound of the exact totals of a stretch of the row, by more
-  // than their rounding (see the fast search).
-  const auto Bound = [&](const TTables::TRange &R) {
-    const double Gain2 = W2 == 0 ? R.HighBase2
-                         : D2 >= 0 ? std::min(R.HighBase2 + O2 * D2, R.HighSoldOut2)
-                                   : std::max(R.HighBase2 + O2 * D2, R.HighSoldOut2);
-    return ((K0 + HighestExtraGain(R, A0, L0, D0)) + (K1 + HighestExtraGain(R, A1, L1, D1))) + Gain2 + 2 * E;
-  };
-  if (!Ranking.Threshold().Passes(Bound(T.Row)))
-    return true;
-
-  alignas(32) double Estimate[BlockSize];
-  for (int64_t c0 = 0; c0 < Side; c0 += BlockSize) {
-    if (Abort && Abort->load(std::memory_order_relaxed))
-      return false;
-    TThreshold Threshold = Ranking.Threshold();
-    if (!Threshold.Passes(Bound(T.Blocks[static_cast<size_t>(c0 / BlockSize)])))
-      continue;
-    const int n = static_cast<int>(std::min<int64_t>(BlockSize, Side - c0));
-    const double *B = H2 + c0, *V0 = W0 + c0, *V1 = W1 + c0, *Left2 = L2 + c0, *Base2 = K2 + c0;
-    for (int i = 0; i < n; ++i) {
-      const double e0 = Min(A0 + B[i], L0) * V0[i];
-      const double e1 = Min(A1 + B[i], L1) * V1[i];
-      const double e2 = Min(O2, Left2[i]) * W2;
-      Estimate[i] = ((K0 + e0 * D0) + (K1 + e1 * D1)) + (Base2[i] + e2 * D2);
-    }
-    double M0 = -HUGE_VAL, M1 = -HUGE_VAL, M2 = -HUGE_VAL, M3 = -HUGE_VAL;
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
-      M0 = std::max(M0, Estimate[i]);
-      M1 = std::max(M1, Estimate[i + 1]);
-      M2 = std::max(M2, Estimate[i + 2]);
-      M3 = std::max(M3, Estimate[i + 3]);
-    }
-    for (; i < n; ++i)
-      M0 = std::max(M0, Estimate[i]);
-    // A plan's exact total is at most its estimate plus E / 5: where it
-    // reaches the threshold, the rounded estimate plus E does too, and beats
-    // it where the total does.
-    if (!Threshold.Passes(std::max(std::max(M0, M1), std::max(M2, M3)) + E))
-      continue;
-    for (i = 0; i < n; ++i) {
-      if (!Threshold.Passes(Estimate[i] + E))
-        continue;
-      const TOrderPlan Plan{{static_cast<int32_t>(a), static_cast<int32_t>(b), static_cast<int32_t>(c0 + i)}};
-      const TPlanOutcome Outcome = Evaluate(Problem, T, Plan);
-      if (Threshold.Passes(Outcome.Total)) {
-        Ranking.Local.Add({Plan, Outcome});
-        Threshold = Ranking.Threshold();
-      }
-    }
-  }
-  return true;
-}
-
-std::vector<TRankedPlan> RankOnCallerThread(const TStockProblem &Problem, const TTables &T, size_t Count,
-                                            double SeedFloor, TSearchControl *Control) {
-  const int64_t Side = T.Side;
+std::vector<TRankedPlan> RankOnCallerThread(const TShared &S, size_t Count, double SeedFloor,
+                                            TSearchControl *Control) {
   TTopList Top(Count);
   const std::atomic<double> Floor{SeedFloor};
-  const TRanking Ranking{Top, &Floor};
-  uint64_t Examined = 0;
-  for (int64_t a = 0; a < Side; ++a)
-    for (int64_t b = 0; b < Side; ++b) {
-      ScanRow(Problem, T, a, b, Ranking, nullptr);
-      if (Control) {
-        Examined += static_cast<uint64_t>(Side);
-        Control->SetExamined(Examined);
-        if (Control->StopRequested() && (a < Side - 1 || b < Side - 1)) {
-          Finish(Control, Examined);
-          return std::move(Top).Sorted();
-        }
-      }
-    }
-  Finish(Control, TSearchControl::PlanCount(static_cast<int32_t>(Side - 1)));
+  TRankRule Rule{Top, Floor};
+  if (!Control) {
+    const auto Never = [](uint64_t) { return false; };
+    TBoxSearch Search(S, Rule, Never);
+    Search.Slices(0, S.Side);
+    return std::move(Top).Sorted();
+  }
+  const std::stop_token Token = Control->StopToken();
+  const auto Stop = [&](uint64_t Done) {
+    Control->SetExamined(Done);
+    return Token.stop_requested();
+  };
+  TBoxSearch Search(S, Rule, Stop);
+  const TEnd End = Search.Slices(0, S.Side);
+  Finish(Control, End == TEnd::Stopped ? Search.Examined()
+                                       : TSearchControl::PlanCount(static_cast<int32_t>(S.Side - 1)));
   return std::move(Top).Sorted();
 }
 
 class TParallelRanking {
 public:
-  TParallelRanking(const TStockProblem &Problem, const TTables &T, size_t Count, double SeedFloor,
-                   TSearchControl *Control, unsigned Threads, int64_t RowsPerChunk)
-      : Problem(Problem), T(T), Count(Count), Control(Control), Threads(Threads), RowsPerChunk(RowsPerChunk),
-        RowCount(T.Side * T.Side), ChunkCount((RowCount + RowsPerChunk - 1) / RowsPerChunk), Merged(Count),
-        Floor(SeedFloor) {}
+  TParallelRanking(const TShared &S, size_t Count, double SeedFloor, TSearchControl *Control, unsigned Threads,
+                   int64_t SlicesPerChunk)
+      : S(S), Count(Count), Control(Control), Threads(Threads), SlicesPerChunk(SlicesPerChunk),
+        ChunkCount((S.Side + SlicesPerChunk - 1) / SlicesPerChunk), Merged(Count), Floor(SeedFloor) {}
 
   std::vector<TRankedPlan> Run() {
     {
@@ -537,7 +324,7 @@ public:
     if (Failure)
       std::rethrow_exception(Failure);
     Finish(Control, Incomplete ? Examined.load(std::memory_order_relaxed)
-                               : TSearchControl::PlanCount(static_cast<int32_t>(T.Side - 1)));
+                               : TSearchControl::PlanCount(static_cast<int32_t>(S.Side - 1)));
     return std::move(Merged).Sorted();
   }
 
@@ -545,23 +332,19 @@ private:
   void Work() {
     try {
       TTopList Local(Count);
-      const TRanking Ranking{Local, &Floor};
+      TRankRule Rule{Local, Floor};
+      const auto Stop = [this](uint64_t) { return Abort.load(std::memory_order_relaxed); };
       for (;;) {
         const int64_t k = Next.fetch_add(1, std::memory_order_relaxed);
         if (k >= ChunkCount)
           break;
         Local.Clear();
-        const int64_t Begin = k * RowsPerChunk, End = std::min(RowCount, Begin + RowsPerChunk);
-        bool Aborted = false;
-        int64_t Row = Begin;
-        for (; Row < End; ++Row) {
-          if (Abort.load(std::memory_order_relaxed) ||
-              !ScanRow(Problem, T, Row / T.Side, Row % T.Side, Ranking, &Abort)) {
-            Aborted = true;
-            break;
-          }
-        }
-        Examined.fetch_add(static_cast<uint64_t>((Row - Begin) * T.Side), std::memory_order_relaxed);
+        const int64_t Begin = k * SlicesPerChunk, End = std::min(S.Side, Begin + SlicesPerChunk);
+        TBoxSearch Search(S, Rule, Stop);
+        const bool Aborted = Search.Slices(Begin, End) != TEnd::Done;
+        const uint64_t First = static_cast<uint64_t>(Begin) * S.SliceSize;
+        const uint64_t Last = Aborted ? Search.Examined() : static_cast<uint64_t>(End) * S.SliceSize;
+        Examined.fetch_add(Last - First, std::memory_order_relaxed);
         // What a chunk given up for a stop holds are the best of the plans
         // it examined.
         Merge(Local, Aborted);
@@ -588,12 +371,11 @@ private:
       Floor.store(Merged.Worst().Outcome.Total, std::memory_order_relaxed);
   }
 
-  const TStockProblem &Problem;
-  const TTables &T;
+  const TShared &S;
   const size_t Count;
   TSearchControl *const Control;
   const unsigned Threads;
-  const int64_t RowsPerChunk, RowCount, ChunkCount;
+  const int64_t SlicesPerChunk, ChunkCount;
 
   std::mutex Mutex;
   std::condition_variable AllDone;
@@ -621,31 +403,31 @@ std::vector<TRankedPlan> SearchTopPlans(const TStockProblem &Problem, int Count,
     return {};
   }
   const size_t Wanted = static_cast<size_t>(Count);
-  if (m > FastSearchMaxLevel)
+  if (m > BoundedSearchMaxLevel)
     return TopPlansStraightforward(Problem, Wanted, Control);
   if (Control)
     Control->Start(m);
-  TTables T;
-  const TBuild Build = BuildTables(Problem, m, Control, T);
-  if (Build == TBuild::Declined)
-    return TopPlansStraightforward(Problem, Wanted, Control);
-  if (Build == TBuild::Stopped) {
-    Finish(Control, 0);
-    return {};
-  }
-
+  TPlanTables T;
+  SizePlanTables(m, T);
   const uint64_t Plans = TSearchControl::PlanCount(m);
   unsigned Threads = Control ? Control->ThreadCount() : 0;
   if (Threads == 0)
     Threads = Plans < ParallelPlans ? 1 : UsableCpus();
   Threads = std::min(Threads, MaxThreads);
-  const int64_t Rows = T.Side * T.Side;
-  int64_t RowsPerChunk = std::max<int64_t>(1, ChunkPlans / T.Side);
-  RowsPerChunk = std::min(RowsPerChunk, std::max<int64_t>(1, Rows / (8 * static_cast<int64_t>(Threads))));
+  const TTablesBuild Build = FillPlanTablesOnThreads(Problem, Control, Threads, T);
+  if (Build == TTablesBuild::Declined || (Build == TTablesBuild::Ready && !FinishPlanTables(Problem, T)))
+    return TopPlansStraightforward(Problem, Wanted, Control);
+  if (Build == TTablesBuild::Stopped) {
+    Finish(Control, 0);
+    return {};
+  }
+  const TShared S{Problem, T, {BuildTree(T, 0), BuildTree(T, 1), BuildTree(T, 2)}, T.Side,
+                  static_cast<uint64_t>(T.Side) * static_cast<uint64_t>(T.Side)};
+  const int64_t SlicesPerChunk = std::max<int64_t>(1, T.Side / (ChunksPerThread * static_cast<int64_t>(Threads)));
   const std::vector<TRankedPlan> Seeds = SeedPlans(Problem, T, Wanted, Control);
   const double SeedFloor = Seeds.size() >= Wanted ? Seeds[Wanted - 1].Outcome.Total : -HUGE_VAL;
-  if (Threads <= 1 || Rows <= RowsPerChunk)
-    return Combine(RankOnCallerThread(Problem, T, Wanted, SeedFloor, Control), Seeds, Wanted);
-  TParallelRanking Ranking(Problem, T, Wanted, SeedFloor, Control, Threads, RowsPerChunk);
+  if (Threads <= 1 || SlicesPerChunk >= T.Side)
+    return Combine(RankOnCallerThread(S, Wanted, SeedFloor, Control), Seeds, Wanted);
+  TParallelRanking Ranking(S, Wanted, SeedFloor, Control, Threads, SlicesPerChunk);
   return Combine(Ranking.Run(), Seeds, Wanted);
 }

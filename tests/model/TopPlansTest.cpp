@@ -4,7 +4,7 @@
 #include "tests/support/ModelTestSupport.h"
 #include "tests/support/ProblemMaker.h"
 
-#include "model/FastSearch.h"
+#include "model/BoundedSearch.h"
 #include "model/PlanReport.h"
 #include "platform/Exceptions.h"
 
@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, TopPlansStopThreads, testing::Values(1u, 2u, 5u
 // A stop asked for before the start, on the fast way and on the way that
 // evaluates every plan: nothing examined, nothing returned.
 TEST(TopPlans, StopBeforeTheStartExaminesNothing) {
-  for (const int32_t Top : {50, FastSearchMaxLevel + 1}) {
+  for (const int32_t Top : {50, BoundedSearchMaxLevel + 1}) {
     TStockProblem P = InitialExample();
     P.Level[5] = Top;
     TSearchControl Control;
@@ -234,7 +234,7 @@ TEST(TopPlans, StopBeforeTheStartExaminesNothing) {
 // thread: the best of the first Examined() plans in loop order.
 TEST(TopPlansStraightforwardThreads, StoppedRankingHasTheBestExamined) {
   TStockProblem P = InitialExample();
-  P.Level[5] = FastSearchMaxLevel + 1;
+  P.Level[5] = BoundedSearchMaxLevel + 1;
   TSearchControl Control;
   std::vector<TRankedPlan> Got;
   std::thread Worker([&] { Got = SearchTopPlans(P, 10, &Control); });
@@ -245,11 +245,11 @@ TEST(TopPlansStraightforwardThreads, StoppedRankingHasTheBestExamined) {
   EXPECT_TRUE(Control.Stopped());
   const uint64_t Examined = Control.Examined();
   ASSERT_GE(Examined, 2000u);
-  ASSERT_LT(Examined, uint64_t{FastSearchMaxLevel} * 16); // within the first rows
+  ASSERT_LT(Examined, uint64_t{BoundedSearchMaxLevel} * 16); // within the first rows
   std::vector<TRankedPlan> Expected;
   for (uint64_t i = 0; i < Examined; ++i) {
-    const TOrderPlan Plan{{0, static_cast<int32_t>(i / (FastSearchMaxLevel + 2)),
-                           static_cast<int32_t>(i % (FastSearchMaxLevel + 2))}};
+    const TOrderPlan Plan{{0, static_cast<int32_t>(i / (BoundedSearchMaxLevel + 2)),
+                           static_cast<int32_t>(i % (BoundedSearchMaxLevel + 2))}};
     Expected.push_back({Plan, EvaluatePlan(P, Plan)});
   }
   std::stable_sort(Expected.begin(), Expected.end(),
