@@ -121,14 +121,14 @@ struct TInputWarning {
   int Other = -1;
 };
 
-// A largest level above this makes the search take long: seconds. Measured
-// with bench/plan_report_bench (BM_BestPlanAtSlowSearchLevel: SearchBestPlan
-// on 30 levels up to this one) on the 15-core development machine, pinned
-// to 8 cores and shared with other builds: 5.9 to 6.6 s on one thread, 4.2
-// to 5.9 s on all; at 3000, 2.1 to 2.8 s; at 5000, 12.5 s on one thread.
-// The time grows with the cube of the largest level. Above
-// FastSearchMaxLevel (65535) every plan is evaluated, about 1 us each: days.
-inline constexpr int32_t SlowSearchLevel = 4000;
+// A largest level above this makes the search take long: seconds, and far
+// more on a machine with few cores. Measured with bench/model_bench
+// (BM_Bounded, 99 and 30 levels up to it) on the 15-core development
+// machine: at 65535, 6.3 and 3.3 s on one core, 3.0 and 2.0 s on two,
+// 1.25 and 0.73 s on 15; the time grows about linearly with the largest
+// level up to BoundedSearchMaxLevel (262143: 6.6 and 3.8 s on 15 cores).
+// Beyond that every plan is evaluated, about 1 us each: years.
+inline constexpr int32_t SlowSearchLevel = 65535;
 
 // Facts about the data that are legal but probably not meant, one entry per
 // title or level concerned. They never block the calculation. Only the
