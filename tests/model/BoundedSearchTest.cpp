@@ -3,6 +3,8 @@
 // the thousands): the same improvements, bit for bit; and its control.
 
 #include "tests/support/ModelTestSupport.h"
+#include "tests/support/ProblemMaker.h"
+#include "tests/support/SearchRuns.h"
 
 #include "model/BoundedSearch.h"
 #include "model/FastSearch.h"
@@ -24,32 +26,6 @@
 
 namespace {
 
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-constexpr bool Sanitized = true;
-#else
-constexpr bool Sanitized = false;
-#endif
-
-// What a search reported, and whether it ended in an overflow.
-struct TRun {
-  std::vector<TImprovement> Found;
-  bool Overflow = false;
-};
-
-template <class TSearch> TRun Record(TSearch &&Search) {
-  TRun Run;
-  try {
-    Search([&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) { Run.Found.push_back({Plan, Outcome}); });
-  } catch (const EOverflow &) {
-    Run.Overflow = true;
-  }
-  return Run;
-}
-
-TRun Reference(const TStockProblem &P) {
-  return Record([&](const TImprovementEvent &On) { SearchBestPlanStraightforward(P, On); });
-}
-
 // Empty when the bounded search declined the problem.
 std::optional<TRun> Bounded(const TStockProblem &P, unsigned Threads) {
   bool Taken = true;
@@ -61,125 +37,10 @@ std::optional<TRun> Bounded(const TStockProblem &P, unsigned Threads) {
   return Run;
 }
 
-// Compares two runs, reporting the first difference.
-testing::AssertionResult SameRun(const TRun &Expected, const TRun &Actual) {
-  const size_t n = std::min(Expected.Found.size(), Actual.Found.size());
-  for (size_t i = 0; i < n; ++i) {
-    const auto &E = Expected.Found[i], &A = Actual.Found[i];
-    if (AsArray(E.Plan) != AsArray(A.Plan) || !SameOutcome(E.Outcome, A.Outcome))
-      return testing::AssertionFailure() << "improvement " << i << " differs: expected plan " << E.Plan.Stock[0]
-                                         << "," << E.Plan.Stock[1] << "," << E.Plan.Stock[2] << " total "
-                                         << Shortest(E.Outcome.Total) << ", got " << A.Plan.Stock[0] << ","
-                                         << A.Plan.Stock[1] << "," << A.Plan.Stock[2] << " total "
-                                         << Shortest(A.Outcome.Total);
-  }
-  if (Expected.Found.size() != Actual.Found.size())
-    return testing::AssertionFailure() << Expected.Found.size() << " improvements expected, got "
-                                       << Actual.Found.size();
-  if (Expected.Overflow != Actual.Overflow)
-    return testing::AssertionFailure() << (Expected.Overflow ? "overflow expected" : "unexpected overflow");
-  return testing::AssertionSuccess();
-}
-
-uint64_t Seed() {
-  if (const char *Text = std::getenv("ZAPAS_SEED")) {
-    if (std::string(Text) == "random")
-      return std::random_device{}();
-    return std::strtoull(Text, nullptr, 10);
-  }
-  return 20240607;
-}
-
-enum class TSize {
-  Small,    // levels up to 12: a few blocks of plans
-  Middling, // up to 70, a few levels: rows and slices of several ranges
-  Large,    // thousands, for the comparison with the fast search
-};
-
-// Problems of every kind the window can be given, and more: negative,
-// equal and unsorted levels, titles nobody asks for, negative and large
-// shares, return prices above sale prices, ties, extreme magnitudes.
-class TProblemMaker {
-public:
-  explicit TProblemMaker(uint64_t Seed) : Random(Seed) {}
-
-  TStockProblem Make(TSize Size) {
-    TStockProblem P{};
-    const int Kind = Pick(0, 9);
-    const bool Odd = Kind >= 5;
-    int Levels = 0, Top = 0;
-    switch (Size) {
-    case TSize::Small:
-      Levels = Kind == 9 ? Pick(-2, 3) : (Pick(0, 9) == 0 ? Pick(90, 120) : Pick(2, 8));
-      Top = 12;
-      break;
-    case TSize::Middling:
-      Levels = Pick(2, 5);
-      Top = Pick(20, 70);
-      break;
-    case TSize::Large:
-      Levels = Pick(2, 12);
-      Top = Pick(1200, Sanitized ? 1500 : 2500);
-      break;
-    }
-    P.LevelCount = Levels;
-    const int Used = std::clamp(Levels, 0, MaxLevelCount);
-    for (int k = 0; k < Used; ++k)
-      P.Level[k] = Odd ? Pick(-4, Top) : (Pick(0, 3) == 0 ? 2 * (k % 7) : Pick(0, Top));
-    if (Size != TSize::Small)
-      P.Level[Pick(0, Used - 1)] = Top;
-    for (int t = 0; t < TitleCount; ++t) {
-      const bool Silent = Pick(0, 7) == 0; // a title nobody asks for
-      for (int k = 0; k < Used; ++k)
-        P.Frequency[t][k] = Silent ? 0 : (Odd && Pick(0, 4) == 0 ? Pick(-5, 3) : Pick(0, 40));
-      for (int u = 0; u < TitleCount; ++u)
-        if (u != t)
-          P.SwitchShare[t][u] = Share(Odd);
-      P.PurchasePrice[t] = Price(Odd);
-      P.SalePrice[t] = P.PurchasePrice[t] + Price(Odd);
-      P.ReturnPrice[t] = Odd && Pick(0, 3) == 0 ? Price(Odd) : P.PurchasePrice[t] * Pick(0, 4) * 0.2;
-    }
-    if (Kind == 4) // identical titles: exact ties between plans
-      for (int t = 1; t < TitleCount; ++t) {
-        P.PurchasePrice[t] = P.PurchasePrice[0];
-        P.SalePrice[t] = P.SalePrice[0];
-        P.ReturnPrice[t] = P.ReturnPrice[0];
-        for (int k = 0; k < MaxLevelCount; ++k)
-          P.Frequency[t][k] = P.Frequency[0][k];
-        for (int u = 0; u < TitleCount; ++u)
-          P.SwitchShare[t][u] = P.SwitchShare[0][1];
-      }
-    if (Pick(0, 1))
-      NormaliseFrequencies(P);
-    if (Kind == 3) { // extreme magnitudes, some beyond what a plan can store
-      const double Scale[] = {1e-300, 1e-160, 1e150, 1e300, 1e305, 1e307};
-      const int t = Pick(0, 2);
-      double &Field = Pick(0, 1) ? P.SalePrice[t] : P.Frequency[t][0];
-      Field *= Scale[Pick(0, 5)];
-    }
-    return P;
-  }
-
-private:
-  int Pick(int Low, int High) { return std::uniform_int_distribution<int>(Low, High)(Random); }
-  // Tenths and halves make many exact ties; thirds make roundings.
-  double Price(bool Odd) {
-    switch (Pick(0, 3)) {
-    case 0: return Pick(Odd ? -10 : 0, 20) * 0.1;
-    case 1: return Pick(Odd ? -4 : 0, 6) * 0.5;
-    case 2: return Pick(1, 30) / 3.0;
-    default: return std::uniform_real_distribution<double>(Odd ? -1 : 0, 3)(Random);
-    }
-  }
-  double Share(bool Odd) {
-    switch (Pick(0, 3)) {
-    case 0: return 0;
-    case 1: return Pick(0, 10) * 0.1;
-    default: return std::uniform_real_distribution<double>(Odd ? -0.5 : 0, Odd ? 2.5 : 1)(Random);
-    }
-  }
-  std::mt19937_64 Random;
-};
+constexpr bool Sanitized = SanitizedBuild;
+using TProblemMaker = TRandomProblems;
+using TSize = TRandomProblems::TSize;
+uint64_t Seed() { return TestSeed(); }
 
 // Compares Count random problems of the given size, searched on Threads
 // threads, with the straightforward search; returns how many the bounded
@@ -218,7 +79,7 @@ TEST(BoundedSearch, ReportsWhatTheFastSearchReportsOnLargerLevels) {
   TProblemMaker Maker(S);
   int Taken = 0;
   for (int i = 0; i < 4 && !HasFailure(); ++i) {
-    const TStockProblem P = Maker.Make(TSize::Large);
+    const TStockProblem P = Maker.Make(TSize::Thousands);
     SCOPED_TRACE("largest level " + std::to_string(MaxLevel(P)));
     const auto Expected = Record([&](const TImprovementEvent &On) {
       ASSERT_TRUE(SearchBestPlanFast(P, On, nullptr, 1)) << "the fast search declined problem " << i;

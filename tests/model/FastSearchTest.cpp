@@ -3,6 +3,7 @@
 
 #include "tests/support/ModelTestSupport.h"
 #include "tests/support/ProblemMaker.h"
+#include "tests/support/SearchRuns.h"
 
 #include "model/FastSearch.h"
 #include "platform/Exceptions.h"
@@ -25,26 +26,6 @@
 
 namespace {
 
-// What a search reported, and whether it ended in an overflow.
-struct TRun {
-  std::vector<TImprovement> Found;
-  bool Overflow = false;
-};
-
-template <class TSearch> TRun Record(TSearch &&Search) {
-  TRun Run;
-  try {
-    Search([&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) { Run.Found.push_back({Plan, Outcome}); });
-  } catch (const EOverflow &) {
-    Run.Overflow = true;
-  }
-  return Run;
-}
-
-TRun Reference(const TStockProblem &P) {
-  return Record([&](const TImprovementEvent &On) { SearchBestPlanStraightforward(P, On); });
-}
-
 // Empty when the fast search declined the problem.
 std::optional<TRun> Fast(const TStockProblem &P, unsigned Threads) {
   bool Taken = true;
@@ -54,26 +35,6 @@ std::optional<TRun> Fast(const TStockProblem &P, unsigned Threads) {
     return std::nullopt;
   }
   return Run;
-}
-
-// Compares two runs, reporting the first difference.
-testing::AssertionResult SameRun(const TRun &Expected, const TRun &Actual) {
-  const size_t n = std::min(Expected.Found.size(), Actual.Found.size());
-  for (size_t i = 0; i < n; ++i) {
-    const auto &E = Expected.Found[i], &A = Actual.Found[i];
-    if (AsArray(E.Plan) != AsArray(A.Plan) || !SameOutcome(E.Outcome, A.Outcome))
-      return testing::AssertionFailure() << "improvement " << i << " differs: expected plan " << E.Plan.Stock[0]
-                                         << "," << E.Plan.Stock[1] << "," << E.Plan.Stock[2] << " total "
-                                         << Shortest(E.Outcome.Total) << ", got " << A.Plan.Stock[0] << ","
-                                         << A.Plan.Stock[1] << "," << A.Plan.Stock[2] << " total "
-                                         << Shortest(A.Outcome.Total);
-  }
-  if (Expected.Found.size() != Actual.Found.size())
-    return testing::AssertionFailure() << Expected.Found.size() << " improvements expected, got "
-                                       << Actual.Found.size();
-  if (Expected.Overflow != Actual.Overflow)
-    return testing::AssertionFailure() << (Expected.Overflow ? "overflow expected" : "unexpected overflow");
-  return testing::AssertionSuccess();
 }
 
 using TProblemMaker = TRandomProblems;

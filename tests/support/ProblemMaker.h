@@ -22,24 +22,59 @@ inline uint64_t TestSeed() {
   return 20240607;
 }
 
+// Sanitizers slow the searches several times over: the largest problems
+// are kept smaller there.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+inline constexpr bool SanitizedBuild = true;
+#else
+inline constexpr bool SanitizedBuild = false;
+#endif
+
 class TRandomProblems {
 public:
   explicit TRandomProblems(uint64_t Seed) : Random(Seed) {}
 
-  // Large: a few levels, the largest from 65 to 90, so that a row of
-  // plans spans several blocks of the fast search.
-  TStockProblem Make(bool Large = false) {
+  enum class TSize {
+    Small,     // levels up to 12, now and then 90 to 120 levels
+    Blocks,    // a few levels, the largest 65 to 90: a row spans several
+               // blocks of the fast search
+    Middling,  // a few levels, the largest 20 to 70: rows and slices of
+               // several ranges
+    Thousands, // up to 12 levels, the largest in the thousands, where the
+               // straightforward search is too slow
+  };
+
+  // Large: Blocks.
+  TStockProblem Make(bool Large = false) { return Make(Large ? TSize::Blocks : TSize::Small); }
+
+  TStockProblem Make(TSize Size) {
     TStockProblem P{};
     const int Kind = Pick(0, 9);
-    const int Levels =
-        Large ? Pick(2, 4) : Kind == 9 ? Pick(-2, 3) : (Pick(0, 9) == 0 ? Pick(90, 120) : Pick(2, 8));
+    int Levels = 0, Top = 0;
+    switch (Size) {
+    case TSize::Small:
+      Levels = Kind == 9 ? Pick(-2, 3) : (Pick(0, 9) == 0 ? Pick(90, 120) : Pick(2, 8));
+      Top = 12;
+      break;
+    case TSize::Blocks:
+      Levels = Pick(2, 4);
+      Top = Pick(65, 90);
+      break;
+    case TSize::Middling:
+      Levels = Pick(2, 5);
+      Top = Pick(20, 70);
+      break;
+    case TSize::Thousands:
+      Levels = Pick(2, 12);
+      Top = Pick(1200, SanitizedBuild ? 1500 : 2500);
+      break;
+    }
     P.LevelCount = Levels;
     const int Used = std::clamp(Levels, 0, MaxLevelCount);
     const bool Odd = Kind >= 5;
-    const int Top = Large ? Pick(65, 90) : 12;
     for (int k = 0; k < Used; ++k)
       P.Level[k] = Odd ? Pick(-4, Top) : (Pick(0, 3) == 0 ? 2 * (k % 7) : Pick(0, Top));
-    if (Large)
+    if (Size != TSize::Small)
       P.Level[Pick(0, Used - 1)] = Top;
     for (int t = 0; t < TitleCount; ++t) {
       const bool Silent = Pick(0, 7) == 0; // a title nobody asks for
