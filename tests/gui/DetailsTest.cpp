@@ -237,13 +237,13 @@ private slots:
 
   void longCurvesAreThinnedToThePlotWidth() {
     // The largest level 5000: 5001 stocks per curve, in a chart a few
-    // hundred pixels wide. The search of the best plans is stopped at once.
+    // hundred pixels wide. The analysis runs to its end: a stop at once
+    // could come before any plan was ranked, and leave the best plans empty.
     TStockProblem problem = InitialExample();
     problem.Level[5] = 5000;
     QSignalSpy done(details_.get(), &DetailsWindow::analysisFinished);
     details_->showCalculation(problem, BestExamplePlan, false);
-    details_->stopAnalysis();
-    QVERIFY(done.wait(20000));
+    QVERIFY(done.wait(60000));
     details_->tabs()->setCurrentIndex(3);
     QTest::qWait(50);
 
