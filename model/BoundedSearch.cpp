@@ -41,6 +41,7 @@
 #include "model/FastSearch.h"
 #include "model/PlanBounds.h"
 #include "model/PlanTables.h"
+#include "model/WorkerPool.h"
 
 #include <algorithm>
 #include <atomic>
@@ -84,11 +85,6 @@ template <class TFound> struct TBeatBest {
   }
 };
 
-// The most plans a worker keeps for one chunk: beyond, it leaves the rest
-// of the chunk to the caller's thread.
-constexpr size_t KeptCap = size_t{1} << 17;
-// They are kept in blocks of this many, allocated as they are needed.
-constexpr size_t KeptBlock = 4096;
 // Below this many plans the search runs on the caller's thread alone,
 // unless told otherwise.
 constexpr uint64_t ParallelPlans = uint64_t{1} << 21;
@@ -209,15 +205,52 @@ void SearchOnCallerThread(const TShared &S, const TImprovementEvent &OnImproveme
   Control->Finish(End == TEnd::Stopped ? Search.Examined() : TSearchControl::PlanCount(static_cast<int32_t>(S.Side - 1)));
 }
 
-// A plan kept by a worker.
+// A plan kept by a worker, with its exact outcome: the caller's thread
+// reports it as it is.
 struct TKept {
-  double Total;
+  TPlanOutcome Outcome;
   int32_t Stock[TitleCount];
 };
+
+// The plans a worker keeps before the caller's thread reports them, at
+// most, for each chunk in flight.
+constexpr size_t KeptRing = 8192;
+
+// Rings of kept plans, kept from one search to the next: a page of memory
+// the process has not used before costs more than the plans it holds take
+// to find. At most MaxCachedRings are kept.
+class TRingCache {
+public:
+  std::unique_ptr<TKept[]> Take() {
+    {
+      std::lock_guard Lock(Mutex);
+      if (!Free.empty()) {
+        std::unique_ptr<TKept[]> Ring = std::move(Free.back());
+        Free.pop_back();
+        return Ring;
+      }
+    }
+    return std::make_unique_for_overwrite<TKept[]>(KeptRing);
+  }
+  void Give(std::unique_ptr<TKept[]> Ring) {
+    std::lock_guard Lock(Mutex);
+    if (Ring && Free.size() < MaxCachedRings)
+      Free.push_back(std::move(Ring));
+  }
+
+private:
+  static constexpr size_t MaxCachedRings = 32;
+  std::mutex Mutex;
+  std::vector<std::unique_ptr<TKept[]>> Free;
+};
+
+TRingCache Rings;
 
 // How often the caller's thread looks for a stop while it reports the
 // plans a worker kept.
 constexpr size_t MergeCheckInterval = 64;
+// How often, in reports, the caller's thread raises the workers' floor.
+constexpr uint64_t FloorInterval = 256;
 // How long the caller's thread waits for a chunk before it reports what
 // the chunk's worker has kept so far.
 constexpr auto MergeWait = std::chrono::milliseconds(1);
@@ -229,17 +262,37 @@ struct THaltOnStop {
   void operator()() const noexcept { Halt->request_stop(); }
 };
 
+// A chunk of the search: the slices First <= a < Last.
+struct TChunk {
+  int64_t First, Last;
+};
+
+// The largest exact total of the plans of slice a that beats Floor, or
+// Floor; Halted cuts it short.
+double MaxOfSlice(const TShared &S, int64_t a, double Floor, const std::stop_token &Halted) {
+  const auto Any = [](const TOrderPlan &, const TPlanOutcome &) { return true; };
+  const auto Stop = [&Halted](uint64_t) { return Halted.stop_requested(); };
+  TBeatBest Rule{Floor, nullptr, Any};
+  TBoxSearch Search(S, Rule, Stop);
+  Search.Slices(a, a + 1);
+  return Rule.Best;
+}
+
 class TParallelSearch {
 public:
-  TParallelSearch(const TShared &S, TSearchControl *Control, unsigned Threads, int64_t SlicesPerChunk, TGuess Hint)
-      : S(S), Control(Control), Threads(Threads), SlicesPerChunk(SlicesPerChunk),
-        ChunkCount((S.Side + SlicesPerChunk - 1) / SlicesPerChunk), Window(2 * Threads), Slots(Window), Hint(Hint),
-        Reach(static_cast<size_t>(ChunkCount)) {
+  TParallelSearch(const TShared &S, TSearchControl *Control, unsigned Threads, std::vector<TChunk> Chunks, TGuess Hint)
+      : S(S), Control(Control), Threads(Threads), Chunks(std::move(Chunks)),
+        ChunkCount(static_cast<int64_t>(this->Chunks.size())), Window(4 * Threads), Slots(Window), Hint(Hint),
+        Reach(this->Chunks.size()) {
     for (TSlot &Slot : Slots)
-      Slot.Blocks.resize(KeptCap / KeptBlock);
+      Slot.Ring = Rings.Take();
   }
 
-  ~TParallelSearch() { Shutdown(); }
+  ~TParallelSearch() {
+    Shutdown();
+    for (TSlot &Slot : Slots)
+      Rings.Give(std::move(Slot.Ring));
+  }
 
   void Run(const TImprovementEvent &OnImprovement) {
     // One stop mechanism: Halt ends every wait and every search, whether
@@ -249,17 +302,20 @@ public:
       OnStop.emplace(Control->StopToken(), THaltOnStop{&Halt});
     const std::stop_token Halted = Halt.get_token();
 
-    Workers.reserve(Threads);
-    for (unsigned i = 0; i < Threads; ++i)
-      Workers.emplace_back([this] { Work(); });
+    // The caller's thread searches too, at first: one worker fewer.
+    Workers.emplace(Threads - 1, [this](unsigned) { Work(); });
 
     double Best = 0;
     // Every improvement among the first Examined plans has been reported.
     uint64_t Examined = 0;
     bool Complete = false;
+    // The workers read Floor all the time: it is raised now and then, and
+    // after each chunk, not at every report.
+    uint64_t Reports = 0;
     const auto Report = [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
       OnImprovement(Plan, Outcome);
-      Floor.store(Outcome.Total, std::memory_order_relaxed);
+      if (++Reports % FloorInterval == 0)
+        Floor.store(Outcome.Total, std::memory_order_relaxed);
       return true;
     };
     const auto Publish = [&](uint64_t Count) {
@@ -267,7 +323,24 @@ public:
       if (Control)
         Control->SetExamined(Examined);
     };
-    for (int64_t k = 0;; ++k) {
+    // Chunk 0, slice 0, here: its best rises from 0 row by row, so that
+    // nearly every row holds improvements, which are reported at once.
+    const auto Stop = [&](uint64_t Count) {
+      Publish(Count);
+      return Halted.stop_requested();
+    };
+    TBeatBest FirstRule{0.0, nullptr, Report};
+    TBoxSearch FirstSearch(S, FirstRule, Stop);
+    const TEnd FirstResult = FirstSearch.Slices(0, ChunkOf(0).Last);
+    Best = FirstRule.Best;
+    Publish(FirstSearch.Examined());
+    Floor.store(Best, std::memory_order_relaxed);
+    {
+      std::lock_guard Lock(Mutex);
+      Merged = 1;
+    }
+    SlotFree.notify_all();
+    for (int64_t k = 1; FirstResult == TEnd::Done; ++k) {
       if (k == ChunkCount) {
         Complete = true;
         break;
@@ -282,28 +355,41 @@ public:
       while (!Done && !Cut) {
         {
           std::unique_lock Lock(Mutex);
-          Done = ChunkDone.wait_for(Lock, Halted, MergeWait, [&] { return Slot.Done || Failure; }) && !Failure;
+          Done = ChunkDone.wait_for(Lock, Halted, MergeWait, [&] { return Slot.Done || Failure || Slot.Full(); }) &&
+                 Slot.Done && !Failure;
           if (Failure)
             break;
         }
         const uint64_t Progress = Slot.Progress.load(std::memory_order_acquire);
         const size_t Count = Slot.Count.load(std::memory_order_acquire);
         for (; Reported < Count; ++Reported) {
-          const TKept &Kept = Slot.At(Reported);
+          // The entries come from the worker's cache: ask for the next
+          // ones early.
+          __builtin_prefetch(&Slot.Ring[(Reported + 8) % KeptRing]);
+          const TKept &Kept = Slot.Ring[Reported % KeptRing];
           const uint64_t Place = PlaceOf(Kept);
-          if (Place >= Progress) // the worker's next plans; or, when full, the caller's
+          if (Place >= Progress) // the worker's next plans
             break;
           if (Reported % MergeCheckInterval == 0 && Halted.stop_requested()) {
             Publish(Place);
             Cut = true;
             break;
           }
-          if (Kept.Total > Best) {
-            const TOrderPlan Plan{{Kept.Stock[0], Kept.Stock[1], Kept.Stock[2]}};
-            Report(Plan, EvaluateFromTables(S.Problem, S.T, Plan));
-            Best = Kept.Total;
+          if (Kept.Outcome.Total > Best) {
+            Report(TOrderPlan{{Kept.Stock[0], Kept.Stock[1], Kept.Stock[2]}}, Kept.Outcome);
+            Best = Kept.Outcome.Total;
           }
         }
+        // Their entries may take new plans: wake the worker if it waits
+        // for room.
+        Slot.Drained.store(Reported, std::memory_order_release);
+        bool Waiting;
+        {
+          std::lock_guard Lock(Mutex);
+          Waiting = Slot.Waiting;
+        }
+        if (Waiting)
+          RoomFree.notify_all();
         if (!Cut)
           Publish(Progress);
         if (!Done && Halted.stop_requested())
@@ -311,31 +397,18 @@ public:
       }
       if (Failure || Cut || Slot.Aborted)
         break;
-      const int64_t End = std::min(S.Side, (k + 1) * SlicesPerChunk);
-      if (Slot.Resume < End) {
-        // The slices the worker left, for keeping too many plans, are
-        // searched here, reporting at once.
-        const auto Stop = [&](uint64_t Count) {
-          Publish(Count);
-          return Halted.stop_requested();
-        };
-        TBeatBest Rule{Best, nullptr, Report};
-        TBoxSearch Search(S, Rule, Stop);
-        const TEnd Result = Search.Slices(Slot.Resume, End);
-        Best = Rule.Best;
-        Publish(Search.Examined());
-        if (Result != TEnd::Done)
-          break;
-      }
+      const TChunk &Chunk = ChunkOf(k);
       {
+        Floor.store(Best, std::memory_order_relaxed);
         std::lock_guard Lock(Mutex);
         Slot.Done = false;
         Slot.Count.store(0, std::memory_order_relaxed);
+        Slot.Drained.store(0, std::memory_order_relaxed);
         Slot.Progress.store(0, std::memory_order_relaxed);
         Merged = k + 1;
       }
       SlotFree.notify_one();
-      Publish(static_cast<uint64_t>(End) * S.SliceSize);
+      Publish(SliceStart(Chunk.Last));
     }
     Shutdown();
     if (Failure)
@@ -345,53 +418,57 @@ public:
   }
 
 private:
-  struct TSlot {
-    // The kept plans, filled by the worker up to Count, in blocks allocated
-    // as they are needed; every improvement before Progress (a place in
-    // loop order) is among them.
-    std::vector<std::unique_ptr<TKept[]>> Blocks;
-    TKept &At(size_t i) const { return Blocks[i / KeptBlock][i % KeptBlock]; }
-    std::atomic<size_t> Count{0};
+  struct alignas(64) TSlot {
+    // The plans the worker keeps, Count so far, plan i in Ring[i %
+    // KeptRing]; every improvement of the chunk before Progress (a place
+    // in loop order) is among them. The caller has reported or passed
+    // over the first Drained: their entries may be used again. When the
+    // ring is full the worker waits.
+    std::unique_ptr<TKept[]> Ring;
+    std::atomic<size_t> Count{0}, Drained{0};
     std::atomic<uint64_t> Progress{0};
-    int64_t Resume = 0;   // the first slice the worker left to the caller
+    bool Waiting = false; // the worker waits for room; guarded by Mutex
     bool Done = false;    // searched, waiting for the caller; guarded by Mutex
     bool Aborted = false; // left unfinished for a stop
+    // The worker waits, with nothing that the caller could report yet.
+    bool Full() const {
+      return Waiting &&
+             Count.load(std::memory_order_relaxed) - Drained.load(std::memory_order_relaxed) == KeptRing;
+    }
   };
 
   uint64_t PlaceOf(const TKept &Kept) const {
     return static_cast<uint64_t>(Kept.Stock[0]) * S.SliceSize +
            static_cast<uint64_t>(Kept.Stock[1]) * static_cast<uint64_t>(S.Side) + static_cast<uint64_t>(Kept.Stock[2]);
   }
+  uint64_t SliceStart(int64_t a) const { return static_cast<uint64_t>(a) * S.SliceSize; }
 
-  std::atomic<double> &ReachOf(int64_t Chunk) { return Reach[static_cast<size_t>(Chunk)]; }
-  TSlot &SlotOf(int64_t Chunk) { return Slots[static_cast<size_t>(Chunk % static_cast<int64_t>(Window))]; }
+  const TChunk &ChunkOf(int64_t k) const { return Chunks[static_cast<size_t>(k)]; }
+  std::atomic<double> &ReachOf(int64_t k) { return Reach[static_cast<size_t>(k)].Total; }
+  TSlot &SlotOf(int64_t k) { return Slots[static_cast<size_t>(k % static_cast<int64_t>(Window))]; }
 
   void Shutdown() {
     Halt.request_stop();
-    Workers.clear(); // joins
+    Workers.reset(); // waits for them
   }
 
-  // The exact total of a plan before slice Begin, as large as a quick
-  // search finds, or 0.
-  double StartTotal(int64_t Begin) const {
-    if (Begin == 0)
-      return 0;
-    const double Start = Hint.Stock[0] < Begin ? Hint.Total : 0;
-    const TGuess G = Ascend(S, Begin - 1, Begin, Hint);
-    return Max(Start, Max(G.Seen, 0.0));
+  // The exact total of a plan before slice a > 0, as large as a quick
+  // search finds: the best of slice a - 1, or of the hint.
+  double StartTotal(int64_t a, const std::stop_token &Halted) const {
+    double Floor = Hint.Stock[0] < a ? Max(Hint.Total, 0.0) : 0.0;
+    Floor = Max(Floor, Ascend(S, a - 1, a, Hint).Seen);
+    return MaxOfSlice(S, a - 1, Floor, Halted);
   }
 
   void SearchChunk(int64_t k, TSlot &Slot) {
-    const int64_t Begin = k * SlicesPerChunk, End = std::min(S.Side, Begin + SlicesPerChunk);
+    const TChunk &Chunk = ChunkOf(k);
     const std::stop_token Halted = Halt.get_token();
     size_t Count = 0;
     const auto Keep = [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
-      if (Count >= KeptCap)
+      const TKept Kept{Outcome, {Plan.Stock[0], Plan.Stock[1], Plan.Stock[2]}};
+      if (Count - Slot.Drained.load(std::memory_order_acquire) == KeptRing && !WaitForRoom(Slot, PlaceOf(Kept), Count))
         return false;
-      std::unique_ptr<TKept[]> &Block = Slot.Blocks[Count / KeptBlock];
-      if (!Block)
-        Block = std::make_unique<TKept[]>(KeptBlock);
-      Block[Count % KeptBlock] = {Outcome.Total, {Plan.Stock[0], Plan.Stock[1], Plan.Stock[2]}};
+      Slot.Ring[Count % KeptRing] = Kept;
       Slot.Count.store(++Count, std::memory_order_release);
       ReachOf(k).store(Outcome.Total, std::memory_order_relaxed);
       return true;
@@ -406,16 +483,27 @@ private:
         Result = Max(Result, ReachOf(j).load(std::memory_order_relaxed));
       return Result;
     };
-    const double Start = Max(StartTotal(Begin), Earlier());
+    const double Start = Max(StartTotal(Chunk.First, Halted), Earlier());
     ReachOf(k).store(Start, std::memory_order_relaxed);
     TBeatBest Rule{Start, &Floor, Keep, Earlier};
     TBoxSearch Search(S, Rule, Stop);
-    const TEnd Result = Search.Slices(Begin, End);
-    Slot.Aborted = Result == TEnd::Stopped;
-    // Full: this slice and the rest go to the caller, who has the best
-    // total of every plan before the worker's progress.
-    Slot.Resume = Result == TEnd::Full ? Search.Slice() : End;
+    const TEnd Result = Search.Slices(Chunk.First, Chunk.Last);
+    Slot.Aborted = Result != TEnd::Done; // Full only when halted
     Slot.Progress.store(Search.Examined(), std::memory_order_release);
+  }
+
+  // Waits until the caller has reported some of the plans of a full ring,
+  // all before Place, the plan to keep next. False when halted first.
+  bool WaitForRoom(TSlot &Slot, uint64_t Place, size_t Count) {
+    Slot.Progress.store(Place, std::memory_order_release);
+    std::unique_lock Lock(Mutex);
+    Slot.Waiting = true;
+    ChunkDone.notify_one();
+    const bool Room = RoomFree.wait(Lock, Halt.get_token(), [&] {
+      return Count - Slot.Drained.load(std::memory_order_acquire) < KeptRing;
+    });
+    Slot.Waiting = false;
+    return Room;
   }
 
   void Work() {
@@ -433,7 +521,7 @@ private:
         // Chunk k - Window, the slot's last, has been merged: the slot is ours.
         TSlot &Slot = SlotOf(k);
         Slot.Count.store(0, std::memory_order_relaxed);
-        Slot.Progress.store(static_cast<uint64_t>(k * SlicesPerChunk) * S.SliceSize, std::memory_order_release);
+        Slot.Progress.store(SliceStart(ChunkOf(k).First), std::memory_order_release);
         SearchChunk(k, Slot);
         const bool Aborted = Slot.Aborted;
         {
@@ -458,24 +546,29 @@ private:
   const TShared &S;
   TSearchControl *const Control;
   const unsigned Threads;
-  const int64_t SlicesPerChunk, ChunkCount;
+  const std::vector<TChunk> Chunks;
+  const int64_t ChunkCount;
   const unsigned Window; // chunks in flight, bounding the memory for kept plans
   std::vector<TSlot> Slots;
   const TGuess Hint;
   // Reach[k]: the exact total of a plan of chunk k or before it, raised as
-  // the chunk's worker finds better ones; later chunks start from it.
-  std::vector<std::atomic<double>> Reach;
+  // the chunk's worker finds better ones; later chunks start from it. Each
+  // on a cache line of its own, as its worker writes it often.
+  struct alignas(64) TReach {
+    std::atomic<double> Total{0};
+  };
+  std::vector<TReach> Reach;
 
   std::mutex Mutex;
-  std::condition_variable_any SlotFree, ChunkDone;
-  int64_t Next = 0, Merged = 0; // guarded by Mutex
+  std::condition_variable_any SlotFree, ChunkDone, RoomFree;
+  int64_t Next = 1, Merged = 0; // guarded by Mutex; chunk 0 is the caller's
   std::exception_ptr Failure;   // guarded by Mutex, read after the workers end
   std::stop_source Halt;
   // The best total reported so far; it only comes from merged chunks.
   // Read by every worker all the time, written rarely: on a cache line of
   // its own.
   alignas(64) std::atomic<double> Floor{0};
-  std::vector<std::jthread> Workers;
+  std::optional<TWorkerGroup> Workers;
 };
 
 } // namespace
@@ -520,9 +613,13 @@ bool SearchBestPlanBounded(const TStockProblem &Problem, const TImprovementEvent
     SearchOnCallerThread(S, OnImprovement, Control);
     return true;
   }
+  // Slice 0 alone, then the others in chunks.
+  std::vector<TChunk> Chunks{{0, 1}};
+  for (int64_t a = 1; a < Side; a += SlicesPerChunk)
+    Chunks.push_back({a, std::min(Side, a + SlicesPerChunk)});
   const int64_t Middle = Side / 2;
   const TGuess Hint = LocalSearch(S, 0, Side, TGuess{{Middle, Middle, Middle}, 0, 0});
-  TParallelSearch Search(S, Control, Threads, SlicesPerChunk, Hint);
+  TParallelSearch Search(S, Control, Threads, std::move(Chunks), Hint);
   Search.Run(OnImprovement);
   return true;
 }

@@ -28,6 +28,11 @@ inline double Max(double A, double B) { return A > B ? A : B; }
 // searched.
 constexpr int SliceDepth = 6;
 
+// Ranges of up to 2^GroupLevel slices share the search's first steps, as
+// long as they find at most MaxGroupPieces ranges of Stock[2].
+constexpr size_t MaxGroupPieces = size_t{1} << 14;
+constexpr int GroupLevel = 2;
+
 // A range of stocks in a tree: Index at Level.
 struct TRange {
   int Level;
@@ -252,8 +257,8 @@ private:
   }
 
   TEnd SliceNode(int Level, int64_t Index) {
-    if (Level == 0)
-      return SearchSlice(Index);
+    if (Level <= GroupLevel)
+      return SearchGroup(Level, Index);
     const TTree &Tree = S.Trees[0];
     if (!MayBeat({Level, Index}, {S.Trees[1].Top(), 0}, {S.Trees[2].Top(), 0}, SliceDepth, true)) {
       Done = static_cast<uint64_t>(End(Level, Index)) * S.SliceSize;
@@ -265,14 +270,65 @@ private:
     return SliceNode(Level - 1, 2 * Index + 1);
   }
 
-  // The plans with Stock[0] = a.
-  TEnd SearchSlice(int64_t a) {
-    CurrentSlice = a;
-    if (Stop(Done))
-      return TEnd::Stopped;
-    Rule.AtSlice();
+  // The slices of range Index at Level of Stock[0]'s tree, one by one.
+  // The boxes of rows as wide as the range where a plan of some slice of
+  // the range may beat the best are found once for all its slices (the
+  // best only rises), and searched slice by slice.
+  TEnd SearchGroup(int Level, int64_t Index) {
+    Group.clear();
+    GroupPieces.clear();
     Pieces.assign(1, {S.Trees[2].Top(), 0});
-    return RowsIn(a, {S.Trees[1].Top(), 0}, 0, 1);
+    if (Level == 0 || !GroupRows(S.Trees[0].At(Level, Index), Level, {S.Trees[1].Top(), 0}, 0, 1)) {
+      // Each slice from all the plans: when the best is still far below
+      // the range's, the boxes are narrowed better slice by slice.
+      Group.assign(1, {{S.Trees[1].Top(), 0}, 0, 1});
+      GroupPieces.assign(1, {S.Trees[2].Top(), 0});
+    }
+    const int64_t First = Index << Level, Last = End(Level, Index);
+    for (int64_t a = First; a < Last; ++a) {
+      CurrentSlice = a;
+      if (Stop(Done))
+        return TEnd::Stopped;
+      Rule.AtSlice();
+      Pieces = GroupPieces;
+      for (const TGroupRows &Rows : Group) {
+        const TEnd Result = RowsIn(a, Rows.B, Rows.First, Rows.Last);
+        if (Result != TEnd::Done)
+          return Result;
+      }
+      Done = static_cast<uint64_t>(a + 1) * S.SliceSize;
+    }
+    return TEnd::Done;
+  }
+
+  // Adds to Group, in order, the boxes of rows at Level within B, with the
+  // ranges of Stock[2] where a plan of A and the box may beat the best,
+  // given those of the box around B (Pieces[First] to Pieces[Last - 1]).
+  // False when they would be more than MaxGroupPieces.
+  bool GroupRows(const TNode &A, int Level, TRange B, size_t First, size_t Last) {
+    const size_t Begin = Pieces.size();
+    const int Finest = std::max(B.Level, LeafLevel);
+    const TRuleLimit Limit = Rule.Limit();
+    const TShared::TFixedPair Pair(A, S.Trees[1].At(B.Level, B.Index), S.T.Margin);
+    for (size_t i = First; i < Last; ++i)
+      Narrow(Pair, Pieces[i], Finest, Limit);
+    const size_t Count = Pieces.size();
+    bool Fits = true;
+    if (Count > Begin) {
+      if (B.Level <= Level) {
+        Fits = GroupPieces.size() + (Count - Begin) <= MaxGroupPieces;
+        if (Fits) {
+          Group.push_back({B, GroupPieces.size(), GroupPieces.size() + (Count - Begin)});
+          GroupPieces.insert(GroupPieces.end(), Pieces.begin() + static_cast<std::ptrdiff_t>(Begin), Pieces.end());
+        }
+      } else {
+        Fits = GroupRows(A, Level, {B.Level - 1, 2 * B.Index}, Begin, Count) &&
+               (2 * B.Index + 1 >= S.Trees[1].Count(B.Level - 1) ||
+                GroupRows(A, Level, {B.Level - 1, 2 * B.Index + 1}, Begin, Count));
+      }
+    }
+    Pieces.resize(Begin);
+    return Fits;
   }
 
   // The rows of B in slice a, in order, given the ranges of Stock[2]
@@ -429,6 +485,14 @@ private:
   // Ranges of Stock[2] where plans of the current slice may beat the best:
   // for each box of rows being searched, those of the box around it first.
   std::vector<TRange> Pieces;
+  // For the range of slices being searched: boxes of rows, each with its
+  // ranges of Stock[2] in GroupPieces[First] to GroupPieces[Last - 1].
+  struct TGroupRows {
+    TRange B;
+    size_t First, Last;
+  };
+  std::vector<TGroupRows> Group;
+  std::vector<TRange> GroupPieces;
 };
 
 } // namespace PlanBounds

@@ -1,11 +1,11 @@
 #include "model/PlanTables.h"
 
 #include "model/PlanSteps.h"
+#include "model/WorkerPool.h"
 #include "platform/Exceptions.h"
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -72,15 +72,15 @@ TTablesBuild FillPlanTablesOnThreads(const TStockProblem &Problem, const TSearch
   if (Threads <= 1 || Side < ParallelFill)
     return FillPlanTables(Problem, 0, Side, Control, T);
   std::vector<TTablesBuild> Results(Threads, TTablesBuild::Ready);
-  {
-    std::vector<std::jthread> Fillers;
-    const int64_t Step = (Side + Threads - 1) / Threads;
-    for (unsigned i = 0; i < Threads; ++i)
-      Fillers.emplace_back([&, i] {
-        const int64_t Begin = std::min(Side, Step * i), End = std::min(Side, Begin + Step);
-        Results[i] = FillPlanTables(Problem, Begin, End, Control, T);
-      });
-  }
+  const int64_t Step = (Side + Threads - 1) / Threads;
+  const auto Fill = [&](unsigned i) {
+    const int64_t Begin = std::min(Side, Step * i), End = std::min(Side, Begin + Step);
+    Results[i] = FillPlanTables(Problem, Begin, End, Control, T);
+  };
+  // The caller's thread fills the first range, the pool's the others.
+  TWorkerGroup Fillers(Threads - 1, [&](unsigned i) { Fill(i + 1); });
+  Fill(0);
+  Fillers.Wait();
   if (std::find(Results.begin(), Results.end(), TTablesBuild::Declined) != Results.end())
     return TTablesBuild::Declined;
   if (std::find(Results.begin(), Results.end(), TTablesBuild::Stopped) != Results.end())

@@ -401,10 +401,36 @@ TEST_P(FastSearchThreads, StopsOnRequestFromAnotherThread) {
   }
 }
 
-// The search chooses as many workers as the CPUs it may run on.
-// Regression: it started one per core of the machine whatever the
-// affinity mask (taskset -c 0,1 gave 15 workers).
-TEST(SearchThreads, FollowTheAffinityMask) {
+// The threads a search of ThreeHundred() starts, as many as it runs on
+// besides the caller's, with the calling thread's affinity mask set to
+// Mask, which the search and its threads inherit.
+long ThreadsStartedUnder(const cpu_set_t &Mask) {
+  cpu_set_t Old;
+  if (sched_getaffinity(0, sizeof Old, &Old) != 0 || sched_setaffinity(0, sizeof Mask, &Mask) != 0)
+    return -1;
+  const auto Tasks = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/task"), std::filesystem::directory_iterator());
+  };
+  const auto Before = Tasks();
+  TSearchControl Control;
+  std::optional<long> Started;
+  SearchBestPlan(
+      ThreeHundred(),
+      [&](const TOrderPlan &, const TPlanOutcome &) {
+        if (!Started)
+          Started = Tasks() - Before;
+        Control.RequestStop();
+      },
+      Control);
+  sched_setaffinity(0, sizeof Old, &Old);
+  return Started.value_or(-1);
+}
+
+// The search runs on as many threads as the CPUs it may run on: the
+// caller's and one fewer from the pool. In a child process, whose pool
+// has no threads yet. Regression: it started one per core of the machine
+// whatever the affinity mask (taskset -c 0,1 gave 15 workers).
+TEST(SearchThreadsDeathTest, FollowTheAffinityMask) {
   cpu_set_t Old;
   ASSERT_EQ(sched_getaffinity(0, sizeof Old, &Old), 0);
   if (CPU_COUNT(&Old) < 3)
@@ -416,25 +442,9 @@ TEST(SearchThreads, FollowTheAffinityMask) {
       CPU_SET(Cpu, &Two);
       ++Taken;
     }
-  const auto Tasks = [] {
-    return std::distance(std::filesystem::directory_iterator("/proc/self/task"), std::filesystem::directory_iterator());
-  };
-  const auto Before = Tasks();
-  // The calling thread's mask, which the search and its workers inherit.
-  ASSERT_EQ(sched_setaffinity(0, sizeof Two, &Two), 0);
-  TSearchControl Control;
-  std::optional<long> Workers;
-  SearchBestPlan(
-      ThreeHundred(),
-      [&](const TOrderPlan &, const TPlanOutcome &) {
-        if (!Workers)
-          Workers = Tasks() - Before;
-        Control.RequestStop();
-      },
-      Control);
-  ASSERT_EQ(sched_setaffinity(0, sizeof Old, &Old), 0);
-  ASSERT_TRUE(Workers.has_value());
-  EXPECT_EQ(*Workers, 2);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // The exit code tells the count: 10 + threads started.
+  EXPECT_EXIT(std::exit(static_cast<int>(10 + ThreadsStartedUnder(Two))), testing::ExitedWithCode(11), "");
 }
 
 // The largest levels the tables take: the search starts at once, shows

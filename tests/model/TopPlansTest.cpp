@@ -187,12 +187,15 @@ INSTANTIATE_TEST_SUITE_P(Counts, TopPlansThreads, testing::Values(2u, 5u),
 
 // Stopped from another thread, on the caller's thread alone or on
 // several: within moments, with ranked plans that are EvaluatePlan's.
+// The largest levels the fast ranking takes, which it needs seconds for.
+// Regression: levels up to 3000, ranked in milliseconds, were sometimes
+// ranked in full before the stop came.
 class TopPlansStopThreads : public testing::TestWithParam<unsigned> {};
 
 TEST_P(TopPlansStopThreads, StopsOnRequestFromAnotherThread) {
   TStockProblem P = ThreeHundred();
   for (int k = 0; k < 12; ++k)
-    P.Level[k] = (k * 3000) / 11;
+    P.Level[k] = static_cast<int32_t>((int64_t{k} * BoundedSearchMaxLevel) / 11);
   TSearchControl Control;
   Control.SetThreadCount(GetParam());
   std::vector<TRankedPlan> Got;
