@@ -15,26 +15,33 @@
 //
 // The boxes are taken in loop order and always hold a stretch of
 // consecutive plans: ranges of Stock[0] with the other stocks free; within
-// one Stock[0] (a slice), ranges of Stock[1] together with the ranges of
-// Stock[2] where a plan of the box around them may still beat the best,
-// halved while wider than the range of Stock[1], so that the bounds stay
-// close; within one row, those ranges down to blocks of 8 plans. A box
-// whose bound plus twice the Error cannot beat the best total so far is
-// skipped whole; a block that is left is estimated plan by plan, and a plan
-// whose estimate plus Error beats the best is evaluated exactly, from the
-// tables with EvaluatePlan's code, and reported if its exact total does.
-// Each improvement is found at its place in loop order, and the work grows
+// a range of four slices (one Stock[0] each), ranges of Stock[1] together
+// with the ranges of Stock[2] where a plan of the box around them may
+// still beat the best, halved while wider than the range of Stock[1], so
+// that the bounds stay close, down to boxes of four rows, found once for
+// the four slices; within one slice, those boxes down to single rows, and
+// within one row, their ranges down to blocks of 8 plans. A box whose
+// bound plus twice the Error cannot beat the best total so far is skipped
+// whole; a block that is left is estimated plan by plan, and a plan whose
+// estimate plus Error beats the best is evaluated exactly, from the tables
+// with EvaluatePlan's code, and reported if its exact total does. Each
+// improvement is found at its place in loop order, and the work grows
 // about linearly with the largest level.
 //
-// Large searches split the Stock[0] range into chunks that worker threads
-// take in loop order, as the fast search does. A worker starts its chunk
-// from the exact total of a plan before the chunk (found by a quick local
-// search, or by the workers of earlier chunks so far), or from the best
-// already reported if larger: every improvement of the whole search beats
-// them all. It keeps the plans that beat every earlier plan of the chunk
-// and that start; the caller's thread reports, in loop order, each kept
-// plan that beats the best so far, while the worker goes on (so that the
-// examined count keeps moving), and publishes that best to the workers.
+// Large searches run on several threads, kept in a pool between searches
+// (WorkerPool.h). The caller's thread searches slice 0, where the best
+// rises from 0 row by row and nearly every row holds improvements,
+// reporting them at once. The other slices are split into chunks that
+// worker threads take in loop order. A worker starts its chunk from the
+// exact best of the slice before it (searched from a quick local search's
+// total), or from the best found by the workers of earlier chunks so far,
+// or reported, if larger: every improvement of the whole search beats them
+// all. It keeps the plans that beat every earlier plan of the chunk and
+// that start, with their outcomes, in a ring; the caller's thread reports,
+// in loop order, each kept plan that beats the best so far, while the
+// worker goes on (so that the examined count keeps moving), and publishes
+// that best to the workers. A worker whose ring is full waits for the
+// caller's thread.
 
 #include "model/BoundedSearch.h"
 
@@ -91,7 +98,8 @@ constexpr uint64_t ParallelPlans = uint64_t{1} << 21;
 constexpr unsigned MaxThreads = 64;
 // Chunks per thread, at least: enough to keep every thread busy to the end.
 constexpr int64_t ChunksPerThread = 4;
-// Slices in a chunk, at most: more hold more plans than a worker keeps.
+// Slices in a chunk, at most: more keep more plans waiting for the
+// caller's thread.
 constexpr int64_t MaxSlicesPerChunk = 256;
 // Rounds of the local search for a chunk's starting total.
 constexpr int StartRounds = 4;
@@ -218,7 +226,8 @@ constexpr size_t KeptRing = 8192;
 
 // Rings of kept plans, kept from one search to the next: a page of memory
 // the process has not used before costs more than the plans it holds take
-// to find. At most MaxCachedRings are kept.
+// to find. At most MaxCachedRings are kept, for as long as the process
+// lives (a search may still run while it ends).
 class TRingCache {
 public:
   std::unique_ptr<TKept[]> Take() {
@@ -239,12 +248,15 @@ public:
   }
 
 private:
-  static constexpr size_t MaxCachedRings = 32;
+  static constexpr size_t MaxCachedRings = 64;
   std::mutex Mutex;
   std::vector<std::unique_ptr<TKept[]>> Free;
 };
 
-TRingCache Rings;
+TRingCache &Rings() {
+  static TRingCache *const Cache = new TRingCache;
+  return *Cache;
+}
 
 // How often the caller's thread looks for a stop while it reports the
 // plans a worker kept.
@@ -285,13 +297,13 @@ public:
         ChunkCount(static_cast<int64_t>(this->Chunks.size())), Window(4 * Threads), Slots(Window), Hint(Hint),
         Reach(this->Chunks.size()) {
     for (TSlot &Slot : Slots)
-      Slot.Ring = Rings.Take();
+      Slot.Ring = Rings().Take();
   }
 
   ~TParallelSearch() {
     Shutdown();
     for (TSlot &Slot : Slots)
-      Rings.Give(std::move(Slot.Ring));
+      Rings().Give(std::move(Slot.Ring));
   }
 
   void Run(const TImprovementEvent &OnImprovement) {
@@ -363,9 +375,6 @@ public:
         const uint64_t Progress = Slot.Progress.load(std::memory_order_acquire);
         const size_t Count = Slot.Count.load(std::memory_order_acquire);
         for (; Reported < Count; ++Reported) {
-          // The entries come from the worker's cache: ask for the next
-          // ones early.
-          __builtin_prefetch(&Slot.Ring[(Reported + 8) % KeptRing]);
           const TKept &Kept = Slot.Ring[Reported % KeptRing];
           const uint64_t Place = PlaceOf(Kept);
           if (Place >= Progress) // the worker's next plans
@@ -430,7 +439,7 @@ private:
     bool Waiting = false; // the worker waits for room; guarded by Mutex
     bool Done = false;    // searched, waiting for the caller; guarded by Mutex
     bool Aborted = false; // left unfinished for a stop
-    // The worker waits, with nothing that the caller could report yet.
+    // The worker waits for room, and the caller may report the whole ring.
     bool Full() const {
       return Waiting &&
              Count.load(std::memory_order_relaxed) - Drained.load(std::memory_order_relaxed) == KeptRing;
@@ -477,9 +486,11 @@ private:
       Slot.Progress.store(Done, std::memory_order_release);
       return Halted.stop_requested();
     };
+    // The chunks that may still be searched: those before have been
+    // reported, and their best is in Floor.
     const auto Earlier = [this, k] {
       double Result = 0;
-      for (int64_t j = std::max<int64_t>(0, k - static_cast<int64_t>(Window)); j < k; ++j)
+      for (int64_t j = std::max<int64_t>(1, k - static_cast<int64_t>(Threads)); j < k; ++j)
         Result = Max(Result, ReachOf(j).load(std::memory_order_relaxed));
       return Result;
     };

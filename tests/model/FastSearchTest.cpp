@@ -411,6 +411,9 @@ long ThreadsStartedUnder(const cpu_set_t &Mask) {
   const auto Tasks = [] {
     return std::distance(std::filesystem::directory_iterator("/proc/self/task"), std::filesystem::directory_iterator());
   };
+  // A first thread, so that the threads a sanitizer's runtime starts with
+  // it are there before the count.
+  std::thread([] {}).join();
   const auto Before = Tasks();
   TSearchControl Control;
   std::optional<long> Started;
