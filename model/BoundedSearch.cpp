@@ -29,19 +29,19 @@
 // about linearly with the largest level.
 //
 // Large searches run on several threads, kept in a pool between searches
-// (WorkerPool.h). The caller's thread searches slice 0, where the best
-// rises from 0 row by row and nearly every row holds improvements,
-// reporting them at once. The other slices are split into chunks that
-// worker threads take in loop order. A worker starts its chunk from the
-// exact best of the slice before it (searched from a quick local search's
-// total), or from the best found by the workers of earlier chunks so far,
-// or reported, if larger: every improvement of the whole search beats them
-// all. It keeps the plans that beat every earlier plan of the chunk and
-// that start, with their outcomes, in a ring; the caller's thread reports,
-// in loop order, each kept plan that beats the best so far, while the
-// worker goes on (so that the examined count keeps moving), and publishes
-// that best to the workers. A worker whose ring is full waits for the
-// caller's thread.
+// (WorkerPool.h). The caller's thread searches slice 0, where the best rises
+// from 0 row by row and nearly every row holds improvements, reporting them
+// at once, and then mostly waits for the workers, one per thread, that take
+// the other slices in chunks, in loop order. A worker starts its chunk from
+// the exact best of the slice before it (searched from a quick local
+// search's total), or from the best found by the workers of earlier chunks
+// so far, or reported, if larger: every improvement of the whole search
+// beats them all. It keeps the plans that beat every earlier plan of the
+// chunk and that start, with their outcomes, in a ring; the caller's thread
+// reports, in loop order, each kept plan that beats the best so far, while
+// the worker goes on (so that the examined count keeps moving), and
+// publishes that best to the workers. A worker whose ring is full waits for
+// the caller's thread.
 
 #include "model/BoundedSearch.h"
 
@@ -314,8 +314,9 @@ public:
       OnStop.emplace(Control->StopToken(), THaltOnStop{&Halt});
     const std::stop_token Halted = Halt.get_token();
 
-    // The caller's thread searches too, at first: one worker fewer.
-    Workers.emplace(Threads - 1, [this](unsigned) { Work(); });
+    // As many workers as threads: the caller's thread searches slice 0
+    // and then mostly waits, reporting now and then.
+    Workers.emplace(Threads, [this](unsigned) { Work(); });
 
     double Best = 0;
     // Every improvement among the first Examined plans has been reported.

@@ -38,6 +38,7 @@
 #include "model/FastSearch.h"
 #include "model/PlanBounds.h"
 #include "model/PlanTables.h"
+#include "model/WorkerPool.h"
 
 #include <algorithm>
 #include <array>
@@ -307,10 +308,8 @@ public:
 
   std::vector<TRankedPlan> Run() {
     {
-      std::vector<std::jthread> Workers;
-      Workers.reserve(Threads);
-      for (unsigned i = 0; i < Threads; ++i)
-        Workers.emplace_back([this] { Work(); });
+      // The pool's threads, kept between searches.
+      TWorkerGroup Workers(Threads, [this](unsigned) { Work(); });
       std::unique_lock Lock(Mutex);
       while (Running > 0) {
         AllDone.wait_for(Lock, std::chrono::milliseconds(1));
@@ -320,7 +319,7 @@ public:
             Abort.store(true, std::memory_order_relaxed);
         }
       }
-    } // joins
+    } // waits for the workers
     if (Failure)
       std::rethrow_exception(Failure);
     Finish(Control, Incomplete ? Examined.load(std::memory_order_relaxed)

@@ -401,9 +401,8 @@ TEST_P(FastSearchThreads, StopsOnRequestFromAnotherThread) {
   }
 }
 
-// The threads a search of ThreeHundred() starts, as many as it runs on
-// besides the caller's, with the calling thread's affinity mask set to
-// Mask, which the search and its threads inherit.
+// The threads a search of ThreeHundred() starts, with the calling thread's
+// affinity mask set to Mask, which the search and its threads inherit.
 long ThreadsStartedUnder(const cpu_set_t &Mask) {
   cpu_set_t Old;
   if (sched_getaffinity(0, sizeof Old, &Old) != 0 || sched_setaffinity(0, sizeof Mask, &Mask) != 0)
@@ -429,9 +428,9 @@ long ThreadsStartedUnder(const cpu_set_t &Mask) {
   return Started.value_or(-1);
 }
 
-// The search runs on as many threads as the CPUs it may run on: the
-// caller's and one fewer from the pool. In a child process, whose pool
-// has no threads yet. Regression: it started one per core of the machine
+// The search takes as many of the pool's threads as the CPUs it may run
+// on (the caller's thread mostly waits for them). In a child process,
+// whose pool has no threads yet. Regression: it started one per core of the machine
 // whatever the affinity mask (taskset -c 0,1 gave 15 workers).
 TEST(SearchThreadsDeathTest, FollowTheAffinityMask) {
   cpu_set_t Old;
@@ -447,7 +446,7 @@ TEST(SearchThreadsDeathTest, FollowTheAffinityMask) {
     }
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   // The exit code tells the count: 10 + threads started.
-  EXPECT_EXIT(std::exit(static_cast<int>(10 + ThreadsStartedUnder(Two))), testing::ExitedWithCode(11), "");
+  EXPECT_EXIT(std::exit(static_cast<int>(10 + ThreadsStartedUnder(Two))), testing::ExitedWithCode(12), "");
 }
 
 // The largest levels the tables take: the search starts at once, shows
@@ -470,8 +469,8 @@ TEST_P(FastSearchThreads, LargestTableLevelStops) {
   EXPECT_EQ(Seen.front(), (Plan3{0, 0, 1}));
 }
 
-// Every plan beats the one before: far more prefix maxima per chunk than a
-// worker keeps, so the caller's thread searches the rest of each chunk.
+// Every plan beats the one before: far more kept plans per chunk than a
+// worker's ring holds, so that the workers wait for the caller's thread.
 TEST_P(FastSearchThreads, EveryPlanAnImprovement) {
   const TStockProblem P = EveryPlanImproves(60);
   const TRun Expected = Reference(P);
