@@ -114,7 +114,7 @@ TEST(WorkerPoolThreads, DestructorWaitsAndDropsAFailure) {
 // Regression: a child of fork() has none of the parent's idle threads; a
 // pool that still counted them handed the child's tasks to no one, and
 // the child hung.
-TEST(WorkerPoolAfterFork, ChildStartsThreadsOfItsOwn) {
+TEST(WorkerPoolAfterFork, ChildStartsAPoolOfItsOwn) {
   ASSERT_TRUE(RunTogether(4)); // idle threads in the parent's pool
   const pid_t Child = fork();
   ASSERT_NE(Child, -1);
