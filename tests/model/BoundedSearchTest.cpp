@@ -249,8 +249,8 @@ testing::AssertionResult HonestPrefix(const TSearchControl &Control, const std::
 }
 
 // A search of m = 400 with every plan an improvement: 160801 in each slice,
-// more than a worker keeps for a chunk, so the caller's thread searches
-// the rest of the chunk; a stop from the handler leaves the honest prefix.
+// many times what a worker's ring holds, so that the workers wait for the
+// caller's thread; a stop from the handler leaves the honest prefix.
 void StopAfter(uint64_t StopAt, unsigned Threads, int32_t m) {
   SCOPED_TRACE("stop at improvement " + std::to_string(StopAt));
   const TStockProblem P = EveryPlanImproves(m);
