@@ -463,11 +463,14 @@ private:
   }
 
   // The exact total of a plan before slice a > 0, as large as a quick
-  // search finds: the best of slice a - 1, or of the hint.
-  double StartTotal(int64_t a, const std::stop_token &Halted) const {
-    double Floor = Hint.Stock[0] < a ? Max(Hint.Total, 0.0) : 0.0;
-    Floor = Max(Floor, Ascend(S, a - 1, a, Hint).Seen);
-    return MaxOfSlice(S, a - 1, Floor, Halted);
+  // search finds: the best of slice a - 1, of the hint, or Known (the
+  // exact total of a plan before slice a, found elsewhere). Slice a - 1 is
+  // searched only for plans above the best of those: past the best plan,
+  // with Known the best so far, that costs next to nothing.
+  double StartTotal(int64_t a, double Known, const std::stop_token &Halted) const {
+    double Least = Max(Known, Hint.Stock[0] < a ? Max(Hint.Total, 0.0) : 0.0);
+    Least = Max(Least, Ascend(S, a - 1, a, Hint).Seen);
+    return MaxOfSlice(S, a - 1, Least, Halted);
   }
 
   void SearchChunk(int64_t k, TSlot &Slot) {
@@ -495,7 +498,7 @@ private:
         Result = Max(Result, ReachOf(j).load(std::memory_order_relaxed));
       return Result;
     };
-    const double Start = Max(StartTotal(Chunk.First, Halted), Earlier());
+    const double Start = Max(StartTotal(Chunk.First, Max(Earlier(), Floor.load(std::memory_order_relaxed)), Halted), Earlier());
     ReachOf(k).store(Start, std::memory_order_relaxed);
     TBeatBest Rule{Start, &Floor, Keep, Earlier};
     TBoxSearch Search(S, Rule, Stop);
