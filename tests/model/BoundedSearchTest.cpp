@@ -155,11 +155,6 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     [](const auto &Info) { return std::string(Info.param.Name); });
 
-struct TOverflowCase {
-  const char *Name;
-  void (*Change)(TStockProblem &);
-};
-
 class BoundedSearchOverflow : public testing::TestWithParam<TOverflowCase> {};
 
 // Problems where some plans overflow: the bounded search declines them,
@@ -177,24 +172,8 @@ TEST_P(BoundedSearchOverflow, DeclinedAndSearchedTheStraightforwardWay) {
   EXPECT_FALSE(Control.Stopped());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BoundedSearchOverflow,
-    testing::ValuesIn(std::vector<TOverflowCase>{
-        {"SalePrice", [](TStockProblem &P) { P.SalePrice[2] = 1e308; }},
-        {"PurchasePrice", [](TStockProblem &P) { P.PurchasePrice[1] = -1e307; }},
-        {"Frequency", [](TStockProblem &P) { P.Frequency[0][0] = 5e306; }},
-        {"Shares", [](TStockProblem &P) { P.SwitchShare[1][0] = P.SwitchShare[1][2] = 1e306; }},
-        {"Total",
-         [](TStockProblem &P) {
-           for (int t = 0; t < TitleCount; ++t) {
-             P.SalePrice[t] = 3e306;
-             P.PurchasePrice[t] = 0;
-             for (double &S : P.SwitchShare[t])
-               S = 0;
-           }
-         }},
-    }),
-    [](const auto &Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BoundedSearchOverflow, testing::ValuesIn(OverflowCases()),
+                         [](const auto &Info) { return std::string(Info.param.Name); });
 
 TEST(BoundedSearch, DeclinesNumbersThatAreNotFinite) {
   for (double Odd : {std::nan(""), HUGE_VAL}) {
@@ -212,40 +191,6 @@ TEST(BoundedSearch, DeclinesLevelsBeyondItsLimit) {
   int Calls = 0;
   EXPECT_FALSE(SearchBestPlanBounded(P, [&](const TOrderPlan &, const TPlanOutcome &) { ++Calls; }, nullptr, 1));
   EXPECT_EQ(Calls, 0);
-}
-
-// Every plan beats the one before it: improvement i is plan i + 1 in loop
-// order.
-TStockProblem EveryPlanImproves(int32_t m) {
-  TStockProblem P = EmptyProblem({0, m});
-  const double Side = static_cast<double>(m) + 1;
-  const double Margin[] = {2 * Side * Side, 2 * Side, 1};
-  for (int t = 0; t < TitleCount; ++t) {
-    P.Frequency[t][1] = 100;
-    P.PurchasePrice[t] = 0.5;
-    P.SalePrice[t] = 0.5 + Margin[t];
-  }
-  return P;
-}
-
-Plan3 PlanAt(uint64_t Index, uint64_t Side) {
-  return {static_cast<int32_t>(Index / (Side * Side)), static_cast<int32_t>(Index / Side % Side),
-          static_cast<int32_t>(Index % Side)};
-}
-
-// After a search of EveryPlanImproves(m): it reported exactly the plans
-// 1 to Examined - 1, and is stopped exactly when that is not all.
-testing::AssertionResult HonestPrefix(const TSearchControl &Control, const std::vector<Plan3> &Seen, int32_t m) {
-  const uint64_t Side = static_cast<uint64_t>(m) + 1;
-  if (Control.Examined() != Seen.size() + 1)
-    return testing::AssertionFailure() << "examined " << Control.Examined() << " plans, reported " << Seen.size();
-  if (Control.Stopped() != (Control.Examined() < Control.Total()))
-    return testing::AssertionFailure() << "Stopped() is " << Control.Stopped() << " with " << Control.Examined()
-                                       << " of " << Control.Total() << " plans examined";
-  for (size_t i = 0; i < Seen.size(); ++i)
-    if (Seen[i] != PlanAt(i + 1, Side))
-      return testing::AssertionFailure() << "improvement " << i << " is not plan " << i + 1;
-  return testing::AssertionSuccess();
 }
 
 // A search of m = 400 with every plan an improvement: 160801 in each slice,

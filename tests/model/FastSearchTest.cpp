@@ -110,13 +110,7 @@ TEST(FastSearch, NoSwitchersLeaveANegativeLeftoverAlone) {
   EXPECT_FALSE(Got->Found.empty());
 }
 
-struct OverflowCase {
-  const char *Name;
-  void (*Change)(TStockProblem &);
-};
-void PrintTo(const OverflowCase &C, std::ostream *Out) { *Out << C.Name; }
-
-class FastSearchOverflow : public testing::TestWithParam<OverflowCase> {};
+class FastSearchOverflow : public testing::TestWithParam<TOverflowCase> {};
 
 // Problems where some plans overflow: the same improvements before the
 // first of them in loop order, then EOverflow.
@@ -131,25 +125,8 @@ TEST_P(FastSearchOverflow, ReportsTheSameImprovementsThenOverflows) {
   EXPECT_FALSE(Control.Stopped());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, FastSearchOverflow,
-    testing::ValuesIn(std::vector<OverflowCase>{
-        {"SalePrice", [](TStockProblem &P) { P.SalePrice[2] = 1e308; }},
-        {"PurchasePrice", [](TStockProblem &P) { P.PurchasePrice[1] = -1e307; }},
-        // Title 0's leftover overflows from stock 36 on.
-        {"Frequency", [](TStockProblem &P) { P.Frequency[0][0] = 5e306; }},
-        {"Shares", [](TStockProblem &P) { P.SwitchShare[1][0] = P.SwitchShare[1][2] = 1e306; }},
-        // Each profit fits a double, their sum does not.
-        {"Total", [](TStockProblem &P) {
-           for (int t = 0; t < TitleCount; ++t) {
-             P.SalePrice[t] = 3e306;
-             P.PurchasePrice[t] = 0;
-             for (double &S : P.SwitchShare[t])
-               S = 0;
-           }
-         }},
-    }),
-    [](const auto &Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Values, FastSearchOverflow, testing::ValuesIn(OverflowCases()),
+                         [](const auto &Info) { return std::string(Info.param.Name); });
 
 // Numbers that are not finite are beyond the estimates' bounds: they go
 // the straightforward way.
@@ -183,22 +160,6 @@ TStockProblem ThreeHundred() {
       P.Frequency[t][k] = 1 + (k * 7 + t * 5) % 11;
   }
   NormaliseFrequencies(P);
-  return P;
-}
-
-// Every plan beats the one before in loop order (0, 0, 0 earns nothing):
-// each title's stock sells whole, and a copy of title 0 earns more than any
-// stocks of titles 1 and 2 together, a copy of title 1 more than any stock
-// of title 2.
-TStockProblem EveryPlanImproves(int32_t m) {
-  TStockProblem P = EmptyProblem({0, m});
-  const double Side = static_cast<double>(m) + 1;
-  const double Margin[] = {2 * Side * Side, 2 * Side, 1};
-  for (int t = 0; t < TitleCount; ++t) {
-    P.Frequency[t][1] = 100;
-    P.PurchasePrice[t] = 0.5;
-    P.SalePrice[t] = 0.5 + Margin[t];
-  }
   return P;
 }
 
@@ -268,30 +229,10 @@ TEST_P(FastSearchThreads, StopFromTheHandlerLeavesAPrefix) {
   EXPECT_TRUE(SameRun(Prefix, Got));
 }
 
-// The plan at Index in loop order, with every stock from 0 to Side - 1.
-Plan3 PlanAt(uint64_t Index, uint64_t Side) {
-  return {static_cast<int32_t>(Index / (Side * Side)), static_cast<int32_t>(Index / Side % Side),
-          static_cast<int32_t>(Index % Side)};
-}
-
+// The place of Plan in loop order, as PlanAt counts it.
 uint64_t IndexOf(const TOrderPlan &Plan, uint64_t Side) {
   return (static_cast<uint64_t>(Plan.Stock[0]) * Side + static_cast<uint64_t>(Plan.Stock[1])) * Side +
          static_cast<uint64_t>(Plan.Stock[2]);
-}
-
-// A stopped search of EveryPlanImproves(m): it reported one plan fewer
-// than it examined, and those are the first plans after 0, 0, 0.
-testing::AssertionResult HonestPrefix(const TSearchControl &Control, const std::vector<Plan3> &Seen, int32_t m) {
-  const uint64_t Side = static_cast<uint64_t>(m) + 1;
-  if (Control.Examined() != Seen.size() + 1)
-    return testing::AssertionFailure() << "examined " << Control.Examined() << " plans, reported " << Seen.size();
-  if (Control.Stopped() != (Control.Examined() < Control.Total()))
-    return testing::AssertionFailure() << "Stopped() is " << Control.Stopped() << " with " << Control.Examined()
-                                       << " of " << Control.Total() << " plans examined";
-  for (size_t i = 0; i < Seen.size(); ++i)
-    if (Seen[i] != PlanAt(i + 1, Side))
-      return testing::AssertionFailure() << "improvement " << i << " is not plan " << i + 1;
-  return testing::AssertionSuccess();
 }
 
 // After a stop, Examined() counts exactly the plans whose improvements have
