@@ -17,6 +17,13 @@ for preset in release sanitize tsan; do
   echo "=== $preset ==="
   cmake --preset "$preset" -DZAPAS_WERROR=ON >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
+  # Test names are what a report and a rerun (ctest -R) go by: they must
+  # read the same in every build, without a parameter's bytes or address.
+  if unstable=$(ctest --preset "$preset" -N | grep -E 'GetParam\(\) =|GetTypeParam\(\) =|byte object <'); then
+    echo "Test names that change from build to build:" >&2
+    echo "$unstable" | head -n 5 >&2
+    exit 1
+  fi
   junit="$PWD/build/$preset/ctest-results.xml"
   ctest --preset "$preset" -j "$jobs" --output-junit "$junit"
   # A skipped GoogleTest case prints "[  SKIPPED ] Suite.Name (0 ms)", a

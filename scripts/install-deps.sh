@@ -12,6 +12,7 @@ packages=(
   locales
   fonts-dejavu-core fonts-liberation2
   xvfb xauth imagemagick openbox xdotool x11-utils
+  dbus-daemon dbus-bin dbus-x11 at-spi2-core
   desktop-file-utils appstream lintian dpkg-dev librsvg2-bin
 )
 

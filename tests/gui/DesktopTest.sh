@@ -5,18 +5,31 @@
 # reach the cell, and closing the window during that search ends the
 # program with exit code 0.
 #   DesktopTest.sh ZAPAS_EXECUTABLE PROBE_PLUGIN_DIR
-# Exit code 77 (a skipped test to ctest) when Xvfb, openbox, xdotool or
-# xwininfo is missing.
+# It runs inside a D-Bus session bus of its own, with the accessibility bus
+# on, as a desktop session would have them: whatever bus the caller has is
+# not used, so a bare machine and a desktop one run the same test.
+# Exit code 77 (a skipped test to ctest) when Xvfb, openbox, xdotool,
+# xwininfo, dbus-run-session or the accessibility bus launcher is missing.
 set -u
 exe=$1
 probes=$2
 
-for tool in Xvfb openbox xdotool xwininfo; do
+for tool in Xvfb openbox xdotool xwininfo dbus-run-session dbus-send; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIP: $tool is not installed (scripts/install-deps.sh installs it)"
     exit 77
   fi
 done
+if [[ ! -x /usr/libexec/at-spi-bus-launcher ]]; then
+  echo "SKIP: at-spi2-core is not installed (scripts/install-deps.sh installs it)"
+  exit 77
+fi
+
+# Once more inside a session bus of its own, which ends with the test.
+if [[ ${ZAPAS_DESKTOP_BUS:-} != started ]]; then
+  unset DBUS_SESSION_BUS_ADDRESS
+  exec env ZAPAS_DESKTOP_BUS=started dbus-run-session -- bash "$0" "$@"
+fi
 
 work=$(mktemp -d)
 pids=()
@@ -50,6 +63,11 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$work/display" 
 pids+=($!)
 await '[[ -s $work/display ]]' 100 || { cat "$work/xvfb"; echo "FAIL: Xvfb did not start"; exit 1; }
 export DISPLAY=:$(cat "$work/display")
+# The accessibility bus, started by the session bus on request, switched on
+# as a desktop does when a screen reader runs: Qt then talks AT-SPI to it.
+dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
+  string:org.a11y.Status string:IsEnabled variant:boolean:true >"$work/a11y" 2>&1 ||
+  { cat "$work/a11y"; echo "FAIL: the accessibility bus did not start"; exit 1; }
 : >"$work/out"
 # The tables it keeps and its settings go to the work folder, not the user's.
 XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config \
@@ -92,6 +110,7 @@ expect_soon() {
 
 snapshot
 expect "focus Спрос на газету" "the demand table does not have the focus at the start"
+expect "accessibility on" "the window does not talk to the accessibility bus"
 expect "table Спрос на газету: 0|10|20|30|40|50;" "the demand table does not start with the built-in levels"
 
 # F9 calculates the built-in example.

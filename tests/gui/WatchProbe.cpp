@@ -1,10 +1,12 @@
 // A Qt generic plugin that the desktop test loads into the real program
 // (QT_QPA_GENERIC_PLUGINS=zapaswatch) to see what a user sees, without
 // driving anything: each press of F12 prints the window's tables, its status
-// line and where the keyboard focus is; the end of the message loop prints
+// line, where the keyboard focus is and whether the accessibility bridge is
+// active; the end of the message loop prints
 // "quit". Everything goes to standard output.
 
 #include <QAbstractItemModel>
+#include <QAccessible>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QGenericPlugin>
@@ -56,6 +58,8 @@ void snapshot() {
       break;
     }
   print(QStringLiteral("focus %1").arg(focus));
+  // Whether an assistive technology's bridge (AT-SPI on a desktop) listens.
+  print(QStringLiteral("accessibility %1").arg(QAccessible::isActive() ? QStringLiteral("on") : QStringLiteral("off")));
   print(QStringLiteral("end"));
 }
 

@@ -53,6 +53,9 @@ struct RoundTrip {
   std::function<void(TCaseTables &)> edit;
 };
 
+// Rows print as their names, in test names and in failure messages alike.
+void PrintTo(const RoundTrip &Row, std::ostream *Out) { *Out << Row.name; }
+
 class CaseRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
 
 TEST_P(CaseRoundTrip, SavedTextsComeBackExactly) {
@@ -154,6 +157,8 @@ struct BadFile {
   std::function<QByteArray(QByteArray)> contents;
   const char *fault; // a phrase of the message
 };
+
+void PrintTo(const BadFile &Row, std::ostream *Out) { *Out << Row.name; }
 
 class CaseBadFile : public ::testing::TestWithParam<BadFile> {};
 
