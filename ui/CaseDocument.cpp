@@ -1,4 +1,5 @@
 #include "ui/CaseDocument.h"
+#include "ui/UserSettings.h"
 
 #include "platform/Application.h"
 #include "platform/Exceptions.h"
@@ -40,10 +41,7 @@ template <class Visit> void forEachCell(const TCaseGrids &Grids, Visit &&visit) 
       visit(Grids.Results, c + 1, r + 1, [r, c](TCaseTables &T) -> QString & { return T.Results[r][c]; });
 }
 
-// The program's settings file, named the same in tests and in use.
-std::unique_ptr<QSettings> settings() {
-  return std::make_unique<QSettings>(QSettings::UserScope, QStringLiteral("zapas"), QStringLiteral("zapas"));
-}
+std::unique_ptr<QSettings> settings() { return UserSettings(); }
 
 const QString RecentKey = QStringLiteral("recentFiles");
 
