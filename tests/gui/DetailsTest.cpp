@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QLabel>
 #include <QLineSeries>
+#include <QScatterSeries>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -65,6 +66,12 @@ QList<QLineSeries *> lineSeries(QChartView *view) {
     if (auto *line = qobject_cast<QLineSeries *>(series))
       out << line;
   return out;
+}
+
+// Where the pointer goes to point at Value of Series, Off pixels beside it.
+QPoint pointerAt(QChartView *view, QAbstractSeries *series, const QPointF &value, QPoint off = {}) {
+  const QPointF inChart = view->chart()->mapToPosition(value, series);
+  return view->mapFromScene(view->chart()->mapToScene(inChart)) + off;
 }
 
 // The pages of a PDF, counted by their page objects.
@@ -224,14 +231,18 @@ private slots:
       QCOMPARE(profit[t]->at(best).y(), 45.299199999999999);
       QCOMPARE(profit[t]->pointsConfiguration().size(), 1);
     }
-    const QList<QLineSeries *> demand = lineSeries(details_->chartView(DetailsWindow::ChartKind::Demand));
-    QCOMPARE(demand.size(), 3);
-    for (QLineSeries *series : demand)
-      QCOMPARE(series->count(), 6);
-    QCOMPARE(demand[0]->at(2), QPointF(20, 37));
+    // The demand distributions are no curves: their series only name the
+    // titles, the stems are drawn apart.
+    QChart *demand = details_->chartView(DetailsWindow::ChartKind::Demand)->chart();
+    QCOMPARE(demand->series().size(), 3);
+    for (int t = 0; t < TitleCount; ++t) {
+      QVERIFY(qobject_cast<QScatterSeries *>(demand->series()[t]));
+      QCOMPARE(demand->series()[t]->name(), profit[t]->name());
+    }
 
-    // Values on hover, with the window's separator.
-    emit profit[0]->hovered(QPointF(31.2, 45.0), true);
+    // Values of the point under the pointer, with the window's separator.
+    QChartView *view = details_->chartView(DetailsWindow::ChartKind::Profit);
+    QTest::mouseMove(view->viewport(), pointerAt(view, profit[0], QPointF(31, 45.2992), QPoint(3, -2)));
     QCOMPARE(details_->hoverText(), QStringLiteral("Известия: запас 31 экз., итого ") + num("45,2992"));
   }
 
@@ -377,9 +388,7 @@ private slots:
     show(form_->lastCalculation()->Problem, form_->lastCalculation()->Plan);
     auto today = [] { return QLocale(QLocale::Russian).toString(QDate::currentDate(), QStringLiteral("d MMMM yyyy")); };
     const QString before = today();
-    QTextDocument document;
-    details_->fillReport(document);
-    const QString text = document.toPlainText();
+    const QString text = Report::Texts(details_->report()).join(QLatin1Char('\n'));
     QVERIFY(text.contains(before) || text.contains(today()));
     for (const QString &part : {QStringLiteral("Цены на газету"), QStringLiteral("Спрос на газету"),
                                 QStringLiteral("Итоги"), QStringLiteral("Разбор плана"), QStringLiteral("Лучшие планы"),
@@ -389,11 +398,10 @@ private slots:
       QVERIFY2(text.contains(part), qPrintable(part));
     // The result table as the main window shows it, and both charts drawn.
     QVERIFY(text.contains(QString::fromStdString(form_->resultlist->Cells[3][2])));
-    for (const char *chart : {"chart://profit", "chart://demand"}) {
-      const QImage image = document.resource(QTextDocument::ImageResource, QUrl(QString::fromLatin1(chart))).value<QImage>();
-      QVERIFY(!image.isNull());
-      QVERIFY(image.width() >= 600);
-    }
+    int drawings = 0;
+    for (const Report::TBlock &block : details_->report().Blocks)
+      drawings += block.Kind == Report::TBlock::Drawing && block.Picture.Paint;
+    QCOMPARE(drawings, 2);
   }
 
   void reportToAnUnwritablePlaceSaysWhy() {
