@@ -237,7 +237,10 @@ DetailsWindow::DetailsWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
   warningTable_->setObjectName(QStringLiteral("warningTable"));
   warningTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
   warningTable_->setHorizontalHeaderLabels({QStringLiteral("Что замечено"), QStringLiteral("Ячейка")});
-  warningTable_->horizontalHeader()->setStretchLastSection(true);
+  // The cell column as wide as its texts, the warnings in the rest of the
+  // width, wrapped at their words where they are longer.
+  warningTable_->setWordWrap(true);
+  warningTable_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
   connect(warningTable_, &QTableWidget::itemActivated, this,
           [this](QTableWidgetItem *cell) { activateWarning(cell->row()); });
   warningBox->addWidget(warningTable_, 1);
