@@ -78,11 +78,13 @@ public:
   StemsItem(QChart *chart, std::vector<TStem> stems, std::vector<QAbstractSeries *> series)
       : QGraphicsItem(chart), chart_(chart), stems_(std::move(stems)), series_(std::move(series)) {
     setZValue(10);
-    QObject::connect(chart, &QChart::plotAreaChanged, chart, [this](const QRectF &) {
+    following_ = QObject::connect(chart, &QChart::plotAreaChanged, chart, [this](const QRectF &) {
       prepareGeometryChange();
       update();
     });
   }
+  // The chart deletes its items before it stops sending signals.
+  ~StemsItem() override { QObject::disconnect(following_); }
 
   int type() const override { return StemsType; }
   QRectF boundingRect() const override { return chart_->plotArea().adjusted(-8, -8, 8, 8); }
@@ -148,6 +150,7 @@ private:
   }
 
   QChart *chart_;
+  QMetaObject::Connection following_;
   std::vector<TStem> stems_;
   std::vector<QAbstractSeries *> series_;
 };
