@@ -291,7 +291,7 @@ void layOutTicks(QChart *chart, const TRanges &ranges, QSizeF plot) {
   x->setTickAnchor(0);
   x->setTickInterval(xStep);
 
-  const int yTicks = std::max(2, static_cast<int>(plot.height() / (yMetrics.height() * 2.2)) + 1);
+  const int yTicks = std::max(2, static_cast<int>(plot.height() / (yMetrics.height() * 3.0)) + 1);
   const double low = ranges.FromZero ? std::min(0.0, ranges.MinY) : ranges.MinY;
   const double yStep = ChartScale::AxisStep(low, ranges.MaxY, yTicks, false);
   y->setRange(ChartScale::RoundDown(low, yStep), ChartScale::RoundUp(ranges.MaxY, yStep));
