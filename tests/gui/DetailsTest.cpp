@@ -2,6 +2,7 @@
 // switching, the charts, the warnings, copying, the report and the pictures.
 
 #include "GuiTestSupport.h"
+#include "OwnSettings.h"
 
 #include "model/PlanReport.h"
 #include "platform/Grids.h"
@@ -9,6 +10,7 @@
 #include "ui/CalculationHelp.h"
 #include "ui/DetailsWindow.h"
 #include "ui/Unit1.h"
+#include "ui/UserSettings.h"
 
 #include <QApplication>
 #include <QChart>
@@ -116,8 +118,13 @@ class DetailsTest : public QObject {
   }
 
 private slots:
-  void initTestCase() { qRegisterMetaType<TStringGrid *>(); }
+  void initTestCase() {
+    UseOwnSettings();
+    qRegisterMetaType<TStringGrid *>();
+  }
   void init() {
+    // Each test's window at the size it is given, not the last one's.
+    UserSettings()->clear();
     form_ = std::make_unique<TForm1>();
     form_->DoCreate();
     details_ = std::make_unique<DetailsWindow>();

@@ -5,6 +5,7 @@
 // example, of the page layout and of the charts' axis steps.
 
 #include "GuiTestSupport.h"
+#include "OwnSettings.h"
 
 #include "model/StockModel.h"
 #include "tests/support/ExampleProblem.h"
@@ -113,7 +114,10 @@ class ReportTest : public QObject {
   Q_OBJECT
 
 private slots:
-  void initTestCase() { qRegisterMetaType<TStringGrid *>(); }
+  void initTestCase() {
+    UseOwnSettings();
+    qRegisterMetaType<TStringGrid *>();
+  }
 
   void splitsColumnsIntoPageWideParts_data() {
     QTest::addColumn<Widths>("widths");

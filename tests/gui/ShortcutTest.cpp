@@ -5,6 +5,7 @@
 // platform's Delete also holds Ctrl+D).
 
 #include "GuiTestSupport.h"
+#include "OwnSettings.h"
 
 #include "platform/GridRange.h"
 #include "tests/support/ExampleProblem.h"
@@ -102,7 +103,10 @@ class ShortcutTest : public QObject {
   }
 
 private slots:
-  void initTestCase() { qRegisterMetaType<TStringGrid *>(); }
+  void initTestCase() {
+    UseOwnSettings();
+    qRegisterMetaType<TStringGrid *>();
+  }
   void init() {
     // Regression: Qt said "Ambiguous shortcut overload: Ctrl+D", and Ctrl+D
     // did nothing.

@@ -5,6 +5,7 @@
 // is fitted into a screen, by example.
 
 #include "GuiTestSupport.h"
+#include "OwnSettings.h"
 
 #include "tests/support/ExampleProblem.h"
 #include "ui/CalculationHelp.h"
@@ -70,6 +71,7 @@ class WindowPlaceTest : public QObject {
 
 private slots:
   void initTestCase() {
+    UseOwnSettings();
     if (available().size() != QSize(1024, 600))
       QSKIP("the screen is not the small one of SmallScreen.json (QT_QPA_PLATFORM=offscreen:configfile=...)");
   }
