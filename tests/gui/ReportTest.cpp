@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -243,7 +244,22 @@ private slots:
     for (const auto &[word, count] : expected)
       QVERIFY2(printed[word] >= count,
                qPrintable(QStringLiteral("«%1»: %2 times of %3").arg(word).arg(printed[word]).arg(count)));
+    // And, apart from what the report says it prints, every cell of the
+    // main window's tables and of the window's own.
     QVERIFY(printed[QString::number(problem.Level[levels - 1])] >= 1);
+    QStringList cells;
+    for (const TStringGrid *grid : {form.pricelist, form.demandlist, form.resultlist})
+      for (int r = 0; r < grid->RowCount(); ++r)
+        for (int c = 0; c < grid->ColCount(); ++c)
+          cells << QString::fromStdString(grid->GetCell(c, r));
+    for (QTableWidget *table : {details.planTable(), details.topTable(), details.noSwitchTable(), details.warningTable()})
+      for (int r = 0; r < table->rowCount(); ++r)
+        for (int c = 0; c < table->columnCount(); ++c)
+          if (table->item(r, c))
+            cells << table->item(r, c)->text();
+    for (const QString &cell : cells)
+      for (const QString &word : wordsOf(cell))
+        QVERIFY2(printed[word] >= 1, qPrintable(word));
 
     // No word with letters that is not a whole word of the report: no piece
     // of a broken word.
