@@ -14,6 +14,7 @@ packages=(
   xvfb xauth imagemagick openbox xdotool x11-utils
   dbus-daemon dbus-bin dbus-x11 at-spi2-core
   desktop-file-utils appstream lintian dpkg-dev librsvg2-bin
+  poppler-utils
 )
 
 missing=()

@@ -2,7 +2,10 @@
 
 #include "platform/NumberText.h"
 #include "ui/ReportText.h"
+#include "ui/UserSettings.h"
 
+#include <QAction>
+#include <QCloseEvent>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -80,7 +83,8 @@ QString calculationHelpHtml(char separator) {
 <h2>Окно «Подробности расчёта»</h2>
 <p>«Расчёт» → «Подробности…» (Ctrl+D) показывает разбор плана из таблицы «Итоги», десять лучших планов, сравнение
 с планом без переключения, графики прибыли и спроса и замечания к данным. Любую таблицу можно скопировать
-(Ctrl+C) и вставить в электронную таблицу; «Сохранить отчёт…» записывает всё в один PDF с датой.</p>
+(Ctrl+C) и вставить в электронную таблицу; «Сохранить отчёт…» (Ctrl+P) записывает всё в один PDF с датой.
+Esc закрывает это окно и окно «Подробности расчёта».</p>
 </body></html>)");
   const QString sep{QChar(QLatin1Char(separator))};
   return html.arg(sep, sep.toHtmlEscaped())
@@ -98,7 +102,37 @@ CalculationHelpWindow::CalculationHelpWindow(QWidget *parent) : QWidget(parent, 
   browser_ = new QTextBrowser(this);
   browser_->setOpenLinks(false);
   layout->addWidget(browser_);
+  auto *closeAction = new QAction(QStringLiteral("Закрыть"), this);
+  closeAction->setShortcuts(QKeySequence::keyBindings(QKeySequence::Cancel));
+  connect(closeAction, &QAction::triggered, this, &QWidget::close);
+  addAction(closeAction);
   showPage();
+}
+
+namespace {
+
+const QString PlaceKey = QStringLiteral("help");
+
+} // namespace
+
+CalculationHelpWindow::~CalculationHelpWindow() {
+  if (placed_ && isVisible())
+    KeepWindowPlace(this, PlaceKey);
+}
+
+void CalculationHelpWindow::showEvent(QShowEvent *event) {
+  if (!placed_)
+    RestoreWindowPlace(this, PlaceKey);
+  else
+    FitIntoScreen(this);
+  placed_ = true;
+  QWidget::showEvent(event);
+}
+
+void CalculationHelpWindow::closeEvent(QCloseEvent *event) {
+  if (placed_)
+    KeepWindowPlace(this, PlaceKey);
+  QWidget::closeEvent(event);
 }
 
 void CalculationHelpWindow::showPage() { browser_->setHtml(calculationHelpHtml(DecimalSeparator())); }

@@ -1,7 +1,9 @@
 #pragma once
 
 // "Как считается": a page that explains the tables, the model and the
-// search, and works the built-in example through.
+// search, and works the built-in example through. Esc closes it, as it
+// closes the details window; it keeps its size and place between sessions,
+// fitted into the screen.
 
 #include <QString>
 #include <QWidget>
@@ -15,10 +17,16 @@ class CalculationHelpWindow : public QWidget {
   Q_OBJECT
 public:
   explicit CalculationHelpWindow(QWidget *parent = nullptr);
+  ~CalculationHelpWindow() override;
   // Fills the page again with the decimal separator in force, and shows it.
   void showPage();
   QTextBrowser *browser() const { return browser_; }
 
+protected:
+  void showEvent(QShowEvent *event) override;
+  void closeEvent(QCloseEvent *event) override;
+
 private:
   QTextBrowser *browser_ = nullptr;
+  bool placed_ = false;
 };

@@ -4,49 +4,40 @@
 #include "platform/Float.h"
 #include "platform/Grids.h"
 #include "platform/NumberText.h"
+#include "ui/DetailsParts.h"
 #include "ui/ReportText.h"
+#include "ui/UserSettings.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QBuffer>
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
-#include <QCursor>
-#include <QDateTime>
-#include <QFile>
-#include <QFileDialog>
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineSeries>
 #include <QLocale>
-#include <QMessageBox>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPushButton>
 #include <QSplitter>
-#include <QSvgGenerator>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTextDocument>
 #include <QTimer>
-#include <QToolTip>
-#include <QValueAxis>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <limits>
-#include <map>
 
+using namespace DetailsParts;
 using ReportText::titleName;
 
 namespace {
 
-// The size charts are drawn at in the report and in saved pictures.
-constexpr int ExportWidth = 900;
-constexpr int ExportHeight = 520;
+const QString PlaceKey = QStringLiteral("details");
+// The property of a note's label that holds the note without its on-screen
+// hint.
+const char *const NoteProperty = "reportText";
 
 // A read-only table whose cells copy as tab-separated text.
 class CopyTable : public QTableWidget {
@@ -73,83 +64,6 @@ QTableWidgetItem *item(const QString &text, const QString &tip = QString(), bool
   if (!tip.isEmpty())
     cell->setToolTip(tip);
   return cell;
-}
-
-QString headerText(const QTableWidget *table, Qt::Orientation orientation, int section) {
-  const QTableWidgetItem *header =
-      orientation == Qt::Horizontal ? table->horizontalHeaderItem(section) : table->verticalHeaderItem(section);
-  return header ? header->text() : QString::number(section + 1);
-}
-
-QString cellText(const QTableWidget *table, int row, int col) {
-  const QTableWidgetItem *cell = table->item(row, col);
-  return cell ? cell->text() : QString();
-}
-
-// Tabs and line breaks would break the copied table's shape.
-QString flat(QString text) {
-  text.replace(QLatin1Char('\t'), QLatin1Char(' '));
-  text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-  return text;
-}
-
-QString htmlTable(const std::vector<std::vector<QString>> &rows, bool headerRow, bool headerCol) {
-  QString html = QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">");
-  for (size_t r = 0; r < rows.size(); ++r) {
-    html += QStringLiteral("<tr>");
-    for (size_t c = 0; c < rows[r].size(); ++c) {
-      const bool head = (headerRow && r == 0) || (headerCol && c == 0);
-      const QString tag = head ? QStringLiteral("th") : QStringLiteral("td");
-      const QString align = head ? QString() : QStringLiteral(" align=\"right\"");
-      html += QStringLiteral("<%1%2>%3</%1>").arg(tag, align, rows[r][c].toHtmlEscaped());
-    }
-    html += QStringLiteral("</tr>");
-  }
-  return html + QStringLiteral("</table>");
-}
-
-std::vector<std::vector<QString>> widgetRows(const QTableWidget *table) {
-  std::vector<std::vector<QString>> rows;
-  std::vector<QString> head{QString()};
-  for (int c = 0; c < table->columnCount(); ++c)
-    head.push_back(headerText(table, Qt::Horizontal, c));
-  rows.push_back(head);
-  for (int r = 0; r < table->rowCount(); ++r) {
-    std::vector<QString> row{headerText(table, Qt::Vertical, r)};
-    for (int c = 0; c < table->columnCount(); ++c)
-      row.push_back(cellText(table, r, c));
-    rows.push_back(row);
-  }
-  return rows;
-}
-
-std::vector<std::vector<QString>> gridRows(const TStringGrid *grid) {
-  std::vector<std::vector<QString>> rows;
-  for (int r = 0; r < grid->RowCount(); ++r) {
-    std::vector<QString> row;
-    for (int c = 0; c < grid->ColCount(); ++c)
-      row.push_back(QString::fromStdString(grid->GetCell(c, r)));
-    rows.push_back(row);
-  }
-  return rows;
-}
-
-// The captions of the three boxes of the main window.
-const char *const PricesCaption = "Цены на газету";
-const char *const DemandCaption = "Спрос на газету";
-const char *const ResultsCaption = "Итоги";
-
-// The demand distribution of a title: the normalised frequencies by level,
-// levels in order, equal levels together.
-std::vector<std::pair<int32_t, double>> distribution(const TStockProblem &problem, int t) {
-  std::map<int32_t, long double> byLevel;
-  const int count = std::clamp<int32_t>(problem.LevelCount, 0, MaxLevelCount);
-  for (int k = 0; k < count; ++k)
-    byLevel[problem.Level[k]] += problem.Frequency[t][k];
-  std::vector<std::pair<int32_t, double>> points;
-  for (const auto &[level, frequency] : byLevel)
-    points.emplace_back(level, static_cast<double>(frequency));
-  return points;
 }
 
 // The plan's breakdown, row by row.
@@ -303,14 +217,15 @@ DetailsWindow::DetailsWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
     auto *holder = new QWidget(splitter);
     auto *box = new QVBoxLayout(holder);
     box->setContentsMargins(0, 0, 0, 0);
-    view = new QChartView(holder);
+    view = makeChartView(
+        holder, [this, kind](QChart *chart, const QPointF &place) { hoverAt(kind, chart, place); });
     view->setRenderHint(QPainter::Antialiasing);
     view->setMinimumSize(240, 200);
     view->setObjectName(kind == ChartKind::Profit ? QStringLiteral("profitChart") : QStringLiteral("demandChart"));
     box->addWidget(view, 1);
     auto *save = new QPushButton(QStringLiteral("Сохранить график…"), holder);
     save->setToolTip(QStringLiteral("Записать этот график в файл PNG или SVG"));
-    connect(save, &QPushButton::clicked, this, [this, kind] { saveChartAsked(kind); });
+    connect(save, &QPushButton::clicked, this, [this, kind] { askSaveChart(kind); });
     box->addWidget(save, 0, Qt::AlignLeft);
     splitter->addWidget(holder);
   };
@@ -322,7 +237,10 @@ DetailsWindow::DetailsWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
   warningTable_->setObjectName(QStringLiteral("warningTable"));
   warningTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
   warningTable_->setHorizontalHeaderLabels({QStringLiteral("Что замечено"), QStringLiteral("Ячейка")});
-  warningTable_->horizontalHeader()->setStretchLastSection(true);
+  // The cell column as wide as its texts, the warnings in the rest of the
+  // width, wrapped at their words where they are longer.
+  warningTable_->setWordWrap(true);
+  warningTable_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
   connect(warningTable_, &QTableWidget::itemActivated, this,
           [this](QTableWidgetItem *cell) { activateWarning(cell->row()); });
   warningBox->addWidget(warningTable_, 1);
@@ -335,22 +253,33 @@ DetailsWindow::DetailsWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
   profitView_->setAccessibleName(QStringLiteral("График прибыли"));
   demandView_->setAccessibleName(QStringLiteral("Распределение спроса"));
 
-  auto *buttons = new QHBoxLayout;
-  reportButton_ = new QPushButton(QStringLiteral("Сохранить отчёт…"), this);
-  reportButton_->setToolTip(QStringLiteral("Записать таблицы, подробности и графики в один файл PDF (Ctrl+S)"));
-  reportButton_->setShortcut(QKeySequence::Save);
-  connect(reportButton_, &QPushButton::clicked, this, &DetailsWindow::askSaveReport);
-  buttons->addWidget(reportButton_);
-  buttons->addStretch(1);
-  auto *close = new QPushButton(QStringLiteral("Закрыть"), this);
-  connect(close, &QPushButton::clicked, this, &QWidget::close);
-  buttons->addWidget(close);
-  layout->addLayout(buttons);
-
-  auto *help = new QAction(this);
+  // The window's keys: each means here what it means in the main window,
+  // and no key means two things.
+  saveReportAction_ = new QAction(QStringLiteral("Сохранить отчёт…"), this);
+  saveReportAction_->setShortcut(saveReportKey());
+  connect(saveReportAction_, &QAction::triggered, this, &DetailsWindow::askSaveReport);
+  addAction(saveReportAction_);
+  auto *closeAction = new QAction(QStringLiteral("Закрыть"), this);
+  closeAction->setShortcuts(QKeySequence::keyBindings(QKeySequence::Cancel));
+  connect(closeAction, &QAction::triggered, this, &QWidget::close);
+  addAction(closeAction);
+  auto *help = new QAction(QStringLiteral("Как считается"), this);
   help->setShortcuts(QKeySequence::keyBindings(QKeySequence::HelpContents));
   connect(help, &QAction::triggered, this, &DetailsWindow::helpRequested);
   addAction(help);
+
+  auto *buttons = new QHBoxLayout;
+  reportButton_ = new QPushButton(saveReportAction_->text(), this);
+  reportButton_->setToolTip(QStringLiteral("Записать таблицы, подробности и графики в один файл PDF (%1)")
+                                .arg(saveReportKey().toString(QKeySequence::NativeText)));
+  connect(reportButton_, &QPushButton::clicked, saveReportAction_, &QAction::trigger);
+  buttons->addWidget(reportButton_);
+  buttons->addStretch(1);
+  auto *close = new QPushButton(closeAction->text(), this);
+  close->setToolTip(QStringLiteral("Закрыть окно (%1)").arg(closeAction->shortcut().toString(QKeySequence::NativeText)));
+  connect(close, &QPushButton::clicked, closeAction, &QAction::trigger);
+  buttons->addWidget(close);
+  layout->addLayout(buttons);
 
   progressTimer_ = new QTimer(this);
   progressTimer_->setInterval(50);
@@ -360,7 +289,12 @@ DetailsWindow::DetailsWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
   clearCalculation();
 }
 
-DetailsWindow::~DetailsWindow() { joinWorker(); }
+DetailsWindow::~DetailsWindow() {
+  // The program ends with the window open: its place is kept all the same.
+  if (isVisible())
+    keepPlace();
+  joinWorker();
+}
 
 void DetailsWindow::setTables(TStringGrid *prices, TStringGrid *demand, TStringGrid *results) {
   prices_ = prices;
@@ -428,6 +362,7 @@ void DetailsWindow::updateState() {
   const bool warn = !shown_ || shown_->Cancelled || tablesChanged_;
   state_->setStyleSheet(warn ? QStringLiteral("font-weight: bold") : QString());
   reportButton_->setEnabled(shown_.has_value());
+  saveReportAction_->setEnabled(shown_.has_value());
 }
 
 void DetailsWindow::fillPlan() {
@@ -446,12 +381,12 @@ void DetailsWindow::fillPlan() {
   }
 
   if (!shown_) {
-    planNote_->setText(QStringLiteral("Нет расчёта."));
+    setNote(planNote_, QStringLiteral("Нет расчёта."));
     planTable_->setRowCount(0);
     return;
   }
   if (!shown_->Plan) {
-    planNote_->setText(QStringLiteral("Ни один план не приносит прибыли с этими таблицами, поэтому таблица «Итоги» "
+    setNote(planNote_, QStringLiteral("Ни один план не приносит прибыли с этими таблицами, поэтому таблица «Итоги» "
                                       "не изменилась. Лучшие из планов с прибылью 0 и меньше — на вкладке «Лучшие планы»."));
     planTable_->setRowCount(0);
     return;
@@ -463,17 +398,18 @@ void DetailsWindow::fillPlan() {
   try {
     report = ReportPlan(shown_->Problem, plan);
   } catch (const Exception &e) {
-    planNote_->setText(QStringLiteral("План нельзя разобрать: %1.").arg(QString::fromStdString(e.Message)));
+    setNote(planNote_, QStringLiteral("План нельзя разобрать: %1.").arg(QString::fromStdString(e.Message)));
     planTable_->setRowCount(0);
     return;
   }
-  planNote_->setText(
-      QStringLiteral("План из таблицы «Итоги»: %1, %2 и %3 экз. Количества — средние за день по частотам спроса; "
-                     "деньги — в тех же единицах, что цены. Спрос, уходящий от распроданной газеты, предлагается "
-                     "целиком каждой из двух других газет. Подсказки строк объясняют каждую строку.")
-          .arg(plan.Stock[0])
-          .arg(plan.Stock[1])
-          .arg(plan.Stock[2]));
+  setNote(planNote_,
+          QStringLiteral("План из таблицы «Итоги»: %1, %2 и %3 экз. Количества — средние за день по частотам спроса; "
+                         "деньги — в тех же единицах, что цены. Спрос, уходящий от распроданной газеты, предлагается "
+                         "целиком каждой из двух других газет.")
+              .arg(plan.Stock[0])
+              .arg(plan.Stock[1])
+              .arg(plan.Stock[2]),
+          QStringLiteral("Подсказки строк объясняют каждую строку."));
 
   for (int r = 0; r < PlanRowCount; ++r) {
     const TRowKind kind = PlanRows[r].Kind;
@@ -518,7 +454,7 @@ void DetailsWindow::fillWarnings() {
   warningTable_->clearContents();
   if (!shown_) {
     warningTable_->setRowCount(0);
-    warningNote_->setText(QStringLiteral("Нет расчёта."));
+    setNote(warningNote_, QStringLiteral("Нет расчёта."));
     return;
   }
   const std::vector<TInputWarning> &warnings = shown_->Warnings;
@@ -531,25 +467,27 @@ void DetailsWindow::fillWarnings() {
     warningTable_->setItem(r, 0, item(ReportText::warningText(warnings[size_t(r)]), tip, false));
     warningTable_->setItem(r, 1, item(where, tip, false));
   }
-  warningNote_->setText(
-      warnings.empty()
-          ? QStringLiteral("В данных не замечено ничего необычного.")
-          : QStringLiteral("Замечаний: %1. Это допустимые данные, которые, возможно, введены не так, как задумано; "
-                           "расчёт они не меняют. Двойной щелчок по замечанию переходит к его ячейке.")
-                .arg(warnings.size()));
+  if (warnings.empty())
+    setNote(warningNote_, QStringLiteral("В данных не замечено ничего необычного."));
+  else
+    setNote(warningNote_,
+            QStringLiteral("Замечаний: %1. Это допустимые данные, которые, возможно, введены не так, как задумано; "
+                           "расчёт они не меняют.")
+                .arg(warnings.size()),
+            QStringLiteral("Двойной щелчок по замечанию переходит к его ячейке."));
 }
 
 QString DetailsWindow::cellName(const TStringGrid *grid, int col, int row) const {
   if (grid && namer_)
     return namer_(grid, col, row);
-  const char *box = grid == prices_ ? PricesCaption : DemandCaption;
+  const QString box = grid == prices_ ? pricesCaption() : demandCaption();
   auto caption = [grid](int c, int r) { return grid ? QString::fromStdString(grid->GetCell(c, r)) : QString(); };
   if (grid == demand_ || !grid) {
     const QString rowName = row == 0 ? QStringLiteral("Спрос") : titleName(row - 1);
-    return QStringLiteral("«%1», строка «%2», столбец %3").arg(QString::fromUtf8(box), rowName).arg(col);
+    return QStringLiteral("«%1», строка «%2», столбец %3").arg(box, rowName).arg(col);
   }
   return QStringLiteral("«%1», строка «%2», столбец «%3»")
-      .arg(QString::fromUtf8(box), caption(0, row), caption(col, 0));
+      .arg(box, caption(0, row), caption(col, 0));
 }
 
 TStringGrid *DetailsWindow::gridOf(int table) const {
@@ -641,7 +579,7 @@ void DetailsWindow::updateProgress() {
   const QLocale locale;
   const uint64_t total = job_->Control.Total();
   const QString totalText = total == UINT64_MAX ? QStringLiteral("более 1,8·10¹⁹") : locale.toString(total);
-  topNote_->setText(QStringLiteral("Идёт поиск лучших планов: проверено %1 из %2.")
+  setNote(topNote_, QStringLiteral("Идёт поиск лучших планов: проверено %1 из %2.")
                         .arg(locale.toString(job_->Control.Examined()), totalText));
 }
 
@@ -649,19 +587,21 @@ void DetailsWindow::fillAnalysis() {
   const char sep = shown_ ? shown_->Separator : '.';
   QStringList columns;
   for (int t = 0; t < TitleCount; ++t)
-    columns << QStringLiteral("Запас: %1").arg(titleName(t));
+    columns << QStringLiteral("Запас:\n%1").arg(titleName(t));
   for (int t = 0; t < TitleCount; ++t)
-    columns << QStringLiteral("Прибыль: %1").arg(titleName(t));
-  columns << QStringLiteral("Итого") << QStringLiteral("Меньше лучшего на");
+    columns << QStringLiteral("Прибыль:\n%1").arg(titleName(t));
+  // Captions over two lines, so that the columns are as narrow as their
+  // figures and the table fits the window.
+  columns << QStringLiteral("Итого") << QStringLiteral("Меньше\nлучшего на");
   topTable_->clearContents();
   topTable_->setColumnCount(static_cast<int>(columns.size()));
   topTable_->setHorizontalHeaderLabels(columns);
   topTable_->setRowCount(0);
 
   if (!shown_) {
-    topNote_->setText(QStringLiteral("Нет расчёта."));
+    setNote(topNote_, QStringLiteral("Нет расчёта."));
   } else if (!analysisReady_) {
-    topNote_->setText(QStringLiteral("Идёт поиск лучших планов…"));
+    setNote(topNote_, QStringLiteral("Идёт поиск лучших планов…"));
   } else if (analysis_.Error && analysis_.Top.empty()) {
     QString message = QStringLiteral("ошибка");
     try {
@@ -670,7 +610,7 @@ void DetailsWindow::fillAnalysis() {
       message = QString::fromUtf8(e.what());
     } catch (...) {
     }
-    topNote_->setText(QStringLiteral("Поиск остановлен ошибкой: %1.").arg(message));
+    setNote(topNote_, QStringLiteral("Поиск остановлен ошибкой: %1.").arg(message));
   } else {
     const std::vector<TRankedPlan> &top = analysis_.Top;
     topTable_->setRowCount(static_cast<int>(top.size()));
@@ -685,8 +625,8 @@ void DetailsWindow::fillAnalysis() {
           StoreDouble(static_cast<long double>(top.front().Outcome.Total) - static_cast<long double>(ranked.Outcome.Total));
       topTable_->setItem(r, 2 * TitleCount + 1, item(ReportText::money(behind, sep)));
     }
-    topNote_->setText(
-        (analysis_.TopStopped ? QStringLiteral("Поиск прерван: лучшие из проверенных планов. ")
+    setNote(topNote_,
+            (analysis_.TopStopped ? QStringLiteral("Поиск прерван: лучшие из проверенных планов. ")
                               : QStringLiteral("Лучшие планы из всех, что перебирает «=». ")) +
         QStringLiteral("Прибыль и итог — как в таблице «Итоги»; отставание от лучшего — с 4 знаками."));
   }
@@ -698,7 +638,7 @@ void DetailsWindow::fillNoSwitch() {
   const char sep = shown_ ? shown_->Separator : '.';
   noSwitchTable_->clearContents();
   noSwitchTable_->setHorizontalHeaderLabels(
-      {QStringLiteral("С переключением"), QStringLiteral("Без переключения"), QStringLiteral("Разница")});
+      {QStringLiteral("С\nпереключением"), QStringLiteral("Без\nпереключения"), QStringLiteral("Разница")});
   QStringList rows;
   for (int t = 0; t < TitleCount; ++t)
     rows << QStringLiteral("Запас: %1").arg(titleName(t));
@@ -709,12 +649,12 @@ void DetailsWindow::fillNoSwitch() {
   noSwitchTable_->setVerticalHeaderLabels(rows);
 
   if (!shown_) {
-    noSwitchNote_->setText(QStringLiteral("Нет расчёта."));
+    setNote(noSwitchNote_, QStringLiteral("Нет расчёта."));
     noSwitchTable_->setRowCount(0);
     return;
   }
   if (!analysisReady_ || !analysis_.NoSwitchDone) {
-    noSwitchNote_->setText(analysisReady_ ? QStringLiteral("Сравнение не получено: поиск остановлен ошибкой.")
+    setNote(noSwitchNote_, analysisReady_ ? QStringLiteral("Сравнение не получено: поиск остановлен ошибкой.")
                                           : QStringLiteral("Идёт поиск лучшего плана без переключения…"));
     noSwitchTable_->setRowCount(0);
     return;
@@ -755,346 +695,39 @@ void DetailsWindow::fillNoSwitch() {
               .arg(ReportText::money(worth, sep));
   if (shown_->Cancelled || analysis_.NoSwitchStopped)
     note += QStringLiteral(" Расчёт был прерван, поэтому планы — лучшие из проверенных.");
-  noSwitchNote_->setText(note);
-}
-
-QChart *DetailsWindow::makeChart(ChartKind kind, int pixels) const {
-  auto *chart = new QChart;
-  chart->legend()->setAlignment(Qt::AlignBottom);
-  chart->setMargins(QMargins(4, 4, 4, 4));
-  const char sep = shown_ ? shown_->Separator : '.';
-  chart->setLocalizeNumbers(true);
-  chart->setLocale(sep == ',' ? QLocale(QLocale::Russian) : QLocale::c());
-  auto *x = new QValueAxis(chart);
-  auto *y = new QValueAxis(chart);
-  chart->addAxis(x, Qt::AlignBottom);
-  chart->addAxis(y, Qt::AlignLeft);
-  x->setLabelFormat(QStringLiteral("%.0f"));
-  y->setLabelFormat(QStringLiteral("%.6g"));
-
-  if (kind == ChartKind::Profit) {
-    chart->setTitle(QStringLiteral("Итог, если менять запас одной газеты (другие — как в плане)"));
-    x->setTitleText(QStringLiteral("Запас газеты, экз."));
-    y->setTitleText(QStringLiteral("Итого, прибыль за день"));
-  } else {
-    chart->setTitle(QStringLiteral("Распределение спроса"));
-    x->setTitleText(QStringLiteral("Спрос, экз. в день"));
-    y->setTitleText(QStringLiteral("Доля дней, %"));
-  }
-  if (!shown_)
-    return chart;
-
-  double minX = 0, maxX = 1, minY = 0, maxY = 1;
-  bool any = false;
-  for (int t = 0; t < TitleCount; ++t) {
-    auto *series = new QLineSeries(chart);
-    series->setName(titleName(t));
-    QList<QPointF> points;
-    int marked = -1;
-    if (kind == ChartKind::Profit) {
-      const std::vector<TCurvePoint> curve = ThinCurve(analysis_.Curve[t], std::max(pixels, 4));
-      const int32_t best = analysis_.CurvePlan ? analysis_.CurvePlan->Stock[t] : -1;
-      for (const TCurvePoint &point : curve) {
-        if (point.Stock == best)
-          marked = static_cast<int>(points.size());
-        points.append(QPointF(point.Stock, point.Total));
-      }
-    } else {
-      series->setPointsVisible(true);
-      for (const auto &[level, frequency] : distribution(shown_->Problem, t))
-        points.append(QPointF(level, frequency));
-    }
-    series->replace(points);
-    if (marked >= 0) {
-      series->setPointConfiguration(marked, {{QXYSeries::PointConfiguration::Visibility, true},
-                                             {QXYSeries::PointConfiguration::Size, 8.0}});
-    }
-    chart->addSeries(series);
-    series->attachAxis(x);
-    series->attachAxis(y);
-    for (const QPointF &p : points) {
-      if (!any) {
-        minX = maxX = p.x();
-        minY = maxY = p.y();
-        any = true;
-      }
-      minX = std::min(minX, p.x());
-      maxX = std::max(maxX, p.x());
-      minY = std::min(minY, p.y());
-      maxY = std::max(maxY, p.y());
-    }
-    auto *self = const_cast<DetailsWindow *>(this);
-    connect(series, &QXYSeries::hovered, self, [self, series, kind, t](const QPointF &point, bool state) {
-      if (!state) {
-        QToolTip::hideText();
-        return;
-      }
-      const char s = self->shown_ ? self->shown_->Separator : '.';
-      // The nearest point of the curve, not the place on the line.
-      QPointF nearest = point;
-      qreal distance = -1;
-      const QList<QPointF> all = series->points();
-      for (const QPointF &p : all) {
-        const qreal d = std::abs(p.x() - point.x());
-        if (distance < 0 || d < distance) {
-          distance = d;
-          nearest = p;
-        }
-      }
-      self->hoverText_ =
-          kind == ChartKind::Profit
-              ? QStringLiteral("%1: запас %2 экз., итого %3")
-                    .arg(titleName(t), ReportText::number(nearest.x(), s), ReportText::number(nearest.y(), s))
-              : QStringLiteral("%1: спрос %2 экз. в %3 % дней")
-                    .arg(titleName(t), ReportText::number(nearest.x(), s), ReportText::number(nearest.y(), s));
-      QToolTip::showText(QCursor::pos(), self->hoverText_);
-    });
-  }
-  if (minX == maxX)
-    maxX = minX + 1;
-  if (minY == maxY)
-    maxY = minY + 1;
-  const double margin = (maxY - minY) * 0.05;
-  x->setRange(minX, maxX);
-  y->setRange(kind == ChartKind::Demand ? std::min(0.0, minY) : minY - margin, maxY + margin);
-  // Round figures on the axes; the stocks' axis keeps its ends, 0 and the
-  // largest level.
-  y->applyNiceNumbers();
-  if (maxX - minX >= 10) {
-    x->setTickType(QValueAxis::TicksDynamic);
-    // 1, 2, 5, 10, 20, 50, ... copies: the first that gives at most 10 ticks.
-    double step = 1;
-    for (int i = 0; (maxX - minX) / step > 10; ++i)
-      step *= i % 3 == 1 ? 2.5 : 2;
-    x->setTickAnchor(0);
-    x->setTickInterval(step);
-  }
-  return chart;
-}
-
-QChartView *DetailsWindow::chartView(ChartKind kind) const {
-  return kind == ChartKind::Profit ? profitView_ : demandView_;
-}
-
-void DetailsWindow::fillCharts() {
-  if (!shown_)
-    chartNote_->setText(QStringLiteral("Нет расчёта."));
-  else if (!analysisReady_)
-    chartNote_->setText(QStringLiteral("Идёт расчёт кривых…"));
-  else
-    chartNote_->setText(QStringLiteral("Наведите указатель на кривую, чтобы увидеть её значения. Отмечен запас "
-                                       "плана, вокруг которого построены кривые."));
-  for (ChartKind kind : {ChartKind::Profit, ChartKind::Demand})
-    rethin(kind);
-}
-
-void DetailsWindow::rethin(ChartKind kind) {
-  QChartView *view = chartView(kind);
-  int pixels = static_cast<int>(view->chart()->plotArea().width());
-  if (pixels <= 0)
-    pixels = std::max(view->width() - 80, 4);
-  QChart *old = view->chart();
-  QChart *chart = makeChart(kind, pixels);
-  thinnedTo_[kind == ChartKind::Profit ? 0 : 1] = pixels;
-  // The profit curves are thinned again when the plot area changes width.
-  if (kind == ChartKind::Profit)
-    connect(chart, &QChart::plotAreaChanged, this, [this](const QRectF &area) {
-      const int width = static_cast<int>(area.width());
-      const int longest = static_cast<int>(std::max({analysis_.Curve[0].size(), analysis_.Curve[1].size(),
-                                                     analysis_.Curve[2].size()}));
-      if (width > 0 && width != thinnedTo_[0] && longest > std::min(width, thinnedTo_[0]))
-        QTimer::singleShot(0, this, [this] { rethin(ChartKind::Profit); });
-    });
-  view->setChart(chart);
-  delete old;
+  setNote(noSwitchNote_, note);
 }
 
 void DetailsWindow::closeEvent(QCloseEvent *event) {
   // Nobody waits for the best plans of a closed window.
   stopAnalysis();
+  keepPlace();
   QWidget::closeEvent(event);
 }
 
-void DetailsWindow::keyPressEvent(QKeyEvent *event) {
-  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-    close();
-    return;
-  }
-  QWidget::keyPressEvent(event);
+void DetailsWindow::showEvent(QShowEvent *event) {
+  // The first time the size and place kept, then each time within the
+  // screen, which may have changed meanwhile.
+  if (!placed_)
+    RestoreWindowPlace(this, PlaceKey);
+  else
+    FitIntoScreen(this);
+  placed_ = true;
+  QWidget::showEvent(event);
 }
 
-QString DetailsWindow::reportHtml(const QString &profitChart, const QString &demandChart) const {
-  const QLocale russian(QLocale::Russian);
-  QString html = QStringLiteral("<html><body>");
-  html += QStringLiteral("<h1>Проблема запасов: подробности расчёта</h1>");
-  html += QStringLiteral("<p>Отчёт составлен %1.</p>")
-              .arg(russian.toString(QDateTime::currentDateTime(), QStringLiteral("d MMMM yyyy, HH:mm")).toHtmlEscaped());
-  html += QStringLiteral("<p>%1</p>").arg(stateText().toHtmlEscaped());
-
-  auto section = [&html](const QString &title, const QString &body, bool pageBreak = false) {
-    html += pageBreak ? QStringLiteral("<h2 style=\"page-break-before: always\">%1</h2>").arg(title.toHtmlEscaped())
-                      : QStringLiteral("<h2>%1</h2>").arg(title.toHtmlEscaped());
-    html += body;
-  };
-  auto note = [](const QLabel *label) { return QStringLiteral("<p>%1</p>").arg(label->text().toHtmlEscaped()); };
-
-  if (prices_)
-    section(QString::fromUtf8(PricesCaption), htmlTable(gridRows(prices_), true, true));
-  if (demand_)
-    section(QString::fromUtf8(DemandCaption), htmlTable(gridRows(demand_), false, true));
-  if (results_)
-    section(QString::fromUtf8(ResultsCaption), htmlTable(gridRows(results_), true, true));
-  section(QStringLiteral("Разбор плана"),
-          note(planNote_) + (planTable_->rowCount() ? htmlTable(widgetRows(planTable_), true, true) : QString()));
-  section(QStringLiteral("Лучшие планы"),
-          note(topNote_) + (topTable_->rowCount() ? htmlTable(widgetRows(topTable_), true, true) : QString()), true);
-  section(QStringLiteral("Без переключения"),
-          note(noSwitchNote_) +
-              (noSwitchTable_->rowCount() ? htmlTable(widgetRows(noSwitchTable_), true, true) : QString()));
-  std::vector<std::vector<QString>> warnings{{QStringLiteral("Что замечено"), QStringLiteral("Ячейка")}};
-  for (int r = 0; r < warningTable_->rowCount(); ++r)
-    warnings.push_back({cellText(warningTable_, r, 0), cellText(warningTable_, r, 1)});
-  section(QStringLiteral("Проверка данных"),
-          note(warningNote_) + (warnings.size() > 1 ? htmlTable(warnings, true, false) : QString()));
-  section(QStringLiteral("Графики"),
-          note(chartNote_) + QStringLiteral("<p><img src=\"%1\" width=\"600\"></p><p><img src=\"%2\" width=\"600\"></p>")
-                                 .arg(profitChart, demandChart),
-          true);
-  return html + QStringLiteral("</body></html>");
+void DetailsWindow::keepPlace() const {
+  if (placed_)
+    KeepWindowPlace(this, PlaceKey);
 }
 
-namespace {
-
-// Draws a chart at the export size.
-template <class Paint> void drawChart(QChart *chart, Paint &&paint) {
-  QChartView view(chart);
-  view.setRenderHint(QPainter::Antialiasing);
-  view.resize(ExportWidth, ExportHeight);
-  view.setAttribute(Qt::WA_DontShowOnScreen);
-  view.show();
-  QApplication::processEvents();
-  paint(view);
+void DetailsWindow::setNote(QLabel *label, const QString &text, const QString &hint) {
+  label->setProperty(NoteProperty, text);
+  label->setText(hint.isEmpty() ? text : text + QLatin1Char(' ') + hint);
 }
 
-QString fileError(const QFile &file) {
-  return QStringLiteral("Не удалось записать файл «%1»: %2").arg(file.fileName(), file.errorString());
+QString DetailsWindow::noteText(const QLabel *label) {
+  const QVariant text = label->property(NoteProperty);
+  return text.isValid() ? text.toString() : label->text();
 }
 
-} // namespace
-
-void DetailsWindow::fillReport(QTextDocument &document) {
-  QImage images[2];
-  for (ChartKind kind : {ChartKind::Profit, ChartKind::Demand})
-    drawChart(makeChart(kind, ExportWidth - 120), [&](QChartView &view) {
-      images[kind == ChartKind::Profit ? 0 : 1] = view.grab().toImage();
-    });
-
-  document.setDefaultFont(QFont(QStringLiteral("Liberation Sans"), 9));
-  const QString profitName = QStringLiteral("chart://profit"), demandName = QStringLiteral("chart://demand");
-  document.addResource(QTextDocument::ImageResource, QUrl(profitName), images[0]);
-  document.addResource(QTextDocument::ImageResource, QUrl(demandName), images[1]);
-  document.setHtml(reportHtml(profitName, demandName));
-}
-
-bool DetailsWindow::saveReport(const QString &path, QString *error) {
-  QTextDocument document;
-  fillReport(document);
-
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    if (error)
-      *error = fileError(file);
-    return false;
-  }
-  {
-    QPdfWriter writer(&file);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-    writer.setTitle(QStringLiteral("Подробности расчёта"));
-    writer.setCreator(QStringLiteral("zapas"));
-    document.print(&writer);
-  }
-  file.close();
-  if (file.error() != QFileDevice::NoError) {
-    if (error)
-      *error = fileError(file);
-    return false;
-  }
-  return true;
-}
-
-bool DetailsWindow::saveChart(ChartKind kind, const QString &path, QString *error) {
-  const bool svg = path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
-  bool ok = true;
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    if (error)
-      *error = fileError(file);
-    return false;
-  }
-  drawChart(makeChart(kind, ExportWidth - 120), [&](QChartView &view) {
-    if (svg) {
-      QSvgGenerator generator;
-      generator.setOutputDevice(&file);
-      generator.setSize(view.size());
-      generator.setViewBox(QRect(QPoint(0, 0), view.size()));
-      generator.setTitle(view.chart()->title());
-      QPainter painter(&generator);
-      view.render(&painter);
-    } else {
-      ok = view.grab().toImage().save(&file, "PNG");
-    }
-  });
-  file.close();
-  if (!ok || file.error() != QFileDevice::NoError) {
-    if (error)
-      *error = ok ? fileError(file) : QStringLiteral("Не удалось записать рисунок в файл «%1».").arg(path);
-    return false;
-  }
-  return true;
-}
-
-namespace {
-
-QString askFileName(QWidget *parent, const QString &caption, const QString &name, const QStringList &filters,
-                    const QString &suffix) {
-  QFileDialog dialog(parent, caption);
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setNameFilters(filters);
-  dialog.setDefaultSuffix(suffix);
-  dialog.selectFile(name);
-  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString &filter) {
-    dialog.setDefaultSuffix(filter.contains(QStringLiteral("*.svg")) ? QStringLiteral("svg") : QStringLiteral("png"));
-  });
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-    return QString();
-  return dialog.selectedFiles().first();
-}
-
-} // namespace
-
-void DetailsWindow::askSaveReport() {
-  if (!shown_)
-    return;
-  const QString date = QDate::currentDate().toString(Qt::ISODate);
-  const QString path = askFileName(this, QStringLiteral("Сохранить отчёт"), QStringLiteral("Отчёт %1.pdf").arg(date),
-                                   {QStringLiteral("Документ PDF (*.pdf)")}, QStringLiteral("pdf"));
-  if (path.isEmpty())
-    return;
-  QString error;
-  if (!saveReport(path, &error))
-    QMessageBox::warning(this, windowTitle(), error);
-}
-
-void DetailsWindow::saveChartAsked(ChartKind kind) {
-  const QString name = kind == ChartKind::Profit ? QStringLiteral("Прибыль.png") : QStringLiteral("Спрос.png");
-  const QString path = askFileName(this, QStringLiteral("Сохранить график"), name,
-                                   {QStringLiteral("Рисунок PNG (*.png)"), QStringLiteral("Рисунок SVG (*.svg)")},
-                                   QStringLiteral("png"));
-  if (path.isEmpty())
-    return;
-  QString error;
-  if (!saveChart(kind, path, &error))
-    QMessageBox::warning(this, windowTitle(), error);
-}

@@ -3,11 +3,19 @@
 // "Подробности расчёта": what explains the last calculation's answer. The
 // breakdown of the plan, the best plans, the value of switching customers,
 // profit curves and demand distributions, and the checks of the data; a PDF
-// report of it all and the charts as pictures.
+// report of it all and the charts as pictures. The window keeps its size and
+// place between sessions, fitted into the screen; its file dialogs open in
+// the folder last used.
+//
+// The window is in three files: DetailsWindow.cpp (the tabs, the tables and
+// the analysis on a worker thread), DetailsCharts.cpp (the charts and their
+// pictures) and DetailsReport.cpp (the report and the file dialogs).
 
 #include "model/PlanReport.h"
 #include "model/StockModel.h"
+#include "ui/ReportLayout.h"
 
+#include <QRectF>
 #include <QString>
 #include <QWidget>
 
@@ -19,13 +27,15 @@
 #include <thread>
 #include <vector>
 
+class QAction;
 class QChart;
 class QChartView;
 class QLabel;
+class QPainter;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
-class QTextDocument;
+class QKeySequence;
 class QTimer;
 class QXYSeries;
 class TStringGrid;
@@ -72,21 +82,31 @@ public:
   QTableWidget *topTable() const { return topTable_; }
   QTableWidget *noSwitchTable() const { return noSwitchTable_; }
   QTableWidget *warningTable() const { return warningTable_; }
-  // The tooltip text of the chart point last hovered.
+  // The tooltip text of the chart point last hovered: the point of the
+  // chart nearest to the pointer.
   QString hoverText() const { return hoverText_; }
 
   // The report: the main window's tables, the breakdown, the best plans,
   // the comparison without switching, the warnings, the charts and the date.
-  void fillReport(QTextDocument &document);
+  Report::TDocument report() const;
   // Writes the report as a PDF. False, with a message in error, when the
   // file cannot be written.
   bool saveReport(const QString &path, QString *error = nullptr);
   // Writes a chart as a PNG picture or, for a name ending in ".svg", an SVG
   // drawing.
   bool saveChart(ChartKind kind, const QString &path, QString *error = nullptr);
+  // Draws a chart into Target as vector graphics, its texts at the size of
+  // the report's text when Target is as wide as the report's page.
+  void paintChart(ChartKind kind, QPainter &painter, const QRectF &target) const;
 
   // Asks for a file name and writes the report there, telling of an error.
   void askSaveReport();
+  // Asks for a file name and writes the chart there.
+  void askSaveChart(ChartKind kind);
+  // "Сохранить отчёт…" (Ctrl+P), the same command as in the main window.
+  QAction *saveReportAction() const { return saveReportAction_; }
+  // The report's key, the same in every window.
+  static QKeySequence saveReportKey();
 
   // Activates the warning of the given row, as a double click does.
   void activateWarning(int row);
@@ -101,8 +121,10 @@ signals:
 
 protected:
   // Closing stops the analysis; the main window starts it again on opening.
+  // The window's size and place are kept.
   void closeEvent(QCloseEvent *event) override;
-  void keyPressEvent(QKeyEvent *event) override;
+  // Showing brings back the size and place kept, within the screen.
+  void showEvent(QShowEvent *event) override;
 
 private:
   struct TShown {
@@ -141,13 +163,18 @@ private:
   // Takes the worker's result when it is done.
   void analysisDone();
   void updateProgress();
-  void saveChartAsked(ChartKind kind);
+  void setNote(QLabel *label, const QString &text, const QString &hint = QString());
+  // A note as the report prints it: without its on-screen hint.
+  static QString noteText(const QLabel *label);
+  void keepPlace() const;
   QString cellName(const TStringGrid *grid, int col, int row) const;
   TStringGrid *gridOf(int table) const;
 
-  // A chart of the data shown, its curves thinned to Pixels points.
-  QChart *makeChart(ChartKind kind, int pixels) const;
-  QString reportHtml(const QString &profitChart, const QString &demandChart) const;
+  // A chart of the data shown, its curves thinned to Pixels points; with
+  // Print, its texts in pixel sizes for drawing at any scale.
+  QChart *makeChart(ChartKind kind, int pixels, bool print = false) const;
+  // Follows the pointer over a chart: the nearest point's values.
+  void hoverAt(ChartKind kind, QChart *chart, const QPointF &place);
 
   TStringGrid *prices_ = nullptr;
   TStringGrid *demand_ = nullptr;
@@ -178,6 +205,8 @@ private:
   QTableWidget *warningTable_ = nullptr;
   QLabel *warningNote_ = nullptr;
   QPushButton *reportButton_ = nullptr;
+  QAction *saveReportAction_ = nullptr;
+  bool placed_ = false; // the kept place was brought back
   int thinnedTo_[2] = {0, 0};
   QString hoverText_;
 };

@@ -297,7 +297,9 @@ void TForm1::buildMenus() {
     if (!Ranges->Paste(text))
       currentGrid()->PasteText(text);
   });
-  clearAction = add(editMenu, QStringLiteral("О&чистить"), QKeySequence::keyBindings(QKeySequence::Delete), [this] {
+  // Delete alone: on X11 the platform's Delete also holds Ctrl+D, which is
+  // "Подробности…".
+  clearAction = add(editMenu, QStringLiteral("О&чистить"), {QKeySequence(Qt::Key_Delete)}, [this] {
     if (!Ranges->Clear())
       currentGrid()->InplaceEditor()->del();
   });

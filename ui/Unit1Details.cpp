@@ -24,6 +24,7 @@ void TForm1::buildDetails() {
   calcMenu->addAction(detailsAction);
 
   saveReportAction = new QAction(QStringLiteral("Сохранить &отчёт…"), this);
+  saveReportAction->setShortcut(DetailsWindow::saveReportKey());
   saveReportAction->setEnabled(false);
   connect(saveReportAction, &QAction::triggered, this, [this] { showDetails()->askSaveReport(); });
   fileMenu->insertAction(exitAction, saveReportAction);

@@ -36,31 +36,34 @@ void RememberFolder(const QString &FilePath) {
   UserSettings()->setValue(FolderKey, QFileInfo(FilePath).absolutePath());
 }
 
+QRect FitFrame(const QRect &Frame, const QSize &Minimum, const QRect &Area) {
+  const QSize Least = Minimum.boundedTo(Area.size());
+  const QSize Size = Frame.size().boundedTo(Area.size()).expandedTo(Least);
+  const int X = std::clamp(Frame.x(), Area.left(), std::max(Area.left(), Area.left() + Area.width() - Size.width()));
+  const int Y = std::clamp(Frame.y(), Area.top(), std::max(Area.top(), Area.top() + Area.height() - Size.height()));
+  return QRect(QPoint(X, Y), Size);
+}
+
 void FitIntoScreen(QWidget *Window) {
   QScreen *Screen = Window->screen();
   if (!Screen)
     Screen = QGuiApplication::primaryScreen();
   if (!Screen)
     return;
-  const QRect Area = Screen->availableGeometry();
   // The frame the window manager adds is not known before the window is
   // shown; the frame's size once it is, a usual title bar's before.
-  const QRect Frame = Window->frameGeometry();
   const QRect Inner = Window->geometry();
-  int FrameW = Frame.width() - Inner.width(), FrameH = Frame.height() - Inner.height();
-  if (!Window->isVisible() || (FrameW == 0 && FrameH == 0)) {
-    FrameW = std::max(FrameW, 8);
-    FrameH = std::max(FrameH, 32);
-  }
-  const QSize Most(std::max(1, Area.width() - FrameW), std::max(1, Area.height() - FrameH));
-  const QSize Size = Window->size().boundedTo(Most).expandedTo(Window->minimumSize().boundedTo(Most));
+  QSize Extra = Window->frameGeometry().size() - Inner.size();
+  if (!Window->isVisible() || Extra.isNull())
+    Extra = Extra.expandedTo(QSize(8, 32));
+  // A window's position is its frame's.
+  const QRect Frame(Window->pos(), Inner.size() + Extra);
+  const QRect Fitted = FitFrame(Frame, Window->minimumSize() + Extra, Screen->availableGeometry());
+  const QSize Size = Fitted.size() - Extra;
   if (Size != Window->size())
     Window->resize(Size);
-  QPoint Place = Window->pos();
-  Place.setX(std::clamp(Place.x(), Area.left(), std::max(Area.left(), Area.right() + 1 - Size.width() - FrameW)));
-  Place.setY(std::clamp(Place.y(), Area.top(), std::max(Area.top(), Area.bottom() + 1 - Size.height() - FrameH)));
-  if (Place != Window->pos())
-    Window->move(Place);
+  if (Fitted.topLeft() != Window->pos())
+    Window->move(Fitted.topLeft());
 }
 
 void RestoreWindowPlace(QWidget *Window, const QString &Key) {

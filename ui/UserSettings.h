@@ -13,6 +13,7 @@
 // (the home folder where there is none), and a window keeps the size it
 // was given, fitted into the screen's available area.
 
+#include <QRect>
 #include <QString>
 
 #include <memory>
@@ -34,3 +35,14 @@ void RestoreWindowPlace(QWidget *Window, const QString &Key);
 void KeepWindowPlace(const QWidget *Window, const QString &Key);
 // Shrinks and moves Window into the available area of its screen.
 void FitIntoScreen(QWidget *Window);
+
+// The rectangle a window's frame (the window with the title bar and borders
+// the window manager adds) takes in Area: as it is where it fits, otherwise
+// moved in, and shrunk to Area's size where it is larger, though not below
+// Minimum (itself bounded by Area):
+//   FitFrame({10, 10, 400, 300}, {}, {0, 0, 1024, 768})      -> {10, 10, 400, 300}
+//   FitFrame({900, 500, 400, 300}, {}, {0, 0, 1024, 768})    -> {624, 468, 400, 300}
+//   FitFrame({20, 40, 988, 672}, {}, {0, 0, 1024, 600})      -> {20, 0, 988, 600}
+//   FitFrame({-50, 10, 400, 300}, {}, {1024, 0, 1280, 1024}) -> {1024, 10, 400, 300}
+//   FitFrame({0, 0, 300, 200}, {500, 900}, {0, 0, 1024, 600}) -> {0, 0, 500, 600}
+QRect FitFrame(const QRect &Frame, const QSize &Minimum, const QRect &Area);

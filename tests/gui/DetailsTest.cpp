@@ -2,6 +2,7 @@
 // switching, the charts, the warnings, copying, the report and the pictures.
 
 #include "GuiTestSupport.h"
+#include "OwnSettings.h"
 
 #include "model/PlanReport.h"
 #include "platform/Grids.h"
@@ -9,6 +10,7 @@
 #include "ui/CalculationHelp.h"
 #include "ui/DetailsWindow.h"
 #include "ui/Unit1.h"
+#include "ui/UserSettings.h"
 
 #include <QApplication>
 #include <QChart>
@@ -19,7 +21,11 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QLabel>
+#include <QGraphicsTextItem>
+#include <QHeaderView>
 #include <QLineSeries>
+#include <QScrollBar>
+#include <QScatterSeries>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -37,6 +43,7 @@
 #include <optional>
 
 Q_DECLARE_METATYPE(std::function<void(TStockProblem &)>)
+Q_DECLARE_METATYPE(DetailsWindow::ChartKind)
 
 namespace {
 
@@ -65,6 +72,12 @@ QList<QLineSeries *> lineSeries(QChartView *view) {
     if (auto *line = qobject_cast<QLineSeries *>(series))
       out << line;
   return out;
+}
+
+// Where the pointer goes to point at Value of Series, Off pixels beside it.
+QPoint pointerAt(QChartView *view, QAbstractSeries *series, const QPointF &value, QPoint off = {}) {
+  const QPointF inChart = view->chart()->mapToPosition(value, series);
+  return view->mapFromScene(view->chart()->mapToScene(inChart)) + off;
 }
 
 // The pages of a PDF, counted by their page objects.
@@ -105,8 +118,13 @@ class DetailsTest : public QObject {
   }
 
 private slots:
-  void initTestCase() { qRegisterMetaType<TStringGrid *>(); }
+  void initTestCase() {
+    UseOwnSettings();
+    qRegisterMetaType<TStringGrid *>();
+  }
   void init() {
+    // Each test's window at the size it is given, not the last one's.
+    UserSettings()->clear();
     form_ = std::make_unique<TForm1>();
     form_->DoCreate();
     details_ = std::make_unique<DetailsWindow>();
@@ -224,14 +242,18 @@ private slots:
       QCOMPARE(profit[t]->at(best).y(), 45.299199999999999);
       QCOMPARE(profit[t]->pointsConfiguration().size(), 1);
     }
-    const QList<QLineSeries *> demand = lineSeries(details_->chartView(DetailsWindow::ChartKind::Demand));
-    QCOMPARE(demand.size(), 3);
-    for (QLineSeries *series : demand)
-      QCOMPARE(series->count(), 6);
-    QCOMPARE(demand[0]->at(2), QPointF(20, 37));
+    // The demand distributions are no curves: their series only name the
+    // titles, the stems are drawn apart.
+    QChart *demand = details_->chartView(DetailsWindow::ChartKind::Demand)->chart();
+    QCOMPARE(demand->series().size(), 3);
+    for (int t = 0; t < TitleCount; ++t) {
+      QVERIFY(qobject_cast<QScatterSeries *>(demand->series()[t]));
+      QCOMPARE(demand->series()[t]->name(), profit[t]->name());
+    }
 
-    // Values on hover, with the window's separator.
-    emit profit[0]->hovered(QPointF(31.2, 45.0), true);
+    // Values of the point under the pointer, with the window's separator.
+    QChartView *view = details_->chartView(DetailsWindow::ChartKind::Profit);
+    QTest::mouseMove(view->viewport(), pointerAt(view, profit[0], QPointF(31, 45.2992), QPoint(3, -2)));
     QCOMPARE(details_->hoverText(), QStringLiteral("Известия: запас 31 экз., итого ") + num("45,2992"));
   }
 
@@ -271,6 +293,165 @@ private slots:
     QCOMPARE(seenHigh, highest);
     QCOMPARE(seenLow, lowest);
     QVERIFY(details_->topTable()->rowCount() > 0);
+  }
+
+  // Regression: the value showed only with the pointer right on a curve's
+  // line, at about one pixel in eleven.
+  void pointerShowsTheNearestPointAnywhere_data() {
+    QTest::addColumn<DetailsWindow::ChartKind>("kind");
+    QTest::newRow("profit") << DetailsWindow::ChartKind::Profit;
+    QTest::newRow("demand") << DetailsWindow::ChartKind::Demand;
+  }
+  void pointerShowsTheNearestPointAnywhere() {
+    QFETCH(DetailsWindow::ChartKind, kind);
+    show(InitialExample(), BestExamplePlan);
+    details_->tabs()->setCurrentIndex(3);
+    QChartView *view = details_->chartView(kind);
+    QTRY_VERIFY(view->chart()->plotArea().width() > 100);
+    const QRectF area = view->chart()->plotArea();
+    // Every pixel across the middle of the plot names a point.
+    for (int x = static_cast<int>(area.left()) + 1; x < static_cast<int>(area.right()); ++x) {
+      const QPointF inChart(x, area.center().y());
+      const QPoint at = view->mapFromScene(view->chart()->mapToScene(inChart));
+      details_->findChild<QTabWidget *>()->setFocus();
+      QTest::mouseMove(view->viewport(), at);
+      QVERIFY2(!details_->hoverText().isEmpty(), qPrintable(QString::number(x)));
+    }
+    // Beside each point, that point: a stock's total, or a level's share
+    // (pointed at halfway up, on the middle title's stem).
+    QAbstractSeries *series = view->chart()->series()[kind == DetailsWindow::ChartKind::Profit ? 0 : 1];
+    if (kind == DetailsWindow::ChartKind::Profit) {
+      const auto *line = static_cast<QXYSeries *>(series);
+      for (int i = 0; i < line->count(); i += 5) {
+        const QPointF p = line->at(i);
+        QTest::mouseMove(view->viewport(), pointerAt(view, series, p, QPoint(2, 2)));
+        QCOMPARE(details_->hoverText(), QStringLiteral("Известия: запас %1 экз., итого %2")
+                                            .arg(p.x())
+                                            .arg(QString::fromStdString(FloatToStr(p.y(), DecimalSeparator()))));
+      }
+    } else {
+      const double shares[] = {4, 24, 33, 20, 12, 7};
+      for (int k = 0; k < 6; ++k) {
+        QTest::mouseMove(view->viewport(), pointerAt(view, series, QPointF(10 * k, shares[k] / 2)));
+        QCOMPARE(details_->hoverText(), QStringLiteral("Правда: спрос %1 экз. в %2 % дней").arg(10 * k).arg(shares[k]));
+      }
+    }
+  }
+
+  // Regression: the demand distribution was a line through its points.
+  void demandIsDrawnAsStems() {
+    show(InitialExample(), BestExamplePlan);
+    details_->tabs()->setCurrentIndex(3);
+    QChartView *view = details_->chartView(DetailsWindow::ChartKind::Demand);
+    QTRY_VERIFY(view->chart()->plotArea().width() > 100);
+    QChart *chart = view->chart();
+    QAbstractSeries *izvestia = chart->series()[0];
+    const QColor colour = static_cast<QXYSeries *>(izvestia)->color();
+    const QImage image = view->grab().toImage();
+    auto pixel = [&](const QPointF &value, int dx) {
+      const QPoint at = pointerAt(view, izvestia, value, QPoint(dx, 0));
+      return image.pixelColor(at * image.devicePixelRatio());
+    };
+    auto near = [](const QColor &a, const QColor &b) {
+      return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 60;
+    };
+    // Halfway up the stem of 37 % at level 20, within a few pixels of it.
+    bool stem = false;
+    for (int dx = -8; dx <= 8; ++dx)
+      stem = stem || near(pixel(QPointF(20, 18), dx), colour);
+    QVERIFY(stem);
+    // Between the levels 10 (17 %) and 20 (37 %), where a line would pass
+    // at 27 %, nothing of the title's colour.
+    for (double y = 1; y < 40; y += 0.5)
+      QVERIFY2(!near(pixel(QPointF(15, y), 0), colour), qPrintable(QString::number(y)));
+  }
+
+  // Regression: at 100,000 copies the axis read "10… 20…".
+  void axisLabelsAreWholeNumbersThatFit_data() {
+    QTest::addColumn<int>("largest");
+    QTest::addColumn<int>("width");
+    for (int largest : {50, 5000, 100000, 262143})
+      for (int width : {980, 640})
+        QTest::addRow("%d copies, %d px", largest, width) << largest << width;
+  }
+  void axisLabelsAreWholeNumbersThatFit() {
+    QFETCH(int, largest);
+    QFETCH(int, width);
+    TStockProblem problem = InitialExample();
+    problem.Level[5] = largest;
+    details_->resize(width, 600);
+    QSignalSpy done(details_.get(), &DetailsWindow::analysisFinished);
+    details_->showCalculation(problem, BestExamplePlan, false);
+    if (largest > 5000)
+      details_->stopAnalysis();
+    QVERIFY(done.wait(60000));
+    details_->tabs()->setCurrentIndex(3);
+    for (DetailsWindow::ChartKind kind : {DetailsWindow::ChartKind::Profit, DetailsWindow::ChartKind::Demand}) {
+      QChartView *view = details_->chartView(kind);
+      QTRY_VERIFY(view->chart()->plotArea().width() > 50);
+      QTest::qWait(20);
+      const QRectF area = view->chart()->mapRectToScene(view->chart()->plotArea());
+      std::vector<QRectF> below;
+      for (QGraphicsItem *item : view->scene()->items()) {
+        auto *text = qgraphicsitem_cast<QGraphicsTextItem *>(item);
+        if (!text || !text->isVisible())
+          continue;
+        const QString label = text->toPlainText();
+        QVERIFY2(!label.contains(QChar(0x2026)), qPrintable(label));
+        const QRectF box = text->mapRectToScene(text->boundingRect());
+        // The stocks' axis: whole numbers, apart from each other.
+        if (box.top() >= area.bottom() && !label.isEmpty() &&
+            std::none_of(label.begin(), label.end(), [](QChar c) { return c.isLetter(); })) {
+          QString digits = label;
+          digits.remove(QRegularExpression(QStringLiteral("[\\s\\x{00A0}\\x{202F}]")));
+          bool whole = false;
+          digits.toLongLong(&whole);
+          QVERIFY2(whole, qPrintable(label));
+          below.push_back(box);
+        }
+      }
+      QVERIFY2(below.size() >= 3, qPrintable(QString::number(below.size())));
+      std::sort(below.begin(), below.end(), [](const QRectF &a, const QRectF &b) { return a.left() < b.left(); });
+      for (size_t i = 1; i < below.size(); ++i)
+        QVERIFY(below[i - 1].right() <= below[i].left());
+    }
+  }
+
+  // Regression: "Меньше лучшего на" was cut even at 980 pixels.
+  void columnsFitTheirTexts() {
+    // Profits of 15 digits, and a long warning.
+    TStockProblem problem = InitialExample();
+    for (int t = 0; t < TitleCount; ++t) {
+      problem.PurchasePrice[t] *= 123456789.123;
+      problem.SalePrice[t] *= 123456789.123;
+      problem.ReturnPrice[t] *= 123456789.123;
+    }
+    problem.ReturnPrice[2] = problem.PurchasePrice[2];
+    details_->resize(980, 640);
+    show(problem, BestExamplePlan);
+    for (int tab = 0; tab < details_->tabs()->count(); ++tab) {
+      details_->tabs()->setCurrentIndex(tab);
+      for (QTableWidget *table : details_->tabs()->widget(tab)->findChildren<QTableWidget *>()) {
+        QVERIFY(table->rowCount() > 0);
+        QTRY_VERIFY(table->isVisible());
+        QHeaderView *header = table->horizontalHeader();
+        for (int c = 0; c < table->columnCount(); ++c) {
+          QVERIFY2(header->sectionSize(c) >= header->sectionSizeHint(c), qPrintable(table->objectName()));
+          // Each cell's text, on one line or wrapped at its words.
+          for (int r = 0; r < table->rowCount(); ++r) {
+            if (!table->item(r, c))
+              continue;
+            const QString text = table->item(r, c)->text();
+            const QRect needs = table->fontMetrics().boundingRect(QRect(0, 0, header->sectionSize(c) - 6, 10000),
+                                                                   Qt::TextWordWrap, text);
+            QVERIFY2(needs.width() <= header->sectionSize(c) - 6 && needs.height() <= table->rowHeight(r),
+                     qPrintable(text));
+          }
+        }
+        // All of it in view: nothing to scroll to.
+        QVERIFY2(table->horizontalScrollBar()->maximum() == 0, qPrintable(table->objectName()));
+      }
+    }
   }
 
   void warningActivatesItsCell_data() {
@@ -377,9 +558,7 @@ private slots:
     show(form_->lastCalculation()->Problem, form_->lastCalculation()->Plan);
     auto today = [] { return QLocale(QLocale::Russian).toString(QDate::currentDate(), QStringLiteral("d MMMM yyyy")); };
     const QString before = today();
-    QTextDocument document;
-    details_->fillReport(document);
-    const QString text = document.toPlainText();
+    const QString text = Report::Texts(details_->report()).join(QLatin1Char('\n'));
     QVERIFY(text.contains(before) || text.contains(today()));
     for (const QString &part : {QStringLiteral("Цены на газету"), QStringLiteral("Спрос на газету"),
                                 QStringLiteral("Итоги"), QStringLiteral("Разбор плана"), QStringLiteral("Лучшие планы"),
@@ -389,11 +568,10 @@ private slots:
       QVERIFY2(text.contains(part), qPrintable(part));
     // The result table as the main window shows it, and both charts drawn.
     QVERIFY(text.contains(QString::fromStdString(form_->resultlist->Cells[3][2])));
-    for (const char *chart : {"chart://profit", "chart://demand"}) {
-      const QImage image = document.resource(QTextDocument::ImageResource, QUrl(QString::fromLatin1(chart))).value<QImage>();
-      QVERIFY(!image.isNull());
-      QVERIFY(image.width() >= 600);
-    }
+    int drawings = 0;
+    for (const Report::TBlock &block : details_->report().Blocks)
+      drawings += block.Kind == Report::TBlock::Drawing && block.Picture.Paint;
+    QCOMPARE(drawings, 2);
   }
 
   void reportToAnUnwritablePlaceSaysWhy() {

@@ -1,0 +1,96 @@
+#pragma once
+
+// What the details window's files (DetailsWindow.cpp, DetailsCharts.cpp,
+// DetailsReport.cpp) share: the captions of the main window's boxes, the
+// texts of a table's cells and the demand distributions.
+
+#include "model/StockModel.h"
+#include "platform/Grids.h"
+
+#include <QString>
+#include <QPointF>
+#include <QTableWidget>
+
+class QChart;
+class QChartView;
+class QWidget;
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace DetailsParts {
+
+// The captions of the three boxes of the main window.
+inline QString pricesCaption() { return QStringLiteral("Цены на газету"); }
+inline QString demandCaption() { return QStringLiteral("Спрос на газету"); }
+inline QString resultsCaption() { return QStringLiteral("Итоги"); }
+
+// A caption as a header shows it, over lines: "Запас:\nИзвестия".
+inline QString headerText(const QTableWidget *table, Qt::Orientation orientation, int section) {
+  const QTableWidgetItem *header =
+      orientation == Qt::Horizontal ? table->horizontalHeaderItem(section) : table->verticalHeaderItem(section);
+  return header ? header->text() : QString::number(section + 1);
+}
+
+inline QString cellText(const QTableWidget *table, int row, int col) {
+  const QTableWidgetItem *cell = table->item(row, col);
+  return cell ? cell->text() : QString();
+}
+
+// A text on one line: tabs and line breaks would break a copied table's
+// shape, and the report wraps texts itself.
+inline QString flat(QString text) {
+  text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+  text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  return text;
+}
+
+// A table's captions and cells, each on one line: the caption row first,
+// and each row's caption in front.
+inline std::vector<std::vector<QString>> widgetRows(const QTableWidget *table) {
+  std::vector<std::vector<QString>> rows;
+  std::vector<QString> head{QString()};
+  for (int c = 0; c < table->columnCount(); ++c)
+    head.push_back(flat(headerText(table, Qt::Horizontal, c)));
+  rows.push_back(head);
+  for (int r = 0; r < table->rowCount(); ++r) {
+    std::vector<QString> row{flat(headerText(table, Qt::Vertical, r))};
+    for (int c = 0; c < table->columnCount(); ++c)
+      row.push_back(flat(cellText(table, r, c)));
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+inline std::vector<std::vector<QString>> gridRows(const TStringGrid *grid) {
+  std::vector<std::vector<QString>> rows;
+  for (int r = 0; r < grid->RowCount(); ++r) {
+    std::vector<QString> row;
+    for (int c = 0; c < grid->ColCount(); ++c)
+      row.push_back(flat(QString::fromStdString(grid->GetCell(c, r))));
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// The demand distribution of a title: the normalised frequencies by level,
+// levels in order, equal levels together.
+inline std::vector<std::pair<int32_t, double>> distribution(const TStockProblem &problem, int t) {
+  std::map<int32_t, long double> byLevel;
+  const int count = std::clamp<int32_t>(problem.LevelCount, 0, MaxLevelCount);
+  for (int k = 0; k < count; ++k)
+    byLevel[problem.Level[k]] += problem.Frequency[t][k];
+  std::vector<std::pair<int32_t, double>> points;
+  for (const auto &[level, frequency] : byLevel)
+    points.emplace_back(level, static_cast<double>(frequency));
+  return points;
+}
+
+// A chart's view that reports where the pointer is over its chart, in the
+// chart's coordinates, and nothing (a null place) when it leaves.
+QChartView *makeChartView(QWidget *parent, std::function<void(QChart *, const QPointF &)> hover);
+
+} // namespace DetailsParts
