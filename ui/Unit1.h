@@ -184,6 +184,8 @@ public:
   static QString timeLeftText(double Seconds);
 
 signals:
+  // lastCalculation() is new: a search ended, or tables with results came
+  // from a file (or their opening was undone or redone).
   void calculationFinished();
   void tablesChanged();
   void searchRunningChanged(bool running);

@@ -217,15 +217,19 @@ private slots:
                                                                << QString::fromUtf8(TForm1::FromFileCaption) << false;
     QTest::newRow("cancelled") << FormStep(calculateAndStop) << "Поиск прерван: в итогах лучший из "
                                << QString::fromUtf8(TForm1::CancelledCaption) << false;
+    // Only prices above the sale prices make sure of it with so large a
+    // level: customers switching from a title that stocks nothing are a
+    // demand to be had for sure.
     QTest::newRow("cancelled before any plan made a profit")
         << FormStep([](TForm1 &f) {
-             noPlanMakesAProfit(f);
+             saleBelowPurchase(f);
              makeHuge(f);
              f.Button2->Click();
              f.Search->Cancel();
              QTRY_VERIFY_WITH_TIMEOUT(!f.searchRunning(), 2000);
            })
-        << "Поиск прерван: ни один из " << "Итоги: поиск прерван, прибыльных планов не найдено" << false;
+        << "Поиск прерван: ни один из " << "Итоги: поиск прерван, прибыльных планов не найдено; в данных ошибка"
+        << false;
     QTest::newRow("cancelled after plans none of which made a profit")
         << FormStep([](TForm1 &f) {
              saleBelowPurchase(f);
