@@ -634,7 +634,7 @@ void TForm1::Button2Click(TObject *) {
   Search->Start(Problem);
   searchClock_.start();
   writeResults(Nothing, NothingOutcome);
-  faultCount_ = 0;
+  // The data checks and faults shown are those of the last calculation.
   updateWarnings(false);
   setResultsNote(QStringLiteral("Итоги: идёт поиск, лучший из проверенных планов"),
                  QStringLiteral("Идёт поиск: в итогах лучший из планов, проверенных до сих пор"));

@@ -356,7 +356,7 @@ private slots:
     QFETCH(QPoint, moveTo);
     QFETCH(bool, onScreen);
     const QString key = QStringLiteral("test-main");
-    UserSettings()->remove(QStringLiteral("windows"));
+    UserSettings()->remove(QStringLiteral("windows/test-main"));
     form_->RememberPlace(key);
     showForm();
     // Nothing kept yet: the design's place.
@@ -388,7 +388,7 @@ private slots:
     third.DoCreate();
     third.RememberPlace(key);
     QCOMPARE(third.size(), larger);
-    UserSettings()->remove(QStringLiteral("windows"));
+    UserSettings()->remove(QStringLiteral("windows/test-main"));
   }
 
   // The window's font is Liberation Sans where the design's face is
