@@ -36,6 +36,8 @@ int WinMain(TApplication &App, const QString &File) {
     App.Initialize();
     InstallQtTranslations(App);
     App.CreateForm(Form1);
+    // The window opens where the user left it.
+    Form1->RememberPlace(QStringLiteral("main"));
     if (!File.isEmpty())
       QTimer::singleShot(0, Form1, [File] { Form1->OpenFile(File); });
     App.Run();

@@ -19,8 +19,8 @@ int RunGuarded(const std::function<void()> &Steps);
 // when they are not installed; the English ones stay then.
 bool InstallQtTranslations(TApplication &App);
 
-// Initialize, install Qt's Russian texts, create the main window, run the
-// message loop; guarded. A File named opens once the loop runs, with the
+// Initialize, install Qt's Russian texts, create the main window (at the
+// size and place it was last closed at), run the message loop; guarded. A File named opens once the loop runs, with the
 // window shown: a bad one is shown in the error box and the window keeps its
 // built-in example.
 int WinMain(TApplication &App, const QString &File = QString());

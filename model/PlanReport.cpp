@@ -91,6 +91,25 @@ std::vector<TInputWarning> CheckProblem(const TStockProblem &Problem) {
   return Out;
 }
 
+bool IsSeriousWarning(const TStockProblem &Problem, const TInputWarning &Warning) {
+  switch (Warning.Kind) {
+  case TWarningKind::SharesAboveOne:
+    return true;
+  case TWarningKind::SaleNotAbovePurchase:
+    return Warning.Title >= 0 && Warning.Title < TitleCount &&
+           Problem.SalePrice[Warning.Title] < Problem.PurchasePrice[Warning.Title];
+  case TWarningKind::NegativeValue:
+    return Warning.Field == TWarningField::SwitchShare || Warning.Field == TWarningField::Level ||
+           Warning.Field == TWarningField::Frequency;
+  case TWarningKind::HandBackNotBelowPurchase:
+  case TWarningKind::NoDemand:
+  case TWarningKind::LevelsNotIncreasing:
+  case TWarningKind::SlowSearch:
+    break;
+  }
+  return false;
+}
+
 std::vector<TCurvePoint> ProfitCurve(const TStockProblem &Problem, const TOrderPlan &Plan, int Title,
                                      int MaxPoints) {
   std::vector<TCurvePoint> Points;

@@ -3,6 +3,7 @@
 // What explains an answer: the breakdown of one plan, the best few plans,
 // and checks of the data that point at what is legal but probably not meant.
 
+#include "model/BoundedSearch.h"
 #include "model/StockModel.h"
 
 #include <vector>
@@ -83,7 +84,7 @@ enum class TWarningKind {
   NoDemand,                 // a title whose frequencies are all 0
   NegativeValue,            // a negative price, share, level or frequency
   LevelsNotIncreasing,      // a level not above the one before it
-  SlowSearch,               // the largest level makes the search take long
+  SlowSearch,               // the largest level makes the search take years
 };
 
 // The field of the tables a warning points at.
@@ -121,14 +122,14 @@ struct TInputWarning {
   int Other = -1;
 };
 
-// A largest level above this makes the search take long: seconds, and far
-// more on a machine with few cores. Measured with bench/model_bench
-// (BM_Bounded, 99 and 30 levels up to it) on the 15-core development
-// machine: at 65535, 6.3 and 3.3 s on one core, 3.0 and 2.0 s on two,
-// 1.25 and 0.73 s on 15; the time grows about linearly with the largest
-// level up to BoundedSearchMaxLevel (262143: 6.6 and 3.8 s on 15 cores).
-// Beyond that every plan is evaluated, about 1 us each: years.
-inline constexpr int32_t SlowSearchLevel = 65535;
+// A largest level above this makes the search take years: beyond the
+// bounded search's limit every plan is evaluated, about a microsecond each,
+// and 262,144 copies a title make 1.8 x 10^16 plans. Up to the limit the
+// time grows about linearly with the largest level and stays within
+// seconds (the README's table of bench/model_bench figures), so a level of
+// 100,000 is no reason to warn. The cure is fewer copies per level: demand
+// counted in hundreds of copies, say.
+inline constexpr int32_t SlowSearchLevel = BoundedSearchMaxLevel;
 
 // Facts about the data that are legal but probably not meant, one entry per
 // title or level concerned. They never block the calculation. Only the
@@ -140,6 +141,20 @@ inline constexpr int32_t SlowSearchLevel = 65535;
 // frequencies title by title, k by k. A title with no levels in use has no
 // demand: NoDemand for each title when LevelCount is 0 or less.
 std::vector<TInputWarning> CheckProblem(const TStockProblem &Problem);
+
+// A warning that is a fault of the data rather than a surprise: the
+// figures it gives cannot describe a real kiosk, so the window shows it
+// prominently (still without blocking the calculation). Faults are
+//   SharesAboveOne                 (more customers switch than there are)
+//   SaleNotAbovePurchase with the sale price below the purchase price
+//                                  (every copy sold loses money)
+//   NegativeValue of a share, a level or a frequency (quantities that
+//                                  cannot be negative)
+// and nothing else: a sale price equal to the purchase price, a negative
+// price (a fee for handing copies back, say), a hand-back price at or above
+// the purchase price, a title nobody asks for, levels out of order and a
+// slow search are legal choices.
+bool IsSeriousWarning(const TStockProblem &Problem, const TInputWarning &Warning);
 
 // One point of a profit curve: the plan's total with one title's stock set
 // to Stock.

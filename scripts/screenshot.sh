@@ -14,6 +14,11 @@ mkdir -p "$(dirname "$out")"
 # sits at its design position; its size follows the font, so it is asked of
 # the X server (xdotool) rather than assumed.
 export EXE=$exe OUT=$out
+# A settings folder of its own: the window opens at its design size, not
+# where it was last closed.
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+export XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/data
 xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" bash -c '
   QT_QPA_PLATFORM=xcb "$EXE" &
   pid=$!

@@ -189,6 +189,7 @@ bool TCaseDocument::Open(const QString &Path) {
     keepTimer_->start();
     setDocument(Redo ? After : Before, !First);
     First = false;
+    emit TablesLoaded();
   };
   stack_->push(Edit);
   addRecent(After);
@@ -245,6 +246,7 @@ bool TCaseDocument::RestoreKept() {
     keepTimer_->start();
     modified_ = true;
     window_->setWindowModified(!path_.isEmpty());
+    emit TablesLoaded();
   };
   stack_->push(Edit);
   emit StatusMessage(QStringLiteral("Возвращены таблицы прошлого сеанса"));

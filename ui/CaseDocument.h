@@ -88,6 +88,9 @@ public:
 
 signals:
   void StatusMessage(const QString &Text);
+  // The tables were replaced by an opened file or the kept tables, or that
+  // was undone or redone: the result table holds what came with them.
+  void TablesLoaded();
 
 private:
   void tablesEdited();

@@ -311,6 +311,7 @@ void DetailsWindow::clearCalculation() {
   joinWorker();
   shown_.reset();
   tablesChanged_ = false;
+  fromFile_ = false;
   analysis_ = TAnalysis{};
   analysisReady_ = false;
   updateState();
@@ -330,6 +331,7 @@ void DetailsWindow::showCalculation(const TStockProblem &problem, const std::opt
   shown.Warnings = CheckProblem(problem);
   shown_ = std::move(shown);
   tablesChanged_ = false;
+  fromFile_ = false;
   analysis_ = TAnalysis{};
   analysisReady_ = false;
   updateState();
@@ -344,6 +346,11 @@ void DetailsWindow::setTablesChanged(bool changed) {
   updateState();
 }
 
+void DetailsWindow::setResultsFromFile(bool fromFile) {
+  fromFile_ = fromFile && shown_.has_value();
+  updateState();
+}
+
 QString DetailsWindow::stateText() const { return state_->text(); }
 
 void DetailsWindow::updateState() {
@@ -354,12 +361,15 @@ void DetailsWindow::updateState() {
     text = shown_->Cancelled
                ? QStringLiteral("Последний расчёт был прерван: показан лучший из проверенных планов, а не лучший из всех.")
                : QStringLiteral("Подробности последнего расчёта.");
+    if (fromFile_)
+      text = QStringLiteral("Итоги взяты из файла и не пересчитаны: здесь разобран план из таблицы итогов, а не "
+                            "найденный поиском; нажмите «=», чтобы найти лучший.");
     if (tablesChanged_)
       text += QStringLiteral(" Таблицы изменены после этого расчёта: подробности относятся к прежним таблицам; "
                              "нажмите «=», чтобы пересчитать.");
   }
   state_->setText(text);
-  const bool warn = !shown_ || shown_->Cancelled || tablesChanged_;
+  const bool warn = !shown_ || shown_->Cancelled || tablesChanged_ || fromFile_;
   state_->setStyleSheet(warn ? QStringLiteral("font-weight: bold") : QString());
   reportButton_->setEnabled(shown_.has_value());
   saveReportAction_->setEnabled(shown_.has_value());

@@ -64,6 +64,9 @@ public:
   void showCalculation(const TStockProblem &problem, const std::optional<TOrderPlan> &plan, bool cancelled);
   // The tables have (or have not) changed since the calculation shown.
   void setTablesChanged(bool changed);
+  // The calculation shown is the plan of a result table that came from a
+  // case file (or the kept tables), not a search's.
+  void setResultsFromFile(bool fromFile);
 
   bool hasCalculation() const { return shown_.has_value(); }
   // The best plans, the plan without switching and the curves are computed
@@ -183,6 +186,7 @@ private:
 
   std::optional<TShown> shown_;
   bool tablesChanged_ = false;
+  bool fromFile_ = false;
   TAnalysis analysis_;
   bool analysisReady_ = false;
 

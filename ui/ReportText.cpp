@@ -2,6 +2,8 @@
 
 #include "platform/NumberText.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <cmath>
 
@@ -84,7 +86,10 @@ QString warningText(const TInputWarning &warning) {
   case TWarningKind::LevelsNotIncreasing:
     return QStringLiteral("Уровень спроса не больше предыдущего: уровни идут не по возрастанию");
   case TWarningKind::SlowSearch:
-    return QStringLiteral("Наибольший уровень спроса так велик, что поиск займёт много времени");
+    return QStringLiteral("Наибольший уровень спроса больше %1: с такими уровнями поиск перебирает каждый план и "
+                          "займёт годы. Считайте спрос в более крупных единицах (например, в сотнях экземпляров), "
+                          "чтобы уровни были не больше %1")
+        .arg(QLocale(QLocale::Russian).toString(SlowSearchLevel));
   }
   return QString();
 }

@@ -1,5 +1,7 @@
 #include "ui/SearchJob.h"
 
+#include <QTimer>
+
 #include <mutex>
 
 struct TSearchJob::TShared {
@@ -8,6 +10,8 @@ struct TSearchJob::TShared {
 
   std::mutex Lock; // guards the members below
   bool HavePending = false;
+  // A delivery is queued, or one ran less than DeliveryIntervalMs ago: the
+  // worker leaves the next one to the GUI thread.
   bool DeliveryPosted = false;
   TOrderPlan PendingPlan{};
   TPlanOutcome PendingOutcome{};
@@ -31,7 +35,15 @@ signals:
 
 } // namespace
 
-TSearchJob::TSearchJob(QObject *parent) : QObject(parent) {}
+TSearchJob::TSearchJob(QObject *parent) : QObject(parent) {
+  Pause = new QTimer(this);
+  Pause->setSingleShot(true);
+  Pause->setInterval(DeliveryIntervalMs);
+  connect(Pause, &QTimer::timeout, this, [this] {
+    if (Shared && Receiver)
+      Deliver(*Shared); // what came during the pause
+  });
+}
 
 TSearchJob::~TSearchJob() { Abandon(); }
 
@@ -85,6 +97,7 @@ void TSearchJob::Abandon() {
     return;
   Shared->Control.RequestStop();
   Worker.join();
+  Pause->stop();
   // Deleting the receiver removes the calls still queued for it.
   delete Receiver;
   Receiver = nullptr;
@@ -110,19 +123,24 @@ void TSearchJob::Deliver(TShared &S) {
   TPlanOutcome Outcome;
   {
     const std::lock_guard Guard(S.Lock);
-    S.DeliveryPosted = false;
-    if (!S.HavePending)
+    if (!S.HavePending) {
+      S.DeliveryPosted = false;
       return;
+    }
+    // DeliveryPosted stays set until the pause has passed.
     S.HavePending = false;
     Plan = S.PendingPlan;
     Outcome = S.PendingOutcome;
   }
+  if (Worker.joinable())
+    Pause->start();
   emit Improved(Plan, Outcome);
 }
 
 void TSearchJob::Complete() {
   // Queued as the worker's last act, after every delivery it queued.
   Worker.join();
+  Pause->stop();
   std::exception_ptr Error;
   {
     const std::lock_guard Guard(Shared->Lock);

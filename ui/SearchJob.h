@@ -2,7 +2,9 @@
 
 // Runs one best-plan search on a worker thread and hands its improvements to
 // the GUI thread. The window stays responsive while the search runs, and the
-// search can be cancelled at any time.
+// search can be cancelled at any time. Improvements reach the GUI thread at
+// most once every DeliveryIntervalMs (the newest of them), so that a search
+// whose improvements never stop leaves the GUI thread idle.
 
 #include "model/StockModel.h"
 
@@ -14,11 +16,14 @@
 #include <memory>
 #include <thread>
 
+class QTimer;
+
 class TSearchJob : public QObject {
   Q_OBJECT
 
 public:
   explicit TSearchJob(QObject *parent = nullptr);
+  static constexpr int DeliveryIntervalMs = 100;
   // Cancels a running search and waits for the worker.
   ~TSearchJob() override;
 
@@ -46,8 +51,9 @@ public:
 
 signals:
   // The newest improvement, on the GUI thread. Improvements arrive in the
-  // order found; when they come faster than they are delivered, the older
-  // ones are skipped.
+  // order found: the first at once, then at most one per DeliveryIntervalMs,
+  // the newest found by then; the older ones are skipped. The last one
+  // found always arrives, just before Finished.
   void Improved(const TOrderPlan &Plan, const TPlanOutcome &Outcome);
   // The search has ended, on the GUI thread, after the last improvement.
   // Cancelled: it was stopped before examining every plan. Error: what it
@@ -56,6 +62,8 @@ signals:
 
 private:
   struct TShared;
+  // Emits the improvement that is waiting, if any; without one, lets the
+  // worker post the next improvement itself.
   void Deliver(TShared &S);
   void Complete();
 
@@ -64,5 +72,6 @@ private:
   // per search, deleted with it, so that what an abandoned search queued is
   // dropped with its receiver and never reaches a later search.
   QObject *Receiver = nullptr;
+  QTimer *Pause = nullptr; // runs for DeliveryIntervalMs after each delivery
   std::thread Worker;
 };

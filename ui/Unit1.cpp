@@ -1,5 +1,6 @@
 #include "ui/Unit1.h"
 
+#include "model/PlanReport.h"
 #include "model/StockModel.h"
 #include "platform/Application.h"
 #include "platform/Float.h"
@@ -9,6 +10,7 @@
 #include "ui/CaseDocument.h"
 #include "ui/RangeCommands.h"
 #include "ui/SearchJob.h"
+#include "ui/UserSettings.h"
 #include "ZapasInfo.h"
 
 #include <QAction>
@@ -28,7 +30,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QHeaderView>
 #include <QProgressBar>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -36,11 +41,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 TForm1 *Form1 = nullptr;
 
 const char *const TForm1::CancelledCaption = "Итоги: поиск прерван, лучший из проверенных планов";
+const char *const TForm1::FromFileCaption = "Итоги из файла, не пересчитаны";
+const char *const TForm1::FaultCaption = "Итоги: в данных ошибка";
 
 namespace {
 
@@ -132,6 +140,7 @@ TForm1::TForm1(QWidget *parent) : TForm(parent) {
 
   // The boxes are as wide as the area inside the border.
   const int boxWidth = Scaled(455) - 2 * Scaled(6);
+  boxWidth_ = boxWidth;
 
   // Created in tab order: demand, prices, results.
   GroupBox1 = new TGroupBox(Client);
@@ -173,6 +182,7 @@ TForm1::TForm1(QWidget *parent) : TForm(parent) {
                               Document->UndoStack());
   connect(Ranges, &TRangeCommands::StatusMessage, this, &TForm1::showStatus);
   connect(Document, &TCaseDocument::StatusMessage, this, &TForm1::showStatus);
+  connect(Document, &TCaseDocument::TablesLoaded, this, &TForm1::tablesLoaded);
   connect(this, &TForm1::searchRunningChanged, Document, &TCaseDocument::SetSearchRunning);
   setAcceptDrops(true);
   for (TStringGrid *grid : {demandlist, pricelist, resultlist})
@@ -199,7 +209,8 @@ TForm1::TForm1(QWidget *parent) : TForm(parent) {
   resize(Scaled(455), menuBar_->sizeHint().height() + Scaled(271) + statusBar_->sizeHint().height());
   // Small enough for any screen, large enough for the three boxes with
   // their captions and buttons.
-  Client->setMinimumSize(Scaled(220), Scaled(92 + 75 + 70 + 12));
+  clientMinHeight_ = Scaled(92 + 75 + 70 + 12);
+  Client->setMinimumSize(Scaled(220), clientMinHeight_);
   // The bars and the boxes' area take their places now, not when the window
   // is first shown, and the boxes theirs inside it.
   layout->activate();
@@ -217,6 +228,18 @@ TForm1::TForm1(QWidget *parent) : TForm(parent) {
   SpeedButton1->OnClick = [this](TObject *Sender) { SpeedButton1Click(Sender); };
   SpeedButton2->OnClick = [this](TObject *Sender) { SpeedButton2Click(Sender); };
   Button2->OnClick = [this](TObject *Sender) { Button2Click(Sender); };
+
+  // A grid's horizontal scroll bar would cover its last row: the box makes
+  // room for it (once the grid has settled).
+  boxFit_ = new QTimer(this);
+  boxFit_->setSingleShot(true);
+  boxFit_->setInterval(0);
+  connect(boxFit_, &QTimer::timeout, this, &TForm1::fitBoxesToScrollBars);
+  for (TStringGrid *grid : {pricelist, demandlist, resultlist}) {
+    connect(grid->horizontalScrollBar(), &QScrollBar::rangeChanged, boxFit_, qOverload<>(&QTimer::start));
+    connect(grid->horizontalHeader(), &QHeaderView::sectionResized, boxFit_, qOverload<>(&QTimer::start));
+    connect(grid->horizontalHeader(), &QHeaderView::sectionCountChanged, boxFit_, qOverload<>(&QTimer::start));
+  }
 
   for (TStringGrid *grid : {pricelist, demandlist}) {
     connect(grid->model(), &QAbstractItemModel::dataChanged, this, &TForm1::onTablesEdited);
@@ -371,6 +394,22 @@ void TForm1::buildStatusBar() {
   statusBar_->addPermanentWidget(stopButton);
   for (QWidget *w : std::initializer_list<QWidget *>{progressLabel, progressBar, stopButton})
     w->hide();
+  statusBar_->installEventFilter(this);
+}
+
+void TForm1::balanceStatus() {
+  // While a search runs, the status line (what it is and how long it takes)
+  // reads whole before the plan count does: the count gives up its room
+  // first. The two share what the other widgets leave.
+  if (!progressLabel->isVisible()) {
+    progressLabel->setMaximumWidth(QWIDGETSIZE_MAX);
+    return;
+  }
+  const int shared = statusLabel_->width() + progressLabel->width();
+  const int wanted = statusLabel_->sizeHint().width();
+  const int rest = std::max(1, shared - wanted);
+  if (progressLabel->maximumWidth() != rest)
+    progressLabel->setMaximumWidth(rest);
 }
 
 void TForm1::showStatus(const QString &text) {
@@ -461,54 +500,144 @@ void TForm1::SpeedButton2Click(TObject *) {
   updateActions();
 }
 
+QString TForm1::ReadingHint(TCellKind Kind, const std::string &Text, char Separator) {
+  const QString text = QString::fromStdString(Text);
+  const bool integer = Kind == TCellKind::Level || Kind == TCellKind::Frequency;
+  const QString example = Kind == TCellKind::Level       ? QStringLiteral("15")
+                          : Kind == TCellKind::Frequency ? QStringLiteral("12")
+                                                         : QStringLiteral("0") + QLatin1Char(Separator) +
+                                                               QStringLiteral("55");
+  auto reads = [](auto read) {
+    try {
+      read();
+      return true;
+    } catch (...) {
+      return false;
+    }
+  };
+  if (text.trimmed().isEmpty())
+    return (integer ? QStringLiteral("ячейка пуста: введите целое число, например ")
+                    : QStringLiteral("ячейка пуста: введите число, например ")) +
+           example;
+  if (integer) {
+    // StrToInt takes blanks before the number only.
+    if (text.back() == QLatin1Char(' ') && reads([&] { StrToInt(text.trimmed().toStdString()); }))
+      return QStringLiteral("уберите пробел после числа");
+    static const QRegularExpression decimalDigits(QStringLiteral("^ *([+-]?)[0-9]+ *$"));
+    static const QRegularExpression hexDigits(QStringLiteral("^ *(\\$|0?[xX])[0-9A-Fa-f]+ *$"));
+    if (const QRegularExpressionMatch m = decimalDigits.match(text); m.hasMatch())
+      return m.captured(1) == QStringLiteral("-") ? QStringLiteral("число слишком мало: наименьшее -2147483648")
+                                                   : QStringLiteral("число слишком велико: наибольшее 2147483647");
+    if (hexDigits.match(text).hasMatch())
+      return QStringLiteral("число слишком велико: наибольшее $FFFFFFFF");
+    const bool fraction = reads([&] { StrToFloat(Text, ','); }) || reads([&] { StrToFloat(Text, '.'); });
+    if (fraction)
+      return (Kind == TCellKind::Level ? QStringLiteral("уровень спроса должен быть целым числом, например ")
+                                       : QStringLiteral("частота должна быть целым числом, например ")) +
+             example;
+    return QStringLiteral("это не целое число: введите, например, ") + example;
+  }
+  const char other = Separator == ',' ? '.' : ',';
+  if (Text.find(other) != std::string::npos && reads([&] { StrToFloat(Text, other); }))
+    return (Separator == ',' ? QStringLiteral("дробную часть отделяйте запятой: ")
+                             : QStringLiteral("дробную часть отделяйте точкой: ")) +
+           example;
+  // A number beyond the double's range (StoreDouble refused it), or even
+  // beyond the extended's (StrToFloat did): the number's form with a
+  // positive exponent.
+  const QString sep = QRegularExpression::escape(QString(QLatin1Char(Separator)));
+  const QRegularExpression large(QStringLiteral("^ *[+-]?([0-9]+%1?[0-9]*|%1[0-9]+)([eE]\\+?[0-9]*)? *$").arg(sep));
+  if (reads([&] { StrToFloat(Text, Separator); }) || large.match(text).hasMatch())
+    return QStringLiteral("число слишком велико: введите не больше 1E308");
+  return QStringLiteral("это не число: введите, например, ") + example;
+}
+
+QString TForm1::shortCellName(const TStringGrid *grid, int col, int row) const {
+  const QString rowName = quoted(QString::fromStdString(grid->GetCell(0, row)));
+  const QString column = QStringLiteral(", столбец ") + QString::number(col);
+  if (grid == demandlist)
+    return row == 0 ? QStringLiteral("Уровень спроса") + column : QStringLiteral("Частота спроса ") + rowName + column;
+  return QStringLiteral("Цены, ") + rowName + QStringLiteral(", ") + quoted(QString::fromStdString(grid->GetCell(col, 0)));
+}
+
+std::optional<TStockProblem> TForm1::ReadTables(TReadFault &Fault) const {
+  // Shares, then prices, then levels, then frequencies, each in its own
+  // order: the first cell that cannot be read is the one reported.
+  const char Separator = DecimalSeparator();
+  auto readFloat = [&](TStringGrid *grid, int col, int row, TCellKind kind) {
+    try {
+      return StoreDouble(StrToFloat(grid->GetCell(col, row), Separator));
+    } catch (...) {
+      Fault = {grid, col, row, kind, std::current_exception()};
+      throw;
+    }
+  };
+  auto readInt = [&](int col, int row) {
+    try {
+      return StrToInt(demandlist->GetCell(col, row));
+    } catch (...) {
+      Fault = {demandlist, col, row, row == 0 ? TCellKind::Level : TCellKind::Frequency, std::current_exception()};
+      throw;
+    }
+  };
+  try {
+    TStockProblem Problem{};
+    Problem.SwitchShare[0][1] = readFloat(pricelist, 5, 1, TCellKind::Share);
+    Problem.SwitchShare[0][2] = readFloat(pricelist, 6, 1, TCellKind::Share);
+    Problem.SwitchShare[1][0] = readFloat(pricelist, 4, 2, TCellKind::Share);
+    Problem.SwitchShare[1][2] = readFloat(pricelist, 6, 2, TCellKind::Share);
+    Problem.SwitchShare[2][0] = readFloat(pricelist, 4, 3, TCellKind::Share);
+    Problem.SwitchShare[2][1] = readFloat(pricelist, 5, 3, TCellKind::Share);
+    for (int t = 0; t < TitleCount; ++t) {
+      Problem.PurchasePrice[t] = readFloat(pricelist, 1, t + 1, TCellKind::Price);
+      Problem.SalePrice[t] = readFloat(pricelist, 2, t + 1, TCellKind::Price);
+      Problem.ReturnPrice[t] = readFloat(pricelist, 3, t + 1, TCellKind::Price);
+    }
+    Problem.LevelCount = demandlist->ColCount() - 1;
+    for (int k = 0; k < Problem.LevelCount; ++k)
+      Problem.Level[k] = readInt(k + 1, 0);
+    for (int t = 0; t < TitleCount; ++t)
+      for (int k = 0; k < Problem.LevelCount; ++k)
+        Problem.Frequency[t][k] = readInt(k + 1, t + 1);
+    NormaliseFrequencies(Problem);
+    return Problem;
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
 void TForm1::Button2Click(TObject *) {
   if (Search->Running())
     return;
 
   // Every input is read before anything is written: a text that is not a
   // number ends the command here, with the result table untouched, and the
-  // cell it is in becomes current so that it can be corrected at once.
-  const char Separator = DecimalSeparator();
-  auto at = [this](TStringGrid *grid, int col, int row, auto read) {
-    try {
-      return read(grid->GetCell(col, row));
-    } catch (...) {
-      goToCell(grid, col, row);
-      showStatus(QStringLiteral("Не удалось прочесть число: ") + cellDescription(grid, col, row));
-      throw;
-    }
-  };
-  auto readFloat = [&](TStringGrid *grid, int col, int row) {
-    return at(grid, col, row, [Separator](const std::string &text) { return StoreDouble(StrToFloat(text, Separator)); });
-  };
-  auto readInt = [&](int col, int row) {
-    return at(demandlist, col, row, [](const std::string &text) { return StrToInt(text); });
-  };
-  TStockProblem Problem{};
-  Problem.SwitchShare[0][1] = readFloat(pricelist, 5, 1);
-  Problem.SwitchShare[0][2] = readFloat(pricelist, 6, 1);
-  Problem.SwitchShare[1][0] = readFloat(pricelist, 4, 2);
-  Problem.SwitchShare[1][2] = readFloat(pricelist, 6, 2);
-  Problem.SwitchShare[2][0] = readFloat(pricelist, 4, 3);
-  Problem.SwitchShare[2][1] = readFloat(pricelist, 5, 3);
-  for (int t = 0; t < TitleCount; ++t) {
-    Problem.PurchasePrice[t] = readFloat(pricelist, 1, t + 1);
-    Problem.SalePrice[t] = readFloat(pricelist, 2, t + 1);
-    Problem.ReturnPrice[t] = readFloat(pricelist, 3, t + 1);
+  // cell it is in becomes current so that it can be corrected at once. The
+  // status bar says in words what is wrong there; the box keeps its message.
+  TReadFault Fault;
+  const std::optional<TStockProblem> Read = ReadTables(Fault);
+  if (!Read) {
+    goToCell(Fault.Grid, Fault.Col, Fault.Row);
+    showStatus(shortCellName(Fault.Grid, Fault.Col, Fault.Row) + QStringLiteral(" — ") +
+               ReadingHint(Fault.Kind, Fault.Grid->GetCell(Fault.Col, Fault.Row), DecimalSeparator()));
+    // The data checks of earlier tables say nothing of these.
+    updateWarnings(false);
+    std::rethrow_exception(Fault.Error);
   }
-  Problem.LevelCount = demandlist->ColCount() - 1;
-  for (int k = 0; k < Problem.LevelCount; ++k)
-    Problem.Level[k] = readInt(k + 1, 0);
-  for (int t = 0; t < TitleCount; ++t)
-    for (int k = 0; k < Problem.LevelCount; ++k)
-      Problem.Frequency[t][k] = readInt(k + 1, t + 1);
-  NormaliseFrequencies(Problem);
+  const TStockProblem &Problem = *Read;
 
-  ResultSeparator = Separator;
-  running_ = TCalculation{Problem, false, {}, {}, false};
+  ResultSeparator = DecimalSeparator();
+  // Until a plan makes a profit, the best plan is to order nothing.
+  const TOrderPlan Nothing{};
+  const TPlanOutcome NothingOutcome = EvaluatePlan(Problem, Nothing);
+  running_ = TCalculation{Problem, false, Nothing, NothingOutcome, false};
+  runningTables_ = TablesOf({pricelist, demandlist, resultlist});
   changedDuringSearch_ = false;
   Search->Start(Problem);
   searchClock_.start();
+  writeResults(Nothing, NothingOutcome);
+  // The data checks and faults shown are those of the last calculation.
+  updateWarnings(false);
   setResultsNote(QStringLiteral("Итоги: идёт поиск, лучший из проверенных планов"),
                  QStringLiteral("Идёт поиск: в итогах лучший из планов, проверенных до сих пор"));
   updateActions();
@@ -516,17 +645,28 @@ void TForm1::Button2Click(TObject *) {
   progressDelay_->start(ProgressDelayMs);
 }
 
-void TForm1::SearchImproved(const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
+void TForm1::writeResults(const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
   for (int t = 0; t < TitleCount; ++t) {
     resultlist->Cells[t + 1][1] = FloatToStr(Plan.Stock[t], ResultSeparator);
     resultlist->Cells[t + 1][2] = FloatToStr(Outcome.Profit[t], ResultSeparator);
   }
   resultlist->Cells[4][2] = FloatToStr(Outcome.Total, ResultSeparator);
+}
+
+void TForm1::SearchImproved(const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
+  writeResults(Plan, Outcome);
   if (running_) {
     running_->HasPlan = true;
     running_->Plan = Plan;
     running_->Outcome = Outcome;
   }
+}
+
+void TForm1::fitResultColumns() {
+  // Profits of up to 15 digits: each column as wide as its longest text,
+  // and never narrower than the design's.
+  for (int col = 1; col < resultlist->ColCount(); ++col)
+    resultlist->ColWidths[col] = std::max(Scaled(60), resultlist->FitColWidth(col));
 }
 
 void TForm1::SearchFinished(bool Cancelled, std::exception_ptr Error) {
@@ -538,6 +678,7 @@ void TForm1::SearchFinished(bool Cancelled, std::exception_ptr Error) {
   finished.swap(running_);
   updateActions();
   emit searchRunningChanged(false);
+  fitResultColumns();
   if (Error) {
     setResultsNote(QStringLiteral("Итоги"),
                    QStringLiteral("Поиск остановлен переполнением: в итогах последний найденный план"));
@@ -554,22 +695,83 @@ void TForm1::SearchFinished(bool Cancelled, std::exception_ptr Error) {
   lastCalculation_ = finished;
   tablesChanged_ = changedDuringSearch_;
   const QString examined = planCountText(Search->Examined(), Search->Side());
-  if (tablesChanged_) {
+  QString caption, status;
+  if (Cancelled && finished->HasPlan) {
+    caption = QString::fromUtf8(CancelledCaption);
+    status = QStringLiteral("Поиск прерван: в итогах лучший из ") + examined + QStringLiteral(" проверенных планов");
+  } else if (Cancelled) {
+    caption = QStringLiteral("Итоги: поиск прерван, прибыльных планов не найдено");
+    status = QStringLiteral("Поиск прерван: ни один из ") + examined +
+             QStringLiteral(" проверенных планов не приносит прибыли; в итогах план без заказа");
+  } else if (!finished->HasPlan) {
+    caption = QStringLiteral("Итоги: ни один план не приносит прибыли");
+    status = QStringLiteral("Ни один план не приносит прибыли с этими таблицами: лучше ничего не заказывать");
+  } else {
+    caption = QStringLiteral("Итоги");
+    status = QStringLiteral("Расчёт окончен: в итогах лучший план для этих таблиц");
+  }
+  searched_ = finished;
+  searchedTables_ = runningTables_;
+  if (searchedTables_)
+    searchedTables_->Results = TablesOf({pricelist, demandlist, resultlist}).Results;
+  searchedCaption_ = caption;
+  searchedStatus_ = status;
+  if (tablesChanged_)
     setResultsNote(QStringLiteral("Итоги прежних таблиц"),
                    QStringLiteral("Таблицы изменены во время поиска: итоги относятся к прежним таблицам"));
-  } else if (Cancelled && finished->HasPlan) {
-    setResultsNote(QString::fromUtf8(CancelledCaption), QStringLiteral("Поиск прерван: в итогах лучший из ") +
-                                                            examined + QStringLiteral(" проверенных планов"));
-  } else if (Cancelled) {
-    setResultsNote(QStringLiteral("Итоги: поиск прерван, прибыльных планов не найдено"),
-                   QStringLiteral("Поиск прерван: ни один из ") + examined +
-                       QStringLiteral(" проверенных планов не приносит прибыли; в итогах прежние цифры"));
-  } else if (!finished->HasPlan) {
-    setResultsNote(QStringLiteral("Итоги: ни один план не приносит прибыли"),
-                   QStringLiteral("Ни один план не приносит прибыли с этими таблицами: в итогах прежние цифры"));
-  } else {
-    setResultsNote(QStringLiteral("Итоги"), QStringLiteral("Расчёт окончен: в итогах лучший план для этих таблиц"));
+  else
+    setResultsNote(caption, status);
+  emit calculationFinished();
+}
+
+void TForm1::tablesLoaded() {
+  // A file opened, the kept tables restored, or either undone or redone:
+  // the result table holds what they brought, not a calculation of this
+  // session, unless the texts are again exactly those of the last search.
+  if (Search->Running())
+    return; // the search's end says that the tables changed
+  const TCaseTables now = TablesOf({pricelist, demandlist, resultlist});
+  fitResultColumns();
+  if (searched_ && searchedTables_ && now == *searchedTables_) {
+    lastCalculation_ = searched_;
+    tablesChanged_ = false;
+    setResultsNote(searchedCaption_, searchedStatus_);
+    emit calculationFinished();
+    return;
   }
+  // The plan of the result table, priced for these tables, is what the
+  // details window explains; without one there is nothing to explain. The
+  // caption marks the results (unless the file brought none at all).
+  lastCalculation_.reset();
+  tablesChanged_ = false;
+  TReadFault Fault;
+  if (const std::optional<TStockProblem> Problem = ReadTables(Fault)) {
+    try {
+      TOrderPlan Plan{};
+      bool inCube = true; // a plan that "=" could have found
+      for (int t = 0; t < TitleCount; ++t) {
+        Plan.Stock[t] = StrToInt(resultlist->GetCell(t + 1, 1));
+        inCube = inCube && Plan.Stock[t] >= 0 && Plan.Stock[t] <= MaxLevel(*Problem);
+      }
+      if (!inCube)
+        throw std::range_error("no plan of the search");
+      const TPlanOutcome Outcome = EvaluatePlan(*Problem, Plan);
+      TCalculation Loaded{*Problem, Outcome.Total > 0, Plan, Outcome, false};
+      Loaded.FromFile = true;
+      lastCalculation_ = Loaded;
+    } catch (...) {
+      // No plan there (or none that can be priced): the texts stay as they are.
+    }
+  }
+  bool anyResult = false;
+  for (const auto &row : now.Results)
+    for (const QString &text : row)
+      anyResult = anyResult || !text.isEmpty();
+  // Opening and restoring say so in the status bar after this.
+  setResultsNote(anyResult ? QString::fromUtf8(FromFileCaption) : QStringLiteral("Итоги"),
+                 anyResult ? QStringLiteral("Итоги взяты из файла и не пересчитаны: «=» найдёт лучший план для этих "
+                                            "таблиц")
+                           : QStringLiteral("Таблицы взяты из файла: нажмите «=», чтобы найти лучший план"));
   emit calculationFinished();
 }
 
@@ -578,8 +780,13 @@ void TForm1::onTablesEdited() {
     changedDuringSearch_ = true;
   } else if (lastCalculation_ && !tablesChanged_) {
     tablesChanged_ = true;
-    setResultsNote(QStringLiteral("Итоги прежних таблиц"),
-                   QStringLiteral("Таблицы изменены после расчёта: итоги относятся к прежним таблицам"));
+    faultCount_ = 0;
+    if (lastCalculation_->FromFile)
+      setResultsNote(QString::fromUtf8(FromFileCaption),
+                     QStringLiteral("Таблицы изменены: итоги из файла относятся к прежним таблицам"));
+    else
+      setResultsNote(QStringLiteral("Итоги прежних таблиц"),
+                     QStringLiteral("Таблицы изменены после расчёта: итоги относятся к прежним таблицам"));
   }
   emit tablesChanged();
 }
@@ -591,16 +798,57 @@ void TForm1::setResultsNote(const QString &caption, const QString &status) {
 }
 
 void TForm1::fitResultsCaption() {
-  // The longer caption where the box is wide enough for it; the status bar
-  // says the same in any case.
+  // The longest caption that the box is wide enough for; the status bar
+  // says the same in any case. A fault in the data is named before
+  // anything else is given up.
+  QStringList captions;
+  const QString plain = QStringLiteral("Итоги");
+  if (faultCount_ > 0) {
+    if (resultsCaption_ != plain)
+      captions << resultsCaption_ + QStringLiteral("; в данных ошибка");
+    captions << QString::fromUtf8(FaultCaption);
+  }
+  captions << resultsCaption_ << plain;
   const QFontMetrics metrics(GroupBox3->font());
-  const bool fits = metrics.horizontalAdvance(resultsCaption_) + Scaled(24) <= GroupBox3->width();
-  GroupBox3->SetCaption(fits ? resultsCaption_ : QStringLiteral("Итоги"));
+  for (const QString &caption : captions)
+    if (caption == plain || metrics.horizontalAdvance(caption) + Scaled(24) <= GroupBox3->width()) {
+      GroupBox3->SetCaption(caption);
+      return;
+    }
+}
+
+void TForm1::fitBoxesToScrollBars() {
+  // A grid whose columns are wider than it shows a horizontal scroll bar,
+  // which would cover its last row: its box grows by the bar's height,
+  // and so does the window (the demand box takes what the window gives).
+  auto barHeight = [](TStringGrid *grid) {
+    const int columns = grid->horizontalHeader()->length();
+    const int room = grid->width() - grid->viewport()->x() - grid->frameWidth();
+    return columns > room ? grid->horizontalScrollBar()->sizeHint().height() : 0;
+  };
+  const int prices = barHeight(pricelist), demand = barHeight(demandlist), results = barHeight(resultlist);
+  if (GroupBox2->height() != Scaled(92) + prices)
+    SetBounds(GroupBox2, 0, 0, boxWidth_, Scaled(92) + prices);
+  if (GroupBox3->height() != Scaled(75) + results)
+    SetBounds(GroupBox3, 0, Scaled(184), boxWidth_, Scaled(75) + results);
+  const int extra = prices + demand + results;
+  if (extra == boxExtra_)
+    return;
+  Client->setMinimumHeight(clientMinHeight_ + extra);
+  if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+    resize(width(), std::max(height() + extra - boxExtra_, minimumSizeHint().height()));
+  boxExtra_ = extra;
 }
 
 void TForm1::resizeEvent(QResizeEvent *event) {
   TForm::resizeEvent(event);
   fitResultsCaption();
+  boxFit_->start();
+}
+
+void TForm1::RememberPlace(const QString &Key) {
+  placeKey_ = Key;
+  RestoreWindowPlace(this, Key);
 }
 
 QString TForm1::planCountText(uint64_t Count, qint64 Side) {
@@ -641,6 +889,7 @@ void TForm1::ShowProgress() {
   for (QWidget *w : std::initializer_list<QWidget *>{progressLabel, progressBar, stopButton})
     w->show();
   ProgressTimer->start(200);
+  QTimer::singleShot(0, this, &TForm1::balanceStatus);
 }
 
 void TForm1::UpdateProgress() {
@@ -659,6 +908,7 @@ void TForm1::UpdateProgress() {
   const double left = elapsed * (1 - fraction) / fraction;
   const bool isLong = elapsed + left > LongSearchSeconds;
   showStatus((isLong ? QStringLiteral("Долгий поиск: ") : QStringLiteral("Поиск: ")) + timeLeftText(left));
+  QTimer::singleShot(0, this, &TForm1::balanceStatus);
 }
 
 void TForm1::showAbout() {
@@ -702,6 +952,11 @@ void TForm1::dropEvent(QDropEvent *event) {
 
 // The cells' editors take dropped text; a dropped file opens instead.
 bool TForm1::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == statusBar_) {
+    if (event->type() == QEvent::Resize)
+      QTimer::singleShot(0, this, &TForm1::balanceStatus);
+    return TForm::eventFilter(watched, event);
+  }
   switch (event->type()) {
   case QEvent::DragEnter:
   case QEvent::DragMove:
@@ -726,6 +981,8 @@ void TForm1::closeEvent(QCloseEvent *event) {
     event->ignore();
     return;
   }
+  if (!placeKey_.isEmpty())
+    KeepWindowPlace(this, placeKey_);
   const bool wasRunning = Search->Running();
   Search->Abandon();
   ProgressTimer->stop();

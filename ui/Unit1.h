@@ -5,6 +5,7 @@
 // and a status bar.
 
 #include "model/StockModel.h"
+#include "platform/CaseFile.h"
 #include "platform/Forms.h"
 
 #include <QElapsedTimer>
@@ -12,6 +13,7 @@
 
 #include <exception>
 #include <optional>
+#include <string>
 
 class CalculationHelpWindow;
 class DetailsWindow;
@@ -74,9 +76,12 @@ public:
 
   // "Расчёт" -> "Подробности…", "Файл" -> "Сохранить отчёт…" and "Справка"
   // -> "Как считается"; the count of the last calculation's warnings in the
-  // status bar.
+  // status bar, with a warning icon before it while some of them are
+  // faults (IsSeriousWarning). Neither shows during a search, nor when the
+  // tables could not be read.
   QAction *detailsAction = nullptr, *saveReportAction = nullptr, *calculationHelpAction = nullptr;
   QLabel *warningCount = nullptr;
+  QLabel *warningIcon = nullptr;
   // Opens (or raises) the details window, on the given tab when not -1.
   DetailsWindow *showDetails(int tab = -1);
   DetailsWindow *detailsWindow() const { return details_; }
@@ -86,6 +91,7 @@ public:
   // The status line's message, until the next one.
   void showStatus(const QString &text);
   QString statusText() const;
+  QLabel *statusLabel() const { return statusLabel_; }
 
   // Makes the cell current in its grid, selects its text, gives the grid the
   // focus and names the cell in words in the status bar.
@@ -96,15 +102,43 @@ public:
   struct TCalculation {
     TStockProblem Problem; // as read and normalised
     bool HasPlan;          // some plan makes a profit
-    TOrderPlan Plan;       // the best plan found, when HasPlan
+    // The best plan found; with no plan that makes a profit, ordering
+    // nothing (0, 0, 0), which the result table then shows.
+    TOrderPlan Plan;
     TPlanOutcome Outcome;
     bool Cancelled; // stopped before every plan was examined
+    // Not searched: the plan of a result table that came with the tables
+    // from a case file or the kept tables, priced for those tables.
+    bool FromFile = false;
   };
-  // The last "=" that ran to its end or was stopped.
+  // What the result table shows: the last "=" that ran to its end or was
+  // stopped, or the results that an opened file or the restored tables
+  // brought (FromFile) until the next "=".
   const std::optional<TCalculation> &lastCalculation() const { return lastCalculation_; }
   // A price or demand cell, or the demand table's columns, changed since the
   // tables of the last calculation were read.
   bool tablesChangedSinceCalculation() const { return tablesChanged_; }
+
+  // The numbers the cells that "=" reads hold.
+  enum class TCellKind { Price, Share, Level, Frequency };
+  // What is wrong with a cell's text that "=" cannot read, and what to type
+  // instead, for the status bar (the error box keeps its English message).
+  // With ',' as the separator:
+  //   Price, "0.55"        -> "дробную часть отделяйте запятой: 0,55"
+  //   Share, ""            -> "ячейка пуста: введите число, например 0,55"
+  //   Price, "1E400"       -> "число слишком велико: введите не больше 1E308"
+  //   Price, "1E5000"      -> "число слишком велико: введите не больше 1E308"
+  //   Price, "abc"         -> "это не число: введите, например, 0,55"
+  //   Level, "1,5"         -> "уровень спроса должен быть целым числом, например 15"
+  //   Level, "1.5"         -> "уровень спроса должен быть целым числом, например 15"
+  //   Frequency, "2,5"     -> "частота должна быть целым числом, например 12"
+  //   Level, "30 "         -> "уберите пробел после числа"
+  //   Level, "3000000000"  -> "число слишком велико: наибольшее 2147483647"
+  //   Level, "-3000000000" -> "число слишком мало: наименьшее -2147483648"
+  //   Frequency, ""        -> "ячейка пуста: введите целое число, например 12"
+  //   Level, "x"           -> "это не целое число: введите, например, 15"
+  // With '.': Price, "0,55" -> "дробную часть отделяйте точкой: 0.55".
+  static QString ReadingHint(TCellKind Kind, const std::string &Text, char Separator);
   bool searchRunning() const;
 
   // The search "=" started, running on a worker thread while the window
@@ -123,6 +157,16 @@ public:
   // The results box caption while it shows the best of the plans examined
   // by a cancelled search, not the optimum.
   static const char *const CancelledCaption;
+  // The caption while it shows the results an opened file or the restored
+  // tables brought, not yet calculated again.
+  static const char *const FromFileCaption;
+  // The short caption while the data of the results hold a fault.
+  static const char *const FaultCaption;
+
+  // Gives the window the size and place it had when it was last closed
+  // (under Key in the user's settings), fitted into the screen, and keeps
+  // them there whenever it closes.
+  void RememberPlace(const QString &Key);
 
   // The tables as a document: case files, the kept tables, undo.
   TCaseDocument *Document = nullptr;
@@ -140,6 +184,8 @@ public:
   static QString timeLeftText(double Seconds);
 
 signals:
+  // lastCalculation() is new: a search ended, or tables with results came
+  // from a file (or their opening was undone or redone).
   void calculationFinished();
   void tablesChanged();
   void searchRunningChanged(bool running);
@@ -163,6 +209,27 @@ private:
   void onTablesEdited();
   void setResultsNote(const QString &caption, const QString &status);
   void fitResultsCaption();
+  // The first cell "=" cannot read, and what went wrong there.
+  struct TReadFault {
+    TStringGrid *Grid = nullptr;
+    int Col = 0, Row = 0;
+    TCellKind Kind = TCellKind::Price;
+    std::exception_ptr Error;
+  };
+  // The tables as "=" reads them, normalised; nothing when a cell cannot be
+  // read, which Fault then names.
+  std::optional<TStockProblem> ReadTables(TReadFault &Fault) const;
+  // A cell in a few words for the status bar: "Цены, «Правда», «Продажа»",
+  // "Уровень спроса, столбец 4", "Частота спроса «Правда», столбец 2".
+  QString shortCellName(const TStringGrid *grid, int col, int row) const;
+  void writeResults(const TOrderPlan &Plan, const TPlanOutcome &Outcome);
+  void fitResultColumns();
+  void fitBoxesToScrollBars();
+  void balanceStatus();
+  void tablesLoaded();
+  // The last calculation's warnings in the status bar, and the faults the
+  // results box caption names; hidden when Shown is false.
+  void updateWarnings(bool Shown);
   void SearchImproved(const TOrderPlan &Plan, const TPlanOutcome &Outcome);
   void SearchFinished(bool Cancelled, std::exception_ptr Error);
   void ShowProgress();
@@ -186,6 +253,20 @@ private:
   bool tablesChanged_ = false;
   bool changedDuringSearch_ = false;
   QString resultsCaption_ = QStringLiteral("Итоги");
+  int faultCount_ = 0; // faults in the data of the results shown, while the tables are theirs
+
+  // The last calculation searched, with the tables' texts it was searched
+  // for and its results' texts, and what the window said of it: undoing an
+  // opened file that brings those texts back brings the calculation back.
+  std::optional<TCalculation> searched_;
+  std::optional<TCaseTables> searchedTables_, runningTables_;
+  QString searchedCaption_, searchedStatus_;
+
+  int boxWidth_ = 0;
+  int clientMinHeight_ = 0;
+  int boxExtra_ = 0; // what the boxes grew by for their grids' scroll bars
+  QTimer *boxFit_ = nullptr;
+  QString placeKey_; // where the window keeps its place, if anywhere
   DetailsWindow *details_ = nullptr;
   CalculationHelpWindow *help_ = nullptr;
 };

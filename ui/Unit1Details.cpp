@@ -8,11 +8,13 @@
 #include "platform/Grids.h"
 #include "ui/CalculationHelp.h"
 #include "ui/DetailsWindow.h"
+#include "ui/ReportText.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 
 void TForm1::buildDetails() {
@@ -36,6 +38,14 @@ void TForm1::buildDetails() {
   helpMenu->insertAction(aboutAction, calculationHelpAction);
   helpMenu->insertSeparator(aboutAction);
 
+  // A fault of the data is not to be missed: the standard warning icon
+  // before the count.
+  warningIcon = new QLabel(statusBar());
+  const int iconSize = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+  warningIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this).pixmap(iconSize, iconSize));
+  warningIcon->setAccessibleName(QStringLiteral("Ошибка в данных"));
+  statusBar()->addPermanentWidget(warningIcon);
+  warningIcon->hide();
   warningCount = new QLabel(statusBar());
   warningCount->setTextFormat(Qt::RichText);
   warningCount->setFocusPolicy(Qt::NoFocus);
@@ -51,15 +61,43 @@ void TForm1::buildDetails() {
   });
 }
 
+void TForm1::updateWarnings(bool Shown) {
+  const std::optional<TCalculation> &calculation = lastCalculation();
+  faultCount_ = 0;
+  if (!Shown || !calculation) {
+    warningCount->hide();
+    warningIcon->hide();
+    fitResultsCaption();
+    return;
+  }
+  const std::vector<TInputWarning> warnings = CheckProblem(calculation->Problem);
+  QStringList faults;
+  for (const TInputWarning &warning : warnings)
+    if (IsSeriousWarning(calculation->Problem, warning))
+      faults << ReportText::warningText(warning);
+  const QString where = QStringLiteral("«Расчёт» → «Подробности…»");
+  if (faults.isEmpty()) {
+    warningCount->setText(warnings.empty()
+                              ? QStringLiteral("Замечаний к данным нет")
+                              : QStringLiteral("<a href=\"#warnings\">Замечаний к данным: %1</a>").arg(warnings.size()));
+    warningCount->setToolTip(QStringLiteral("Замечания к данным последнего расчёта: ") + where);
+  } else {
+    warningCount->setText(QStringLiteral("<a href=\"#warnings\"><b>Ошибок в данных: %1</b></a>").arg(faults.size()));
+    warningCount->setToolTip(QStringLiteral("Похоже на ошибку в данных:\n") + faults.join(QLatin1Char('\n')) +
+                             QStringLiteral("\nВсе замечания (%1): ").arg(warnings.size()) + where);
+  }
+  warningIcon->setToolTip(warningCount->toolTip());
+  warningIcon->setVisible(!faults.isEmpty());
+  warningCount->show();
+  // The caption names the faults while the tables are those of the results.
+  faultCount_ = tablesChanged_ ? 0 : static_cast<int>(faults.size());
+  fitResultsCaption();
+}
+
 void TForm1::updateDetails() {
   const std::optional<TCalculation> &calculation = lastCalculation();
   saveReportAction->setEnabled(calculation.has_value());
-  if (calculation) {
-    const size_t count = CheckProblem(calculation->Problem).size();
-    warningCount->setText(count == 0 ? QStringLiteral("Замечаний к данным нет")
-                                     : QStringLiteral("<a href=\"#warnings\">Замечаний к данным: %1</a>").arg(count));
-    warningCount->show();
-  }
+  updateWarnings(calculation.has_value());
   // A closed details window catches up when it is opened again, so that no
   // search runs for a window nobody sees.
   if (!details_ || !details_->isVisible())
@@ -70,6 +108,7 @@ void TForm1::updateDetails() {
                               calculation->Cancelled);
   else
     details_->clearCalculation();
+  details_->setResultsFromFile(calculation && calculation->FromFile);
   details_->setTablesChanged(tablesChangedSinceCalculation());
 }
 

@@ -1,8 +1,10 @@
 // The "=" command: reading the tables, the search on its worker thread, the
-// result table, errors, cancelling and closing during a search.
+// result table and its columns, errors and what the status bar says of them,
+// cancelling and closing during a search.
 
 #include "GuiTestSupport.h"
 
+#include "platform/Float.h"
 #include "platform/Grids.h"
 #include "platform/NumberText.h"
 #include "ui/SearchJob.h"
@@ -40,6 +42,7 @@ Edit write(Table Which, int Col, int Row, const char *Text) {
 } // namespace
 
 Q_DECLARE_METATYPE(Edit)
+Q_DECLARE_METATYPE(TForm1::TCellKind)
 
 class CalculationTest : public QObject {
   Q_OBJECT
@@ -97,23 +100,34 @@ private slots:
     QCOMPARE(results(), expected);
   }
 
-  // Each bad cell ends the command before anything is written.
+  // Each bad cell ends the command before anything is written. The box's
+  // message is the English one; the status bar says in Russian what to type.
   void unreadableCell_data() {
     QTest::addColumn<Edit>("edit");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("status");
     QTest::newRow("new empty level") << Edit([](TForm1 &f) { f.SpeedButton1->Click(); })
-                                     << "'' is not a valid integer value.";
-    QTest::newRow("point in a comma setting") << write(Table::Prices, 5, 1, "0.4")
-                                              << "'0.4' is not a valid floating point value.";
-    QTest::newRow("decimal level") << write(Table::Demand, 3, 0, "1,5") << "'1,5' is not a valid integer value.";
+                                     << "'' is not a valid integer value."
+                                     << "Уровень спроса, столбец 7 — ячейка пуста: введите целое число, например 15";
+    QTest::newRow("point in a comma setting")
+        << write(Table::Prices, 5, 1, "0.4") << "'0.4' is not a valid floating point value."
+        << "Цены, «Известия», «-> Правда» — дробную часть отделяйте запятой: 0,55";
+    QTest::newRow("decimal level") << write(Table::Demand, 3, 0, "1,5") << "'1,5' is not a valid integer value."
+                                   << "Уровень спроса, столбец 3 — уровень спроса должен быть целым числом, например 15";
     QTest::newRow("level with a trailing blank") << write(Table::Demand, 3, 0, "20 ")
-                                                 << "'20 ' is not a valid integer value.";
-    QTest::newRow("decimal frequency") << write(Table::Demand, 2, 2, "1,5") << "'1,5' is not a valid integer value.";
-    QTest::newRow("share too large for a double") << write(Table::Prices, 4, 2, "1E400") << "Floating point overflow.";
+                                                 << "'20 ' is not a valid integer value."
+                                                 << "Уровень спроса, столбец 3 — уберите пробел после числа";
+    QTest::newRow("decimal frequency") << write(Table::Demand, 2, 2, "1,5") << "'1,5' is not a valid integer value."
+                                       << "Частота спроса «Правда», столбец 2 — частота должна быть целым числом, "
+                                          "например 12";
+    QTest::newRow("share too large for a double")
+        << write(Table::Prices, 4, 2, "1E400") << "Floating point overflow."
+        << "Цены, «Правда», «-> Известия» — число слишком велико: введите не больше 1E308";
   }
 
   void unreadableCell() {
     QFETCH(Edit, edit);
+    QFETCH(QString, status);
     if (!UseNumericLocale("ru_RU.UTF-8", ','))
       QSKIP("no comma locale can be made here (localedef and the locale sources)");
     init();
@@ -126,6 +140,57 @@ private slots:
     QCOMPARE(watcher.boxes.size(), size_t(1));
     QTEST(watcher.boxes[0].text, "message");
     QCOMPARE(results(), (Results{"", "", "", "", "typed", "", "", ""}));
+    QCOMPARE(form_->statusText(), status);
+  }
+
+  // Every example of TForm1::ReadingHint's header.
+  void readingHints_data() {
+    QTest::addColumn<TForm1::TCellKind>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<char>("separator");
+    QTest::addColumn<QString>("hint");
+    using K = TForm1::TCellKind;
+    QTest::newRow("a point where the comma is") << K::Price << "0.55" << ',' << "дробную часть отделяйте запятой: 0,55";
+    QTest::newRow("an empty share") << K::Share << "" << ',' << "ячейка пуста: введите число, например 0,55";
+    QTest::newRow("a price beyond the double") << K::Price << "1E400" << ','
+                                              << "число слишком велико: введите не больше 1E308";
+    QTest::newRow("a price beyond the extended") << K::Price << "1E5000" << ','
+                                                << "число слишком велико: введите не больше 1E308";
+    QTest::newRow("no number") << K::Price << "abc" << ',' << "это не число: введите, например, 0,55";
+    QTest::newRow("a level with a comma fraction") << K::Level << "1,5" << ','
+                                                  << "уровень спроса должен быть целым числом, например 15";
+    QTest::newRow("a level with a point fraction") << K::Level << "1.5" << ','
+                                                  << "уровень спроса должен быть целым числом, например 15";
+    QTest::newRow("a frequency with a fraction") << K::Frequency << "2,5" << ','
+                                                << "частота должна быть целым числом, например 12";
+    QTest::newRow("a blank after a level") << K::Level << "30 " << ',' << "уберите пробел после числа";
+    QTest::newRow("a level too large") << K::Level << "3000000000" << ','
+                                      << "число слишком велико: наибольшее 2147483647";
+    QTest::newRow("a level too small") << K::Level << "-3000000000" << ','
+                                      << "число слишком мало: наименьшее -2147483648";
+    QTest::newRow("an empty frequency") << K::Frequency << "" << ','
+                                       << "ячейка пуста: введите целое число, например 12";
+    QTest::newRow("no whole number") << K::Level << "x" << ',' << "это не целое число: введите, например, 15";
+    QTest::newRow("a comma where the point is") << K::Price << "0,55" << '.' << "дробную часть отделяйте точкой: 0.55";
+  }
+
+  void readingHints() {
+    QFETCH(TForm1::TCellKind, kind);
+    QFETCH(QString, text);
+    QFETCH(char, separator);
+    QTEST(TForm1::ReadingHint(kind, text.toStdString(), separator), "hint");
+    // Only texts that cannot be read have a hint.
+    const bool integer = kind == TForm1::TCellKind::Level || kind == TForm1::TCellKind::Frequency;
+    bool reads = true;
+    try {
+      if (integer)
+        StrToInt(text.toStdString());
+      else
+        StoreDouble(StrToFloat(text.toStdString(), separator));
+    } catch (...) {
+      reads = false;
+    }
+    QVERIFY(!reads);
   }
 
   // With two bad cells only the first read is reported: shares, then
@@ -194,13 +259,40 @@ private slots:
     QCOMPARE(results()[6], std::string("45,2992"));
   }
 
-  void noPlanKeepsWhatTheTableShowed() {
-    form_->resultlist->Cells[1][1] = "by hand";
+  // Once the earlier, profitable plan stayed in the table under the notice
+  // that no plan makes a profit. The answer then is to order nothing.
+  void noPlanWritesOrderingNothing() {
+    calculate();
+    QCOMPARE(results()[0], std::string("31"));
     const char separator = DecimalSeparator();
     for (int row = 1; row <= 3; ++row)
       form_->pricelist->Cells[1][row] = withSeparator("3,0", separator); // above every sale price
     calculate();
-    QCOMPARE(results(), (Results{"by hand", "", "", "", "", "", "", ""}));
+    QCOMPARE(results(), (Results{"0", "0", "0", "0", "0", "0", "0", ""}));
+    QCOMPARE(form_->GroupBox3->title().left(39), QStringLiteral("Итоги: ни один план не приносит прибыли"));
+  }
+
+  // Profits of 15 digits were cut in their cells: after a calculation
+  // every column is as wide as its texts.
+  void resultColumnsFitTheirTexts() {
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    for (int row = 1; row <= 3; ++row)
+      form_->pricelist->Cells[2][row] = "99999999999";
+    calculate();
+    for (size_t i = 0; i < 7; ++i) {
+      const auto [col, row] = ResultCells[i];
+      const std::string text = form_->resultlist->GetCell(col, row);
+      QVERIFY2(text.size() >= (row == 2 ? 14u : 1u), text.c_str()); // the profits are long
+      QVERIFY2(form_->resultlist->CellTextFits(col, row), text.c_str());
+    }
+    // Short texts again: the design's widths come back.
+    form_->pricelist->Cells[2][1] = withSeparator("1,0", DecimalSeparator());
+    form_->pricelist->Cells[2][2] = withSeparator("1,2", DecimalSeparator());
+    form_->pricelist->Cells[2][3] = withSeparator("2,0", DecimalSeparator());
+    calculate();
+    for (int col = 1; col <= 4; ++col)
+      QCOMPARE(form_->resultlist->GetColWidth(col), form_->Scaled(60));
   }
 
   void typedTextIsUsedWithoutLeavingTheCell() {

@@ -2,8 +2,8 @@
 # The real program on a virtual X server with a window manager, driven by
 # the keyboard as a user drives it (xdotool), and watched from inside by the
 # watch probe: it starts, F9 calculates, keys typed during a long search all
-# reach the cell, and closing the window during that search ends the
-# program with exit code 0.
+# reach the cell, the window's thread idles during that search, and closing
+# the window then ends the program with exit code 0.
 #   DesktopTest.sh ZAPAS_EXECUTABLE PROBE_PLUGIN_DIR
 # It runs inside a D-Bus session bus of its own, with the accessibility bus
 # on, as a desktop session would have them: whatever bus the caller has is
@@ -129,6 +129,17 @@ snapshot # after the keys: they come first
 expect "table Спрос на газету: 2147483647|77 1,5|20|30|40|50;" "keys typed during the search did not all reach the cell"
 expect "status Долгий поиск" "the long search does not say it is long"
 expect "focus Спрос на газету" "the focus left the demand table during the search"
+
+# The search cannot finish: meanwhile the window's own thread (the main
+# thread, whose id is the process's) waits for events. It once used about a
+# whole core delivering every plan found; now a few hundredths of one.
+ticks() { awk '{ print $14 + $15 }' "/proc/$zapas/task/$zapas/stat"; }
+before=$(ticks)
+sleep 2
+used=$(($(ticks) - before))
+hz=$(getconf CLK_TCK)
+echo "the window's thread used $used of $((2 * hz)) clock ticks in 2 s of an endless search"
+((used * 5 < 2 * hz)) || fail "the window's thread is busy during the search ($used of $((2 * hz)) ticks)"
 
 # Closing the window during the search ends the program.
 # Alt+F4 is the window manager's: it asks the window to close.

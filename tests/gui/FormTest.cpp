@@ -1,5 +1,5 @@
-// The main window: initial texts, layout, focus, and the "+" and "-"
-// column commands.
+// The main window: initial texts, layout (every row of every table in view,
+// scroll bars or not), focus, and the "+" and "-" column commands.
 
 #include "GuiTestSupport.h"
 
@@ -14,6 +14,7 @@
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTest>
 
 #include <cstdlib>
@@ -25,6 +26,20 @@ namespace {
 
 // Picks a control of the window, for test rows.
 using Control = std::function<QWidget *(TForm1 &)>;
+// A step a test row takes on the window.
+using FormStep = std::function<void(TForm1 &)>;
+
+// The grid's last row is whole in its viewport, with nothing to scroll to
+// vertically.
+bool lastRowInView(const TStringGrid *grid) {
+  const QRect last = grid->visualRect(grid->CellIndex(grid->ColCount() - 1, grid->RowCount() - 1));
+  return last.isValid() && last.bottom() < grid->viewport()->height() && !grid->verticalScrollBar()->isVisible();
+}
+
+void addDemandColumns(TForm1 &f, int count) {
+  while (f.demandlist->ColCount() < count)
+    f.SpeedButton1->Click();
+}
 
 void click(QWidget *button) { QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center()); }
 
@@ -37,6 +52,7 @@ void send(QWidget *w, QEvent::Type type, Qt::MouseButtons buttons) {
 } // namespace
 
 Q_DECLARE_METATYPE(Control)
+Q_DECLARE_METATYPE(FormStep)
 
 class FormTest : public QObject {
   Q_OBJECT
@@ -178,6 +194,61 @@ private slots:
     QCOMPARE(form_->SpeedButton1->geometry(), scaled(410, 16, 23, 22).translated(100, 0));
     QCOMPARE(form_->SpeedButton2->geometry(), scaled(410, 40, 23, 22).translated(100, 0));
     QCOMPARE(form_->Button2->geometry(), scaled(410, 16, 23, 22).translated(100, 0));
+  }
+
+  // With 8 demand columns the horizontal scroll bar once covered most of the
+  // "SPID-инфо" row. A grid's box grows by the bar's height while it
+  // shows, and shrinks back once it is gone.
+  void everyRowStaysInViewWhateverTheColumns_data() {
+    QTest::addColumn<FormStep>("widen");
+    QTest::addColumn<FormStep>("narrow");
+    QTest::addColumn<Table>("table");
+    // The first column that the grid's width has no room for (the 8th
+    // where the font is a little wider).
+    QTest::newRow("one demand column too many") << FormStep([](TForm1 &f) {
+      QTRY_COMPARE(f.demandlist->horizontalScrollBar()->maximum(), 0);
+      while (f.demandlist->horizontalScrollBar()->maximum() == 0 && f.demandlist->ColCount() < TForm1::MaxDemandColumns) {
+        f.SpeedButton1->Click();
+        QTest::qWait(0); // the grid settles
+      }
+    }) << FormStep([](TForm1 &f) { f.SpeedButton2->Click(); }) << Table::Demand;
+    QTest::newRow("20 demand columns") << FormStep([](TForm1 &f) { addDemandColumns(f, 20); }) << FormStep([](TForm1 &f) {
+      while (f.demandlist->ColCount() > 7)
+        f.SpeedButton2->Click();
+    }) << Table::Demand;
+    QTest::newRow("100 demand columns") << FormStep([](TForm1 &f) { addDemandColumns(f, 100); })
+                                        << FormStep([](TForm1 &f) { f.demandlist->SetColCount(7); }) << Table::Demand;
+    QTest::newRow("a price column widened") << FormStep([](TForm1 &f) { f.pricelist->ColWidths[4] = f.Scaled(200); })
+                                            << FormStep([](TForm1 &f) { f.pricelist->ColWidths[4] = f.Scaled(60); })
+                                            << Table::Prices;
+    QTest::newRow("a result column widened") << FormStep([](TForm1 &f) { f.resultlist->ColWidths[2] = f.Scaled(200); })
+                                             << FormStep([](TForm1 &f) { f.resultlist->ColWidths[2] = f.Scaled(60); })
+                                             << Table::Results;
+  }
+
+  void everyRowStaysInViewWhateverTheColumns() {
+    QFETCH(FormStep, widen);
+    QFETCH(FormStep, narrow);
+    QFETCH(Table, table);
+    showForm();
+    TStringGrid *grid = TableOf(*form_, table);
+    const QSize before = form_->size();
+    for (TStringGrid *g : {form_->pricelist, form_->demandlist, form_->resultlist})
+      QVERIFY(lastRowInView(g));
+    widen(*form_);
+    QTRY_VERIFY(grid->horizontalScrollBar()->isVisible());
+    QTRY_VERIFY(lastRowInView(grid));
+    for (TStringGrid *g : {form_->pricelist, form_->demandlist, form_->resultlist})
+      QVERIFY(lastRowInView(g));
+    QCOMPARE(form_->size(), before + QSize(0, grid->horizontalScrollBar()->height()));
+    // The cells can still be reached by scrolling sideways.
+    grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+    QVERIFY(lastRowInView(grid));
+    narrow(*form_);
+    QTRY_VERIFY(!grid->horizontalScrollBar()->isVisible());
+    QTRY_COMPARE(form_->size(), before);
+    for (TStringGrid *g : {form_->pricelist, form_->demandlist, form_->resultlist})
+      QVERIFY(lastRowInView(g));
   }
 
   void fonts() {

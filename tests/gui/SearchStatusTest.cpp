@@ -1,24 +1,34 @@
 // What the window says of its results and of a running search: the status
-// bar and the results box caption, the progress of long searches, the cell
-// an error is in, the keyboard during a search, and the search job's
-// delivery to the GUI thread.
+// bar and the results box caption, results that came from a file, faults of
+// the data, the progress of long searches, the cell an error is in and what
+// to type there, the keyboard during a search, and the search job's delivery
+// to the GUI thread, which stays idle during an endless search.
 
 #include "GuiTestSupport.h"
 
 #include "model/StockModel.h"
 #include "platform/Grids.h"
 #include "platform/NumberText.h"
+#include "ui/CaseDocument.h"
+#include "ui/DetailsWindow.h"
 #include "ui/SearchJob.h"
 #include "ui/Unit1.h"
 
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QUndoStack>
+
+#include <sys/resource.h>
 
 #include <functional>
 #include <memory>
@@ -38,19 +48,78 @@ void calculate(TForm1 &f) {
 }
 
 // Starts a search that cannot end by itself, and stops it once it has shown
-// some plan.
+// some plan that makes a profit (until then the table shows ordering
+// nothing).
 void calculateAndStop(TForm1 &f) {
   makeHuge(f);
   f.Button2->Click();
   QVERIFY(f.searchRunning());
-  QTRY_VERIFY(!f.resultlist->GetCell(4, 2).empty());
+  QTRY_VERIFY(f.resultlist->GetCell(4, 2) != "0");
   f.Search->Cancel();
   QTRY_VERIFY_WITH_TIMEOUT(!f.searchRunning(), 2000);
 }
 
+// Hardly anybody buys: on a thousand days in a thousand and one nobody
+// asks for any title. Sound data (no fault) that no plan makes a profit with.
 void noPlanMakesAProfit(TForm1 &f) {
   for (int row = 1; row <= 3; ++row)
-    f.pricelist->Cells[1][row] = withSeparator("3,0", DecimalSeparator()); // above every sale price
+    f.demandlist->Cells[1][row] = "100000";
+}
+
+// A purchase price above every sale price: no plan makes a profit, and
+// that is a fault of the data.
+void saleBelowPurchase(TForm1 &f) {
+  for (int row = 1; row <= 3; ++row)
+    f.pricelist->Cells[1][row] = withSeparator("3,0", DecimalSeparator());
+}
+
+// Shares of "SPID-инфо" that add up to 1.1: a fault of the data.
+void sharesAboveOne(TForm1 &f) { f.pricelist->Cells[4][3] = withSeparator("0,6", DecimalSeparator()); }
+
+// Case files for the test rows, in a folder that lasts the whole run.
+QString casePath(const char *name) {
+  static QTemporaryDir folder;
+  return folder.filePath(QString::fromUtf8(name));
+}
+
+// The built-in example calculated and saved as a.zapas; the sale price of
+// "Известия" then 2, calculated and saved as b.zapas; then a.zapas opened.
+void openEarlierFile(TForm1 &f) {
+  calculate(f);
+  QVERIFY(f.Document->SaveTo(casePath("a.zapas")));
+  f.pricelist->Cells[2][1] = "2";
+  calculate(f);
+  QVERIFY(f.Document->SaveTo(casePath("b.zapas")));
+  QVERIFY(f.OpenFile(casePath("a.zapas")));
+}
+
+// The GUI thread's processor time so far, in seconds (this thread's: the
+// tests run on it).
+double guiThreadSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Whether a label shows the whole of its text on one line.
+bool showsWhole(const QLabel *label) {
+  return label->isVisible() && label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width();
+}
+
+// An everyday problem for the search job alone: each larger plan earns more,
+// so improvements stream in as fast as plans are examined.
+TStockProblem everyPlanImproves(int32_t level) {
+  TStockProblem p{};
+  p.LevelCount = 1;
+  p.Level[0] = level;
+  for (int t = 0; t < TitleCount; ++t) {
+    p.PurchasePrice[t] = 1;
+    p.SalePrice[t] = 2;
+    p.ReturnPrice[t] = 1;
+    p.Frequency[t][0] = 100;
+  }
+  return p;
 }
 
 // Counts the calls queued to any object that the event loop delivers.
@@ -71,6 +140,7 @@ protected:
 } // namespace
 
 Q_DECLARE_METATYPE(FormStep)
+Q_DECLARE_METATYPE(TForm1::TCellKind)
 
 class SearchStatusTest : public QObject {
   Q_OBJECT
@@ -101,19 +171,77 @@ private slots:
              noPlanMakesAProfit(f);
              calculate(f);
            })
-        << "Ни один план не приносит прибыли с этими таблицами: в итогах прежние цифры"
+        << "Ни один план не приносит прибыли с этими таблицами: лучше ничего не заказывать"
         << "Итоги: ни один план не приносит прибыли" << false;
+    QTest::newRow("a fault in the data") << FormStep([](TForm1 &f) {
+      sharesAboveOne(f);
+      calculate(f);
+    }) << "Расчёт окончен: в итогах лучший план для этих таблиц"
+                                         << QString::fromUtf8(TForm1::FaultCaption) << false;
+    QTest::newRow("no plan makes a profit at a fault")
+        << FormStep([](TForm1 &f) {
+             saleBelowPurchase(f);
+             calculate(f);
+           })
+        << "Ни один план не приносит прибыли с этими таблицами: лучше ничего не заказывать"
+        << "Итоги: ни один план не приносит прибыли; в данных ошибка" << false;
+    QTest::newRow("a fault, then the tables changed") << FormStep([](TForm1 &f) {
+      sharesAboveOne(f);
+      calculate(f);
+      f.pricelist->Cells[4][3] = "0";
+    }) << "Таблицы изменены после расчёта: итоги относятся к прежним таблицам"
+                                                      << "Итоги прежних таблиц" << true;
+    QTest::newRow("an earlier file opened")
+        << FormStep(openEarlierFile) << "Открыт файл " << QString::fromUtf8(TForm1::FromFileCaption) << false;
+    QTest::newRow("an earlier file opened, then edited") << FormStep([](TForm1 &f) {
+      openEarlierFile(f);
+      f.demandlist->Cells[2][1] = "18";
+    }) << "Таблицы изменены: итоги из файла относятся к прежним таблицам"
+                                                         << QString::fromUtf8(TForm1::FromFileCaption) << true;
+    QTest::newRow("an earlier file opened, then calculated") << FormStep([](TForm1 &f) {
+      openEarlierFile(f);
+      calculate(f);
+    }) << "Расчёт окончен: в итогах лучший план для этих таблиц"
+                                                             << "Итоги" << false;
+    // Undone, the tables and results are again those of the last search.
+    QTest::newRow("an earlier file opened and undone") << FormStep([](TForm1 &f) {
+      openEarlierFile(f);
+      f.Document->UndoStack()->undo();
+    }) << "Расчёт окончен: в итогах лучший план для этих таблиц"
+                                                       << "Итоги" << false;
+    QTest::newRow("an earlier file opened, undone and redone") << FormStep([](TForm1 &f) {
+      openEarlierFile(f);
+      f.Document->UndoStack()->undo();
+      f.Document->UndoStack()->redo();
+    }) << "Итоги взяты из файла и не пересчитаны"
+                                                               << QString::fromUtf8(TForm1::FromFileCaption) << false;
     QTest::newRow("cancelled") << FormStep(calculateAndStop) << "Поиск прерван: в итогах лучший из "
                                << QString::fromUtf8(TForm1::CancelledCaption) << false;
+    // Only prices above the sale prices make sure of it with so large a
+    // level: customers switching from a title that stocks nothing are a
+    // demand to be had for sure.
     QTest::newRow("cancelled before any plan made a profit")
         << FormStep([](TForm1 &f) {
-             noPlanMakesAProfit(f);
+             saleBelowPurchase(f);
              makeHuge(f);
              f.Button2->Click();
              f.Search->Cancel();
              QTRY_VERIFY_WITH_TIMEOUT(!f.searchRunning(), 2000);
            })
-        << "Поиск прерван: ни один из " << "Итоги: поиск прерван, прибыльных планов не найдено" << false;
+        << "Поиск прерван: ни один из " << "Итоги: поиск прерван, прибыльных планов не найдено; в данных ошибка"
+        << false;
+    QTest::newRow("cancelled after plans none of which made a profit")
+        << FormStep([](TForm1 &f) {
+             saleBelowPurchase(f);
+             makeHuge(f);
+             f.Button2->Click();
+             QTRY_VERIFY_WITH_TIMEOUT(f.Search->Examined() > 0, 2000);
+             f.Search->Cancel();
+             QTRY_VERIFY_WITH_TIMEOUT(!f.searchRunning(), 2000);
+             QCOMPARE(f.resultlist->GetCell(4, 2), std::string("0"));
+           })
+        << "Поиск прерван: ни один из " << "Итоги: поиск прерван, прибыльных планов не найдено; в данных ошибка"
+        << false;
     QTest::newRow("price changed after") << FormStep([](TForm1 &f) {
       calculate(f);
       f.pricelist->Cells[2][1] = "2";
@@ -181,10 +309,20 @@ private slots:
     QCOMPARE(QString::fromStdString(FloatToStr(c.Outcome.Total, DecimalSeparator())),
              QString::fromStdString(withSeparator("45,2992", DecimalSeparator())));
 
+    // With no plan that makes a profit, the answer is to order nothing,
+    // and the result table says so: no earlier figures stay there.
     noPlanMakesAProfit(*form_);
     calculate(*form_);
     QCOMPARE(finished.size(), 2);
     QVERIFY(!form_->lastCalculation()->HasPlan);
+    for (int t = 0; t < TitleCount; ++t)
+      QCOMPARE(form_->lastCalculation()->Plan.Stock[t], 0);
+    QCOMPARE(form_->lastCalculation()->Outcome.Total, 0.0);
+    for (int col = 1; col <= 3; ++col) {
+      QCOMPARE(form_->resultlist->Cells[col][1], std::string("0"));
+      QCOMPARE(form_->resultlist->Cells[col][2], std::string("0"));
+    }
+    QCOMPARE(form_->resultlist->Cells[4][2], std::string("0"));
 
     calculateAndStop(*form_);
     QCOMPARE(finished.size(), 3);
@@ -264,9 +402,9 @@ private slots:
     QCOMPARE(editor->text(), typed);
   }
 
-  // The bad cell becomes current, with its text selected and named in the
-  // status bar, before the box; the focus is there after it. The box's text
-  // stays as it is.
+  // The bad cell becomes current, with its text selected, before the box;
+  // the status bar names it and says what to type instead, whole; the focus
+  // is there after the box. The box's text stays as it is.
   void errorsPointAtTheCell_data() {
     QTest::addColumn<FormStep>("spoil");
     QTest::addColumn<Table>("table");
@@ -274,29 +412,52 @@ private slots:
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("words");
+    QTest::addColumn<TForm1::TCellKind>("kind");
     QTest::newRow("a share") << FormStep([](TForm1 &f) { f.pricelist->Cells[6][2] = "x"; }) << Table::Prices << 6 << 2
-                             << "'x' is not a valid floating point value."
-                             << "«Цены на газету», строка «Правда», столбец «-> SPID-инфо»";
+                             << "'x' is not a valid floating point value." << "Цены, «Правда», «-> SPID-инфо»"
+                             << TForm1::TCellKind::Share;
     QTest::newRow("a price") << FormStep([](TForm1 &f) { f.pricelist->Cells[2][2] = "1.2.3"; }) << Table::Prices << 2
-                             << 2 << "'1.2.3' is not a valid floating point value."
-                             << "«Цены на газету», строка «Правда», столбец «Продажа»";
+                             << 2 << "'1.2.3' is not a valid floating point value." << "Цены, «Правда», «Продажа»"
+                             << TForm1::TCellKind::Price;
     QTest::newRow("a price too large") << FormStep([](TForm1 &f) { f.pricelist->Cells[3][3] = "1E400"; })
                                        << Table::Prices << 3 << 3 << "Floating point overflow."
-                                       << "«Цены на газету», строка «SPID-инфо», столбец «Сдача»";
+                                       << "Цены, «SPID-инфо», «Сдача»" << TForm1::TCellKind::Price;
+    QTest::newRow("a price with the other separator")
+        << FormStep([](TForm1 &f) { f.pricelist->Cells[1][1] = DecimalSeparator() == ',' ? "0.55" : "0,55"; })
+        << Table::Prices << 1 << 1
+        << QString("'%1' is not a valid floating point value.").arg(DecimalSeparator() == ',' ? "0.55" : "0,55")
+        << "Цены, «Известия», «Закупка»" << TForm1::TCellKind::Price;
     QTest::newRow("a level") << FormStep([](TForm1 &f) { f.demandlist->Cells[4][0] = "30 "; }) << Table::Demand << 4
-                             << 0 << "'30 ' is not a valid integer value."
-                             << "«Спрос на газету», строка «Спрос», столбец 4";
+                             << 0 << "'30 ' is not a valid integer value." << "Уровень спроса, столбец 4"
+                             << TForm1::TCellKind::Level;
+    QTest::newRow("a level with a fraction") << FormStep([](TForm1 &f) { f.demandlist->Cells[2][0] = "7.5"; })
+                                             << Table::Demand << 2 << 0 << "'7.5' is not a valid integer value."
+                                             << "Уровень спроса, столбец 2" << TForm1::TCellKind::Level;
+    QTest::newRow("a level too large") << FormStep([](TForm1 &f) { f.demandlist->Cells[6][0] = "2147483648"; })
+                                       << Table::Demand << 6 << 0 << "'2147483648' is not a valid integer value."
+                                       << "Уровень спроса, столбец 6" << TForm1::TCellKind::Level;
     QTest::newRow("a new empty level") << FormStep([](TForm1 &f) { f.SpeedButton1->Click(); }) << Table::Demand << 7
-                                       << 0 << "'' is not a valid integer value."
-                                       << "«Спрос на газету», строка «Спрос», столбец 7";
+                                       << 0 << "'' is not a valid integer value." << "Уровень спроса, столбец 7"
+                                       << TForm1::TCellKind::Level;
     QTest::newRow("a frequency") << FormStep([](TForm1 &f) { f.demandlist->Cells[5][3] = "1,5"; }) << Table::Demand
                                  << 5 << 3 << "'1,5' is not a valid integer value."
-                                 << "«Спрос на газету», строка «SPID-инфо», столбец 5";
+                                 << "Частота спроса «SPID-инфо», столбец 5" << TForm1::TCellKind::Frequency;
     QTest::newRow("two bad cells: the first read") << FormStep([](TForm1 &f) {
       f.demandlist->Cells[2][1] = "a";
       f.pricelist->Cells[1][3] = "b";
     }) << Table::Prices << 1 << 3 << "'b' is not a valid floating point value."
-                                                   << "«Цены на газету», строка «SPID-инфо», столбец «Закупка»";
+                                                   << "Цены, «SPID-инфо», «Закупка»" << TForm1::TCellKind::Price;
+    // The longest texts: the last of a hundred columns, the longest title.
+    QTest::newRow("the last frequency of a hundred columns") << FormStep([](TForm1 &f) {
+      while (f.demandlist->ColCount() < TForm1::MaxDemandColumns)
+        f.SpeedButton1->Click();
+      for (int col = 7; col < TForm1::MaxDemandColumns; ++col)
+        for (int row = 0; row <= 3; ++row)
+          f.demandlist->Cells[col][row] = row == 0 ? std::to_string(col * 10) : "1";
+      f.demandlist->Cells[99][3] = "2,5";
+    }) << Table::Demand << 99 << 3 << "'2,5' is not a valid integer value."
+                                                             << "Частота спроса «SPID-инфо», столбец 99"
+                                                             << TForm1::TCellKind::Frequency;
   }
 
   void errorsPointAtTheCell() {
@@ -305,11 +466,17 @@ private slots:
     QFETCH(int, col);
     QFETCH(int, row);
     QFETCH(QString, words);
+    QFETCH(TForm1::TCellKind, kind);
     showForm();
+    // The data checks of the last calculation are in the status bar.
+    calculate(*form_);
+    QVERIFY(form_->warningCount->isVisible());
     spoil(*form_);
     form_->goToCell(form_->resultlist, 1, 1); // the focus is elsewhere
     TStringGrid *grid = TableOf(*form_, table);
     QLineEdit *editor = grid->InplaceEditor();
+    const QString status =
+        words + QStringLiteral(" — ") + TForm1::ReadingHint(kind, grid->Cells[col][row], DecimalSeparator());
 
     // What the window looks like while the box is up.
     struct {
@@ -338,13 +505,215 @@ private slots:
     QCOMPARE(atBox.col, col);
     QCOMPARE(atBox.row, row);
     QCOMPARE(atBox.selected, QString::fromStdString(grid->Cells[col][row]));
-    QVERIFY2(atBox.status.endsWith(words), qPrintable(atBox.status));
+    QCOMPARE(atBox.status, status);
     // Afterwards the correction can be typed at once.
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(editor));
     QCOMPARE(grid->Col(), col);
     QCOMPARE(grid->Row(), row);
     QVERIFY(!form_->searchRunning());
+    QVERIFY(!form_->lastCalculation()->Cancelled);
+    // The message reads whole at the window's size, and no data check
+    // speaks of tables that could not be read.
+    QCOMPARE(form_->statusText(), status);
+    QVERIFY(!form_->warningCount->isVisible());
+    QVERIFY(!form_->warningIcon->isVisible());
+    QTRY_VERIFY2(showsWhole(form_->statusLabel()), qPrintable(status));
+  }
+
+  // The first calculation of a window that cannot read its tables has
+  // nothing to show.
+  void unreadableTablesBeforeAnyCalculation() {
+    form_->pricelist->Cells[2][2] = "x";
+    BoxWatcher watcher;
+    form_->Button2->Click();
+    QCOMPARE(watcher.boxes.size(), size_t(1));
     QVERIFY(!form_->lastCalculation());
+    QVERIFY(!form_->warningCount->isVisible());
+  }
+
+  // A fault of the data shows in the status bar with the warning icon and
+  // in the results box caption; other warnings only as their count.
+  void faultsOfTheDataAreNotMissed_data() {
+    QTest::addColumn<FormStep>("change");
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<bool>("fault");
+    QTest::newRow("sound data") << FormStep([](TForm1 &) {}) << "Замечаний к данным нет" << false;
+    QTest::newRow("shares above 1") << FormStep(sharesAboveOne) << "Ошибок в данных: 1" << true;
+    QTest::newRow("a sale price below the purchase price")
+        << FormStep([](TForm1 &f) { f.pricelist->Cells[2][1] = withSeparator("0,4", DecimalSeparator()); })
+        << "Ошибок в данных: 1" << true;
+    QTest::newRow("a negative frequency") << FormStep([](TForm1 &f) { f.demandlist->Cells[3][2] = "-1"; })
+                                          << "Ошибок в данных: 1" << true;
+    QTest::newRow("two faults") << FormStep([](TForm1 &f) {
+      sharesAboveOne(f);
+      f.demandlist->Cells[3][2] = "-1";
+    }) << "Ошибок в данных: 2" << true;
+    QTest::newRow("a sale price equal to the purchase price")
+        << FormStep([](TForm1 &f) { f.pricelist->Cells[2][2] = withSeparator("0,7", DecimalSeparator()); })
+        << "Замечаний к данным: 1" << false;
+    QTest::newRow("a fee for handing back") << FormStep([](TForm1 &f) {
+      f.pricelist->Cells[3][1] = withSeparator("-0,1", DecimalSeparator());
+    }) << "Замечаний к данным: 1" << false;
+  }
+
+  void faultsOfTheDataAreNotMissed() {
+    QFETCH(FormStep, change);
+    QFETCH(QString, link);
+    QFETCH(bool, fault);
+    showForm();
+    change(*form_);
+    calculate(*form_);
+    QVERIFY(form_->warningCount->isVisible());
+    QVERIFY2(form_->warningCount->text().contains(link), qPrintable(form_->warningCount->text()));
+    QCOMPARE(form_->warningIcon->isVisible(), fault);
+    QCOMPARE(form_->GroupBox3->title(),
+             fault ? QString::fromUtf8(TForm1::FaultCaption) : QStringLiteral("Итоги"));
+    if (fault)
+      QVERIFY(!form_->warningIcon->pixmap().isNull());
+    // The calculation goes on regardless: a plan is shown.
+    QVERIFY(!form_->resultlist->GetCell(4, 2).empty());
+    // At the narrowest the caption says the fault before anything else.
+    if (fault) {
+      calculateAndStop(*form_);
+      QCOMPARE(form_->GroupBox3->title(),
+               QString::fromUtf8(TForm1::CancelledCaption) + QStringLiteral("; в данных ошибка"));
+      form_->resize(form_->minimumSizeHint().width(), form_->height());
+      QTRY_COMPARE(form_->GroupBox3->title(), QString::fromUtf8(TForm1::FaultCaption));
+    }
+  }
+
+  // Results that come with the tables from a file are marked until "=",
+  // and the details window explains the plan they hold.
+  void resultsFromAFileAreOfferedInTheDetails() {
+    showForm();
+    openEarlierFile(*form_);
+    QVERIFY(form_->lastCalculation());
+    const TForm1::TCalculation &loaded = *form_->lastCalculation();
+    QVERIFY(loaded.FromFile);
+    QVERIFY(loaded.HasPlan);
+    QCOMPARE(loaded.Plan.Stock[0], 31);
+    QCOMPARE(loaded.Plan.Stock[1], 0);
+    QCOMPARE(loaded.Plan.Stock[2], 30);
+    QCOMPARE(loaded.Problem.SalePrice[0], 1.0); // the file's tables
+    QVERIFY(form_->warningCount->isVisible());
+    DetailsWindow *details = form_->showDetails();
+    QVERIFY(details->hasCalculation());
+    QVERIFY2(details->stateText().contains(QStringLiteral("из файла")), qPrintable(details->stateText()));
+    QCOMPARE(details->planTable()->item(0, 0)->text(), QStringLiteral("31"));
+    form_->Button2->Click();
+    QTRY_VERIFY_WITH_TIMEOUT(!form_->searchRunning(), 20000);
+    QVERIFY(!form_->lastCalculation()->FromFile);
+    QVERIFY(!details->stateText().contains(QStringLiteral("из файла")));
+    QCOMPARE(form_->GroupBox3->title(), QStringLiteral("Итоги"));
+  }
+
+  // A file with no results (saved before any "="), or with results that are
+  // no plan, brings nothing to explain.
+  void filesWithoutAPlanBringNoCalculation_data() {
+    QTest::addColumn<QString>("stock");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("no results") << "" << "Итоги";
+    QTest::newRow("a stock that is no number") << "много" << QString::fromUtf8(TForm1::FromFileCaption);
+    QTest::newRow("a stock beyond the largest level") << "51" << QString::fromUtf8(TForm1::FromFileCaption);
+  }
+
+  void filesWithoutAPlanBringNoCalculation() {
+    QFETCH(QString, stock);
+    calculate(*form_);
+    for (int row = 1; row <= 2; ++row)
+      for (int col = 1; col <= 4; ++col)
+        form_->resultlist->Cells[col][row] = "";
+    if (!stock.isEmpty()) {
+      form_->resultlist->Cells[1][1] = stock.toStdString();
+      form_->resultlist->Cells[2][1] = "0";
+      form_->resultlist->Cells[3][1] = "0";
+    }
+    QVERIFY(form_->Document->SaveTo(casePath("c.zapas")));
+    calculate(*form_);
+    QVERIFY(form_->Document->SaveTo(casePath("d.zapas"))); // nothing to ask about
+    QVERIFY(form_->OpenFile(casePath("c.zapas")));
+    QVERIFY(!form_->lastCalculation());
+    QTEST(form_->GroupBox3->title(), "caption");
+    QVERIFY(!form_->warningCount->isVisible());
+    QVERIFY(!form_->saveReportAction->isEnabled());
+  }
+
+  // During a long search the status line says so whole at the window's
+  // default size, before the plan count, which gives way first.
+  void longSearchStatusReadsWholeAtTheDefaultSize() {
+    showForm();
+    calculate(*form_); // the data checks' link takes its room
+    QVERIFY(form_->warningCount->isVisible());
+    makeHuge(*form_);
+    form_->Button2->Click();
+    QVERIFY(!form_->warningCount->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(form_->statusText().startsWith(QStringLiteral("Долгий поиск: ")), 3000);
+    QTRY_VERIFY2(showsWhole(form_->statusLabel()), qPrintable(form_->statusText()));
+    QVERIFY(form_->progressLabel->isVisible());
+    QVERIFY(form_->statusLabel()->geometry().right() < form_->progressLabel->geometry().left());
+    QVERIFY(form_->progressLabel->width() > 0);
+    form_->Search->Cancel();
+    QTRY_VERIFY_WITH_TIMEOUT(!form_->searchRunning(), 2000);
+    QVERIFY(form_->warningCount->isVisible());
+  }
+
+  // While a search that cannot finish runs, the GUI thread waits for events:
+  // improvements arrive ten times a second, the progress five times.
+  void guiThreadIdlesDuringAnEndlessSearch() {
+    showForm();
+    makeHuge(*form_);
+    form_->Button2->Click();
+    QTRY_VERIFY_WITH_TIMEOUT(form_->progressBar->isVisible(), 3000);
+    const double before = guiThreadSeconds();
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop; // the window's own loop, as the program runs it
+    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+    loop.exec();
+    const double used = guiThreadSeconds() - before;
+    const double wall = static_cast<double>(clock.elapsed()) / 1000;
+    QVERIFY(form_->searchRunning());
+    // It used a whole core before: every improvement was delivered and
+    // painted as the worker found it.
+    QVERIFY2(used < 0.2 * wall, qPrintable(QStringLiteral("%1 s of %2 s").arg(used).arg(wall)));
+  }
+
+  // The job hands over the first improvement at once, then at most one per
+  // interval, and always the last.
+  void improvementsArriveAtMostTenTimesASecond() {
+    TSearchJob job;
+    int improved = 0;
+    QElapsedTimer clock;
+    qint64 first = -1;
+    connect(&job, &TSearchJob::Improved, this, [&](const TOrderPlan &, const TPlanOutcome &) {
+      if (improved++ == 0)
+        first = clock.elapsed();
+    });
+    clock.start();
+    job.Start(everyPlanImproves(2147483647));
+    QTRY_VERIFY(improved > 0);
+    const int atFirst = improved;
+    QEventLoop loop;
+    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+    loop.exec();
+    const double seconds = static_cast<double>(clock.elapsed() - first) / 1000;
+    const int more = improved - atFirst;
+    QVERIFY2(more >= 1, "no improvement after the first");
+    QVERIFY2(more <= seconds * 1000 / TSearchJob::DeliveryIntervalMs + 1, qPrintable(QString::number(more)));
+    job.Abandon();
+
+    // A whole search: its very last improvement arrives, before Finished.
+    const TStockProblem small = everyPlanImproves(300);
+    TOrderPlan last{};
+    bool finished = false, lastBeforeFinished = false;
+    connect(&job, &TSearchJob::Improved, this, [&](const TOrderPlan &plan, const TPlanOutcome &) { last = plan; });
+    connect(&job, &TSearchJob::Finished, this, [&](bool, std::exception_ptr) {
+      finished = true;
+      lastBeforeFinished = last.Stock[0] == 300 && last.Stock[1] == 300 && last.Stock[2] == 300;
+    });
+    job.Start(small);
+    QTRY_VERIFY_WITH_TIMEOUT(finished, 20000);
+    QVERIFY(lastBeforeFinished);
   }
 
   void closingDuringASearchEndsIt() {
@@ -375,24 +744,14 @@ private slots:
             [&](const TOrderPlan &, const TPlanOutcome &Outcome) { totals.push_back(Outcome.Total); });
     connect(&job, &TSearchJob::Finished, this, [&](bool, std::exception_ptr) { ++finished; });
 
-    TStockProblem everyPlanImproves{};
-    // Sales at a profit and no demand beyond the level: each larger plan
-    // earns more, so improvements stream in as fast as plans are examined.
-    everyPlanImproves.LevelCount = 1;
-    everyPlanImproves.Level[0] = 2147483647;
-    for (int t = 0; t < TitleCount; ++t) {
-      everyPlanImproves.PurchasePrice[t] = 1;
-      everyPlanImproves.SalePrice[t] = 2;
-      everyPlanImproves.ReturnPrice[t] = 1;
-      everyPlanImproves.Frequency[t][0] = 100;
-    }
-    job.Start(everyPlanImproves);
+    const TStockProblem endless = everyPlanImproves(2147483647);
+    job.Start(endless);
     QTRY_VERIFY(!totals.empty());
     job.Abandon();
     QVERIFY(!job.Running());
     QCOMPARE(finished, 0);
 
-    TStockProblem small = everyPlanImproves;
+    TStockProblem small = endless;
     for (int t = 0; t < TitleCount; ++t)
       small.SalePrice[t] = 0.5; // every plan loses: no improvement at all
     small.Level[0] = 3;

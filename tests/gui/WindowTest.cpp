@@ -1,6 +1,6 @@
 // The main window around its boxes: the menu bar and its shortcuts, the
-// status bar, the keyboard in the cells, the window's size and font, the
-// about box, Qt's own texts and what assistive technology reads.
+// status bar, the keyboard in the cells, the window's size, place and font,
+// the about box, Qt's own texts and what assistive technology reads.
 
 #include "GuiTestSupport.h"
 
@@ -8,6 +8,7 @@
 #include "platform/Grids.h"
 #include "ui/SearchJob.h"
 #include "ui/Unit1.h"
+#include "ui/UserSettings.h"
 
 #include "ZapasInfo.h"
 
@@ -18,6 +19,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
@@ -338,6 +341,54 @@ private slots:
       QVERIFY(grid->geometry().right() < b->geometry().left());
     }
     QVERIFY(form_->statusBar()->geometry().bottom() < form_->height());
+  }
+
+  // The window opens at the size and place it was last closed at; a place
+  // off the screen comes back onto it. A window with no key keeps nothing.
+  void windowRemembersItsSizeAndPlace_data() {
+    QTest::addColumn<QPoint>("moveTo");
+    QTest::addColumn<bool>("onScreen");
+    QTest::newRow("on the screen") << QPoint(150, 120) << true;
+    QTest::newRow("off the screen") << QPoint(100000, 100000) << false;
+  }
+
+  void windowRemembersItsSizeAndPlace() {
+    QFETCH(QPoint, moveTo);
+    QFETCH(bool, onScreen);
+    const QString key = QStringLiteral("test-main");
+    UserSettings()->remove(QStringLiteral("windows/test-main"));
+    form_->RememberPlace(key);
+    showForm();
+    // Nothing kept yet: the design's place.
+    QCOMPARE(form_->pos(), QPoint(191, 113));
+    const QSize larger = form_->size() + QSize(60, 40);
+    form_->resize(larger);
+    form_->move(moveTo);
+    QTRY_COMPARE(form_->size(), larger);
+    QVERIFY(form_->close());
+
+    TForm1 next;
+    next.DoCreate();
+    next.RememberPlace(key);
+    next.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&next));
+    QCOMPARE(next.size(), larger);
+    const QRect area = next.screen()->availableGeometry();
+    if (onScreen)
+      QCOMPARE(next.pos(), moveTo);
+    else
+      QVERIFY(area.intersects(QRect(next.pos(), next.size())));
+
+    // Closing a window that keeps no place changes nothing.
+    TForm1 other;
+    other.DoCreate();
+    other.resize(larger + QSize(30, 30));
+    QVERIFY(other.close());
+    TForm1 third;
+    third.DoCreate();
+    third.RememberPlace(key);
+    QCOMPARE(third.size(), larger);
+    UserSettings()->remove(QStringLiteral("windows/test-main"));
   }
 
   // The window's font is Liberation Sans where the design's face is

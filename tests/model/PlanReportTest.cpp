@@ -228,6 +228,12 @@ INSTANTIATE_TEST_SUITE_P(
         {"SlowSearch", [](TStockProblem &P) { P.Level[5] = SlowSearchLevel + 1; },
          {{K::SlowSearch, -1, 5, F::Level}}},
         {"LargestLevelNotYetSlow", [](TStockProblem &P) { P.Level[5] = SlowSearchLevel; }, {}},
+        // The limit is the bounded search's: beyond it the search takes
+        // years; below it, seconds at most.
+        {"SlowSearchAboveTheBoundedSearchsLimit", [](TStockProblem &P) { P.Level[5] = 262144; },
+         {{K::SlowSearch, -1, 5, F::Level}}},
+        // A quarter of a second on many cores: no warning (a fault once).
+        {"HundredThousandIsNotSlow", [](TStockProblem &P) { P.Level[5] = 100000; }, {}},
         // The last of equal largest levels, as MaxLevel takes it.
         {"SlowSearchRepeatedLevel",
          [](TStockProblem &P) {
@@ -255,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
              f = 0;
            P.Frequency[1][2] = -3;
            P.Level[3] = 10;
-           P.Level[5] = 70000;
+           P.Level[5] = 300000;
          },
          {{K::SharesAboveOne, 0, -1, F::SwitchShare, 1},
           {K::SaleNotAbovePurchase, 0, -1, F::SalePrice},
@@ -264,6 +270,54 @@ INSTANTIATE_TEST_SUITE_P(
           {K::NegativeValue, 1, 2, F::Frequency},
           {K::LevelsNotIncreasing, -1, 3, F::Level},
           {K::SlowSearch, -1, 5, F::Level}}},
+    }),
+    [](const auto &Info) { return std::string(Info.param.Name); });
+
+// Which warnings are faults of the data, in the order CheckProblem gives
+// them.
+struct SeriousCase {
+  const char *Name;
+  std::function<void(TStockProblem &)> Change;
+  std::vector<bool> Serious;
+};
+void PrintTo(const SeriousCase &C, std::ostream *Out) { *Out << C.Name; }
+
+class Seriousness : public testing::TestWithParam<SeriousCase> {};
+
+TEST_P(Seriousness, OfEachWarning) {
+  TStockProblem P = InitialExample();
+  GetParam().Change(P);
+  std::vector<bool> Got;
+  for (const TInputWarning &W : CheckProblem(P))
+    Got.push_back(IsSeriousWarning(P, W));
+  EXPECT_EQ(Got, GetParam().Serious);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, Seriousness,
+    testing::ValuesIn(std::vector<SeriousCase>{
+        {"None", [](TStockProblem &) {}, {}},
+        {"SharesAboveOne", [](TStockProblem &P) { P.SwitchShare[2][0] = 0.6; }, {true}},
+        {"SaleEqualToPurchase", [](TStockProblem &P) { P.SalePrice[1] = 0.7; }, {false}},
+        {"SaleBelowPurchase", [](TStockProblem &P) { P.SalePrice[2] = 0.9; }, {true}},
+        {"HandBackAbovePurchase", [](TStockProblem &P) { P.ReturnPrice[2] = 1.5; }, {false}},
+        {"NoDemand",
+         [](TStockProblem &P) {
+           for (double &f : P.Frequency[1])
+             f = 0;
+         },
+         {false}},
+        // A fee for handing copies back is a price of its own choosing.
+        {"NegativeReturnPrice", [](TStockProblem &P) { P.ReturnPrice[1] = -0.1; }, {false}},
+        // Below the hand-back price too; a sale price above it.
+        {"NegativePurchasePrice", [](TStockProblem &P) { P.PurchasePrice[0] = -0.5; }, {false, false}},
+        // A negative sale price is below the purchase price.
+        {"NegativeSalePrice", [](TStockProblem &P) { P.SalePrice[0] = -1; }, {true, false}},
+        {"NegativeShare", [](TStockProblem &P) { P.SwitchShare[0][2] = -0.2; }, {true}},
+        {"NegativeLevel", [](TStockProblem &P) { P.Level[0] = -10; }, {true}},
+        {"NegativeFrequency", [](TStockProblem &P) { P.Frequency[2][3] = -1; }, {true}},
+        {"LevelsFalling", [](TStockProblem &P) { P.Level[2] = 5; }, {false}},
+        {"SlowSearch", [](TStockProblem &P) { P.Level[5] = SlowSearchLevel + 1; }, {false}},
     }),
     [](const auto &Info) { return std::string(Info.param.Name); });
 
