@@ -2,6 +2,10 @@
 
 #include "platform/Grids.h"
 
+QString UndoneStatus(const QString &CommandText) {
+  return QStringLiteral("Отменено действие «%1»").arg(CommandText);
+}
+
 TTableEdit::TTableEdit(const QString &Text, std::vector<TCellChange> Changes)
     : QUndoCommand(Text), changes_(std::move(Changes)) {}
 

@@ -16,6 +16,9 @@
 
 class TStringGrid;
 
+// What the status bar says once a command is undone.
+QString UndoneStatus(const QString &CommandText);
+
 struct TCellChange {
   TStringGrid *Grid = nullptr;
   int Col = 0, Row = 0;

@@ -6,6 +6,7 @@
 #include "GuiTestSupport.h"
 
 #include "platform/CaseFile.h"
+#include "platform/CellText.h"
 #include "platform/Grids.h"
 #include "ui/CaseDocument.h"
 #include "ui/SearchJob.h"
@@ -125,7 +126,7 @@ private slots:
       f.pricelist->Cells[2][1] = "   ";
       f.pricelist->Cells[4][1] = "не число";
       f.demandlist->Cells[1][0] = "1,5e";
-      f.demandlist->Cells[2][3] = std::string(5000, '7');
+      f.demandlist->Cells[2][3] = std::string(MaxCellLength, '7'); // the longest a cell takes
       f.resultlist->Cells[4][1] = "«Итого» \"в кавычках\" \\ <b>";
       for (int i = 0; i < 4; ++i)
         f.SpeedButton2Click(nullptr);
