@@ -292,7 +292,10 @@ QByteArray FormatCase(const TCaseTables &Given) {
   auto table = [](const char *Name, const auto &Rows, std::size_t Length, bool Last) {
     QByteArray Text = QByteArray("    \"") + Name + "\": [\n";
     for (std::size_t r = 0; r < Rows.size(); ++r) {
-      Text += "        " + QJsonDocument(row(Rows[r], Length)).toJson(QJsonDocument::Compact);
+      // Qt's reader drops a byte order mark that begins a string's UTF-8:
+      // escaped, U+FEFF comes back as it went.
+      Text += "        " +
+              QJsonDocument(row(Rows[r], Length)).toJson(QJsonDocument::Compact).replace("\xEF\xBB\xBF", "\\ufeff");
       Text += r + 1 < Rows.size() ? ",\n" : "\n";
     }
     return Text + (Last ? "    ]\n" : "    ],\n");

@@ -113,6 +113,14 @@ const RoundTrip RoundTrips[] = {
        T.Prices[2][5] = QStringLiteral("Известия «и» \"Правда\" \\ / </td>");
        T.Results[0][0] = QString::fromUtf8("\xF0\x9F\x93\xB0 газета");
      }},
+    // Regression (found by the fuzzer): Qt's reader dropped a byte order
+    // mark that began a text.
+    {"ByteOrderMarksBeginningAndInsideTexts",
+     [](TCaseTables &T) {
+       T.Prices[0][0] = QString(QChar(0xFEFF)) + QStringLiteral("0,5");
+       T.Demand[1][0] = QStringLiteral("3") + QChar(0xFEFF);
+       T.Results[0][0] = QString(QChar(0xFEFF));
+     }},
     {"LongestTextACellTakes", [](TCaseTables &T) { T.Demand[3][5] = QString(MaxCellLength, QLatin1Char('9')); }},
     {"AstralCharactersToTheLimit",
      [](TCaseTables &T) {
