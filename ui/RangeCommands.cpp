@@ -86,7 +86,8 @@ bool TRangeCommands::clearRange(TStringGrid *G, const QString &CommandText, cons
     for (int Col = Range.Left; Col <= Range.Right; ++Col)
       Changes.push_back({G, Col, Row, G->GetCell(Col, Row), std::string()});
   auto *Edit = new TTableEdit(CommandText, std::move(Changes));
-  Edit->SetSelection(G, Range);
+  // The current cell stays where it is, as it does for select all.
+  Edit->SetSelection(G, Range, TCurrentCell::Kept);
   reportOn(Edit, Status.arg(Range.Count()));
   stack_->push(Edit);
   return true;
