@@ -466,7 +466,7 @@ protected:
   }
   void expectOldFileWhole() {
     EXPECT_EQ(readAll(Path), Old);
-    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("case.zapas")})
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("case.zapas")})
         << "a temporary file was left behind";
   }
   QTemporaryDir Dir;
