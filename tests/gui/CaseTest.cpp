@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QDropEvent>
 #include <QFile>
 #include <QLineEdit>
@@ -413,6 +414,7 @@ private slots:
   void keptTablesThatAreNoFileSayWhy() {
     form_.reset();
     QFile::remove(kept());
+    QVERIFY(QDir().mkpath(QFileInfo(kept()).absolutePath()));
     QVERIFY(make(Standing::Fifo, kept()));
     form_ = makeForm();
     QVERIFY(form_->Document->RestoreAction->isEnabled());
