@@ -1,5 +1,8 @@
 #include "platform/CaseFile.h"
 
+#include "platform/CellText.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -7,11 +10,19 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QJsonValue>
-#include <QSaveFile>
+#include <QLocale>
+#include <QRandomGenerator>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -38,6 +49,21 @@ std::size_t demandLength(const TCaseTables &Tables) {
   return Length;
 }
 
+// The texts of Tables as cells take them.
+TCaseTables asCellsTakeThem(const TCaseTables &Tables) {
+  TCaseTables Clean = Tables;
+  auto clean = [](auto &Rows) {
+    for (auto &Row : Rows)
+      for (QString &Text : Row)
+        if (!IsCellText(Text))
+          Text = CellTextOf(Text).Text;
+  };
+  clean(Clean.Prices);
+  clean(Clean.Demand);
+  clean(Clean.Results);
+  return Clean;
+}
+
 // A whole number in a JSON value, or nothing.
 std::optional<qint64> wholeNumber(const QJsonValue &Value) {
   if (!Value.isDouble())
@@ -59,13 +85,24 @@ const char *tableName(int Table) {
   }
 }
 
+// The texts longer than a cell takes, which the reader cut, and where the
+// first of them was.
+struct CutTexts {
+  int Count = 0;
+  QString First;
+};
+
+QString cellName(int Col, int Row, int Table) {
+  return QStringLiteral("(%1, %2) %3").arg(Col).arg(Row).arg(QString::fromUtf8(tableName(Table)));
+}
+
 // Reads a table of Rows rows of equal length into Cells; the length must
 // lie in MinLength..MaxLength. Returns the length. Column and row offsets
 // turn indices into the grid's (column, row) for messages.
 template <std::size_t Cols, std::size_t RowsN>
 std::size_t readTable(const QJsonValue &Value, int Table, std::size_t MinLength, std::size_t MaxLength,
                       std::array<std::array<QString, Cols>, RowsN> &Cells, int FirstCol, int FirstRow,
-                      const QString &Shape) {
+                      const QString &Shape, CutTexts &Cut) {
   const QString Wrong = QStringLiteral("%1 %2").arg(QString::fromUtf8(tableName(Table)), Shape);
   if (!Value.isArray())
     throw Fault{QStringLiteral("нет ") + Wrong};
@@ -87,22 +124,26 @@ std::size_t readTable(const QJsonValue &Value, int Table, std::size_t MinLength,
       const QJsonValue Cell = Row.at(static_cast<qsizetype>(c));
       if (!Cell.isString())
         throw Fault{QStringLiteral("неверная форма ") + Wrong};
-      const QString Text = Cell.toString();
-      bool Bad = !QStringView(Text).isValidUtf16();
-      for (const QChar Ch : Text)
-        Bad = Bad || Ch.unicode() < 0x20 || Ch.unicode() == 0x7f;
-      if (Bad)
-        throw Fault{QStringLiteral("недопустимый знак в ячейке (%1, %2) %3")
-                        .arg(static_cast<int>(c) + FirstCol)
-                        .arg(static_cast<int>(r) + FirstRow)
-                        .arg(QString::fromUtf8(tableName(Table)))};
+      QString Text = Cell.toString();
+      const int Col = static_cast<int>(c) + FirstCol, GridRow = static_cast<int>(r) + FirstRow;
+      if (!HasOnlyCellCharacters(Text))
+        throw Fault{QStringLiteral("недопустимый знак в ячейке ") + cellName(Col, GridRow, Table)};
+      if (Text.size() > MaxCellLength) {
+        Text = CellTextOf(Text).Text;
+        if (Cut.Count++ == 0)
+          Cut.First = cellName(Col, GridRow, Table);
+      }
       Cells[r][c] = Text;
     }
   }
   return Length;
 }
 
-TCaseTables parse(const QByteArray &Data) {
+// The version as the file wrote it, near enough: "1.5", "1e+300" (Qt's
+// reader keeps no sign of a zero: "-0" is "0").
+QString versionText(double Version) { return QString::number(Version, 'g', QLocale::FloatingPointShortest); }
+
+TCaseRead parse(const QByteArray &Data) {
   if (Data.size() > CaseFile::MaxFileSize)
     throw Fault{QStringLiteral("файл больше 4 МБ, а файлы задач меньше")};
 
@@ -119,13 +160,21 @@ TCaseTables parse(const QByteArray &Data) {
   const QJsonObject Root = Document.object();
   if (Root.value(QStringLiteral("format")).toString() != QLatin1String(CaseFile::FormatName))
     throw Fault{NotACase};
-  const auto Version = wholeNumber(Root.value(QStringLiteral("version")));
-  if (!Version || *Version < 1)
-    throw Fault{NotACase};
-  if (*Version > CaseFile::Version)
+  // A file of the format with a version that cannot be: said as such, not
+  // as a file of another kind.
+  const QJsonValue VersionValue = Root.value(QStringLiteral("version"));
+  if (VersionValue.isUndefined())
+    throw Fault{QStringLiteral("в файле нет версии формата")};
+  if (!VersionValue.isDouble())
+    throw Fault{QStringLiteral("версия формата записана не числом, а версии формата — целые числа от 1")};
+  const double Version = VersionValue.toDouble();
+  if (std::floor(Version) != Version || Version < 1)
+    throw Fault{QStringLiteral("версия формата %1 неверна: версии формата — целые числа от 1")
+                    .arg(versionText(Version))};
+  if (Version > CaseFile::Version)
     throw Fault{QStringLiteral("файл записан более новой версией программы (версия формата %1, "
                                "эта программа читает версии до %2)")
-                    .arg(*Version)
+                    .arg(versionText(Version))
                     .arg(CaseFile::Version)};
 
   TCaseTables Tables;
@@ -140,28 +189,113 @@ TCaseTables parse(const QByteArray &Data) {
                     .arg(TCaseTables::MaxDemandColumns)};
   Tables.DemandColumns = static_cast<int>(*Columns);
 
+  CutTexts Cut;
   readTable(Root.value(QStringLiteral("prices")), 0, TCaseTables::PriceCols, TCaseTables::PriceCols, Tables.Prices,
-            1, 1, QStringLiteral("(нужно 3 строки по 6 текстов)"));
+            1, 1, QStringLiteral("(нужно 3 строки по 6 текстов)"), Cut);
   readTable(Root.value(QStringLiteral("demand")), 1, static_cast<std::size_t>(Tables.DemandColumns - 1),
             TCaseTables::DemandCols, Tables.Demand, 1, 0,
             QStringLiteral("(нужно 4 строки одной длины, не короче числа столбцов без первого и не длиннее 99 "
-                           "текстов)"));
+                           "текстов)"),
+            Cut);
   readTable(Root.value(QStringLiteral("results")), 2, TCaseTables::ResultCols, TCaseTables::ResultCols,
-            Tables.Results, 1, 1, QStringLiteral("(нужно 2 строки по 4 текста)"));
-  return Tables;
+            Tables.Results, 1, 1, QStringLiteral("(нужно 2 строки по 4 текста)"), Cut);
+  TCaseRead Read{Tables, {}, {}};
+  if (Cut.Count > 0)
+    Read.Notice = QStringLiteral("ячейка вмещает не больше %1 знаков, и длинные тексты укорочены (ячеек: %2, "
+                                 "первая — %3)")
+                      .arg(MaxCellLength)
+                      .arg(Cut.Count)
+                      .arg(Cut.First);
+  return Read;
 }
 
 QString quoted(const QString &Path) { return QStringLiteral("«%1»").arg(Path); }
+
+enum class Access { Reading, Writing };
+
+// strerror_r is the GNU one or the POSIX one, depending on the C library's
+// settings; either way the text is the system's own.
+[[maybe_unused]] const char *errorText(int, const char *Buffer) { return Buffer; }
+[[maybe_unused]] const char *errorText(const char *Text, const char *) { return Text; }
+
+// The reason of a failed call, in Russian where it is a usual one.
+QString reason(int Errno, Access How) {
+  switch (Errno) {
+  case ENOENT:
+    return How == Access::Reading ? QStringLiteral("такого файла нет") : QStringLiteral("такой папки нет");
+  case EACCES:
+  case EPERM:
+    return How == Access::Reading ? QStringLiteral("нет прав на чтение") : QStringLiteral("нет прав на запись");
+  case EISDIR:
+    return QStringLiteral("это папка");
+  case ENOTDIR:
+    return QStringLiteral("часть пути — не папка");
+  case ENOSPC:
+  case EDQUOT:
+    return QStringLiteral("на диске нет места");
+  case EFBIG:
+    return QStringLiteral("файл больше, чем позволяет система");
+  case EROFS:
+    return QStringLiteral("диск открыт только для чтения");
+  case ENAMETOOLONG:
+    return QStringLiteral("слишком длинное имя");
+  case ELOOP:
+    return QStringLiteral("слишком много символических ссылок в пути");
+  default: {
+    char Buffer[256] = {};
+    return QString::fromLocal8Bit(errorText(strerror_r(Errno, Buffer, sizeof Buffer), Buffer));
+  }
+  }
+}
+
+// What a file that is not a regular one is, for the message; empty for a
+// regular file.
+QString notARegularFile(mode_t Mode) {
+  if (S_ISREG(Mode))
+    return {};
+  if (S_ISDIR(Mode))
+    return QStringLiteral("это папка");
+  if (S_ISFIFO(Mode))
+    return QStringLiteral("это именованный канал (FIFO), а не файл");
+  if (S_ISCHR(Mode) || S_ISBLK(Mode))
+    return QStringLiteral("это устройство, а не файл");
+  if (S_ISSOCK(Mode))
+    return QStringLiteral("это сокет, а не файл");
+  return QStringLiteral("это не обычный файл");
+}
+
+// Closes a descriptor when it goes.
+struct Descriptor {
+  int Fd = -1;
+  Descriptor(const Descriptor &) = delete;
+  Descriptor &operator=(const Descriptor &) = delete;
+  explicit Descriptor(int F) : Fd(F) {}
+  ~Descriptor() {
+    if (Fd >= 0)
+      ::close(Fd);
+  }
+  // Closes now; the error of close() (a network file system's late write
+  // error, say) counts.
+  int Close() {
+    const int Result = ::close(Fd);
+    Fd = -1;
+    return Result;
+  }
+};
 
 } // namespace
 
 // Written by hand around QJsonDocument's rows, for a person to read and a
 // tool to diff: the members in a fixed order, one table row per line.
-QByteArray FormatCase(const TCaseTables &Tables) {
+QByteArray FormatCase(const TCaseTables &Given) {
+  const TCaseTables Tables = asCellsTakeThem(Given);
   auto table = [](const char *Name, const auto &Rows, std::size_t Length, bool Last) {
     QByteArray Text = QByteArray("    \"") + Name + "\": [\n";
     for (std::size_t r = 0; r < Rows.size(); ++r) {
-      Text += "        " + QJsonDocument(row(Rows[r], Length)).toJson(QJsonDocument::Compact);
+      // Qt's reader drops a byte order mark that begins a string's UTF-8:
+      // escaped, U+FEFF comes back as it went.
+      Text += "        " +
+              QJsonDocument(row(Rows[r], Length)).toJson(QJsonDocument::Compact).replace("\xEF\xBB\xBF", "\\ufeff");
       Text += r + 1 < Rows.size() ? ",\n" : "\n";
     }
     return Text + (Last ? "    ]\n" : "    ],\n");
@@ -178,28 +312,56 @@ QByteArray FormatCase(const TCaseTables &Tables) {
 
 TCaseRead ParseCase(const QByteArray &Data) {
   try {
-    return {parse(Data), {}};
+    return parse(Data);
   } catch (const Fault &F) {
-    return {std::nullopt, F.Text};
+    return {std::nullopt, F.Text, {}};
   }
 }
 
 TCaseRead LoadCaseFile(const QString &Path) {
   const QString CannotRead = QStringLiteral("Не удалось прочитать файл %1: %2");
-  if (QFileInfo(Path).isDir())
-    return {std::nullopt, CannotRead.arg(quoted(Path), QStringLiteral("это папка"))};
-  QFile File(Path);
-  if (!File.open(QIODevice::ReadOnly))
-    return {std::nullopt, CannotRead.arg(quoted(Path), File.errorString())};
+  auto fail = [&](const QString &Reason) { return TCaseRead{std::nullopt, CannotRead.arg(quoted(Path), Reason), {}}; };
   const QString TooLarge = QStringLiteral("Не удалось открыть файл %1: он больше 4 МБ, а файлы задач меньше");
-  if (File.size() > CaseFile::MaxFileSize)
-    return {std::nullopt, TooLarge.arg(quoted(Path))};
-  // Read one byte past the limit: a device may not know its size.
-  const QByteArray Data = File.read(CaseFile::MaxFileSize + 1);
-  if (File.error() != QFileDevice::NoError)
-    return {std::nullopt, CannotRead.arg(quoted(Path), File.errorString())};
-  if (Data.size() > CaseFile::MaxFileSize)
-    return {std::nullopt, TooLarge.arg(quoted(Path))};
+  const QByteArray Name = QFile::encodeName(Path);
+
+  // A named pipe would block open() until a writer comes, a device may
+  // never end: only a regular file is opened. The check comes first, and
+  // the opening itself does not wait either, in case the path changes in
+  // between; what was opened is checked again.
+  struct stat Info {};
+  if (::stat(Name.constData(), &Info) != 0)
+    return fail(reason(errno, Access::Reading));
+  if (const QString Kind = notARegularFile(Info.st_mode); !Kind.isEmpty())
+    return fail(Kind);
+  if (Info.st_size > CaseFile::MaxFileSize)
+    return {std::nullopt, TooLarge.arg(quoted(Path)), {}};
+  Descriptor File(::open(Name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (File.Fd < 0)
+    return fail(reason(errno, Access::Reading));
+  if (::fstat(File.Fd, &Info) != 0)
+    return fail(reason(errno, Access::Reading));
+  if (const QString Kind = notARegularFile(Info.st_mode); !Kind.isEmpty())
+    return fail(Kind);
+
+  // Up to one byte past the limit: a file may grow while it is read.
+  const qsizetype Most = CaseFile::MaxFileSize + 1;
+  QByteArray Data(std::min<qsizetype>(Most, std::max<qsizetype>(Info.st_size + 1, 4096)), Qt::Uninitialized);
+  qsizetype Size = 0;
+  while (Size < Most) {
+    if (Size == Data.size())
+      Data.resize(std::min(Most, 2 * Data.size()));
+    const ssize_t Step = ::read(File.Fd, Data.data() + Size, static_cast<std::size_t>(Data.size() - Size));
+    if (Step < 0 && errno == EINTR)
+      continue;
+    if (Step < 0)
+      return fail(reason(errno, Access::Reading));
+    if (Step == 0)
+      break;
+    Size += Step;
+  }
+  if (Size > CaseFile::MaxFileSize)
+    return {std::nullopt, TooLarge.arg(quoted(Path)), {}};
+  Data.truncate(Size);
   TCaseRead Read = ParseCase(Data);
   if (!Read.Tables)
     Read.Error = QStringLiteral("Не удалось открыть файл %1: %2").arg(quoted(Path), Read.Error);
@@ -208,26 +370,63 @@ TCaseRead LoadCaseFile(const QString &Path) {
 
 QString SaveCaseFile(const QString &Path, const TCaseTables &Tables) {
   const QString Failed = QStringLiteral("Не удалось сохранить файл %1: %2");
+  auto fail = [&](const QString &Reason) { return Failed.arg(quoted(Path), Reason); };
   const QByteArray Data = FormatCase(Tables);
-  QSaveFile File(Path);
-  // Unbuffered, so that a failing write reports the system's reason (a
-  // full disk, say) itself.
-  if (!File.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-    return Failed.arg(quoted(Path), File.errorString());
-  // A short write says nothing; the next one fails with the reason.
-  qint64 Written = 0;
+
+  // A link stays a link: the file it points to is the one replaced.
+  QString Target = Path;
+  const QFileInfo Given(Path);
+  if (Given.isSymLink())
+    Target = Given.symLinkTarget();
+  const QByteArray TargetName = QFile::encodeName(Target);
+  struct stat Info {};
+  mode_t Mode = 0;
+  bool Exists = false;
+  if (::stat(TargetName.constData(), &Info) == 0) {
+    if (const QString Kind = notARegularFile(Info.st_mode); !Kind.isEmpty())
+      return fail(Kind);
+    Mode = Info.st_mode & 07777;
+    Exists = true;
+  }
+
+  // The new text goes to a file of its own beside the old one, which it
+  // replaces only once it is whole on the disk.
+  const QFileInfo TargetInfo(Target);
+  const QString Folder = TargetInfo.absolutePath();
+  QByteArray TempName;
+  Descriptor Temp(-1);
+  for (int Attempt = 0; Attempt < 100 && Temp.Fd < 0; ++Attempt) {
+    TempName = QFile::encodeName(QStringLiteral("%1/.%2.%3.tmp")
+                                     .arg(Folder, TargetInfo.fileName())
+                                     .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+    Temp.Fd = ::open(TempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    if (Temp.Fd < 0 && errno != EEXIST)
+      return fail(reason(errno, Access::Writing));
+  }
+  if (Temp.Fd < 0)
+    return fail(reason(EEXIST, Access::Writing));
+  auto abandon = [&](int Errno) {
+    if (Temp.Fd >= 0)
+      Temp.Close();
+    ::unlink(TempName.constData());
+    return fail(reason(Errno, Access::Writing));
+  };
+  if (Exists && ::fchmod(Temp.Fd, Mode) != 0)
+    return abandon(errno);
+  qsizetype Written = 0;
   while (Written < Data.size()) {
-    const qint64 Step = File.write(Data.constData() + Written, Data.size() - Written);
+    const ssize_t Step = ::write(Temp.Fd, Data.constData() + Written, static_cast<std::size_t>(Data.size() - Written));
+    if (Step < 0 && errno == EINTR)
+      continue;
     if (Step <= 0)
-      break;
+      return abandon(Step < 0 ? errno : ENOSPC);
     Written += Step;
   }
-  if (Written != Data.size()) {
-    const QString Reason = File.errorString();
-    File.cancelWriting();
-    return Failed.arg(quoted(Path), Reason);
-  }
-  if (!File.commit())
-    return Failed.arg(quoted(Path), File.errorString());
+  if (::fsync(Temp.Fd) != 0)
+    return abandon(errno);
+  if (Temp.Close() != 0)
+    return abandon(errno);
+  if (::rename(TempName.constData(), TargetName.constData()) != 0)
+    return abandon(errno);
   return {};
 }

@@ -9,6 +9,26 @@
 //   if (Read.Tables) ... else show(Read.Error);     // Russian, names the file
 //
 // Qt Core only, so that the reader can be fuzzed without a window system.
+//
+// Every text written is one the reader takes back unchanged: the writer
+// writes each text as the cell rule (platform/CellText.h) lets it into a
+// cell, and every door into a cell holds that rule already. The reader
+// refuses a text with a character the rule excludes (a control character,
+// U+2028, U+2029, half a surrogate pair); a longer text than a cell takes,
+// which earlier versions could write, is cut and said so in the notice.
+//
+// Only a regular file is read, and opening one never waits: a named pipe
+// (FIFO), a device, a socket or a folder is refused at once with a message.
+// The system's reason comes in Russian for the usual faults:
+//
+//   no such file         -> "такого файла нет"      (when saving: "такой папки нет")
+//   no permission        -> "нет прав на чтение"    (when saving: "нет прав на запись")
+//   a folder             -> "это папка"
+//   a FIFO               -> "это именованный канал (FIFO), а не файл"
+//   a device             -> "это устройство, а не файл"
+//   the disk full        -> "на диске нет места"
+//   the size limit       -> "файл больше, чем позволяет система"
+//   anything else        -> the system's own text
 
 #include <QByteArray>
 #include <QString>
@@ -49,13 +69,18 @@ inline constexpr qint64 MaxFileSize = 4 * 1024 * 1024;
 } // namespace CaseFile
 
 // The outcome of reading: the tables, or what is wrong (a Russian phrase
-// without a final period).
+// without a final period). With tables, Notice says what the reader had to
+// change (texts longer than a cell takes, cut), empty when the tables are
+// the file's exactly.
 struct TCaseRead {
   std::optional<TCaseTables> Tables;
   QString Error;
+  QString Notice;
 };
 
-// The file's contents for Tables: indented UTF-8 JSON.
+// The file's contents for Tables: indented UTF-8 JSON, each text as a cell
+// takes it (CellTextOf), so that ParseCase reads back exactly what a cell
+// holds.
 QByteArray FormatCase(const TCaseTables &Tables);
 // Checks the whole of Data; the error says what is wrong without naming a
 // file.
@@ -63,6 +88,8 @@ TCaseRead ParseCase(const QByteArray &Data);
 
 // Reads and checks the file at Path; the error names the file.
 TCaseRead LoadCaseFile(const QString &Path);
-// Writes the file at Path atomically: on failure the old file stays whole
-// and the result names the file and the system's reason; empty on success.
+// Writes the file at Path atomically (a new file, synced, then renamed over
+// the old one, whose permissions it takes; a symbolic link's target is the
+// file replaced): on failure the old file stays whole and the result names
+// the file and the reason; empty on success.
 QString SaveCaseFile(const QString &Path, const TCaseTables &Tables);

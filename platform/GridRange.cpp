@@ -47,13 +47,14 @@ TTextBlock RangeTexts(const TStringGrid &Grid, const TGridRect &Range) {
   return Block;
 }
 
-void SelectRange(TStringGrid &Grid, const TGridRect &Range) {
+void SelectRange(TStringGrid &Grid, const TGridRect &Range, TCurrentCell Current) {
   const TGridRect Area = EditableArea(Grid);
   const TGridRect Clipped{std::max(Range.Left, Area.Left), std::max(Range.Top, Area.Top),
                           std::min(Range.Right, Area.Right), std::min(Range.Bottom, Area.Bottom)};
   if (Clipped.Count() == 0)
     return;
-  Grid.SetCurrent(Clipped.Left, Clipped.Top);
+  if (Current == TCurrentCell::TopLeft || !Clipped.Contains(Grid.Col(), Grid.Row()))
+    Grid.SetCurrent(Clipped.Left, Clipped.Top);
   const QItemSelection Selection(Grid.CellIndex(Clipped.Left, Clipped.Top),
                                  Grid.CellIndex(Clipped.Right, Clipped.Bottom));
   Grid.selectionModel()->select(Selection, QItemSelectionModel::ClearAndSelect);

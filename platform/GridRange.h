@@ -29,6 +29,11 @@ TGridRect EditableArea(const TStringGrid &Grid);
 
 // The texts of Range, row by row.
 TTextBlock RangeTexts(const TStringGrid &Grid, const TGridRect &Range);
-// Selects Range (clipped to the editable area) and leaves the current cell
-// at its top-left corner.
-void SelectRange(TStringGrid &Grid, const TGridRect &Range);
+// Where selecting a range leaves the current cell.
+enum class TCurrentCell {
+  TopLeft, // at the range's top-left corner (a pasted block, say)
+  Kept,    // where it is, when that is inside the range (select all)
+};
+
+// Selects Range (clipped to the editable area).
+void SelectRange(TStringGrid &Grid, const TGridRect &Range, TCurrentCell Current = TCurrentCell::TopLeft);

@@ -1,5 +1,7 @@
 #include "platform/Grids.h"
 
+#include "platform/CellText.h"
+
 #include <QAbstractTableModel>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -15,7 +17,6 @@
 #include <QStyleOptionHeader>
 
 #include <algorithm>
-#include <limits>
 #include <map>
 #include <utility>
 
@@ -259,7 +260,7 @@ class GridEditor : public QLineEdit {
 public:
   GridEditor(TStringGrid *grid, QWidget *parent) : QLineEdit(parent), grid_(grid) {
     setFrame(false);
-    setMaxLength(std::numeric_limits<int>::max());
+    setMaxLength(static_cast<int>(MaxCellLength));
   }
 
   // The loaded text is selected, as soon as the editor has the focus: an
@@ -321,7 +322,28 @@ protected:
     default:
       break;
     }
+    // A character typed into a full cell goes nowhere; the status bar says
+    // why.
+    const QString typed = event->text();
+    const bool full = !typed.isEmpty() && typed.front().isPrint() &&
+                      text().size() - selectedText().size() + typed.size() > maxLength();
     QLineEdit::keyPressEvent(event);
+    if (full)
+      emit grid_->InputAdjusted(CellFullNote());
+  }
+
+  // An input method's text keeps to the cell rule as a paste does.
+  void inputMethodEvent(QInputMethodEvent *event) override {
+    const QString commit = event->commitString();
+    const QString taken = commit.isEmpty() ? commit : grid_->takeIn(commit, false);
+    if (taken == commit) {
+      QLineEdit::inputMethodEvent(event);
+      return;
+    }
+    QInputMethodEvent copy(event->preeditString(), event->attributes());
+    copy.setCommitString(taken, event->replacementStart(), event->replacementLength());
+    QLineEdit::inputMethodEvent(&copy);
+    event->setAccepted(copy.isAccepted());
   }
 
   // Every way text comes in from outside goes through the grid's PasteText:
@@ -353,7 +375,7 @@ protected:
 
   void dropEvent(QDropEvent *event) override {
     QMimeData clean;
-    clean.setText(TStringGrid::CellTextFromPaste(event->mimeData()->text()));
+    clean.setText(grid_->takeIn(event->mimeData()->text(), true));
     QDropEvent copy(event->position(), event->possibleActions(), &clean, event->buttons(), event->modifiers());
     QLineEdit::dropEvent(&copy);
     event->setDropAction(copy.dropAction());
@@ -766,26 +788,40 @@ void TStringGrid::placeEditor() {
 }
 
 void TStringGrid::editorEdited(const QString &text) {
-  if (currentIndex().isValid())
-    model_->setText(Col(), Row(), text.toStdString());
+  if (!currentIndex().isValid())
+    return;
+  QString cell = text;
+  // The editor's own ways in keep to the rule already (its length limit,
+  // the paste, the drop, the input method); whatever else put a text there
+  // that breaks it, the cell takes the text as the rule has it.
+  if (!IsCellText(cell)) {
+    const TCellText taken = CellTextOf(cell);
+    const int cursor = editor_->cursorPosition();
+    cell = taken.Text;
+    editor_->setText(cell);
+    editor_->setCursorPosition(std::min(cursor, static_cast<int>(cell.size())));
+    emit InputAdjusted(CellTextNote(taken, text.size()));
+  }
+  // What is typed goes into the current cell alone, and a range selected
+  // before is given up, as a spreadsheet does.
+  if (selectionModel()->selectedIndexes().size() > 1)
+    selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect);
+  model_->setText(Col(), Row(), cell.toStdString());
 }
 
-QString TStringGrid::CellTextFromPaste(QString Text) {
-  if (Text.endsWith(QStringLiteral("\r\n")))
-    Text.chop(2);
-  else if (Text.endsWith(QLatin1Char('\n')) || Text.endsWith(QLatin1Char('\r')))
-    Text.chop(1);
-  for (QChar &c : Text)
-    if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t') || c == QChar::LineSeparator ||
-        c == QChar::ParagraphSeparator)
-      c = QLatin1Char(' ');
-  return Text;
+QString TStringGrid::takeIn(QStringView Text, bool Pasted) {
+  const qsizetype kept = editor_->text().size() - editor_->selectedText().size();
+  const qsizetype room = MaxCellLength - kept;
+  const TCellText taken = Pasted ? PastedCellText(Text, room) : CellTextOf(Text, room);
+  if (taken.Changed())
+    emit InputAdjusted(CellTextNote(taken, Text.size()));
+  return taken.Text;
 }
 
 void TStringGrid::PasteText(const QString &Text) {
   if (!currentIndex().isValid() || editor_->isReadOnly())
     return;
-  editor_->insert(CellTextFromPaste(Text));
+  editor_->insert(takeIn(Text, true));
 }
 
 // Arrows and pages move the current cell; with Shift they select the range

@@ -15,6 +15,11 @@
 // the user never edits them and they never become current. Every keystroke
 // in the editor is at once the cell's text. Use from the GUI thread only.
 //
+// What the user puts into a cell (typing, an input method, a paste, a drop)
+// keeps to the cell rule of platform/CellText.h: a text the rule changes is
+// cut or cleaned, and InputAdjusted says how. Typing with a range selected
+// goes into the current cell, and gives the range up.
+//
 // The cells that are not fixed are the items of the view's model, the
 // captions its header sections, so assistive technology reads them as the
 // table's cells and its column and row headers.
@@ -136,12 +141,9 @@ public:
   void SetShowHint(bool Show) { showHint_ = Show; }
 
   // Puts Text into the current cell's editor in place of its selection, as
-  // a paste of Text does (an edit of the cell), after CellTextFromPaste.
+  // a paste of Text does (an edit of the cell), as PastedCellText takes it
+  // with the room the cell's other text leaves.
   void PasteText(const QString &Text);
-  // A pasted text as a cell takes it: a final line break (which every
-  // spreadsheet adds) is dropped, any other line break or tab becomes a
-  // blank. A cell text never holds either.
-  static QString CellTextFromPaste(QString Text);
 
   // The width a column needs for its longest text, captions included.
   int FitColWidth(int ACol) const;
@@ -157,6 +159,11 @@ public:
   // Where a cell is, in the grid's coordinates (the cell may be scrolled out
   // of view).
   QRect CellRect(int ACol, int ARow) const;
+
+signals:
+  // A text put into the editor was cut or cleaned on its way in (or a key
+  // found the cell full): what the status bar should say.
+  void InputAdjusted(const QString &Note);
 
 protected:
   void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
@@ -179,6 +186,9 @@ private:
   void placeEditor();
   void updateCorner();
   void editorEdited(const QString &text);
+  // What the editor takes of Text put in place of its selection; says so
+  // when that is not all of it.
+  QString takeIn(QStringView Text, bool Pasted);
   void navigate(QKeyEvent *event);
   void setupColumnSizing();
   void showCellToolTip(QHelpEvent *event);

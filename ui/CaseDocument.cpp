@@ -128,8 +128,10 @@ void TCaseDocument::Start() {
     TCaseRead Read = LoadCaseFile(Kept);
     lastSession_ = Read.Tables;
     lastSessionError_ = Read.Error;
+    lastSessionNotice_ = Read.Notice;
   }
-  RestoreAction->setEnabled(lastSession_.has_value());
+  // Kept tables that cannot be read still say why, on request.
+  RestoreAction->setEnabled(hasKeptTables());
   setDocument(QString(), false);
   started_ = true;
 }
@@ -182,18 +184,24 @@ bool TCaseDocument::Open(const QString &Path) {
   Edit->SetColumns(grids_.Demand, grids_.Demand->ColCount(), Read.Tables->DemandColumns);
   const QString Before = path_;
   const QString After = QFileInfo(Path).absoluteFilePath();
+  // Texts the reader had to cut make the tables differ from the file.
+  const bool Cut = !Read.Notice.isEmpty();
+  QString Status = QStringLiteral("Открыт файл «%1»").arg(QDir::toNativeSeparators(After));
+  if (Cut)
+    Status += QStringLiteral("; ") + Read.Notice;
   // Only the first time are the tables exactly the file's: cells typed
   // since an undo stay as they are.
-  Edit->OnApplied = [this, Before, After, First = true](bool Redo) mutable {
+  Edit->OnApplied = [this, Before, After, Cut, Status, Undone = UndoneStatus(Edit->text()),
+                     First = true](bool Redo) mutable {
     changedThisSession_ = true;
     keepTimer_->start();
-    setDocument(Redo ? After : Before, !First);
+    setDocument(Redo ? After : Before, !First || Cut);
     First = false;
     emit TablesLoaded();
+    emit StatusMessage(Redo ? Status : Undone);
   };
   stack_->push(Edit);
   addRecent(After);
-  emit StatusMessage(QStringLiteral("Открыт файл «%1»").arg(QDir::toNativeSeparators(After)));
   return true;
 }
 
@@ -205,9 +213,13 @@ bool TCaseDocument::SaveAs() {
   filterCases(Dialog);
   if (!path_.isEmpty())
     Dialog.selectFile(path_);
+  else
+    Dialog.setDirectory(LastFolder());
   if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
     return false;
-  return SaveTo(Dialog.selectedFiles().front());
+  const QString Chosen = Dialog.selectedFiles().front();
+  RememberFolder(Chosen);
+  return SaveTo(Chosen);
 }
 
 bool TCaseDocument::SaveTo(const QString &Path) {
@@ -228,10 +240,12 @@ void TCaseDocument::OpenWithDialog() {
   Dialog.setAcceptMode(QFileDialog::AcceptOpen);
   Dialog.setFileMode(QFileDialog::ExistingFile);
   filterCases(Dialog);
-  if (!path_.isEmpty())
-    Dialog.setDirectory(QFileInfo(path_).absolutePath());
-  if (Dialog.exec() == QDialog::Accepted && !Dialog.selectedFiles().isEmpty())
-    Open(Dialog.selectedFiles().front());
+  Dialog.setDirectory(LastFolder());
+  if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
+    return;
+  const QString Chosen = Dialog.selectedFiles().front();
+  RememberFolder(Chosen);
+  Open(Chosen);
 }
 
 bool TCaseDocument::RestoreKept() {
@@ -241,15 +255,18 @@ bool TCaseDocument::RestoreKept() {
   }
   auto *Edit = new TTableEdit(QStringLiteral("Вернуть таблицы прошлого сеанса"), ChangesTo(grids_, *lastSession_));
   Edit->SetColumns(grids_.Demand, grids_.Demand->ColCount(), lastSession_->DemandColumns);
-  Edit->OnApplied = [this](bool) {
+  QString Status = QStringLiteral("Возвращены таблицы прошлого сеанса");
+  if (!lastSessionNotice_.isEmpty())
+    Status += QStringLiteral("; ") + lastSessionNotice_;
+  Edit->OnApplied = [this, Status, Undone = UndoneStatus(Edit->text())](bool Redo) {
     changedThisSession_ = true;
     keepTimer_->start();
     modified_ = true;
     window_->setWindowModified(!path_.isEmpty());
     emit TablesLoaded();
+    emit StatusMessage(Redo ? Status : Undone);
   };
   stack_->push(Edit);
-  emit StatusMessage(QStringLiteral("Возвращены таблицы прошлого сеанса"));
   return true;
 }
 
@@ -309,9 +326,11 @@ bool TCaseDocument::Close() {
 void TCaseDocument::SetSearchRunning(bool Running) {
   for (QAction *A : {OpenAction, SaveAction, SaveAsAction})
     A->setEnabled(!Running);
-  RestoreAction->setEnabled(!Running && lastSession_.has_value());
+  RestoreAction->setEnabled(!Running && hasKeptTables());
   RecentMenu->setEnabled(!Running && !RecentFiles().isEmpty());
 }
+
+bool TCaseDocument::hasKeptTables() const { return lastSession_ || !lastSessionError_.isEmpty(); }
 
 QStringList TCaseDocument::RecentFiles() const { return settings()->value(RecentKey).toStringList(); }
 

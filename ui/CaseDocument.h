@@ -3,7 +3,10 @@
 // The window's tables as a document: case files opened and saved, the
 // recent files, the caption, the question on closing with unsaved changes,
 // the undo stack, and the tables kept in the user's data folder so that
-// nothing typed is lost.
+// nothing typed is lost. Every file comes in through LoadCaseFile (the
+// dialog, the recent files, a drop, the command line, the kept tables), so
+// each is held to the cell rule and to regular files alike. The file
+// dialogs open in the folder the last one was left in (UserSettings).
 
 #include "platform/CaseFile.h"
 #include "ui/TableEdit.h"
@@ -107,6 +110,9 @@ private:
   bool modified_ = false;
   bool started_ = false;
   bool changedThisSession_ = false;
+  bool hasKeptTables() const;
+
   std::optional<TCaseTables> lastSession_;
   QString lastSessionError_;
+  QString lastSessionNotice_;
 };

@@ -1,5 +1,6 @@
 #include "ui/RangeCommands.h"
 
+#include "platform/CellText.h"
 #include "platform/Grids.h"
 #include "ui/TableEdit.h"
 
@@ -16,8 +17,13 @@
 TRangeCommands::TRangeCommands(QWidget *Window, std::vector<TStringGrid *> Grids, TStringGrid *Growing,
                                int MaxColumns, QUndoStack *Stack)
     : QObject(Window), grids_(std::move(Grids)), growing_(Growing), maxColumns_(MaxColumns), stack_(Stack) {
-  for (TStringGrid *G : grids_)
+  for (TStringGrid *G : grids_) {
     G->InplaceEditor()->installEventFilter(this);
+    connect(G, &TStringGrid::InputAdjusted, this, &TRangeCommands::StatusMessage);
+    // Anything that changes the editor's selection (a click, typing, another
+    // cell) makes the next Ctrl+A a first one again.
+    connect(G->InplaceEditor(), &QLineEdit::selectionChanged, this, [this] { selectedAllText_.clear(); });
+  }
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *Now) {
     if (TStringGrid *G = gridOf(Now))
       lastGrid_ = G;
@@ -63,26 +69,35 @@ bool TRangeCommands::Cut() {
   if (!hasRange(G))
     return false;
   Copy();
-  return clearRange(G, QStringLiteral("Вырезать"));
+  return clearRange(G, QStringLiteral("Вырезать"), QStringLiteral("Вырезано ячеек: %1"));
 }
 
 bool TRangeCommands::Clear() {
   TStringGrid *G = ActiveGrid();
   if (!hasRange(G))
     return false;
-  return clearRange(G, QStringLiteral("Очистить"));
+  return clearRange(G, QStringLiteral("Очистить"), QStringLiteral("Очищено ячеек: %1"));
 }
 
-bool TRangeCommands::clearRange(TStringGrid *G, const QString &CommandText) {
+bool TRangeCommands::clearRange(TStringGrid *G, const QString &CommandText, const QString &Status) {
   const TGridRect Range = *SelectedRange(*G);
   std::vector<TCellChange> Changes;
   for (int Row = Range.Top; Row <= Range.Bottom; ++Row)
     for (int Col = Range.Left; Col <= Range.Right; ++Col)
       Changes.push_back({G, Col, Row, G->GetCell(Col, Row), std::string()});
   auto *Edit = new TTableEdit(CommandText, std::move(Changes));
-  Edit->SetSelection(G, Range);
+  // The current cell stays where it is, as it does for select all.
+  Edit->SetSelection(G, Range, TCurrentCell::Kept);
+  reportOn(Edit, Status.arg(Range.Count()));
   stack_->push(Edit);
   return true;
+}
+
+void TRangeCommands::reportOn(TTableEdit *Edit, const QString &Status) {
+  Edit->OnApplied = [this, Status, Undone = UndoneStatus(Edit->text())](bool Redo) {
+    lastStatus_ = Redo ? Status : Undone;
+    emit StatusMessage(lastStatus_);
+  };
 }
 
 bool TRangeCommands::Paste() { return Paste(QApplication::clipboard()->text()); }
@@ -91,7 +106,6 @@ bool TRangeCommands::Paste(const QString &Text) {
   TStringGrid *G = ActiveGrid();
   if (!G || G->Col() < 0 || !IsRangeText(Text))
     return false;
-  const TTextBlock Block = ParseRangeText(Text);
 
   // From the selection's top-left cell when the current cell is in it, as
   // spreadsheets do; otherwise from the current cell. Neither is ever fixed.
@@ -102,40 +116,46 @@ bool TRangeCommands::Paste(const QString &Text) {
   }
   const int ColsBefore = G->ColCount();
   const int ColLimit = G == growing_ ? std::max(maxColumns_, ColsBefore) : ColsBefore;
+  // Only the cells that land are read; the rest is counted.
+  const TRangeRead Read = ReadRangeText(Text, G->RowCount() - Top, ColLimit - Left);
 
   std::vector<TCellChange> Changes;
-  int Dropped = 0, Right = Left, Bottom = Top;
-  for (std::size_t r = 0; r < Block.size(); ++r) {
+  int Right = Left, Bottom = Top;
+  for (std::size_t r = 0; r < Read.Cells.size(); ++r) {
     const int Row = Top + static_cast<int>(r);
-    for (std::size_t c = 0; c < Block[r].size(); ++c) {
+    for (std::size_t c = 0; c < Read.Cells[r].size(); ++c) {
       const int Col = Left + static_cast<int>(c);
-      if (Row >= G->RowCount() || Col >= ColLimit) {
-        ++Dropped;
-        continue;
-      }
-      Changes.push_back({G, Col, Row, G->GetCell(Col, Row), Block[r][c].toStdString()});
+      Changes.push_back({G, Col, Row, G->GetCell(Col, Row), Read.Cells[r][c].toStdString()});
       Right = std::max(Right, Col);
       Bottom = std::max(Bottom, Row);
     }
   }
-  const int Pasted = static_cast<int>(Changes.size());
+  QString Status = QStringLiteral("Вставлено ячеек: %1, не поместилось: %2").arg(Changes.size()).arg(Read.Dropped);
+  if (Read.Cut > 0)
+    Status += QStringLiteral(", укорочено до %1 знаков: %2").arg(MaxCellLength).arg(Read.Cut);
+  if (Read.Cleaned > 0)
+    Status += QStringLiteral(", очищено от управляющих знаков: %1").arg(Read.Cleaned);
+
   auto *Edit = new TTableEdit(QStringLiteral("Вставить"), std::move(Changes));
   if (Right >= ColsBefore)
     Edit->SetColumns(G, ColsBefore, Right + 1);
   Edit->SetSelection(G, TGridRect{Left, Top, Right, Bottom});
+  reportOn(Edit, Status);
   stack_->push(Edit);
-
-  lastStatus_ = QStringLiteral("Вставлено ячеек: %1, не поместилось: %2").arg(Pasted).arg(Dropped);
-  emit StatusMessage(lastStatus_);
   return true;
 }
 
 void TRangeCommands::SelectAll() {
   if (TStringGrid *G = ActiveGrid())
-    SelectRange(*G, EditableArea(*G));
+    selectAll(G);
 }
 
+// The current cell stays: what is typed next goes where the user was.
+void TRangeCommands::selectAll(TStringGrid *G) { SelectRange(*G, EditableArea(*G), TCurrentCell::Kept); }
+
 bool TRangeCommands::eventFilter(QObject *Watched, QEvent *Event) {
+  if (Event->type() == QEvent::MouseButtonPress || Event->type() == QEvent::FocusOut)
+    selectedAllText_.clear();
   if (Event->type() != QEvent::ShortcutOverride && Event->type() != QEvent::KeyPress)
     return QObject::eventFilter(Watched, Event);
   TStringGrid *G = gridOf(Watched);
@@ -143,6 +163,14 @@ bool TRangeCommands::eventFilter(QObject *Watched, QEvent *Event) {
   auto *Editor = qobject_cast<QLineEdit *>(Watched);
   if (!G || !Editor)
     return QObject::eventFilter(Watched, Event);
+
+  // Any other key makes the next Ctrl+A a first one again; a modifier
+  // pressed on its own (Ctrl let go and pressed again) does not.
+  const bool SelectAllKey = Key->matches(QKeySequence::SelectAll);
+  if (Event->type() == QEvent::KeyPress && !SelectAllKey && Key->key() != Qt::Key_Control &&
+      Key->key() != Qt::Key_Shift && Key->key() != Qt::Key_Alt && Key->key() != Qt::Key_Meta &&
+      Key->key() != Qt::Key_AltGr)
+    selectedAllText_.clear();
 
   // Which of the keys this filter takes from the editor, and what it does.
   std::function<void()> Command;
@@ -152,12 +180,26 @@ bool TRangeCommands::eventFilter(QObject *Watched, QEvent *Event) {
     Command = [this] { Cut(); };
   else if (Key->matches(QKeySequence::Delete) && hasRange(G))
     Command = [this] { Clear(); };
-  else if (Key->matches(QKeySequence::Paste) && IsRangeText(QApplication::clipboard()->text()))
-    Command = [this] { Paste(); };
-  else if (Key->matches(QKeySequence::SelectAll) &&
-           (Editor->text().isEmpty() || Editor->selectedText().size() == Editor->text().size()))
-    // A second Ctrl+A, with the cell's text already selected, takes the grid.
-    Command = [this] { SelectAll(); };
+  else if (Key->matches(QKeySequence::Paste))
+    // The clipboard is read once: a block fills a range, a cell's text goes
+    // into the editor.
+    Command = [this, G] {
+      const QString Text = QApplication::clipboard()->text();
+      if (!Paste(Text))
+        G->PasteText(Text);
+    };
+  else if (SelectAllKey)
+    // The first Ctrl+A selects the cell's text (a click may have selected
+    // it already); the next one, right after it, the grid.
+    Command = [this, G, Editor] {
+      if (selectedAllText_ == Editor) {
+        selectedAllText_.clear();
+        selectAll(G);
+      } else {
+        Editor->selectAll();
+        selectedAllText_ = Editor;
+      }
+    };
   else if (Key->matches(QKeySequence::Undo) && !Editor->isUndoAvailable())
     Command = [this] { stack_->undo(); };
   else if (Key->matches(QKeySequence::Redo) && !Editor->isRedoAvailable())

@@ -12,6 +12,12 @@
 // Ctrl+X, Ctrl+V, Delete, Ctrl+A, Ctrl+Z, Ctrl+Shift+Z) reach these commands
 // when they apply (a range, a block of text, an editor with nothing of its
 // own to undo) and the editor otherwise.
+//
+// A block is read only as far as it lands (ReadRangeText), each cell as the
+// cell rule takes it; the status bar says what was dropped, cut or cleaned,
+// and what the grids' editors had to cut or clean of a text put into them.
+// Ctrl+A in a cell selects its text; pressed again right after, it selects
+// the grid's editable cells, and the current cell stays where it is.
 
 #include "platform/GridRange.h"
 
@@ -60,7 +66,10 @@ protected:
 private:
   TStringGrid *gridOf(QObject *Object) const;
   bool hasRange(const TStringGrid *Grid) const;
-  bool clearRange(TStringGrid *Grid, const QString &CommandText);
+  bool clearRange(TStringGrid *Grid, const QString &CommandText, const QString &Status);
+  void selectAll(TStringGrid *Grid);
+  // Shows Status once Edit is done, and that it was undone once it is.
+  void reportOn(class TTableEdit *Edit, const QString &Status);
 
   std::vector<TStringGrid *> grids_;
   TStringGrid *growing_ = nullptr;
@@ -68,4 +77,7 @@ private:
   QUndoStack *stack_ = nullptr;
   QPointer<TStringGrid> lastGrid_;
   QString lastStatus_;
+  // The editor whose text the last key, a Ctrl+A, selected: the next Ctrl+A
+  // there selects the grid.
+  QPointer<QObject> selectedAllText_;
 };

@@ -2,6 +2,10 @@
 
 #include "platform/Grids.h"
 
+QString UndoneStatus(const QString &CommandText) {
+  return QStringLiteral("Отменено действие «%1»").arg(CommandText);
+}
+
 TTableEdit::TTableEdit(const QString &Text, std::vector<TCellChange> Changes)
     : QUndoCommand(Text), changes_(std::move(Changes)) {}
 
@@ -11,9 +15,10 @@ void TTableEdit::SetColumns(TStringGrid *Grid, int Before, int After) {
   colsAfter_ = After;
 }
 
-void TTableEdit::SetSelection(TStringGrid *Grid, const TGridRect &Range) {
+void TTableEdit::SetSelection(TStringGrid *Grid, const TGridRect &Range, TCurrentCell Current) {
   selected_ = Grid;
   selection_ = Range;
+  current_ = Current;
 }
 
 bool TTableEdit::IsEmpty() const {
@@ -34,7 +39,7 @@ void TTableEdit::apply(bool Redo) {
   for (const TCellChange &C : changes_)
     C.Grid->SetCell(C.Col, C.Row, Redo ? C.After : C.Before);
   if (selected_ && selection_)
-    SelectRange(*selected_, *selection_);
+    SelectRange(*selected_, *selection_, current_);
   if (OnApplied)
     OnApplied(Redo);
 }

@@ -16,6 +16,9 @@
 
 class TStringGrid;
 
+// What the status bar says once a command is undone.
+QString UndoneStatus(const QString &CommandText);
+
 struct TCellChange {
   TStringGrid *Grid = nullptr;
   int Col = 0, Row = 0;
@@ -28,8 +31,9 @@ public:
 
   // Also sets Grid's column count: Before on undo, After on redo.
   void SetColumns(TStringGrid *Grid, int Before, int After);
-  // The range selected on Grid once the change is done or undone.
-  void SetSelection(TStringGrid *Grid, const TGridRect &Range);
+  // The range selected on Grid once the change is done or undone, and
+  // where that leaves the current cell.
+  void SetSelection(TStringGrid *Grid, const TGridRect &Range, TCurrentCell Current = TCurrentCell::TopLeft);
   // Runs after the texts are written, with true for redo and false for undo.
   std::function<void(bool Redo)> OnApplied;
 
@@ -47,4 +51,5 @@ private:
   int colsBefore_ = 0, colsAfter_ = 0;
   TStringGrid *selected_ = nullptr;
   std::optional<TGridRect> selection_;
+  TCurrentCell current_ = TCurrentCell::TopLeft;
 };

@@ -435,7 +435,10 @@ void TForm1::updateActions() {
   cutAction->setEnabled(editing && (range || editor->hasSelectedText()));
   copyAction->setEnabled(editing && (range || editor->hasSelectedText()));
   clearAction->setEnabled(editing && (range || !editor->text().isEmpty()));
-  pasteAction->setEnabled(editing && !QGuiApplication::clipboard()->text().isEmpty());
+  // Whether the clipboard holds text, not the text itself: it may be many
+  // megabytes, and this runs at every keystroke.
+  const QMimeData *clipboard = QGuiApplication::clipboard()->mimeData();
+  pasteAction->setEnabled(editing && clipboard && clipboard->hasText());
   selectAllAction->setEnabled(editing);
 }
 

@@ -6,14 +6,18 @@
 #include "GuiTestSupport.h"
 
 #include "platform/CaseFile.h"
+#include "platform/CellText.h"
 #include "platform/Grids.h"
 #include "ui/CaseDocument.h"
 #include "ui/SearchJob.h"
+#include "ui/UserSettings.h"
 #include "ui/Unit1.h"
 
 #include <QAction>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QDropEvent>
 #include <QFile>
 #include <QLineEdit>
@@ -27,6 +31,8 @@
 
 #include <functional>
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -71,9 +77,29 @@ private:
   QTimer timer_;
 };
 
+// What stands at a path the window is to open.
+enum class Standing { File, Folder, Fifo, Device };
+
+bool make(Standing what, const QString &path, const QByteArray &data = {}) {
+  switch (what) {
+  case Standing::File: {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+  }
+  case Standing::Folder:
+    return QDir().mkpath(path);
+  case Standing::Fifo:
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+  case Standing::Device:
+    return QFile::link(QStringLiteral("/dev/zero"), path);
+  }
+  return false;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Edit)
+Q_DECLARE_METATYPE(Standing)
 Q_DECLARE_METATYPE(QMessageBox::StandardButton)
 
 class CaseTest : public QObject {
@@ -125,7 +151,7 @@ private slots:
       f.pricelist->Cells[2][1] = "   ";
       f.pricelist->Cells[4][1] = "не число";
       f.demandlist->Cells[1][0] = "1,5e";
-      f.demandlist->Cells[2][3] = std::string(5000, '7');
+      f.demandlist->Cells[2][3] = std::string(MaxCellLength, '7'); // the longest a cell takes
       f.resultlist->Cells[4][1] = "«Итого» \"в кавычках\" \\ <b>";
       for (int i = 0; i < 4; ++i)
         f.SpeedButton2Click(nullptr);
@@ -174,22 +200,32 @@ private slots:
   }
 
   void badFileChangesNothing_data() {
+    QTest::addColumn<Standing>("standing");
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QString>("fault");
     QByteArray good = FormatCase(TCaseTables());
-    QTest::newRow("not a case file") << QByteArray("Спрос\t0\t10\n") << "это не файл задачи запасов.";
-    QTest::newRow("newer version") << QByteArray(good).replace("\"version\": 1", "\"version\": 7")
+    const Standing file = Standing::File;
+    QTest::newRow("not a case file") << file << QByteArray("Спрос\t0\t10\n") << "это не файл задачи запасов.";
+    QTest::newRow("newer version") << file << QByteArray(good).replace("\"version\": 1", "\"version\": 7")
                                    << "более новой версией программы (версия формата 7";
-    QTest::newRow("wrong shape") << QByteArray(good).replace("\"results\": [", "\"results\": [[],")
+    QTest::newRow("version 1.5") << file << QByteArray(good).replace("\"version\": 1", "\"version\": 1.5")
+                                 << "версия формата 1.5 неверна";
+    QTest::newRow("wrong shape") << file << QByteArray(good).replace("\"results\": [", "\"results\": [[],")
                                  << "неверная форма таблицы итогов";
-    QTest::newRow("column count") << QByteArray(good).replace("\"demandColumns\": 7", "\"demandColumns\": 101")
+    QTest::newRow("column count") << file
+                                  << QByteArray(good).replace("\"demandColumns\": 7", "\"demandColumns\": 101")
                                   << "число столбцов таблицы спроса 101 вне пределов 3..100.";
-    QTest::newRow("not UTF-8") << QByteArray(good).replace("\"version\"", "\"versi\xff\"") << "не в кодировке UTF-8.";
-    QTest::newRow("too large") << good + QByteArray(CaseFile::MaxFileSize, '\n') << "больше 4 МБ";
-    QTest::newRow("cannot be read") << QByteArray() << "это папка.";
+    QTest::newRow("not UTF-8") << file << QByteArray(good).replace("\"version\"", "\"versi\xff\"")
+                               << "не в кодировке UTF-8.";
+    QTest::newRow("too large") << file << good + QByteArray(CaseFile::MaxFileSize, '\n') << "больше 4 МБ";
+    QTest::newRow("a folder") << Standing::Folder << QByteArray() << "это папка.";
+    // Regression: a named pipe blocked the window in open() for good.
+    QTest::newRow("a named pipe") << Standing::Fifo << QByteArray() << "это именованный канал (FIFO), а не файл.";
+    QTest::newRow("a device") << Standing::Device << QByteArray() << "это устройство, а не файл.";
   }
 
   void badFileChangesNothing() {
+    QFETCH(Standing, standing);
     QFETCH(QByteArray, data);
     QFETCH(QString, fault);
     // A file is open, with changes: they stay, and so does the file.
@@ -198,10 +234,7 @@ private slots:
     type(form_->demandlist, 2, 2, QStringLiteral("1"));
     const TCaseTables before = tablesOf(*form_);
     const QString bad = path(QStringLiteral("плохой.zapas"));
-    if (data.isEmpty())
-      QVERIFY(QDir().mkpath(bad));
-    else
-      write(bad, data);
+    QVERIFY(make(standing, bad, data));
 
     BoxWatcher watcher;
     QVERIFY(!form_->OpenFile(bad));
@@ -373,6 +406,66 @@ private slots:
     next->show();
     QVERIFY(next->close());
     QCOMPARE(contents(kept()), keptBefore);
+  }
+
+  // Regression: the kept tables are read as the window starts; a named
+  // pipe in their place would have kept it from ever showing. Asked for,
+  // they say what is wrong.
+  void keptTablesThatAreNoFileSayWhy() {
+    form_.reset();
+    QFile::remove(kept());
+    QVERIFY(QDir().mkpath(QFileInfo(kept()).absolutePath()));
+    QVERIFY(make(Standing::Fifo, kept()));
+    form_ = makeForm();
+    QVERIFY(form_->Document->RestoreAction->isEnabled());
+    BoxWatcher watcher;
+    const TCaseTables before = tablesOf(*form_);
+    QVERIFY(!form_->Document->RestoreKept());
+    QCOMPARE(watcher.boxes.size(), size_t(1));
+    QVERIFY2(watcher.boxes[0].text.contains(QStringLiteral("это именованный канал (FIFO), а не файл")),
+             qPrintable(watcher.boxes[0].text));
+    QVERIFY(tablesOf(*form_) == before);
+    QFile::remove(kept());
+  }
+
+  // The file dialogs open in the folder the last one was left in, and
+  // remember the folder chosen, in this session and the next.
+  void fileDialogsOpenInTheLastFolder_data() {
+    QTest::addColumn<bool>("saving");
+    QTest::newRow("Открыть…") << false;
+    QTest::newRow("Сохранить как…") << true;
+  }
+
+  void fileDialogsOpenInTheLastFolder() {
+    QFETCH(bool, saving);
+    const QString first = path(QStringLiteral("first")), second = path(QStringLiteral("second"));
+    QVERIFY(QDir().mkpath(first) && QDir().mkpath(second));
+    write(second + QStringLiteral("/case.zapas"), FormatCase(TCaseTables()));
+    RememberFolder(first + QStringLiteral("/any.zapas"));
+
+    // Answers the dialog when it shows: what folder it opened in, then the
+    // file in the other folder.
+    QString shownIn;
+    QTimer answer;
+    answer.setInterval(5);
+    connect(&answer, &QTimer::timeout, this, [&] {
+      auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+      if (!dialog || !dialog->isVisible())
+        return;
+      answer.stop();
+      shownIn = dialog->directory().absolutePath();
+      dialog->selectFile(second + QStringLiteral("/case.zapas"));
+      static_cast<QDialog *>(dialog)->accept(); // the file dialog's own, which checks the file
+    });
+    answer.start();
+    Answerer overwrite(QMessageBox::Yes); // "replace the file?" when saving
+    if (saving)
+      QVERIFY(form_->Document->SaveAs());
+    else
+      form_->Document->OpenAction->trigger();
+    QCOMPARE(shownIn, first);
+    QCOMPARE(form_->Document->FilePath(), second + QStringLiteral("/case.zapas"));
+    QCOMPARE(LastFolder(), second);
   }
 
   void restoreBringsTheKeptTablesBack() {

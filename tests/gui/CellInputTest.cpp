@@ -4,6 +4,7 @@
 
 #include "GuiTestSupport.h"
 
+#include "platform/CellText.h"
 #include "platform/Grids.h"
 
 #include <QClipboard>
@@ -172,7 +173,7 @@ private slots:
   void pastedTextKeepsLineBreaksAndTabsOut() {
     QFETCH(QString, clipboard);
     QFETCH(QString, cell);
-    QCOMPARE(TStringGrid::CellTextFromPaste(clipboard), cell);
+    QCOMPARE(PastedCellText(clipboard).Text, cell);
     QLineEdit *editor = grid_->InplaceEditor();
     const std::function<void()> routes[] = {
         [&] { QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier); },

@@ -3,6 +3,7 @@
 
 #include "GuiTestSupport.h"
 
+#include "platform/CellText.h"
 #include "platform/Grids.h"
 
 #include <QAccessible>
@@ -267,13 +268,14 @@ private slots:
   }
 
   void loadingACellIntoTheEditorWritesNothingBack() {
-    // Longer than a line edit takes by default: cell texts have no limit.
+    // Even a text longer than the editor takes (which only the program can
+    // write) stays as it is while the editor passes over it.
     const std::string longText(40000, 'x');
     grid_->Cells[1][2] = longText;
     QSignalSpy changes(grid_->model(), &QAbstractItemModel::dataChanged);
     QLineEdit *editor = grid_->InplaceEditor();
     QTest::keyClick(editor, Qt::Key_Down);
-    QCOMPARE(editor->text().size(), qsizetype(40000));
+    QCOMPARE(editor->text().size(), MaxCellLength);
     QTest::keyClick(editor, Qt::Key_Down);
     QTest::keyClick(editor, Qt::Key_Up);
     QTest::keyClick(editor, Qt::Key_Up);

@@ -78,7 +78,12 @@ struct Cell {
   std::string text;
 };
 
+// What a row of the Ctrl+A table does, one after another.
+enum class Step { Click, CtrlA, Ctrl, End, Type5, Delete, Undo };
+
 } // namespace
+
+Q_DECLARE_METATYPE(std::vector<Step>)
 
 Q_DECLARE_METATYPE(Grid)
 Q_DECLARE_METATYPE(TGridRect)
@@ -184,8 +189,11 @@ private slots:
     QCOMPARE(stack->undoText(), QStringLiteral("Вставить"));
     stack->undo();
     QVERIFY(snapshot(*form_) == before);
+    // Regression: the status bar still told of the paste undone.
+    QCOMPARE(form_->statusText(), QStringLiteral("Отменено действие «Вставить»"));
     stack->redo();
     QVERIFY(snapshot(*form_) == after);
+    QCOMPARE(form_->statusText(), status);
   }
 
   // A column hidden by "-" keeps its texts; a paste that brings it back
@@ -356,6 +364,9 @@ private slots:
     run(form_->selectAllAction);
     QCOMPARE(SelectedRange(*grid), std::optional(area));
     QCOMPARE(SelectedCellCount(*grid), area.Count());
+    // What is typed next goes where the user was.
+    QCOMPARE(grid->Col(), 2);
+    QCOMPARE(grid->Row(), 2);
 
     // In the editor, the first Ctrl+A selects the cell's text, the next
     // one the grid.
@@ -367,6 +378,72 @@ private slots:
     QCOMPARE(editor(table)->selectedText(), editor(table)->text());
     QTest::keyClick(editor(table), Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(SelectedRange(*grid), std::optional(area));
+  }
+
+  // Regression: a click selects the cell's text, so the first Ctrl+A
+  // selected the whole table and moved the current cell to its top-left
+  // corner, where the next key typed; Ctrl+A then Delete emptied the table.
+  // Now the first Ctrl+A in a cell selects its text, one right after it the
+  // table, and typing goes into the cell clicked.
+  void ctrlAInACell_data() {
+    QTest::addColumn<std::vector<Step>>("steps");
+    QTest::addColumn<int>("selected");   // cells selected afterwards
+    QTest::addColumn<QString>("clicked"); // the text of the cell clicked, (3, 2)
+    QTest::addColumn<QString>("corner");  // the text of the top-left cell, (1, 0)
+    using S = Step;
+    QTest::newRow("Ctrl+A after a click, then a key") << std::vector{S::Click, S::CtrlA, S::Type5} << 1 << "5"
+                                                      << "0";
+    QTest::newRow("Ctrl+A twice selects the table") << std::vector{S::Click, S::CtrlA, S::CtrlA} << 24 << "33"
+                                                    << "0";
+    QTest::newRow("Ctrl+A twice, then a key types into the cell clicked")
+        << std::vector{S::Click, S::CtrlA, S::CtrlA, S::Type5} << 1 << "5" << "0";
+    QTest::newRow("Ctrl+A twice, then Delete empties the table")
+        << std::vector{S::Click, S::CtrlA, S::CtrlA, S::Delete} << 24 << "" << "";
+    QTest::newRow("and undo brings it back")
+        << std::vector{S::Click, S::CtrlA, S::CtrlA, S::Delete, S::Undo} << 24 << "33" << "0";
+    QTest::newRow("another key between: the next Ctrl+A selects the text")
+        << std::vector{S::Click, S::CtrlA, S::End, S::CtrlA} << 1 << "33" << "0";
+    QTest::newRow("Ctrl pressed again between: still right after")
+        << std::vector{S::Click, S::CtrlA, S::Ctrl, S::CtrlA} << 24 << "33" << "0";
+    QTest::newRow("a click between") << std::vector{S::Click, S::CtrlA, S::Click, S::CtrlA, S::Type5} << 1 << "5"
+                                     << "0";
+  }
+
+  void ctrlAInACell() {
+    QFETCH(std::vector<Step>, steps);
+    TStringGrid *grid = form_->demandlist;
+    QLineEdit *e = editor(Grid::Demand);
+    go(Grid::Demand, 1, 1);
+    for (const Step step : steps) {
+      switch (step) {
+      case Step::Click:
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->CellIndex(3, 2)).center());
+        break;
+      case Step::CtrlA:
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        break;
+      case Step::Ctrl:
+        QTest::keyClick(e, Qt::Key_Control, Qt::ControlModifier);
+        break;
+      case Step::End:
+        QTest::keyClick(e, Qt::Key_End);
+        break;
+      case Step::Type5:
+        QTest::keyClicks(e, QStringLiteral("5"));
+        break;
+      case Step::Delete:
+        QTest::keyClick(e, Qt::Key_Delete);
+        break;
+      case Step::Undo:
+        form_->Document->UndoAction->trigger();
+        break;
+      }
+    }
+    QCOMPARE(grid->Col(), 3);
+    QCOMPARE(grid->Row(), 2);
+    QTEST(SelectedCellCount(*grid), "selected");
+    QTEST(QString::fromStdString(grid->GetCell(3, 2)), "clicked");
+    QTEST(QString::fromStdString(grid->GetCell(1, 0)), "corner");
   }
 
   void shiftArrowsExtendTheSelection() {

@@ -3,6 +3,7 @@
 // fails leaves the old file whole.
 
 #include "platform/CaseFile.h"
+#include "platform/CellText.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,11 +14,37 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstring>
 #include <functional>
+#include <future>
 #include <string>
+
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+// Failures show the tables' texts, long ones by their length.
+void PrintTo(const TCaseTables &T, std::ostream *Out) {
+  auto rows = [Out](const char *Name, const auto &Rows) {
+    *Out << Name << ":";
+    for (const auto &Row : Rows) {
+      *Out << " [";
+      for (const QString &Text : Row)
+        *Out << (Text.size() > 40 ? QStringLiteral("<%1 units>").arg(Text.size()) : Text).toStdString() << "|";
+      *Out << "]";
+    }
+    *Out << "\n";
+  };
+  *Out << "columns " << T.DemandColumns << "\n";
+  rows("prices", T.Prices);
+  rows("demand", T.Demand);
+  rows("results", T.Results);
+}
 
 namespace {
 
@@ -86,7 +113,36 @@ const RoundTrip RoundTrips[] = {
        T.Prices[2][5] = QStringLiteral("Известия «и» \"Правда\" \\ / </td>");
        T.Results[0][0] = QString::fromUtf8("\xF0\x9F\x93\xB0 газета");
      }},
-    {"LongText", [](TCaseTables &T) { T.Demand[3][5] = QString(20000, QLatin1Char('9')); }},
+    // Regression (found by the fuzzer): Qt's reader dropped a byte order
+    // mark that began a text.
+    {"ByteOrderMarksBeginningAndInsideTexts",
+     [](TCaseTables &T) {
+       T.Prices[0][0] = QString(QChar(0xFEFF)) + QStringLiteral("0,5");
+       T.Demand[1][0] = QStringLiteral("3") + QChar(0xFEFF);
+       T.Results[0][0] = QString(QChar(0xFEFF));
+     }},
+    {"LongestTextACellTakes", [](TCaseTables &T) { T.Demand[3][5] = QString(MaxCellLength, QLatin1Char('9')); }},
+    {"AstralCharactersToTheLimit",
+     [](TCaseTables &T) {
+       QString Text;
+       while (Text.size() < MaxCellLength)
+         Text += QString::fromUtf8("\xF0\x9F\x93\xB0");
+       T.Prices[0][1] = Text;
+     }},
+    {"EveryCellAtTheLimit",
+     [](TCaseTables &T) {
+       T.DemandColumns = 100;
+       auto fill = [](auto &Rows, QChar Ch) {
+         for (auto &Row : Rows)
+           for (QString &Text : Row)
+             Text = QString(MaxCellLength, Ch);
+       };
+       fill(T.Prices, QChar(0x4E00)); // three bytes each in UTF-8
+       fill(T.Results, QChar(0x4E00));
+       for (auto &Row : T.Demand)
+         for (QString &Text : Row)
+           Text = QString(MaxCellLength, QLatin1Char('"')); // two bytes each in JSON
+     }},
     {"ThreeColumns", [](TCaseTables &T) { T.DemandColumns = 3; }},
     {"HundredColumnsAllFull",
      [](TCaseTables &T) {
@@ -105,6 +161,58 @@ const RoundTrip RoundTrips[] = {
 
 INSTANTIATE_TEST_SUITE_P(Texts, CaseRoundTrip, ::testing::ValuesIn(RoundTrips),
                          [](const auto &Info) { return std::string(Info.param.name); });
+
+// Texts the cell rule would not let in (only the program itself can write
+// them into a cell) are written as a cell takes them: the file always reads
+// back, and what it reads is what the rule gives.
+struct Unfit {
+  const char *name;
+  QString text;
+  QString written;
+};
+
+void PrintTo(const Unfit &Row, std::ostream *Out) { *Out << Row.name; }
+
+class CaseWriter : public ::testing::TestWithParam<Unfit> {};
+
+TEST_P(CaseWriter, WritesATextAsACellTakesIt) {
+  TCaseTables Tables = example();
+  Tables.Demand[1][1] = GetParam().text;
+  Tables.Demand[0][80] = GetParam().text; // a hidden column
+  const TCaseRead Read = ParseCase(FormatCase(Tables));
+  ASSERT_TRUE(Read.Tables) << Read.Error.toStdString();
+  EXPECT_EQ(Read.Notice.toStdString(), "");
+  EXPECT_EQ(Read.Tables->Demand[1][1], GetParam().written);
+  EXPECT_EQ(Read.Tables->Demand[0][80], GetParam().written);
+  EXPECT_EQ(FormatCase(*Read.Tables), FormatCase(Tables)) << "one spelling";
+}
+
+const Unfit Unfits[] = {
+    {"ControlCharacters", QStringLiteral("1\u00012\t3"), QStringLiteral("12 3")},
+    {"NelAndLineSeparators", QStringLiteral("a\u0085b\u2028c\u2029d"), QStringLiteral("a b c d")},
+    {"LoneSurrogate", QString(QChar(0xD800)) + QStringLiteral("x"), QStringLiteral("x")},
+    {"OnlyControls", QStringLiteral("\u0001\u0002"), QString()},
+    {"FiveMegabytes", QString(5 * 1024 * 1024, QLatin1Char('7')), QString(MaxCellLength, QLatin1Char('7'))},
+};
+
+INSTANTIATE_TEST_SUITE_P(Texts, CaseWriter, ::testing::ValuesIn(Unfits),
+                         [](const auto &Info) { return std::string(Info.param.name); });
+
+// Earlier versions wrote texts of any length; such a file still opens, its
+// long texts cut to what a cell takes, and the notice says where.
+TEST(CaseFormat, LongTextsOfEarlierVersionsAreCutWithANotice) {
+  QByteArray Data = FormatCase(example());
+  const QByteArray Long(20000, '9');
+  Data.replace("\"17\"", "\"" + Long + "\"");
+  Data.replace("\"0,6\"", "\"" + Long + "\"");
+  const TCaseRead Read = ParseCase(Data);
+  ASSERT_TRUE(Read.Tables) << Read.Error.toStdString();
+  EXPECT_EQ(Read.Tables->Demand[1][1], QString(MaxCellLength, QLatin1Char('9')));
+  EXPECT_EQ(Read.Tables->Prices[1][3], QString(MaxCellLength, QLatin1Char('9')));
+  EXPECT_EQ(Read.Notice.toStdString(), "ячейка вмещает не больше 256 знаков, и длинные тексты укорочены (ячеек: 2, "
+                                       "первая — (4, 2) таблицы цен)");
+  EXPECT_EQ(ParseCase(FormatCase(*Read.Tables)).Notice.toStdString(), "");
+}
 
 // The hidden columns are written up to the last that holds a text.
 TEST(CaseFormat, HiddenColumnsAreWrittenUpToTheLastText) {
@@ -150,13 +258,44 @@ TEST(CaseFormat, VersionOneIgnoresMembersItDoesNotKnow) {
   EXPECT_EQ(*Read.Tables, example());
 }
 
+// What stands at the path a bad file is read from.
+enum class Made { File, Nothing, Folder, Fifo, LinkToDevice, Socket };
+
 struct BadFile {
   const char *name;
-  // The file's contents, made from a good file's; or nothing to make a
-  // path that is no file at all.
+  // The file's contents, made from a good file's, for Made::File.
   std::function<QByteArray(QByteArray)> contents;
   const char *fault; // a phrase of the message
+  Made made = Made::File;
 };
+
+// Makes a path that is not a regular file; false when this machine cannot.
+bool make(Made What, const QString &Path) {
+  const QByteArray Name = QFile::encodeName(Path);
+  switch (What) {
+  case Made::File:
+  case Made::Nothing:
+    return true;
+  case Made::Folder:
+    return QDir().mkpath(Path);
+  case Made::Fifo:
+    return ::mkfifo(Name.constData(), 0600) == 0;
+  case Made::LinkToDevice:
+    return QFile::link(QStringLiteral("/dev/zero"), Path);
+  case Made::Socket: {
+    const int Fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un Address{};
+    Address.sun_family = AF_UNIX;
+    if (Fd < 0 || static_cast<std::size_t>(Name.size()) >= sizeof Address.sun_path)
+      return false;
+    std::memcpy(Address.sun_path, Name.constData(), static_cast<std::size_t>(Name.size()));
+    const bool Bound = ::bind(Fd, reinterpret_cast<sockaddr *>(&Address), sizeof Address) == 0;
+    ::close(Fd); // the socket's file stays
+    return Bound;
+  }
+  }
+  return false;
+}
 
 void PrintTo(const BadFile &Row, std::ostream *Out) { *Out << Row.name; }
 
@@ -172,11 +311,10 @@ TEST_P(CaseBadFile, IsRefusedWithAMessageNamingTheFileAndTheFault) {
   ASSERT_TRUE(Dir.isValid());
   const BadFile &Bad = GetParam();
   QString Path = Dir.filePath(QStringLiteral("плохой.zapas"));
-  if (Bad.contents) {
+  if (Bad.made == Made::File)
     ASSERT_TRUE(writeAll(Path, Bad.contents(FormatCase(example()))));
-  } else if (std::string(Bad.name) == "Folder") {
-    ASSERT_TRUE(QDir().mkpath(Path));
-  }
+  else if (!make(Bad.made, Path))
+    GTEST_SKIP() << "cannot make " << Bad.name << " here";
   const TCaseRead Read = LoadCaseFile(Path);
   EXPECT_FALSE(Read.Tables);
   EXPECT_TRUE(Read.Error.contains(Path)) << Read.Error.toStdString();
@@ -189,13 +327,20 @@ const BadFile BadFiles[] = {
     {"JsonArray", [](QByteArray) { return QByteArray("[1, 2, 3]"); }, "это не файл задачи"},
     {"CutShort", [](QByteArray D) { return D.left(D.size() / 2); }, "это не файл задачи"},
     {"OtherFormat", [](QByteArray D) { return replaced(D, "zapas-case", "zapas-plan"); }, "это не файл задачи"},
-    {"NoVersion", [](QByteArray D) { return replaced(D, "\"version\"", "\"versio\""); }, "это не файл задачи"},
+    // A file of the format whose version cannot be is told as such.
+    {"NoVersion", [](QByteArray D) { return replaced(D, "\"version\"", "\"versio\""); }, "в файле нет версии формата"},
     {"VersionZero", [](QByteArray D) { return replaced(D, "\"version\": 1", "\"version\": 0"); },
-     "это не файл задачи"},
+     "версия формата 0 неверна: версии формата — целые числа от 1"},
+    {"VersionMinusZero", [](QByteArray D) { return replaced(D, "\"version\": 1", "\"version\": -0"); },
+     "версия формата 0 неверна"},
+    {"VersionOneAndAHalf", [](QByteArray D) { return replaced(D, "\"version\": 1", "\"version\": 1.5"); },
+     "версия формата 1.5 неверна"},
     {"VersionAsText", [](QByteArray D) { return replaced(D, "\"version\": 1", "\"version\": \"1\""); },
-     "это не файл задачи"},
+     "версия формата записана не числом"},
     {"NewerVersion", [](QByteArray D) { return replaced(D, "\"version\": 1", "\"version\": 2"); },
-     "более новой версией программы (версия формата 2"},
+     "более новой версией программы (версия формата 2,"},
+    {"VersionTenToThe300", [](QByteArray D) { return replaced(D, "\"version\": 1", "\"version\": 1e300"); },
+     "более новой версией программы (версия формата 1e+300,"},
     {"TwoColumns", [](QByteArray D) { return replaced(D, "\"demandColumns\": 7", "\"demandColumns\": 2"); },
      "число столбцов таблицы спроса 2 вне пределов 3..100"},
     {"HundredAndOneColumns",
@@ -218,15 +363,98 @@ const BadFile BadFiles[] = {
      "недопустимый знак в ячейке (3, 1) таблицы спроса"},
     {"LoneSurrogate", [](QByteArray D) { return replaced(D, "\"0,6\"", "\"\\ud800\""); },
      "недопустимый знак в ячейке (4, 2) таблицы цен"},
+    // Control characters of the C1 set and the Unicode line breaks are
+    // refused as the C0 set is (earlier versions let them in).
+    {"NelInACell", [](QByteArray D) { return replaced(D, "\"37\"", "\"3\\u00857\""); },
+     "недопустимый знак в ячейке (3, 1) таблицы спроса"},
+    {"LineSeparatorInACell", [](QByteArray D) { return replaced(D, "\"0,6\"", "\"0\xe2\x80\xa8\""); },
+     "недопустимый знак в ячейке (4, 2) таблицы цен"},
+    {"ControlBeyondTheLengthACellTakes",
+     [](QByteArray D) { return replaced(D, "\"37\"", "\"" + QByteArray(300, '3') + "\\u0001\""); },
+     "недопустимый знак в ячейке (3, 1) таблицы спроса"},
     {"NotUtf8", [](QByteArray D) { return replaced(D, "\"0,7\"", "\"\xcf\xf0\xe0\xe2\xe4\xe0\""); },
      "не в кодировке UTF-8"},
     {"TooLarge", [](QByteArray D) { return D + QByteArray(CaseFile::MaxFileSize, ' '); }, "больше 4 МБ"},
-    {"Missing", nullptr, "No such file"},
-    {"Folder", nullptr, "это папка"},
+    {"Missing", nullptr, "такого файла нет", Made::Nothing},
+    {"Folder", nullptr, "это папка", Made::Folder},
+    {"Fifo", nullptr, "это именованный канал (FIFO), а не файл", Made::Fifo},
+    {"LinkToADevice", nullptr, "это устройство, а не файл", Made::LinkToDevice},
+    {"Socket", nullptr, "это сокет, а не файл", Made::Socket},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, CaseBadFile, ::testing::ValuesIn(BadFiles),
                          [](const auto &Info) { return std::string(Info.param.name); });
+
+// Regression: a named pipe blocked the window's thread in open() until
+// some writer came, that is for good; a device never ends. Either returns
+// at once with a message, whether a writer is there or not.
+struct Unreadable {
+  const char *name;
+  Made made;   // at the path, or Made::Nothing for Path itself
+  const char *path;
+  const char *fault;
+};
+
+void PrintTo(const Unreadable &Row, std::ostream *Out) { *Out << Row.name; }
+
+class CaseOpen : public ::testing::TestWithParam<Unreadable> {};
+
+TEST_P(CaseOpen, ReturnsAtOnceWithAMessage) {
+  QTemporaryDir Dir;
+  ASSERT_TRUE(Dir.isValid());
+  const Unreadable &Row = GetParam();
+  QString Path = QString::fromUtf8(Row.path);
+  if (Row.made != Made::Nothing) {
+    Path = Dir.filePath(QStringLiteral("x.zapas"));
+    ASSERT_TRUE(make(Row.made, Path));
+  }
+  if (!QFileInfo::exists(Path))
+    GTEST_SKIP() << Path.toStdString() << " is not on this machine";
+  const auto Start = std::chrono::steady_clock::now();
+  auto Read = std::async(std::launch::async, [Path] { return LoadCaseFile(Path); });
+  if (Read.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+    // Let the blocked reader go, so that the test ends with its failure.
+    const int Writer = ::open(QFile::encodeName(Path).constData(), O_WRONLY | O_NONBLOCK);
+    if (Writer >= 0)
+      ::close(Writer);
+    FAIL() << "opening " << Row.name << " blocked";
+  }
+  const TCaseRead Result = Read.get();
+  const double Ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start).count();
+  RecordProperty("milliseconds", std::to_string(Ms));
+  EXPECT_FALSE(Result.Tables);
+  EXPECT_EQ(Result.Error.toStdString(),
+            QStringLiteral("Не удалось прочитать файл «%1»: %2").arg(Path, QString::fromUtf8(Row.fault)).toStdString());
+}
+
+const Unreadable Unreadables[] = {
+    {"Fifo", Made::Fifo, "", "это именованный канал (FIFO), а не файл"},
+    {"DevZero", Made::Nothing, "/dev/zero", "это устройство, а не файл"},
+    {"LinkToDevZero", Made::LinkToDevice, "", "это устройство, а не файл"},
+    {"DevTty", Made::Nothing, "/dev/tty", "это устройство, а не файл"},
+};
+
+INSTANTIATE_TEST_SUITE_P(NoRegularFile, CaseOpen, ::testing::ValuesIn(Unreadables),
+                         [](const auto &Info) { return std::string(Info.param.name); });
+
+// A FIFO with a writer waiting on it: still refused, and the writer is
+// not read from.
+TEST(CaseOpenFifo, WithAWriterIsRefusedToo) {
+  QTemporaryDir Dir;
+  ASSERT_TRUE(Dir.isValid());
+  const QString Path = Dir.filePath(QStringLiteral("pipe.zapas"));
+  ASSERT_TRUE(make(Made::Fifo, Path));
+  // Opened for reading and writing, the pipe has a writer and never blocks.
+  const int Both = ::open(QFile::encodeName(Path).constData(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(Both, 0);
+  ASSERT_EQ(::write(Both, "{}", 2), 2);
+  const TCaseRead Read = LoadCaseFile(Path);
+  char Left[2] = {};
+  EXPECT_EQ(::read(Both, Left, 2), 2) << "the reader took the writer's bytes";
+  ::close(Both);
+  EXPECT_FALSE(Read.Tables);
+  EXPECT_TRUE(Read.Error.endsWith(QStringLiteral("это именованный канал (FIFO), а не файл"))) << Read.Error.toStdString();
+}
 
 class CaseSave : public ::testing::Test {
 protected:
@@ -238,7 +466,7 @@ protected:
   }
   void expectOldFileWhole() {
     EXPECT_EQ(readAll(Path), Old);
-    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("case.zapas")})
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("case.zapas")})
         << "a temporary file was left behind";
   }
   QTemporaryDir Dir;
@@ -250,7 +478,7 @@ TEST_F(CaseSave, IntoAFolderThatWentAwayNamesTheFileAndTheReason) {
   const QString Gone = Dir.filePath(QStringLiteral("gone/case.zapas"));
   const QString Error = SaveCaseFile(Gone, example());
   EXPECT_TRUE(Error.startsWith(QStringLiteral("Не удалось сохранить файл «%1»: ").arg(Gone))) << Error.toStdString();
-  EXPECT_TRUE(Error.contains(QStringLiteral("No such file or directory"))) << Error.toStdString();
+  EXPECT_TRUE(Error.endsWith(QStringLiteral(": такой папки нет"))) << Error.toStdString();
   expectOldFileWhole();
 }
 
@@ -270,7 +498,36 @@ TEST_F(CaseSave, ThatRunsOutOfSpaceLeavesTheOldFileWhole) {
   setrlimit(RLIMIT_FSIZE, &Saved);
   std::signal(SIGXFSZ, OldHandler);
   EXPECT_TRUE(Error.startsWith(QStringLiteral("Не удалось сохранить файл «%1»: ").arg(Path))) << Error.toStdString();
-  EXPECT_TRUE(Error.contains(QStringLiteral("too large"), Qt::CaseInsensitive)) << Error.toStdString();
+  EXPECT_TRUE(Error.endsWith(QStringLiteral(": файл больше, чем позволяет система"))) << Error.toStdString();
+  expectOldFileWhole();
+}
+
+TEST_F(CaseSave, KeepsTheOldFilesPermissions) {
+  ASSERT_TRUE(QFile::setPermissions(Path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+  ASSERT_EQ(SaveCaseFile(Path, TCaseTables()).toStdString(), "");
+  struct stat Info {};
+  ASSERT_EQ(::stat(QFile::encodeName(Path).constData(), &Info), 0);
+  EXPECT_EQ(Info.st_mode & 07777, 0640u);
+  EXPECT_EQ(*LoadCaseFile(Path).Tables, TCaseTables());
+}
+
+// A link stays a link, and the file it points to gets the new text.
+TEST_F(CaseSave, ThroughALinkReplacesTheFileItPointsTo) {
+  const QString Link = Dir.filePath(QStringLiteral("link.zapas"));
+  ASSERT_TRUE(QFile::link(Path, Link));
+  ASSERT_EQ(SaveCaseFile(Link, TCaseTables()).toStdString(), "");
+  EXPECT_TRUE(QFileInfo(Link).isSymLink());
+  EXPECT_EQ(*LoadCaseFile(Path).Tables, TCaseTables());
+}
+
+TEST_F(CaseSave, OntoWhatIsNoRegularFileIsRefused) {
+  const QString Fifo = Dir.filePath(QStringLiteral("pipe.zapas"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(Fifo).constData(), 0600), 0);
+  EXPECT_EQ(SaveCaseFile(Fifo, example()).toStdString(),
+            QStringLiteral("Не удалось сохранить файл «%1»: это именованный канал (FIFO), а не файл").arg(Fifo).toStdString());
+  EXPECT_EQ(SaveCaseFile(Dir.path(), example()).toStdString(),
+            QStringLiteral("Не удалось сохранить файл «%1»: это папка").arg(Dir.path()).toStdString());
+  EXPECT_TRUE(QFileInfo(Fifo).exists() && !QFileInfo(Fifo).isFile());
   expectOldFileWhole();
 }
 
