@@ -196,9 +196,16 @@ bool TCaseDocument::Open(const QString &Path) {
     changedThisSession_ = true;
     keepTimer_->start();
     setDocument(Redo ? After : Before, !First || Cut);
+    // The file's name says what came in; after an undo or a redo, what the
+    // results now are says more than the command's name.
+    if (First) {
+      emit TablesLoaded();
+      emit StatusMessage(Status);
+    } else {
+      emit StatusMessage(Redo ? Status : Undone);
+      emit TablesLoaded();
+    }
     First = false;
-    emit TablesLoaded();
-    emit StatusMessage(Redo ? Status : Undone);
   };
   stack_->push(Edit);
   addRecent(After);

@@ -178,7 +178,10 @@ bool TRangeCommands::eventFilter(QObject *Watched, QEvent *Event) {
     Command = [this] { Copy(); };
   else if (Key->matches(QKeySequence::Cut) && hasRange(G))
     Command = [this] { Cut(); };
-  else if (Key->matches(QKeySequence::Delete) && hasRange(G))
+  // Delete alone, as "Очистить" has it: the platform's Delete holds Ctrl+D
+  // on X11, which opens the details.
+  else if (Key->key() == Qt::Key_Delete && (Key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+           hasRange(G))
     Command = [this] { Clear(); };
   else if (Key->matches(QKeySequence::Paste))
     // The clipboard is read once: a block fills a range, a cell's text goes

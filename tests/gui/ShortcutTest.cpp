@@ -177,10 +177,6 @@ private slots:
     switch (effect) {
     case Effect::OpensDetails:
       QVERIFY(!detailsOpen);
-      // The range commands' filter of the cell editor takes the platform's
-      // Delete for clearing a range, and on X11 that holds Ctrl+D too.
-      if (where == Where::Range && QKeySequence::keyBindings(QKeySequence::Delete).contains(key))
-        QEXPECT_FAIL("", "TRangeCommands clears a range on the platform's Delete, which holds Ctrl+D here", Abort);
       QVERIFY(form_->detailsWindow() && form_->detailsWindow()->isVisible());
       break;
     case Effect::AsksForReport:
