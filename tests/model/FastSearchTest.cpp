@@ -5,6 +5,7 @@
 #include "tests/support/ProblemMaker.h"
 #include "tests/support/SearchRuns.h"
 
+#include "model/BoundedSearch.h"
 #include "model/FastSearch.h"
 #include "platform/Exceptions.h"
 
@@ -13,6 +14,7 @@
 #include <sched.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -295,8 +297,10 @@ TEST_P(FastSearchThreads, StopIsSeenWithinTheLongestRow) {
 // Another thread watches the progress of searches that cannot end for
 // minutes, and stops them.
 TEST_P(FastSearchThreads, StopsOnRequestFromAnotherThread) {
+  // Large enough that the search cannot end before the stop even on a
+  // loaded machine: the bounded search's largest level.
   TStockProblem FewImprovements = InitialExample();
-  FewImprovements.Level[5] = FastSearchMaxLevel;
+  FewImprovements.Level[5] = BoundedSearchMaxLevel;
   const struct {
     const char *Name;
     TStockProblem Problem;
@@ -310,12 +314,16 @@ TEST_P(FastSearchThreads, StopsOnRequestFromAnotherThread) {
     TSearchControl Control;
     Control.SetThreadCount(GetParam());
     std::vector<TImprovement> Found;
+    std::atomic<bool> Done{false};
     std::thread Worker([&] {
       SearchBestPlan(
           P, [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) { Found.push_back({Plan, Outcome}); }, Control);
+      Done = true;
     });
     uint64_t Seen = 0;
-    for (int Steps = 0; Steps < 3;) {
+    // A search that ends by itself must not leave this loop waiting for
+    // progress for ever.
+    for (int Steps = 0; Steps < 3 && !Done;) {
       const uint64_t Now = Control.Examined();
       EXPECT_GE(Now, Seen) << "progress went back";
       if (Now > Seen)
