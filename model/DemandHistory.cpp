@@ -35,12 +35,25 @@ std::vector<TSaleCount> CountSales(const std::vector<TSalesDay> &Days, int32_t M
         Counts.push_back({static_cast<int32_t>(v), Observed[v], SoldOut[v]});
     return Counts;
   }
-  // The sale in the high bits, 1 for a sold-out day in the lowest.
-  std::vector<uint64_t> Keys;
+  // The sale in the high bits, 1 for a sold-out day in the lowest: 32 bits
+  // of sale, 33 in all, sorted by three passes of 11 bits (least
+  // significant first, each stable).
+  std::vector<uint64_t> Keys, Buffer(Days.size());
   Keys.reserve(Days.size());
   for (const TSalesDay &Day : Days)
     Keys.push_back(static_cast<uint64_t>(Day.Sold) << 1 | (Day.Sold == Day.Delivered ? 1U : 0U));
-  std::sort(Keys.begin(), Keys.end());
+  constexpr int Bits = 11;
+  constexpr std::size_t Buckets = std::size_t{1} << Bits;
+  for (int Shift = 0; Shift < 3 * Bits; Shift += Bits) {
+    std::vector<std::size_t> Start(Buckets + 1, 0);
+    for (const uint64_t Key : Keys)
+      ++Start[((Key >> Shift) & (Buckets - 1)) + 1];
+    for (std::size_t b = 0; b < Buckets; ++b)
+      Start[b + 1] += Start[b];
+    for (const uint64_t Key : Keys)
+      Buffer[Start[(Key >> Shift) & (Buckets - 1)]++] = Key;
+    Keys.swap(Buffer);
+  }
   for (const uint64_t Key : Keys) {
     const auto Sale = static_cast<int32_t>(Key >> 1);
     if (Counts.empty() || Counts.back().Sale != Sale)
