@@ -10,6 +10,8 @@ namespace {
 
 using LD = long double;
 
+constexpr std::size_t Titles = TitleCount;
+
 // An inner level that may go, with the cost of its split when it was
 // computed; Version tells a stale entry from the level's current one.
 struct TCandidate {
@@ -39,7 +41,7 @@ public:
       Prev[static_cast<std::size_t>(i)] = i - 1;
       Next[static_cast<std::size_t>(i)] = i + 1 < Count ? i + 1 : -1;
     }
-    for (int t = 0; t < TitleCount; ++t) {
+    for (std::size_t t = 0; t < Titles; ++t) {
       Lo[t].assign(Levels.begin(), Levels.end());
       Hi[t].assign(Levels.begin(), Levels.end());
     }
@@ -67,7 +69,7 @@ public:
     int64_t Largest = 0;
     for (std::size_t i = 0; i < U.size(); ++i)
       if (Alive[i])
-        for (int t = 0; t < TitleCount; ++t)
+        for (std::size_t t = 0; t < Titles; ++t)
           Largest = std::max({Largest, static_cast<int64_t>(U[i]) - Lo[t][i], Hi[t][i] - static_cast<int64_t>(U[i])});
     return Largest;
   }
@@ -77,7 +79,7 @@ private:
     const auto k = static_cast<std::size_t>(i);
     const auto a = static_cast<std::size_t>(Prev[k]), b = static_cast<std::size_t>(Next[k]);
     LD Weight = 0;
-    for (int t = 0; t < TitleCount; ++t)
+    for (std::size_t t = 0; t < Titles; ++t)
       Weight += Mass[t][k];
     const LD Down = static_cast<LD>(static_cast<int64_t>(U[k]) - U[a]);
     const LD Up = static_cast<LD>(static_cast<int64_t>(U[b]) - U[k]);
@@ -96,7 +98,7 @@ private:
     const auto a = static_cast<std::size_t>(A), b = static_cast<std::size_t>(B);
     const LD Share = static_cast<LD>(static_cast<int64_t>(U[k]) - U[a]) /
                      static_cast<LD>(static_cast<int64_t>(U[b]) - U[a]);
-    for (int t = 0; t < TitleCount; ++t) {
+    for (std::size_t t = 0; t < Titles; ++t) {
       const LD P = Mass[t][k];
       if (P == 0)
         continue;
@@ -144,7 +146,7 @@ TDemandTable MakeDemandTable(const std::array<TDemandEstimate, TitleCount> &Esti
   Levels.erase(std::unique(Levels.begin(), Levels.end()), Levels.end());
 
   std::array<std::vector<LD>, TitleCount> Mass;
-  for (int t = 0; t < TitleCount; ++t) {
+  for (std::size_t t = 0; t < Titles; ++t) {
     Mass[t].assign(Levels.size(), 0);
     const TDemandEstimate &E = Estimates[static_cast<std::size_t>(t)];
     for (std::size_t k = 0; k < E.Level.size(); ++k) {
@@ -163,7 +165,7 @@ TDemandTable MakeDemandTable(const std::array<TDemandEstimate, TitleCount> &Esti
     std::array<LD, TitleCount> Moved{};
     for (const int i : Gone) {
       Kept[static_cast<std::size_t>(i)] = 0;
-      for (int t = 0; t < TitleCount; ++t) {
+      for (std::size_t t = 0; t < Titles; ++t) {
         const TDemandEstimate &E = Estimates[static_cast<std::size_t>(t)];
         const auto At = std::lower_bound(E.Level.begin(), E.Level.end(), Levels[static_cast<std::size_t>(i)]);
         if (At != E.Level.end() && *At == Levels[static_cast<std::size_t>(i)])
@@ -172,7 +174,7 @@ TDemandTable MakeDemandTable(const std::array<TDemandEstimate, TitleCount> &Esti
     }
     Table.MergedLevels = static_cast<int>(Gone.size());
     Table.LargestShift = Merger.LargestShift();
-    for (int t = 0; t < TitleCount; ++t)
+    for (std::size_t t = 0; t < Titles; ++t)
       Table.MovedProbability[t] = StoreDouble(Moved[t]);
   }
 
@@ -180,7 +182,7 @@ TDemandTable MakeDemandTable(const std::array<TDemandEstimate, TitleCount> &Esti
     if (!Kept[k])
       continue;
     Table.Level.push_back(Levels[k]);
-    for (int t = 0; t < TitleCount; ++t)
+    for (std::size_t t = 0; t < Titles; ++t)
       Table.Frequency[t].push_back(StoreDouble(100.0L * Mass[t][k]));
   }
   return Table;

@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr std::size_t Titles = TitleCount;
+
 // Thrown inside the reader only: the phrase, and where.
 struct Fault {
   QString Text;
@@ -154,7 +156,7 @@ QString folded(QStringView Text) { return Text.toString().simplified().toCaseFol
 class THeaderNames {
 public:
   explicit THeaderNames(const TTitleNames &Names) : Given(Names) {
-    for (int t = 0; t < TitleCount; ++t) {
+    for (std::size_t t = 0; t < Titles; ++t) {
       Folded[t] = folded(Names[static_cast<std::size_t>(t)]);
       Numbered[t][0] = QStringLiteral("газета %1").arg(t + 1);
       Numbered[t][1] = QStringLiteral("title %1").arg(t + 1);
@@ -188,12 +190,12 @@ public:
         Kind = TKind::Sold;
     if (Kind == TKind::Unknown || Title.isEmpty())
       return C;
-    for (int t = 0; t < TitleCount && C.Title < 0; ++t)
+    for (std::size_t t = 0; t < Titles && C.Title < 0; ++t)
       if (Title == Folded[t])
-        C.Title = t;
-    for (int t = 0; t < TitleCount && C.Title < 0; ++t)
+        C.Title = static_cast<int>(t);
+    for (std::size_t t = 0; t < Titles && C.Title < 0; ++t)
       if (Title == Numbered[t][0] || Title == Numbered[t][1])
-        C.Title = t;
+        C.Title = static_cast<int>(t);
     if (C.Title >= 0)
       C.Kind = Kind;
     return C;
@@ -262,7 +264,7 @@ TFigureFault readCopies(QStringView Raw, int32_t &Result) {
     ++i;
     const qsizetype First = i;
     while (i < T.size() && isDigit(T[i]))
-      Fraction = Fraction || T[i++] != u'0';
+      Fraction = T[i++] != u'0' || Fraction;
     if (i == First)
       return TFigureFault::NotANumber;
   }
@@ -372,7 +374,7 @@ TSalesRecord read(QStringView Text, const TTitleNames &TitleNames) {
                       .arg(at(HeaderLine, 1), quoted(Header.Columns[0].Name), Names.Expected()),
                   HeaderLine, 1};
     throw Fault{QStringLiteral("%1: неизвестный столбец %2; %3")
-                    .arg(at(HeaderLine, Column), quoted(Header.Columns[Header.Unknown].Name), Names.Expected()),
+                    .arg(at(HeaderLine, Column), quoted(Header.Columns[static_cast<std::size_t>(Header.Unknown)].Name), Names.Expected()),
                 HeaderLine, Column};
   }
 
@@ -397,7 +399,7 @@ TSalesRecord read(QStringView Text, const TTitleNames &TitleNames) {
     *Slot = static_cast<int>(k);
   }
   TSalesRecord Record;
-  for (int t = 0; t < TitleCount; ++t) {
+  for (std::size_t t = 0; t < Titles; ++t) {
     const QString &Title = TitleNames[static_cast<std::size_t>(t)];
     if ((Delivered[t] < 0) != (Sold[t] < 0)) {
       const int Has = std::max(Delivered[t], Sold[t]);
@@ -441,7 +443,7 @@ TSalesRecord read(QStringView Text, const TTitleNames &TitleNames) {
       return Tokens.View(Fields[static_cast<std::size_t>(k)]);
     };
     const int32_t Row = Record.RowCount;
-    for (int t = 0; t < TitleCount; ++t) {
+    for (std::size_t t = 0; t < Titles; ++t) {
       if (!Record.HasColumns[static_cast<std::size_t>(t)])
         continue;
       const int Columns[2] = {Delivered[t], Sold[t]};
@@ -511,31 +513,30 @@ TSalesRecordRead ParseSalesRecordText(QStringView Text, const TTitleNames &Names
 
 TSalesRecordRead ParseSalesRecord(const QByteArray &Data, const TTitleNames &Names) {
   if (Data.size() > SalesRecordCsv::MaxFileSize)
-    return {std::nullopt, QStringLiteral("файл больше 64 МБ, а запись продаж за миллион дней занимает около 20 МБ"), 0,
+    return {std::nullopt, QStringLiteral("файл больше 64 МБ, а запись продаж за миллион дней занимает около 30 МБ"), 0,
             0};
+  // A byte order mark stays in the text, as U+FEFF, for the reader to drop
+  // as it drops one that starts a pasted text.
+  constexpr auto Keep = QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom;
   QString Text;
-  if (Data.startsWith("\xEF\xBB\xBF")) {
-    QStringDecoder Utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    Text = Utf8(QByteArrayView(Data).sliced(3));
-    if (Utf8.hasError())
-      return {std::nullopt, QStringLiteral("текст файла не в кодировке UTF-8, хотя начинается её меткой"), 0, 0};
-  } else if (Data.startsWith("\xFF\xFE") || Data.startsWith("\xFE\xFF")) {
-    const bool Little = Data.startsWith("\xFF\xFE");
-    QStringDecoder Utf16(Little ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE, QStringDecoder::Flag::Stateless);
-    Text = Utf16(QByteArrayView(Data).sliced(2));
+  if (Data.startsWith("\xFF\xFE") || Data.startsWith("\xFE\xFF")) {
+    QStringDecoder Utf16(Data.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE, Keep);
+    Text = Utf16(Data);
     if (Utf16.hasError())
       return {std::nullopt, QStringLiteral("текст файла не в кодировке UTF-16, хотя начинается её меткой"), 0, 0};
-  } else {
-    QStringDecoder Utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    Text = Utf8(Data);
-    if (Utf8.hasError()) {
-      QStringDecoder Cyrillic("windows-1251", QStringDecoder::Flag::Stateless);
-      if (!Cyrillic.isValid())
-        return {std::nullopt, QStringLiteral("текст файла не в кодировке UTF-8"), 0, 0};
-      Text = Cyrillic(Data);
-      if (Cyrillic.hasError())
-        return {std::nullopt, QStringLiteral("текст файла ни в кодировке UTF-8, ни в Windows-1251"), 0, 0};
-    }
+    return readOrSay(Text, Names);
+  }
+  QStringDecoder Utf8(QStringDecoder::Utf8, Keep);
+  Text = Utf8(Data);
+  if (Utf8.hasError()) {
+    if (Data.startsWith("\xEF\xBB\xBF"))
+      return {std::nullopt, QStringLiteral("текст файла не в кодировке UTF-8, хотя начинается её меткой"), 0, 0};
+    QStringDecoder Cyrillic("windows-1251", QStringDecoder::Flag::Stateless);
+    if (!Cyrillic.isValid())
+      return {std::nullopt, QStringLiteral("текст файла не в кодировке UTF-8"), 0, 0};
+    Text = Cyrillic(Data);
+    if (Cyrillic.hasError())
+      return {std::nullopt, QStringLiteral("текст файла ни в кодировке UTF-8, ни в Windows-1251"), 0, 0};
   }
   return readOrSay(Text, Names);
 }

@@ -87,8 +87,8 @@
 #include <vector>
 
 namespace SalesRecordCsv {
-// Larger files are refused unread: 10^6 days of three titles take about
-// 20 MB.
+// Larger files are refused unread: 10^6 days of three titles, with dates,
+// take about 30 MB.
 inline constexpr qsizetype MaxFileSize = 64 * 1024 * 1024;
 // More day rows are refused.
 inline constexpr int32_t MaxRows = 10'000'000;

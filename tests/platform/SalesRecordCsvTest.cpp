@@ -266,6 +266,10 @@ INSTANTIATE_TEST_SUITE_P(
         {"NoTitle", "День\n1\n", 1, 0, "нет столбцов ни одной газеты"},
         {"ATextInANumberField", Head + "10;abc\n", 2, 2, "(«Известия: продано»): «abc» — не число экземпляров"},
         {"AFraction", Head + "10;7,5\n", 2, 2, "«7,5» — дробное число"},
+        // A reader that stopped reading digits at the first one not 0 never
+        // ended on these.
+        {"AFractionOfSeveralDigits", Head + "10;7,51\n", 2, 2, "«7,51» — дробное число"},
+        {"AFractionWithZerosAfter", Head + "10.50;7\n", 2, 1, "«10.50» — дробное число"},
         {"ANegativeFigure", Head + "-1;0\n", 2, 1, "завезено -1, а число экземпляров не бывает отрицательным"},
         {"SoldAboveDelivered", Head + "10;12\n", 2, 2, "продано 12, больше, чем завезено (10)"},
         {"AMissingField", Head + "10\n", 2, 2, "поля нет (полей в строке 1, столбцов в заголовке 2)"},
