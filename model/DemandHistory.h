@@ -123,6 +123,6 @@ public:
 
 // The estimate of the rule above. Checks every day first; on the first day
 // with a fault (in order) it raises ESalesDayError and estimates nothing.
-// Linear in the days when the largest sale is below about four times their
-// number, O(Days log Days) otherwise.
+// Linear in the days: their sales are counted when the largest is below
+// about four times their number, sorted by three radix passes otherwise.
 TDemandEstimate EstimateDemand(const std::vector<TSalesDay> &Days);

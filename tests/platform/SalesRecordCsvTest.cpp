@@ -296,14 +296,17 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     [](const auto &Info) { return std::string(Info.param.Name); });
 
+// A day text that fills the file up to the limit, and one byte more.
 TEST(SalesRecordCsv, RefusesAFileAboveTheLimit) {
-  QByteArray Data = QByteArray::fromStdString(Head);
-  Data.append(SalesRecordCsv::MaxFileSize + 1 - Data.size(), '\n');
+  const QByteArray Head = "Day;Title 1 delivered;Title 1 sold\n", Tail = ";1;1\n";
+  QByteArray Data = Head + QByteArray(SalesRecordCsv::MaxFileSize - Head.size() - Tail.size(), 'x') + Tail;
+  const TSalesRecordRead Full = ParseSalesRecord(Data, BuiltIn);
+  ASSERT_TRUE(Full.Record.has_value()) << Full.Error.toStdString();
+  EXPECT_EQ(Full.Record->DayText(0).size(), Data.size() - Head.size() - Tail.size());
+  Data.insert(Head.size(), 'x');
   const TSalesRecordRead Read = ParseSalesRecord(Data, BuiltIn);
   EXPECT_FALSE(Read.Record.has_value());
   EXPECT_TRUE(Read.Error.contains(QStringLiteral("больше 64 МБ"))) << Read.Error.toStdString();
-  Data.chop(1);
-  EXPECT_TRUE(ParseSalesRecord(Data, BuiltIn).Record.has_value());
 }
 
 TEST(SalesRecordCsv, RefusesMoreRowsThanTheLimit) {
