@@ -56,8 +56,8 @@ void BM_EstimateDemandStraightforward(benchmark::State &State) {
 }
 BENCHMARK(BM_EstimateDemandStraightforward)->Unit(benchmark::kMillisecond);
 
-// Three estimates of the wide kind, 10^5 days each: about 3 x 10^5 levels
-// in the union, merged to 99.
+// Three estimates of the wide kind, 10^5 days each, nearly every sale
+// distinct: 66,597 levels in the union, merged to 99.
 void BM_MergeDemandTable(benchmark::State &State) {
   std::array<TDemandEstimate, TitleCount> Estimates;
   for (int t = 0; t < TitleCount; ++t) {
@@ -69,6 +69,7 @@ void BM_MergeDemandTable(benchmark::State &State) {
   }
   for (auto _ : State)
     benchmark::DoNotOptimize(MakeDemandTable(Estimates));
+  State.counters["union_levels"] = MakeDemandTable(Estimates).UnionLevels;
 }
 BENCHMARK(BM_MergeDemandTable)->Unit(benchmark::kMillisecond);
 
