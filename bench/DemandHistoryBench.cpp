@@ -17,8 +17,8 @@ namespace {
 
 constexpr int Days = 1000000;
 
-// A seller's days: deliveries around 50, demand around 45, so that about a
-// third of the days sell out; sales 0..80 (counted). Wide: every figure
+// A seller's days: deliveries around 50, demand around 45, so that over a
+// third of the days sell out; sales 25..65 (counted). Wide: every figure
 // anywhere in the int32 range, nearly every sale distinct (sorted).
 std::vector<TSalesDay> Record(bool Wide) {
   std::mt19937_64 Random(20240620);
@@ -47,7 +47,7 @@ void BM_EstimateDemand(benchmark::State &State) {
 BENCHMARK(BM_EstimateDemand)->ArgName("wide")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The formula as it reads: every day counted again for every distinct sale
-// (81 of them here), so only the narrow record.
+// (41 of them here), so only the narrow record.
 void BM_EstimateDemandStraightforward(benchmark::State &State) {
   const std::vector<TSalesDay> R = Record(false);
   for (auto _ : State)
