@@ -329,8 +329,7 @@ QByteArray FormatCase(const TCaseTables &Given) {
   Text += QByteArray("    \"format\": \"") + CaseFile::FormatName + "\",\n";
   Text += "    \"version\": " + QByteArray::number(CaseFile::Version) + ",\n";
   Text += "    \"demandColumns\": " + QByteArray::number(Tables.DemandColumns) + ",\n";
-  if (const TTitleNamesCheck Titles = CheckTitleNames(Tables.Titles); Titles.Names)
-    Text += "    \"titles\": " + jsonRow(*Titles.Names) + ",\n";
+  Text += "    \"titles\": " + jsonRow(CheckTitleNames(Tables.Titles).Names.value_or(BuiltInTitleNames())) + ",\n";
   Text += table("prices", Tables.Prices, TCaseTables::PriceCols, false);
   Text += table("demand", Tables.Demand, demandLength(Tables), false);
   Text += table("results", Tables.Results, TCaseTables::ResultCols, true);

@@ -29,9 +29,8 @@
 //   "titles": ["Труд", "труд", "Мир"]          -> refused: "неверное имя газеты 1 …"
 //   "titles": ["Труд", "Мир"]                  -> refused: "неверный список имён газет …"
 //
-// The writer always writes the names, unless they break the rule (which
-// no window lets them): then it leaves the member out, and the file reads
-// back with the built-in names.
+// The writer always writes the names, as the rule takes them; names that
+// break it (which no window lets in) are written as the built-in ones.
 //
 // Only a regular file is read, and opening one never waits: a named pipe
 // (FIFO), a device, a socket or a folder is refused at once with a message.
