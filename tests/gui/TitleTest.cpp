@@ -409,6 +409,21 @@ private slots:
             (TTitleNames{QStringLiteral("Известия"), QStringLiteral("Труд"), QStringLiteral("SPID-инфо")}));
   }
 
+  // A name is no part of a calculation: undoing a file opened since brings
+  // the calculation back, renamed or not.
+  void anUndoneOpenBringsTheCalculationBackWhateverTheNames() {
+    const QString file = path(QStringLiteral("без итогов.zapas"));
+    QCOMPARE(SaveCaseFile(file, tablesOf(*form_)), QString());
+    calculate(nullptr);
+    QCOMPARE(form_->Document->RenameTitle(1, QStringLiteral("Труд")), QString());
+    QVERIFY(form_->OpenFile(file));
+    QVERIFY(form_->Titles->Names() == BuiltInTitleNames());
+    form_->Document->UndoAction->trigger();
+    QCOMPARE(form_->Titles->Name(1), QStringLiteral("Труд"));
+    QVERIFY(form_->lastCalculation() && !form_->lastCalculation()->FromFile);
+    QCOMPARE(form_->GroupBox3->title(), QStringLiteral("Итоги"));
+  }
+
   // Regression guard for every place that names a title: none keeps a copy
   // of the built-in names.
   void theNameShowsEverywhere() {
