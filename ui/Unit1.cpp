@@ -494,12 +494,16 @@ QString TForm1::captionText(const TStringGrid *grid, int col, int row) const {
 }
 
 void TForm1::showTitleNames() {
-  for (TStringGrid *grid : {pricelist, demandlist, resultlist})
-    for (int t = 0; t < TitleCount; ++t) {
-      for (auto [col, row] : {std::pair{0, t + 1}, {t + 4, 0}, {t + 1, 0}})
-        if (titleOfCaption(grid, col, row) == t)
-          grid->SetCell(col, row, captionText(grid, col, row).toStdString());
-    }
+  auto show = [this](TStringGrid *grid, int col, int row) {
+    if (titleOfCaption(grid, col, row) >= 0)
+      grid->SetCell(col, row, captionText(grid, col, row).toStdString());
+  };
+  for (TStringGrid *grid : {pricelist, demandlist, resultlist}) {
+    for (int col = 1; col < grid->ColCount(); ++col)
+      show(grid, col, 0);
+    for (int row = 0; row < grid->RowCount(); ++row)
+      show(grid, 0, row);
+  }
   // A name longer than its column widens it, up to a limit beyond which
   // the caption shows whole as a tooltip: the caption column never takes
   // all of the cells' room.

@@ -593,6 +593,10 @@ private slots:
     }
     QCOMPARE(form_->Document->RenameTitle(0, QString(MaxCellLength, QChar(0x044F))), QString());
     QVERIFY(!captionShowsWhole(form_->pricelist, 0, 1));
+    // The tables grown wider than their boxes keep every row in view.
+    QTRY_VERIFY(form_->pricelist->horizontalScrollBar()->isVisible());
+    for (TStringGrid *grid : {form_->pricelist, form_->demandlist, form_->resultlist})
+      QTRY_VERIFY(lastRowInView(grid));
     for (TStringGrid *grid : {form_->pricelist, form_->demandlist})
       QVERIFY(grid->ColWidths[0] < grid->width() / 2);
     QVERIFY(form_->pricelist->ColWidths[4] < form_->pricelist->width() / 2);
