@@ -28,7 +28,7 @@ QString Record(QChar Separator) {
   return Text;
 }
 
-const TTitleNames Names = {QStringLiteral("Известия"), QStringLiteral("Правда"), QStringLiteral("SPID-инфо")};
+const TTitleNames Names = BuiltInTitleNames();
 
 void BM_ReadSalesRecordFile(benchmark::State &State) {
   const QByteArray Data = Record(u';').toUtf8();

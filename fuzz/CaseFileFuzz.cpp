@@ -2,13 +2,16 @@
 // they share. Every input is read three ways. Besides the sanitizers' checks
 // it asserts:
 //   - as a file's contents: the reader gives tables or a message, never both
-//     or neither; tables it accepts have a column count in 3..100 and only
-//     cell texts (IsCellText), and it says so in its notice when it had to
-//     cut one; written again, accepted tables read back equal, and the text
-//     written is the same the second time (one spelling per case);
-//   - as UTF-16 texts put into some cells, the rule broken or not: what the
-//     writer writes, the reader reads back without a notice, each text as
-//     the cell rule takes it (CellTextOf), and writes it the same again;
+//     or neither; tables it accepts have a column count in 3..100, only
+//     cell texts (IsCellText) and titles' names the names' rule takes as
+//     they are, and it says so in its notice when it had to cut a text;
+//     written again, accepted tables read back equal, and the text written
+//     is the same the second time (one spelling per case);
+//   - as UTF-16 texts put into some cells and, now and then, into the
+//     titles' names, the rules broken or not: what the writer writes, the
+//     reader reads back without a notice, each text as the cell rule takes
+//     it (CellTextOf), the names as the names' rule takes them (or the
+//     built-in ones, when it refuses them), and writes it the same again;
 //   - as one text: the rule's pieces agree with each other (what a cell
 //     takes is a cell text and stays as it is, IsCellText says exactly
 //     whether a text is taken unchanged, the builder takes what CellTextOf
@@ -18,6 +21,7 @@
 #include "platform/CaseFile.h"
 #include "platform/CellText.h"
 #include "platform/RangeText.h"
+#include "platform/TitleNames.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -63,6 +67,8 @@ void checkFile(const QByteArray &Bytes) {
     Full = Full || Text.size() >= MaxCellLength - 1; // cut before a pair, perhaps
   });
   Check(Read.Notice.isEmpty() || Full, "a notice only when a text was cut");
+  const TTitleNamesCheck Titles = CheckTitleNames(Tables.Titles);
+  Check(Titles.Names && *Titles.Names == Tables.Titles, "names read are names as the rule takes them");
 
   const QByteArray Written = FormatCase(Tables);
   const TCaseRead Again = ParseCase(Written);
@@ -102,8 +108,15 @@ void checkWriteThenRead(const QString &Text, const uint8_t *Data, size_t Size) {
       At += Piece;
     }
   }
+  // One input in four names the titles with pieces of the text too.
+  if (Data[0] % 4 == 1)
+    for (std::size_t t = 0; t < Tables.Titles.size(); ++t) {
+      const qsizetype Length = Data[1] < 240 ? Data[1] % 16 + 1 : (Data[1] - 239) * 40;
+      Tables.Titles[t] = QStringView(Text).sliced((At + 7 * static_cast<qsizetype>(t)) % Text.size()).left(Length).toString();
+    }
   TCaseTables Expected = Tables;
   forEachText(Expected, [](QString &Cell) { Cell = CellTextOf(Cell).Text; });
+  Expected.Titles = CheckTitleNames(Tables.Titles).Names.value_or(BuiltInTitleNames());
 
   const QByteArray Written = FormatCase(Tables);
   const TCaseRead Read = ParseCase(Written);

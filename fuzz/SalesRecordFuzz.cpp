@@ -41,7 +41,7 @@ void Check(bool Condition, const char *What) {
   }
 }
 
-const TTitleNames Names = {QStringLiteral("Известия"), QStringLiteral("Правда"), QStringLiteral("SPID-инфо")};
+const TTitleNames Names = BuiltInTitleNames();
 
 bool SameDays(const std::vector<TSalesDay> &A, const std::vector<TSalesDay> &B) {
   if (A.size() != B.size())

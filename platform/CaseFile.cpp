@@ -38,6 +38,12 @@ template <std::size_t N> QJsonArray row(const std::array<QString, N> &Texts, std
   return Row;
 }
 
+// Texts as one line of JSON. Qt's reader drops a byte order mark that
+// begins a string's UTF-8: escaped, U+FEFF comes back as it went.
+template <std::size_t N> QByteArray jsonRow(const std::array<QString, N> &Texts, std::size_t Count = N) {
+  return QJsonDocument(row(Texts, Count)).toJson(QJsonDocument::Compact).replace("\xEF\xBB\xBF", "\\ufeff");
+}
+
 // The demand columns the file holds: those shown, and hidden ones up to the
 // last that has a text.
 std::size_t demandLength(const TCaseTables &Tables) {
@@ -139,6 +145,27 @@ std::size_t readTable(const QJsonValue &Value, int Table, std::size_t MinLength,
   return Length;
 }
 
+// The titles' names of the optional member, checked as the rename dialog
+// checks them; the built-in names without it.
+TTitleNames readTitles(const QJsonValue &Value) {
+  if (Value.isUndefined())
+    return BuiltInTitleNames();
+  const QString Wrong = QStringLiteral("неверный список имён газет titles (нужно %1 текста)").arg(TitleNameCount);
+  if (!Value.isArray() || Value.toArray().size() != TitleNameCount)
+    throw Fault{Wrong};
+  TTitleNames Texts;
+  for (int t = 0; t < TitleNameCount; ++t) {
+    const QJsonValue Name = Value.toArray().at(t);
+    if (!Name.isString())
+      throw Fault{Wrong};
+    Texts[static_cast<std::size_t>(t)] = Name.toString();
+  }
+  const TTitleNamesCheck Checked = CheckTitleNames(Texts);
+  if (!Checked.Names)
+    throw Fault{QStringLiteral("неверное имя газеты %1 в списке titles: %2").arg(Checked.Title + 1).arg(Checked.Fault)};
+  return *Checked.Names;
+}
+
 // The version as the file wrote it, near enough: "1.5", "1e+300" (Qt's
 // reader keeps no sign of a zero: "-0" is "0").
 QString versionText(double Version) { return QString::number(Version, 'g', QLocale::FloatingPointShortest); }
@@ -199,6 +226,7 @@ TCaseRead parse(const QByteArray &Data) {
             Cut);
   readTable(Root.value(QStringLiteral("results")), 2, TCaseTables::ResultCols, TCaseTables::ResultCols,
             Tables.Results, 1, 1, QStringLiteral("(нужно 2 строки по 4 текста)"), Cut);
+  Tables.Titles = readTitles(Root.value(QStringLiteral("titles")));
   TCaseRead Read{Tables, {}, {}};
   if (Cut.Count > 0)
     Read.Notice = QStringLiteral("ячейка вмещает не больше %1 знаков, и длинные тексты укорочены (ячеек: %2, "
@@ -292,10 +320,7 @@ QByteArray FormatCase(const TCaseTables &Given) {
   auto table = [](const char *Name, const auto &Rows, std::size_t Length, bool Last) {
     QByteArray Text = QByteArray("    \"") + Name + "\": [\n";
     for (std::size_t r = 0; r < Rows.size(); ++r) {
-      // Qt's reader drops a byte order mark that begins a string's UTF-8:
-      // escaped, U+FEFF comes back as it went.
-      Text += "        " +
-              QJsonDocument(row(Rows[r], Length)).toJson(QJsonDocument::Compact).replace("\xEF\xBB\xBF", "\\ufeff");
+      Text += "        " + jsonRow(Rows[r], Length);
       Text += r + 1 < Rows.size() ? ",\n" : "\n";
     }
     return Text + (Last ? "    ]\n" : "    ],\n");
@@ -304,6 +329,7 @@ QByteArray FormatCase(const TCaseTables &Given) {
   Text += QByteArray("    \"format\": \"") + CaseFile::FormatName + "\",\n";
   Text += "    \"version\": " + QByteArray::number(CaseFile::Version) + ",\n";
   Text += "    \"demandColumns\": " + QByteArray::number(Tables.DemandColumns) + ",\n";
+  Text += "    \"titles\": " + jsonRow(CheckTitleNames(Tables.Titles).Names.value_or(BuiltInTitleNames())) + ",\n";
   Text += table("prices", Tables.Prices, TCaseTables::PriceCols, false);
   Text += table("demand", Tables.Demand, demandLength(Tables), false);
   Text += table("results", Tables.Results, TCaseTables::ResultCols, true);

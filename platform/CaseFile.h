@@ -17,6 +17,21 @@
 // U+2028, U+2029, half a surrogate pair); a longer text than a cell takes,
 // which earlier versions could write, is cut and said so in the notice.
 //
+// The titles' names are the optional member "titles", three texts; a file
+// without it (as the first program wrote them) has the built-in names. The
+// reader holds them to the names' rule (platform/TitleNames.h) as the
+// rename dialog does, blanks at either end trimmed; a name that breaks it
+// refuses the file:
+//
+//   "titles": ["Труд", "Правда", "SPID-инфо"]  -> Труд, Правда, SPID-инфо
+//   no "titles"                                -> Известия, Правда, SPID-инфо
+//   "titles": [" Труд ", "Правда", "Мир"]      -> Труд, Правда, Мир
+//   "titles": ["Труд", "труд", "Мир"]          -> refused: "неверное имя газеты 1 …"
+//   "titles": ["Труд", "Мир"]                  -> refused: "неверный список имён газет …"
+//
+// The writer always writes the names, as the rule takes them; names that
+// break it (which no window lets in) are written as the built-in ones.
+//
 // Only a regular file is read, and opening one never waits: a named pipe
 // (FIFO), a device, a socket or a folder is refused at once with a message.
 // The system's reason comes in Russian for the usual faults:
@@ -29,6 +44,8 @@
 //   the disk full        -> "на диске нет места"
 //   the size limit       -> "файл больше, чем позволяет система"
 //   anything else        -> the system's own text
+
+#include "platform/TitleNames.h"
 
 #include <QByteArray>
 #include <QString>
@@ -54,6 +71,8 @@ struct TCaseTables {
   std::array<std::array<QString, ResultCols>, ResultRows> Results;
   // The demand table's column count, the fixed column included.
   int DemandColumns = 7;
+  // The titles' names (CheckTitleNames holds for them), in the captions.
+  TTitleNames Titles = BuiltInTitleNames();
 
   bool operator==(const TCaseTables &) const = default;
 };

@@ -573,6 +573,16 @@ TStringGrid::TStringGrid(QWidget *parent) : QTableView(parent) {
   connect(horizontalHeader(), &QHeaderView::sectionResized, this, &TStringGrid::placeEditor);
   connect(verticalHeader(), &QHeaderView::sectionResized, this, &TStringGrid::placeEditor);
   connect(model_, &GridModel::cornerChanged, this, &TStringGrid::updateCorner);
+  // A double click on a caption, away from a column's border (where it fits
+  // the column), is the caption's.
+  connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, [this](int section) {
+    if (section >= 0 && FixedRows() > 0)
+      emit CaptionDoubleClicked(section + FixedCols(), 0);
+  });
+  connect(verticalHeader(), &QHeaderView::sectionDoubleClicked, this, [this](int section) {
+    if (section >= 0 && FixedCols() > 0)
+      emit CaptionDoubleClicked(0, section + FixedRows());
+  });
 
   model_->setFixed(1, 1);
   model_->setColCount(5);

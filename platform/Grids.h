@@ -147,6 +147,8 @@ public:
 
   // The width a column needs for its longest text, captions included.
   int FitColWidth(int ACol) const;
+  // The width a column needs to show Text whole.
+  int TextWidth(const QString &Text) const;
   // Whether a cell's whole text shows in its column; a cell that does not
   // shows it as a tooltip.
   bool CellTextFits(int ACol, int ARow) const;
@@ -164,6 +166,9 @@ signals:
   // A text put into the editor was cut or cleaned on its way in (or a key
   // found the cell full): what the status bar should say.
   void InputAdjusted(const QString &Note);
+  // A caption was double-clicked: (ACol, 0) in the caption row, (0, ARow)
+  // in the caption column (the corner cell says nothing).
+  void CaptionDoubleClicked(int ACol, int ARow);
 
 protected:
   void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
@@ -192,7 +197,6 @@ private:
   void navigate(QKeyEvent *event);
   void setupColumnSizing();
   void showCellToolTip(QHelpEvent *event);
-  int TextWidth(const QString &Text) const;
   void selectRange(const QModelIndex &from, const QModelIndex &to);
 
   GridModel *model_ = nullptr;

@@ -12,8 +12,9 @@
 //   "<title>: продано"                the copies of it sold that day
 // with "получено" or "delivered" for "завезено", "sold" for "продано", and
 // a blank instead of the colon ("Известия завезено", "Title 2 sold"). A
-// title is named by its name in the window (the names passed in:
-// "Известия", "Правда", "SPID-инфо" as built in) or by its number:
+// title is named by its name in the window (the names passed in, as
+// platform/TitleNames.h has them: "Известия", "Правда", "SPID-инфо" until
+// the seller renames one) or by its number:
 // "Газета 1", "Газета 2", "Газета 3" or "Title 1", "Title 2", "Title 3". A
 // name that is both (a title renamed "Газета 2", say) is the title whose
 // name it is; of two titles with one name, the first. A title may have no
@@ -76,6 +77,7 @@
 
 #include "model/DemandHistory.h"
 #include "model/StockModel.h"
+#include "platform/TitleNames.h"
 
 #include <QByteArray>
 #include <QString>
@@ -86,6 +88,8 @@
 #include <optional>
 #include <vector>
 
+static_assert(TitleNameCount == TitleCount, "a name for each title of the model");
+
 namespace SalesRecordCsv {
 // Larger files are refused unread: 10^6 days of three titles, with dates,
 // take about 30 MB.
@@ -93,9 +97,6 @@ inline constexpr qsizetype MaxFileSize = 64 * 1024 * 1024;
 // More day rows are refused.
 inline constexpr int32_t MaxRows = 10'000'000;
 } // namespace SalesRecordCsv
-
-// The names of the titles in the window, in title order.
-using TTitleNames = std::array<QString, TitleCount>;
 
 struct TSalesRecord {
   // The day rows read (rows with every field empty left out).

@@ -1,4 +1,5 @@
 #include "ui/CaseDocument.h"
+#include "ui/Titles.h"
 #include "ui/UserSettings.h"
 
 #include "platform/Application.h"
@@ -66,6 +67,7 @@ TCaseTables TablesOf(const TCaseGrids &Grids) {
     Field(Tables) = QString::fromStdString(Grid->GetCell(Col, Row));
   });
   Tables.DemandColumns = Grids.Demand->ColCount();
+  Tables.Titles = Grids.Titles ? Grids.Titles->Names() : BuiltInTitleNames();
   return Tables;
 }
 
@@ -117,6 +119,9 @@ TCaseDocument::TCaseDocument(QWidget *Window, const TCaseGrids &Grids)
     connect(Model, &QAbstractItemModel::columnsInserted, this, &TCaseDocument::tablesEdited);
     connect(Model, &QAbstractItemModel::columnsRemoved, this, &TCaseDocument::tablesEdited);
   }
+  // A title renamed is a change to keep and to save, as a text typed is.
+  if (grids_.Titles)
+    connect(grids_.Titles, &TTitles::Changed, this, &TCaseDocument::tablesEdited);
   updateRecentMenu();
 }
 
@@ -182,6 +187,7 @@ bool TCaseDocument::Open(const QString &Path) {
   auto *Edit = new TTableEdit(QStringLiteral("Открыть «%1»").arg(QFileInfo(Path).fileName()),
                               ChangesTo(grids_, *Read.Tables));
   Edit->SetColumns(grids_.Demand, grids_.Demand->ColCount(), Read.Tables->DemandColumns);
+  setTitles(*Edit, Read.Tables->Titles);
   const QString Before = path_;
   const QString After = QFileInfo(Path).absoluteFilePath();
   // Texts the reader had to cut make the tables differ from the file.
@@ -262,6 +268,7 @@ bool TCaseDocument::RestoreKept() {
   }
   auto *Edit = new TTableEdit(QStringLiteral("Вернуть таблицы прошлого сеанса"), ChangesTo(grids_, *lastSession_));
   Edit->SetColumns(grids_.Demand, grids_.Demand->ColCount(), lastSession_->DemandColumns);
+  setTitles(*Edit, lastSession_->Titles);
   QString Status = QStringLiteral("Возвращены таблицы прошлого сеанса");
   if (!lastSessionNotice_.isEmpty())
     Status += QStringLiteral("; ") + lastSessionNotice_;
@@ -275,6 +282,33 @@ bool TCaseDocument::RestoreKept() {
   };
   stack_->push(Edit);
   return true;
+}
+
+void TCaseDocument::setTitles(TTableEdit &Edit, const TTitleNames &Names) const {
+  if (grids_.Titles)
+    Edit.SetTitles(grids_.Titles, grids_.Titles->Names(), Names);
+}
+
+QString TCaseDocument::RenameTitle(int Title, const QString &Text) {
+  if (!grids_.Titles || Title < 0 || Title >= TitleNameCount)
+    return QStringLiteral("нет такой газеты");
+  const TTitleNames Before = grids_.Titles->Names();
+  const TTitleName Checked = CheckTitleName(Text, Before, Title);
+  if (!Checked.Fault.isEmpty())
+    return Checked.Fault;
+  const QString Old = Before[static_cast<std::size_t>(Title)];
+  if (Checked.Name == Old)
+    return {};
+  TTitleNames After = Before;
+  After[static_cast<std::size_t>(Title)] = Checked.Name;
+  auto *Edit = new TTableEdit(QStringLiteral("Переименовать газету «%1» в «%2»").arg(Old, Checked.Name), {});
+  Edit->SetTitles(grids_.Titles, Before, After);
+  const QString Status = QStringLiteral("Газета «%1» теперь называется «%2»").arg(Old, Checked.Name);
+  Edit->OnApplied = [this, Status, Undone = UndoneStatus(Edit->text())](bool Redo) {
+    emit StatusMessage(Redo ? Status : Undone);
+  };
+  stack_->push(Edit);
+  return {};
 }
 
 QString TCaseDocument::KeptTablesPath() {

@@ -24,15 +24,18 @@ class QTimer;
 class QUndoStack;
 class QWidget;
 class TStringGrid;
+class TTitles;
 
-// The window's three grids.
+// The window's three grids, and the titles' names in their captions.
 struct TCaseGrids {
   TStringGrid *Prices = nullptr;
   TStringGrid *Demand = nullptr;
   TStringGrid *Results = nullptr;
+  TTitles *Titles = nullptr; // none: the built-in names
 };
 
-// The texts of the grids now; and what writing Tables into them changes.
+// The texts of the grids and the titles' names now; and what writing
+// Tables' texts into the grids changes.
 TCaseTables TablesOf(const TCaseGrids &Grids);
 std::vector<TCellChange> ChangesTo(const TCaseGrids &Grids, const TCaseTables &Tables);
 
@@ -71,6 +74,10 @@ public:
   void OpenWithDialog();
   // Brings back the tables the last session kept (undoable).
   bool RestoreKept();
+  // Gives title Title (0..2) the name Text as the names' rule takes it
+  // (CheckTitleName), undoably; returns what is wrong with the name
+  // instead, changing nothing. A title given its own name stays as it is.
+  QString RenameTitle(int Title, const QString &Text);
 
   // Where the tables are kept between sessions.
   static QString KeptTablesPath();
@@ -101,6 +108,8 @@ private:
   void addRecent(const QString &Path);
   void updateRecentMenu();
   void showError(const QString &Message);
+  // Edit gives the titles Names too.
+  void setTitles(TTableEdit &Edit, const TTitleNames &Names) const;
 
   QWidget *window_;
   TCaseGrids grids_;

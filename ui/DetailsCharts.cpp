@@ -34,7 +34,6 @@
 #include <limits>
 
 using namespace DetailsParts;
-using ReportText::titleName;
 
 namespace {
 

@@ -19,7 +19,6 @@
 #include <QPdfWriter>
 
 using namespace DetailsParts;
-using ReportText::titleName;
 
 namespace {
 
@@ -32,7 +31,7 @@ QString fileError(const QFile &file) {
 
 // What a chart writes but its figures: its title, the axes' titles and the
 // legend.
-QStringList chartWords(DetailsWindow::ChartKind kind) {
+QStringList chartWords(DetailsWindow::ChartKind kind, const TTitleNames &names) {
   QStringList words;
   if (kind == DetailsWindow::ChartKind::Profit)
     words << QStringLiteral("Итог, если менять запас одной газеты (другие — как в плане)")
@@ -40,8 +39,8 @@ QStringList chartWords(DetailsWindow::ChartKind kind) {
   else
     words << QStringLiteral("Распределение спроса") << QStringLiteral("Спрос, экз. в день")
           << QStringLiteral("Доля дней, %");
-  for (int t = 0; t < TitleCount; ++t)
-    words << titleName(t);
+  for (const QString &name : names)
+    words << name;
   return words;
 }
 
@@ -135,7 +134,7 @@ Report::TDocument DetailsWindow::report() const {
     Report::TDrawing chart;
     chart.Aspect = ChartAspect;
     chart.Paint = [this, kind](QPainter &painter, const QRectF &target) { paintChart(kind, painter, target); };
-    chart.Texts = chartWords(kind);
+    chart.Texts = chartWords(kind, titleNames());
     document.drawing(std::move(chart));
   }
   return document;

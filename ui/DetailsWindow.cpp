@@ -6,6 +6,7 @@
 #include "platform/NumberText.h"
 #include "ui/DetailsParts.h"
 #include "ui/ReportText.h"
+#include "ui/Titles.h"
 #include "ui/UserSettings.h"
 
 #include <QAction>
@@ -30,7 +31,6 @@
 #include <limits>
 
 using namespace DetailsParts;
-using ReportText::titleName;
 
 namespace {
 
@@ -307,6 +307,28 @@ void DetailsWindow::setCellNamer(std::function<QString(const TStringGrid *, int,
   fillWarnings();
 }
 
+void DetailsWindow::setTitles(const TTitles *titles) {
+  if (titles_)
+    disconnect(titles_, nullptr, this, nullptr);
+  titles_ = titles;
+  // A renamed title shows at once; the analysis goes on as it was.
+  if (titles_)
+    connect(titles_, &TTitles::Changed, this, [this] {
+      fillPlan();
+      fillWarnings();
+      fillAnalysis();
+    });
+  fillPlan();
+  fillWarnings();
+  fillAnalysis();
+}
+
+TTitleNames DetailsWindow::titleNames() const { return titles_ ? titles_->Names() : BuiltInTitleNames(); }
+
+QString DetailsWindow::titleName(int title) const {
+  return title >= 0 && title < TitleNameCount ? titleNames()[size_t(title)] : QString();
+}
+
 void DetailsWindow::clearCalculation() {
   joinWorker();
   shown_.reset();
@@ -474,7 +496,7 @@ void DetailsWindow::fillWarnings() {
     const QString where = cell.Table == ReportText::TWarningCell::None ? QString()
                                                                         : cellName(gridOf(cell.Table), cell.Col, cell.Row);
     const QString tip = QStringLiteral("Двойной щелчок или Enter — перейти к этой ячейке в главном окне");
-    warningTable_->setItem(r, 0, item(ReportText::warningText(warnings[size_t(r)]), tip, false));
+    warningTable_->setItem(r, 0, item(ReportText::warningText(warnings[size_t(r)], titleNames()), tip, false));
     warningTable_->setItem(r, 1, item(where, tip, false));
   }
   if (warnings.empty())

@@ -13,6 +13,7 @@
 
 #include "model/PlanReport.h"
 #include "model/StockModel.h"
+#include "platform/TitleNames.h"
 #include "ui/ReportLayout.h"
 
 #include <QRectF>
@@ -39,6 +40,7 @@ class QKeySequence;
 class QTimer;
 class QXYSeries;
 class TStringGrid;
+class TTitles;
 
 // A table whose cells copy as tab-separated text (Ctrl+C).
 QString tableText(const QTableWidget *table);
@@ -56,6 +58,11 @@ public:
   // Names a cell of the main window in words; without one, the window
   // names it by its column and row captions.
   void setCellNamer(std::function<QString(const TStringGrid *, int, int)> namer);
+  // The titles' names the window uses everywhere (tables, tabs, charts,
+  // report), followed as they change; without them, the built-in names.
+  void setTitles(const TTitles *titles);
+  QString titleName(int title) const;
+  TTitleNames titleNames() const;
 
   // No calculation yet.
   void clearCalculation();
@@ -183,6 +190,7 @@ private:
   TStringGrid *demand_ = nullptr;
   TStringGrid *results_ = nullptr;
   std::function<QString(const TStringGrid *, int, int)> namer_;
+  const TTitles *titles_ = nullptr;
 
   std::optional<TShown> shown_;
   bool tablesChanged_ = false;

@@ -11,7 +11,9 @@ namespace ReportText {
 
 namespace {
 
-QString quoted(int title) { return QStringLiteral("«%1»").arg(titleName(title)); }
+QString quotedName(const TTitleNames &names, int title) {
+  return QStringLiteral("«%1»").arg(title >= 0 && title < TitleNameCount ? names[size_t(title)] : QString());
+}
 
 QString withSeparator(QString text, char separator) {
   text.replace(QLatin1Char('.'), QLatin1Char(separator));
@@ -19,11 +21,6 @@ QString withSeparator(QString text, char separator) {
 }
 
 } // namespace
-
-QString titleName(int title) {
-  static const char *const Names[TitleCount] = {"Известия", "Правда", "SPID-инфо"};
-  return title >= 0 && title < TitleCount ? QString::fromUtf8(Names[title]) : QString();
-}
 
 QString number(double value, char separator) { return QString::fromStdString(FloatToStr(value, separator)); }
 
@@ -52,8 +49,9 @@ QString percent(double fraction, char separator) {
   return money(fraction * 100.0, separator, 1) + QStringLiteral(" %");
 }
 
-QString warningText(const TInputWarning &warning) {
+QString warningText(const TInputWarning &warning, const TTitleNames &names) {
   const int t = warning.Title;
+  const auto quoted = [&names](int title) { return quotedName(names, title); };
   switch (warning.Kind) {
   case TWarningKind::SharesAboveOne:
     return QStringLiteral("Доли покупателей %1, переходящих к другим газетам, в сумме больше 1").arg(quoted(t));

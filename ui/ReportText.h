@@ -5,13 +5,11 @@
 // decimals where those read better, all with the decimal separator passed in.
 
 #include "model/PlanReport.h"
+#include "platform/TitleNames.h"
 
 #include <QString>
 
 namespace ReportText {
-
-// The title names, as the tables have them.
-QString titleName(int title);
 
 // FloatToStr with the separator: copies, levels, profits and totals, as the
 // result table writes them ("15,384", "31").
@@ -24,8 +22,8 @@ QString money(double value, char separator, int decimals = 4);
 // A fraction as a percentage with one decimal ("88,6 %").
 QString percent(double fraction, char separator);
 
-// What a warning says, in words a seller uses.
-QString warningText(const TInputWarning &warning);
+// What a warning says, in words a seller uses, naming the titles by Names.
+QString warningText(const TInputWarning &warning, const TTitleNames &names);
 
 // The cell of the main window's tables a warning is about, found in the
 // problem it was raised for.

@@ -1,6 +1,7 @@
 #include "ui/TableEdit.h"
 
 #include "platform/Grids.h"
+#include "ui/Titles.h"
 
 QString UndoneStatus(const QString &CommandText) {
   return QStringLiteral("Отменено действие «%1»").arg(CommandText);
@@ -15,6 +16,12 @@ void TTableEdit::SetColumns(TStringGrid *Grid, int Before, int After) {
   colsAfter_ = After;
 }
 
+void TTableEdit::SetTitles(TTitles *Titles, const TTitleNames &Before, const TTitleNames &After) {
+  titles_ = Titles;
+  titlesBefore_ = Before;
+  titlesAfter_ = After;
+}
+
 void TTableEdit::SetSelection(TStringGrid *Grid, const TGridRect &Range, TCurrentCell Current) {
   selected_ = Grid;
   selection_ = Range;
@@ -25,15 +32,17 @@ bool TTableEdit::IsEmpty() const {
   for (const TCellChange &C : changes_)
     if (C.Before != C.After)
       return false;
-  return !resized_ || colsBefore_ == colsAfter_;
+  return (!resized_ || colsBefore_ == colsAfter_) && (!titles_ || titlesBefore_ == titlesAfter_);
 }
 
 void TTableEdit::redo() { apply(true); }
 void TTableEdit::undo() { apply(false); }
 
 void TTableEdit::apply(bool Redo) {
-  // Column counts and texts are independent: a hidden column keeps its
-  // texts, so the order does not matter.
+  // Column counts, names and texts are independent: a hidden column keeps
+  // its texts, so the order does not matter.
+  if (titles_)
+    titles_->SetNames(Redo ? titlesAfter_ : titlesBefore_);
   if (resized_)
     resized_->SetColCount(Redo ? colsAfter_ : colsBefore_);
   for (const TCellChange &C : changes_)

@@ -1,11 +1,13 @@
 #pragma once
 
 // One undoable change of the tables' texts: a paste, a cut, a clear, an
-// opened file, the kept tables brought back. It holds each cell it changes
-// with its text before and after, so undoing it leaves every other cell (and
-// what was typed there since) alone.
+// opened file, the kept tables brought back, a title renamed. It holds each
+// cell it changes with its text before and after, so undoing it leaves
+// every other cell (and what was typed there since) alone; and the titles'
+// names before and after, when it changes them.
 
 #include "platform/GridRange.h"
+#include "platform/TitleNames.h"
 
 #include <QUndoCommand>
 
@@ -15,6 +17,7 @@
 #include <vector>
 
 class TStringGrid;
+class TTitles;
 
 // What the status bar says once a command is undone.
 QString UndoneStatus(const QString &CommandText);
@@ -31,6 +34,8 @@ public:
 
   // Also sets Grid's column count: Before on undo, After on redo.
   void SetColumns(TStringGrid *Grid, int Before, int After);
+  // Also gives the titles their names: Before on undo, After on redo.
+  void SetTitles(TTitles *Titles, const TTitleNames &Before, const TTitleNames &After);
   // The range selected on Grid once the change is done or undone, and
   // where that leaves the current cell.
   void SetSelection(TStringGrid *Grid, const TGridRect &Range, TCurrentCell Current = TCurrentCell::TopLeft);
@@ -49,6 +54,8 @@ private:
   std::vector<TCellChange> changes_;
   TStringGrid *resized_ = nullptr;
   int colsBefore_ = 0, colsAfter_ = 0;
+  TTitles *titles_ = nullptr;
+  TTitleNames titlesBefore_, titlesAfter_;
   TStringGrid *selected_ = nullptr;
   std::optional<TGridRect> selection_;
   TCurrentCell current_ = TCurrentCell::TopLeft;

@@ -10,6 +10,8 @@
 #include "ui/CaseDocument.h"
 #include "ui/RangeCommands.h"
 #include "ui/SearchJob.h"
+#include "ui/TitleDialog.h"
+#include "ui/Titles.h"
 #include "ui/UserSettings.h"
 #include "ZapasInfo.h"
 
@@ -177,7 +179,8 @@ TForm1::TForm1(QWidget *parent) : TForm(parent) {
   Button2->setAccessibleName(QStringLiteral("Рассчитать"));
   Button2->setAccessibleDescription(QStringLiteral("Находит план заказа с наибольшей ожидаемой прибылью"));
 
-  Document = new TCaseDocument(this, {pricelist, demandlist, resultlist});
+  Titles = new TTitles(this);
+  Document = new TCaseDocument(this, caseGrids());
   Ranges = new TRangeCommands(this, {demandlist, pricelist, resultlist}, demandlist, MaxDemandColumns,
                               Document->UndoStack());
   connect(Ranges, &TRangeCommands::StatusMessage, this, &TForm1::showStatus);
@@ -187,6 +190,13 @@ TForm1::TForm1(QWidget *parent) : TForm(parent) {
   setAcceptDrops(true);
   for (TStringGrid *grid : {demandlist, pricelist, resultlist})
     grid->InplaceEditor()->installEventFilter(this);
+  // A double click on a title's caption renames the title.
+  for (TStringGrid *grid : {demandlist, pricelist, resultlist})
+    connect(grid, &TStringGrid::CaptionDoubleClicked, this, [this, grid](int col, int row) {
+      if (const int title = titleOfCaption(grid, col, row); title >= 0)
+        runGuarded([this, title] { askRenameTitle(title); });
+    });
+  connect(Titles, &TTitles::Changed, this, &TForm1::showTitleNames);
 
   Search = new TSearchJob(this);
   connect(Search, &TSearchJob::Improved, this, &TForm1::SearchImproved);
@@ -329,6 +339,12 @@ void TForm1::buildMenus() {
   editMenu->addSeparator();
   selectAllAction = add(editMenu, QStringLiteral("В&ыделить всё"), QKeySequence::keyBindings(QKeySequence::SelectAll),
                         [this] { Ranges->SelectAll(); });
+  editMenu->addSeparator();
+  renameAction = add(editMenu, QStringLiteral("Переименовать &газету…"), {}, [this] {
+    const TStringGrid *grid = currentGrid();
+    askRenameTitle(std::max(0, titleOfCell(grid, grid->Col(), grid->Row())));
+  });
+  renameAction->setToolTip(QStringLiteral("Дать газете своё имя (или двойной щелчок по её имени в таблице)"));
   // The editor handles these keys itself (the range commands take them from
   // it when they apply); the menu shows them, and its commands reach the
   // cell that the focus was last in.
@@ -446,12 +462,85 @@ QString TForm1::cellDescription(const TStringGrid *grid, int col, int row) const
   // The table by its box's caption (its accessible name), the row by its
   // caption, the column by its caption where the table has a caption row.
   QString text = quoted(grid->accessibleName());
-  const QString rowName = QString::fromStdString(grid->GetCell(0, row));
+  const QString rowName = captionText(grid, 0, row);
   text += QStringLiteral(", строка ") + (rowName.isEmpty() ? QString::number(row) : quoted(rowName));
-  const QString colName = grid->FixedRows() > 0 ? QString::fromStdString(grid->GetCell(col, 0)) : QString();
+  const QString colName = grid->FixedRows() > 0 ? captionText(grid, col, 0) : QString();
   text += QStringLiteral(", столбец ") + (colName.isEmpty() ? QString::number(col) : quoted(colName));
   return text;
 }
+
+int TForm1::titleOfCaption(const TStringGrid *grid, int col, int row) const {
+  auto title = [](int index, int first) { return index >= first && index < first + TitleCount ? index - first : -1; };
+  if ((grid == pricelist || grid == demandlist) && col == 0)
+    return title(row, 1);
+  if (grid == pricelist && row == 0)
+    return title(col, 4);
+  if (grid == resultlist && row == 0)
+    return title(col, 1);
+  return -1;
+}
+
+int TForm1::titleOfCell(const TStringGrid *grid, int col, int row) const {
+  if (grid == pricelist || grid == demandlist)
+    return titleOfCaption(grid, 0, row);
+  return titleOfCaption(grid, col, 0);
+}
+
+QString TForm1::captionText(const TStringGrid *grid, int col, int row) const {
+  const int title = titleOfCaption(grid, col, row);
+  if (title < 0)
+    return QString::fromStdString(grid->GetCell(col, row));
+  return (grid == pricelist && row == 0 ? QStringLiteral("-> ") : QString()) + Titles->Name(title);
+}
+
+void TForm1::showTitleNames() {
+  auto show = [this](TStringGrid *grid, int col, int row) {
+    if (titleOfCaption(grid, col, row) >= 0)
+      grid->SetCell(col, row, captionText(grid, col, row).toStdString());
+  };
+  for (TStringGrid *grid : {pricelist, demandlist, resultlist}) {
+    for (int col = 1; col < grid->ColCount(); ++col)
+      show(grid, col, 0);
+    for (int row = 0; row < grid->RowCount(); ++row)
+      show(grid, 0, row);
+  }
+  // A name longer than its column widens it, up to a limit beyond which
+  // the caption shows whole as a tooltip: the caption column never takes
+  // all of the cells' room.
+  auto fit = [this](TStringGrid *grid, int col, int design) {
+    grid->ColWidths[col] = std::max(Scaled(design), captionWidth(grid, col));
+  };
+  fit(pricelist, 0, 60);
+  fit(demandlist, 0, 64);
+  for (int col = 4; col < 4 + TitleCount; ++col)
+    fit(pricelist, col, 60);
+  fitResultColumns();
+  // The warnings name the titles too.
+  if (lastCalculation_ && !warningCount->isHidden())
+    updateWarnings(true);
+}
+
+int TForm1::captionWidth(const TStringGrid *grid, int col) const {
+  int width = 0;
+  for (int row = 0; row < grid->RowCount(); ++row)
+    if (titleOfCaption(grid, col, row) >= 0)
+      width = std::max(width, grid->TextWidth(captionText(grid, col, row)));
+  return std::min(width, Scaled(MaxCaptionWidth));
+}
+
+bool TForm1::askRenameTitle(int Title) {
+  TTitleDialog dialog(this, Titles->Names(), Title);
+  if (dialog.exec() != QDialog::Accepted)
+    return false;
+  const TTitleNames before = Titles->Names();
+  // The dialog checked the name by the same rule.
+  const QString fault = Document->RenameTitle(dialog.Title(), dialog.Name());
+  if (!fault.isEmpty())
+    showStatus(QStringLiteral("Имя не дано: ") + fault);
+  return Titles->Names() != before;
+}
+
+TCaseGrids TForm1::caseGrids() const { return {pricelist, demandlist, resultlist, Titles}; }
 
 void TForm1::goToCell(TStringGrid *grid, int col, int row) {
   grid->SetCurrent(col, row);
@@ -463,32 +552,34 @@ void TForm1::goToCell(TStringGrid *grid, int col, int row) {
 }
 
 void TForm1::FormCreate(TObject *) {
+  // The captions that name a title are Titles' (showTitleNames).
   static const char *const priceTexts[4][7] = {
-      {"", "Закупка", "Продажа", "Сдача", "-> Известия", "-> Правда", "-> SPID-инфо"},
-      {"Известия", "0.5", "1.0", "0.2", "", "0.4", "0.0"},
-      {"Правда", "0.7", "1.2", "0.3", "0.6", "", "0.1"},
-      {"SPID-инфо", "1.0", "2.0", "0.4", "0.3", "0.5", ""},
+      {"", "Закупка", "Продажа", "Сдача", nullptr, nullptr, nullptr},
+      {nullptr, "0.5", "1.0", "0.2", "", "0.4", "0.0"},
+      {nullptr, "0.7", "1.2", "0.3", "0.6", "", "0.1"},
+      {nullptr, "1.0", "2.0", "0.4", "0.3", "0.5", ""},
   };
   for (int row = 0; row < 4; ++row)
     for (int col = 0; col < 7; ++col)
-      pricelist->Cells[col][row] = row == 0 || col == 0 ? std::string(priceTexts[row][col]) : decimal(priceTexts[row][col]);
+      if (const char *text = priceTexts[row][col])
+        pricelist->Cells[col][row] = row == 0 || col == 0 ? std::string(text) : decimal(text);
 
   static const char *const demandTexts[4][7] = {
       {"Спрос", "0", "10", "20", "30", "40", "50"},
-      {"Известия", "3", "17", "37", "29", "12", "2"},
-      {"Правда", "4", "24", "33", "20", "12", "7"},
-      {"SPID-инфо", "6", "12", "43", "27", "10", "2"},
+      {nullptr, "3", "17", "37", "29", "12", "2"},
+      {nullptr, "4", "24", "33", "20", "12", "7"},
+      {nullptr, "6", "12", "43", "27", "10", "2"},
   };
   demandlist->ColWidths[0] = Scaled(64);
   for (int row = 0; row < 4; ++row)
     for (int col = 0; col < 7; ++col)
-      demandlist->Cells[col][row] = demandTexts[row][col];
+      if (const char *text = demandTexts[row][col])
+        demandlist->Cells[col][row] = text;
 
-  static const char *const resultCaptions[5] = {"", "Известия", "Правда", "SPID-инфо", "Итого"};
-  for (int col = 0; col < 5; ++col)
-    resultlist->Cells[col][0] = resultCaptions[col];
+  resultlist->Cells[4][0] = "Итого";
   resultlist->Cells[0][1] = "Запас";
   resultlist->Cells[0][2] = "Прибыль";
+  showTitleNames();
 }
 
 void TForm1::SpeedButton1Click(TObject *) {
@@ -556,11 +647,11 @@ QString TForm1::ReadingHint(TCellKind Kind, const std::string &Text, char Separa
 }
 
 QString TForm1::shortCellName(const TStringGrid *grid, int col, int row) const {
-  const QString rowName = quoted(QString::fromStdString(grid->GetCell(0, row)));
+  const QString rowName = quoted(captionText(grid, 0, row));
   const QString column = QStringLiteral(", столбец ") + QString::number(col);
   if (grid == demandlist)
     return row == 0 ? QStringLiteral("Уровень спроса") + column : QStringLiteral("Частота спроса ") + rowName + column;
-  return QStringLiteral("Цены, ") + rowName + QStringLiteral(", ") + quoted(QString::fromStdString(grid->GetCell(col, 0)));
+  return QStringLiteral("Цены, ") + rowName + QStringLiteral(", ") + quoted(captionText(grid, col, 0));
 }
 
 std::optional<TStockProblem> TForm1::ReadTables(TReadFault &Fault) const {
@@ -634,7 +725,7 @@ void TForm1::Button2Click(TObject *) {
   const TOrderPlan Nothing{};
   const TPlanOutcome NothingOutcome = EvaluatePlan(Problem, Nothing);
   running_ = TCalculation{Problem, false, Nothing, NothingOutcome, false};
-  runningTables_ = TablesOf({pricelist, demandlist, resultlist});
+  runningTables_ = TablesOf(caseGrids());
   changedDuringSearch_ = false;
   Search->Start(Problem);
   searchClock_.start();
@@ -667,9 +758,16 @@ void TForm1::SearchImproved(const TOrderPlan &Plan, const TPlanOutcome &Outcome)
 
 void TForm1::fitResultColumns() {
   // Profits of up to 15 digits: each column as wide as its longest text,
-  // and never narrower than the design's.
-  for (int col = 1; col < resultlist->ColCount(); ++col)
-    resultlist->ColWidths[col] = std::max(Scaled(60), resultlist->FitColWidth(col));
+  // and never narrower than the design's; a title's name as far as a
+  // caption widens its column.
+  for (int col = 1; col < resultlist->ColCount(); ++col) {
+    int width = std::max(Scaled(60), captionWidth(resultlist, col));
+    for (int row = 1; row < resultlist->RowCount(); ++row)
+      width = std::max(width, resultlist->TextWidth(QString::fromStdString(resultlist->GetCell(col, row))));
+    if (titleOfCaption(resultlist, col, 0) < 0)
+      width = std::max(width, resultlist->FitColWidth(col));
+    resultlist->ColWidths[col] = width;
+  }
 }
 
 void TForm1::SearchFinished(bool Cancelled, std::exception_ptr Error) {
@@ -716,7 +814,7 @@ void TForm1::SearchFinished(bool Cancelled, std::exception_ptr Error) {
   searched_ = finished;
   searchedTables_ = runningTables_;
   if (searchedTables_)
-    searchedTables_->Results = TablesOf({pricelist, demandlist, resultlist}).Results;
+    searchedTables_->Results = TablesOf(caseGrids()).Results;
   searchedCaption_ = caption;
   searchedStatus_ = status;
   if (tablesChanged_)
@@ -733,9 +831,14 @@ void TForm1::tablesLoaded() {
   // session, unless the texts are again exactly those of the last search.
   if (Search->Running())
     return; // the search's end says that the tables changed
-  const TCaseTables now = TablesOf({pricelist, demandlist, resultlist});
+  const TCaseTables now = TablesOf(caseGrids());
   fitResultColumns();
-  if (searched_ && searchedTables_ && now == *searchedTables_) {
+  // The names are no part of a calculation.
+  const auto sameFigures = [&now](TCaseTables searched) {
+    searched.Titles = now.Titles;
+    return searched == now;
+  };
+  if (searched_ && searchedTables_ && sameFigures(*searchedTables_)) {
     lastCalculation_ = searched_;
     tablesChanged_ = false;
     setResultsNote(searchedCaption_, searchedStatus_);

@@ -29,6 +29,8 @@ class QTimer;
 class QToolButton;
 class TSearchJob;
 class TStringGrid;
+class TTitles;
+struct TCaseGrids;
 
 class TForm1 : public TForm {
   Q_OBJECT
@@ -70,6 +72,9 @@ public:
   QAction *exitAction = nullptr;
   QAction *cutAction = nullptr, *copyAction = nullptr, *pasteAction = nullptr, *clearAction = nullptr,
           *selectAllAction = nullptr;
+  // "Правка" -> "Переименовать газету…": the title of the current cell's
+  // row or column, or any other chosen in the dialog.
+  QAction *renameAction = nullptr;
   QAction *calculateAction = nullptr, *stopAction = nullptr, *addColumnAction = nullptr,
           *removeColumnAction = nullptr;
   QAction *aboutAction = nullptr;
@@ -98,6 +103,23 @@ public:
   void goToCell(TStringGrid *grid, int col, int row);
   // The cell in words: "Цены на газету", row "Правда", column "Продажа".
   QString cellDescription(const TStringGrid *grid, int col, int row) const;
+
+  // The titles' names, which every caption and text that names a title
+  // asks (ui/Titles.h).
+  TTitles *Titles = nullptr;
+  // The title a caption names: rows 1..3 of the price and demand tables,
+  // the price table's "-> name" columns 4..6 and the result table's columns
+  // 1..3; -1 for any other caption or cell.
+  int titleOfCaption(const TStringGrid *grid, int col, int row) const;
+  // The title of a cell's row or column (a price, a frequency, a result);
+  // -1 for a level or a total.
+  int titleOfCell(const TStringGrid *grid, int col, int row) const;
+  // What a caption says: the title's name ("-> " before it in the price
+  // table's share columns), or the grid's own caption text.
+  QString captionText(const TStringGrid *grid, int col, int row) const;
+  // Asks for the new name of Title ("Переименовать газету") and gives it,
+  // undoably; false when the dialog is cancelled or nothing changes.
+  bool askRenameTitle(int Title);
 
   struct TCalculation {
     TStockProblem Problem; // as read and normalised
@@ -224,6 +246,13 @@ private:
   QString shortCellName(const TStringGrid *grid, int col, int row) const;
   void writeResults(const TOrderPlan &Plan, const TPlanOutcome &Outcome);
   void fitResultColumns();
+  // The captions that name titles, from Titles, and their columns fitted.
+  void showTitleNames();
+  // The width a column's title captions need, at most MaxCaptionWidth
+  // (design pixels); 0 without one.
+  int captionWidth(const TStringGrid *grid, int col) const;
+  static constexpr int MaxCaptionWidth = 140;
+  TCaseGrids caseGrids() const;
   void fitBoxesToScrollBars();
   void balanceStatus();
   void tablesLoaded();

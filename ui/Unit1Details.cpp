@@ -9,6 +9,7 @@
 #include "ui/CalculationHelp.h"
 #include "ui/DetailsWindow.h"
 #include "ui/ReportText.h"
+#include "ui/Titles.h"
 
 #include <QAction>
 #include <QLabel>
@@ -74,7 +75,7 @@ void TForm1::updateWarnings(bool Shown) {
   QStringList faults;
   for (const TInputWarning &warning : warnings)
     if (IsSeriousWarning(calculation->Problem, warning))
-      faults << ReportText::warningText(warning);
+      faults << ReportText::warningText(warning, Titles->Names());
   const QString where = QStringLiteral("«Расчёт» → «Подробности…»");
   if (faults.isEmpty()) {
     warningCount->setText(warnings.empty()
@@ -116,6 +117,7 @@ DetailsWindow *TForm1::showDetails(int tab) {
   if (!details_) {
     details_ = new DetailsWindow(this);
     details_->setTables(pricelist, demandlist, resultlist);
+    details_->setTitles(Titles);
     details_->setCellNamer(
         [this](const TStringGrid *grid, int col, int row) { return cellDescription(grid, col, row); });
     connect(details_, &DetailsWindow::helpRequested, this, [this] { showCalculationHelp(); });

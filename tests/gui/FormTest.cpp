@@ -29,13 +29,6 @@ using Control = std::function<QWidget *(TForm1 &)>;
 // A step a test row takes on the window.
 using FormStep = std::function<void(TForm1 &)>;
 
-// The grid's last row is whole in its viewport, with nothing to scroll to
-// vertically.
-bool lastRowInView(const TStringGrid *grid) {
-  const QRect last = grid->visualRect(grid->CellIndex(grid->ColCount() - 1, grid->RowCount() - 1));
-  return last.isValid() && last.bottom() < grid->viewport()->height() && !grid->verticalScrollBar()->isVisible();
-}
-
 void addDemandColumns(TForm1 &f, int count) {
   while (f.demandlist->ColCount() < count)
     f.SpeedButton1->Click();

@@ -14,6 +14,7 @@
 #include <QAccessibleInterface>
 #include <QMessageBox>
 #include <QObject>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QString>
 #include <QTest>
@@ -87,6 +88,13 @@ inline TStringGrid *TableOf(TForm1 &Form, Table Which) {
     break;
   }
   return Form.resultlist;
+}
+
+// The grid's last row is whole in its viewport, with nothing to scroll to
+// vertically.
+inline bool lastRowInView(const TStringGrid *grid) {
+  const QRect last = grid->visualRect(grid->CellIndex(grid->ColCount() - 1, grid->RowCount() - 1));
+  return last.isValid() && last.bottom() < grid->viewport()->height() && !grid->verticalScrollBar()->isVisible();
 }
 
 // What an error box looked like when it was answered.

@@ -6,6 +6,7 @@
 
 #include "GuiTestSupport.h"
 #include "OwnSettings.h"
+#include "PdfText.h"
 
 #include "model/StockModel.h"
 #include "tests/support/ExampleProblem.h"
@@ -15,14 +16,12 @@
 #include "ui/Unit1.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QXmlStreamReader>
 
 #include <map>
 #include <memory>
@@ -33,51 +32,6 @@ namespace {
 
 using Widths = std::vector<double>;
 using Parts = std::vector<std::pair<int, int>>;
-
-// A word as pdftotext finds it, in points from the page's top left.
-struct PdfWord {
-  QString text;
-  int page = 0;
-  QRectF box;
-};
-
-struct PdfText {
-  std::vector<PdfWord> words;
-  std::vector<QSizeF> pages;
-};
-
-// The words of a PDF with their places; nothing when pdftotext is missing.
-std::optional<PdfText> readPdf(const QString &path, QString *error) {
-  const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-  if (tool.isEmpty())
-    return std::nullopt;
-  QProcess process;
-  process.start(tool, {QStringLiteral("-bbox"), path, QStringLiteral("-")});
-  if (!process.waitForFinished(60000) || process.exitCode() != 0) {
-    *error = QString::fromLocal8Bit(process.readAllStandardError());
-    return PdfText{};
-  }
-  PdfText text;
-  QXmlStreamReader xml(process.readAllStandardOutput());
-  while (!xml.atEnd()) {
-    if (xml.readNext() != QXmlStreamReader::StartElement)
-      continue;
-    const QXmlStreamAttributes a = xml.attributes();
-    auto number = [&a](const char *name) { return a.value(QLatin1String(name)).toDouble(); };
-    if (xml.name() == QLatin1String("page")) {
-      text.pages.emplace_back(number("width"), number("height"));
-    } else if (xml.name() == QLatin1String("word")) {
-      PdfWord word;
-      word.page = static_cast<int>(text.pages.size());
-      word.box = QRectF(QPointF(number("xMin"), number("yMin")), QPointF(number("xMax"), number("yMax")));
-      word.text = xml.readElementText();
-      text.words.push_back(word);
-    }
-  }
-  if (xml.hasError())
-    *error = xml.errorString();
-  return text;
-}
 
 bool hasLetter(const QString &text) {
   return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); });

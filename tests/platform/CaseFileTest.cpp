@@ -41,6 +41,10 @@ void PrintTo(const TCaseTables &T, std::ostream *Out) {
     *Out << "\n";
   };
   *Out << "columns " << T.DemandColumns << "\n";
+  *Out << "titles:";
+  for (const QString &Name : T.Titles)
+    *Out << " [" << Name.toStdString() << "]";
+  *Out << "\n";
   rows("prices", T.Prices);
   rows("demand", T.Demand);
   rows("results", T.Results);
@@ -144,6 +148,16 @@ const RoundTrip RoundTrips[] = {
            Text = QString(MaxCellLength, QLatin1Char('"')); // two bytes each in JSON
      }},
     {"ThreeColumns", [](TCaseTables &T) { T.DemandColumns = 3; }},
+    {"OwnTitleNames",
+     [](TCaseTables &T) {
+       T.Titles = {QStringLiteral("Труд"), QStringLiteral("Мир\u00a0новостей «и» \"кавычки\" \\"),
+                   QString::fromUtf8("\xF0\x9F\x93\xB0")};
+     }},
+    {"TitleNamesAtTheLimitAndWithAByteOrderMark",
+     [](TCaseTables &T) {
+       T.Titles = {QString(MaxCellLength, QChar(0x4E00)), QString(QChar(0xFEFF)) + QStringLiteral("Труд"),
+                   QStringLiteral("Мир")};
+     }},
     {"HundredColumnsAllFull",
      [](TCaseTables &T) {
        T.DemandColumns = 100;
@@ -247,6 +261,56 @@ TEST(CaseFormat, ReadmeExampleIsWhatTheProgramWrites) {
   TCaseTables Expected = example();
   Expected.Results = {{{"31", "0", "30", ""}, {"15,384", "0", "29,9152", "45,2992"}}};
   EXPECT_EQ(*Read.Tables, Expected);
+}
+
+// The titles' names come from the optional member, trimmed as the rename
+// dialog trims them; a file without it has the built-in names.
+struct TitlesRead {
+  const char *name;
+  const char *member; // the "titles" line, or nullptr for none
+  TTitleNames names;
+};
+
+void PrintTo(const TitlesRead &Row, std::ostream *Out) { *Out << Row.name; }
+
+class CaseTitles : public ::testing::TestWithParam<TitlesRead> {};
+
+TEST_P(CaseTitles, AreReadFromTheirMember) {
+  QByteArray Data = FormatCase(example());
+  const QByteArray Line = "    \"titles\": [\"Известия\",\"Правда\",\"SPID-инфо\"],\n";
+  ASSERT_TRUE(Data.contains(Line)) << Data.toStdString();
+  const char *Member = GetParam().member;
+  Data.replace(Line, Member ? QByteArray("    \"titles\": ") + Member + ",\n" : QByteArray());
+  const TCaseRead Read = ParseCase(Data);
+  ASSERT_TRUE(Read.Tables) << Read.Error.toStdString();
+  EXPECT_TRUE(Read.Tables->Titles == GetParam().names) << ::testing::PrintToString(*Read.Tables);
+  EXPECT_EQ(Read.Notice.toStdString(), "");
+  TCaseTables Rest = *Read.Tables;
+  Rest.Titles = BuiltInTitleNames();
+  EXPECT_EQ(Rest, example()) << "the names change nothing else";
+}
+
+const TitlesRead TitlesReads[] = {
+    {"BuiltIn", "[\"Известия\", \"Правда\", \"SPID-инфо\"]", BuiltInTitleNames()},
+    {"Own", "[\"Труд\", \"Правда\", \"Мир\"]", {QStringLiteral("Труд"), QStringLiteral("Правда"), QStringLiteral("Мир")}},
+    {"Trimmed", "[\" Труд \", \"\\u00a0Правда\", \"Мир  \"]",
+     {QStringLiteral("Труд"), QStringLiteral("Правда"), QStringLiteral("Мир")}},
+    {"Missing", nullptr, BuiltInTitleNames()},
+};
+
+INSTANTIATE_TEST_SUITE_P(Member, CaseTitles, ::testing::ValuesIn(TitlesReads),
+                         [](const auto &Info) { return std::string(Info.param.name); });
+
+// Names that break their rule can only come from the program itself; the
+// writer writes the built-in ones rather than a file that cannot be read.
+TEST(CaseFormat, NamesThatBreakTheirRuleAreWrittenAsTheBuiltInOnes) {
+  TCaseTables Tables = example();
+  Tables.Titles = {QStringLiteral("Труд"), QStringLiteral("труд"), QStringLiteral("Мир")};
+  const QByteArray Written = FormatCase(Tables);
+  EXPECT_EQ(Written, FormatCase(example()));
+  const TCaseRead Read = ParseCase(Written);
+  ASSERT_TRUE(Read.Tables) << Read.Error.toStdString();
+  EXPECT_EQ(*Read.Tables, example());
 }
 
 // What version 1 promises: members it does not know are ignored.
@@ -372,6 +436,22 @@ const BadFile BadFiles[] = {
     {"ControlBeyondTheLengthACellTakes",
      [](QByteArray D) { return replaced(D, "\"37\"", "\"" + QByteArray(300, '3') + "\\u0001\""); },
      "недопустимый знак в ячейке (3, 1) таблицы спроса"},
+    {"TitlesNotAList",
+     [](QByteArray D) { return replaced(D, "\"titles\": [\"Известия\",\"Правда\",\"SPID-инфо\"]", "\"titles\": \"Труд\""); },
+     "неверный список имён газет titles (нужно 3 текста)"},
+    {"TwoTitles", [](QByteArray D) { return replaced(D, "\"Правда\",", ""); },
+     "неверный список имён газет titles (нужно 3 текста)"},
+    {"TitleNotAText", [](QByteArray D) { return replaced(D, "\"Правда\",", "null,"); },
+     "неверный список имён газет titles (нужно 3 текста)"},
+    {"BlankTitle", [](QByteArray D) { return replaced(D, "\"Правда\",", "\"  \","); },
+     "неверное имя газеты 2 в списке titles: имя не может быть пустым"},
+    {"TitlesAlike", [](QByteArray D) { return replaced(D, "\"SPID-инфо\"]", "\"ПРАВДА\"]"); },
+     "неверное имя газеты 2 в списке titles: другая газета уже называется «ПРАВДА»"},
+    {"TabInATitle", [](QByteArray D) { return replaced(D, "\"Правда\",", "\"Пр\\tавда\","); },
+     "неверное имя газеты 2 в списке titles: в имени недопустимый знак"},
+    {"TitleTooLong",
+     [](QByteArray D) { return replaced(D, "\"Правда\",", "\"" + QByteArray(MaxCellLength + 1, 'x') + "\","); },
+     "неверное имя газеты 2 в списке titles: имя длиннее 256 знаков"},
     {"NotUtf8", [](QByteArray D) { return replaced(D, "\"0,7\"", "\"\xcf\xf0\xe0\xe2\xe4\xe0\""); },
      "не в кодировке UTF-8"},
     {"TooLarge", [](QByteArray D) { return D + QByteArray(CaseFile::MaxFileSize, ' '); }, "больше 4 МБ"},

@@ -16,7 +16,7 @@
 
 namespace {
 
-const TTitleNames BuiltIn = {QStringLiteral("Известия"), QStringLiteral("Правда"), QStringLiteral("SPID-инфо")};
+const TTitleNames BuiltIn = BuiltInTitleNames();
 
 // How the text reaches the reader.
 enum class TWay {

@@ -1,0 +1,31 @@
+#pragma once
+
+// The three titles' names in the window: the one place that holds them.
+// The tables' captions, the status bar's names of cells, the details window
+// with its charts and report, and the case files all ask it; the names
+// follow the rule of platform/TitleNames.h.
+
+#include "platform/TitleNames.h"
+
+#include <QObject>
+#include <QString>
+
+class TTitles : public QObject {
+  Q_OBJECT
+public:
+  // With the built-in names.
+  explicit TTitles(QObject *Parent = nullptr);
+
+  // The name of title 0..2; empty for any other number.
+  QString Name(int Title) const;
+  const TTitleNames &Names() const { return names_; }
+  // Names must keep to the rule (CheckTitleNames); Changed comes when they
+  // differ from the names held.
+  void SetNames(const TTitleNames &Names);
+
+signals:
+  void Changed();
+
+private:
+  TTitleNames names_;
+};
