@@ -17,7 +17,10 @@ QString Record(QChar Separator) {
                                 "SPID-инфо: завезено;SPID-инфо: продано\n");
   Text.replace(u';', Separator);
   for (int Day = 0; Day < Days; ++Day) {
-    Text += QStringLiteral("%1-%2-%3").arg(2000 + Day / 365).arg(Day / 30 % 12 + 1, 2, 10, QChar(u'0')).arg(Day % 28 + 1, 2, 10, QChar(u'0'));
+    Text += QStringLiteral("%1-%2-%3")
+                .arg(2000 + Day / 365)
+                .arg(Day / 30 % 12 + 1, 2, 10, QChar(u'0'))
+                .arg(Day % 28 + 1, 2, 10, QChar(u'0'));
     for (int t = 0; t < TitleCount; ++t) {
       const auto Delivered = static_cast<int>(20 + Random() % 30);
       const auto Sold = std::min<int>(Delivered, static_cast<int>(15 + Random() % 30));

@@ -53,8 +53,8 @@ bool SameDays(const std::vector<TSalesDay> &A, const std::vector<TSalesDay> &B) 
 }
 
 bool SameRecord(const TSalesRecord &A, const TSalesRecord &B) {
-  if (A.RowCount != B.RowCount || A.HasColumns != B.HasColumns || A.Row != B.Row ||
-      A.HasDayColumn != B.HasDayColumn || A.DayTexts != B.DayTexts || A.DayEnd != B.DayEnd)
+  if (A.RowCount != B.RowCount || A.HasColumns != B.HasColumns || A.Row != B.Row || A.HasDayColumn != B.HasDayColumn ||
+      A.DayTexts != B.DayTexts || A.DayEnd != B.DayEnd)
     return false;
   for (std::size_t t = 0; t < Titles; ++t)
     if (!SameDays(A.Days[t], B.Days[t]))
@@ -98,8 +98,8 @@ void CheckWhole(const TSalesRecordRead &Read) {
 // A field as a spreadsheet writes it: quoted when it holds the separator,
 // a quote or a line break, or would lose blanks or read as empty.
 QString Field(const QString &Text, QChar Separator) {
-  const bool Quote = Text.contains(Separator) || Text.contains(u'"') || Text.contains(u'\n') ||
-                     Text.contains(u'\r') || Text.startsWith(QChar(0xFEFF));
+  const bool Quote = Text.contains(Separator) || Text.contains(u'"') || Text.contains(u'\n') || Text.contains(u'\r') ||
+                     Text.startsWith(QChar(0xFEFF));
   if (!Quote)
     return Text;
   QString Escaped = Text;

@@ -96,8 +96,8 @@ private:
     const auto k = static_cast<std::size_t>(i);
     const int A = Prev[k], B = Next[k];
     const auto a = static_cast<std::size_t>(A), b = static_cast<std::size_t>(B);
-    const LD Share = static_cast<LD>(static_cast<int64_t>(U[k]) - U[a]) /
-                     static_cast<LD>(static_cast<int64_t>(U[b]) - U[a]);
+    const LD Share =
+        static_cast<LD>(static_cast<int64_t>(U[k]) - U[a]) / static_cast<LD>(static_cast<int64_t>(U[b]) - U[a]);
     for (std::size_t t = 0; t < Titles; ++t) {
       const LD P = Mass[t][k];
       if (P == 0)

@@ -66,8 +66,7 @@ struct TDemandTable {
 
 // The table of the three estimates with at most MaxLevels levels (taken as
 // 2 when smaller: the smallest and largest levels always stay).
-TDemandTable MakeDemandTable(const std::array<TDemandEstimate, TitleCount> &Estimates,
-                             int MaxLevels = MaxLevelCount);
+TDemandTable MakeDemandTable(const std::array<TDemandEstimate, TitleCount> &Estimates, int MaxLevels = MaxLevelCount);
 
 // Puts the table into Problem: LevelCount, Level and Frequency; the levels
 // and frequencies beyond the table's become 0. The table must hold at most

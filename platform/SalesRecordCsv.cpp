@@ -157,7 +157,7 @@ class THeaderNames {
 public:
   explicit THeaderNames(const TTitleNames &Names) : Given(Names) {
     for (std::size_t t = 0; t < Titles; ++t) {
-      Folded[t] = folded(Names[static_cast<std::size_t>(t)]);
+      Folded[t] = folded(Names[t]);
       Numbered[t][0] = QStringLiteral("газета %1").arg(t + 1);
       Numbered[t][1] = QStringLiteral("title %1").arg(t + 1);
     }
@@ -304,7 +304,7 @@ struct THeader {
   int Line = 0;
   qsizetype Unknown = -1; // the first column of no known name, or -1
   bool TooWide = false;
-  bool Numbers = false;   // every name reads as a number
+  bool Numbers = false; // every name reads as a number
 };
 
 THeader readHeader(QStringView Text, QChar Separator, const THeaderNames &Names) {
@@ -359,8 +359,8 @@ TSalesRecord read(QStringView Text, const TTitleNames &TitleNames) {
   }
   const int HeaderLine = Header.Line;
   if (Header.TooWide)
-    throw Fault{QStringLiteral("строка %1: в заголовке больше %2 столбцов").arg(HeaderLine).arg(MaxColumns),
-                HeaderLine, 0};
+    throw Fault{QStringLiteral("строка %1: в заголовке больше %2 столбцов").arg(HeaderLine).arg(MaxColumns), HeaderLine,
+                0};
   if (Header.Unknown >= 0) {
     const auto Column = static_cast<int>(Header.Unknown) + 1;
     if (Header.Numbers)
@@ -374,7 +374,8 @@ TSalesRecord read(QStringView Text, const TTitleNames &TitleNames) {
                       .arg(at(HeaderLine, 1), quoted(Header.Columns[0].Name), Names.Expected()),
                   HeaderLine, 1};
     throw Fault{QStringLiteral("%1: неизвестный столбец %2; %3")
-                    .arg(at(HeaderLine, Column), quoted(Header.Columns[static_cast<std::size_t>(Header.Unknown)].Name), Names.Expected()),
+                    .arg(at(HeaderLine, Column), quoted(Header.Columns[static_cast<std::size_t>(Header.Unknown)].Name),
+                         Names.Expected()),
                 HeaderLine, Column};
   }
 
@@ -400,7 +401,7 @@ TSalesRecord read(QStringView Text, const TTitleNames &TitleNames) {
   }
   TSalesRecord Record;
   for (std::size_t t = 0; t < Titles; ++t) {
-    const QString &Title = TitleNames[static_cast<std::size_t>(t)];
+    const QString &Title = TitleNames[t];
     if ((Delivered[t] < 0) != (Sold[t] < 0)) {
       const int Has = std::max(Delivered[t], Sold[t]);
       throw Fault{QStringLiteral("%1: есть столбец %2, но нет столбца «%3: %4»")
@@ -408,7 +409,7 @@ TSalesRecord read(QStringView Text, const TTitleNames &TitleNames) {
                            Delivered[t] < 0 ? QStringLiteral("завезено") : QStringLiteral("продано")),
                   HeaderLine, Has + 1};
     }
-    Record.HasColumns[static_cast<std::size_t>(t)] = Delivered[t] >= 0;
+    Record.HasColumns[t] = Delivered[t] >= 0;
   }
   if (std::none_of(Record.HasColumns.begin(), Record.HasColumns.end(), [](bool B) { return B; }))
     throw Fault{QStringLiteral("строка %1: нет столбцов ни одной газеты; %2").arg(HeaderLine).arg(Names.Expected()),
@@ -428,11 +429,9 @@ TSalesRecord read(QStringView Text, const TTitleNames &TitleNames) {
       continue;
     const int Line = Tokens.RecordLine();
     if (Record.RowCount == SalesRecordCsv::MaxRows)
-      throw Fault{QStringLiteral("строка %1: в записи больше %2 дней").arg(Line).arg(SalesRecordCsv::MaxRows), Line,
-                  0};
+      throw Fault{QStringLiteral("строка %1: в записи больше %2 дней").arg(Line).arg(SalesRecordCsv::MaxRows), Line, 0};
     if (Extra >= 0)
-      throw Fault{QStringLiteral("%1: поле за последним столбцом заголовка")
-                      .arg(at(Line, static_cast<int>(Extra) + 1)),
+      throw Fault{QStringLiteral("%1: поле за последним столбцом заголовка").arg(at(Line, static_cast<int>(Extra) + 1)),
                   Line, static_cast<int>(Extra) + 1};
     auto columnAt = [&](int k) {
       return QStringLiteral("%1 (%2)").arg(at(Line, k + 1), quoted(Header.Columns[static_cast<std::size_t>(k)].Name));
@@ -444,7 +443,7 @@ TSalesRecord read(QStringView Text, const TTitleNames &TitleNames) {
     };
     const int32_t Row = Record.RowCount;
     for (std::size_t t = 0; t < Titles; ++t) {
-      if (!Record.HasColumns[static_cast<std::size_t>(t)])
+      if (!Record.HasColumns[t])
         continue;
       const int Columns[2] = {Delivered[t], Sold[t]};
       std::optional<QStringView> Texts[2] = {field(Columns[0]), field(Columns[1])};
@@ -461,7 +460,8 @@ TSalesRecord read(QStringView Text, const TTitleNames &TitleNames) {
       for (int j = 0; j < 2; ++j)
         if (Empty[j])
           throw Fault{QStringLiteral("%1: поле пусто, а в %2 — %3; если за день нет записи, оставьте пустыми оба")
-                          .arg(columnAt(Columns[j]), quoted(Header.Columns[static_cast<std::size_t>(Columns[1 - j])].Name),
+                          .arg(columnAt(Columns[j]),
+                               quoted(Header.Columns[static_cast<std::size_t>(Columns[1 - j])].Name),
                                quoted(Texts[1 - j]->trimmed())),
                       Line, Columns[j] + 1};
       int32_t Figures[2] = {0, 0};
@@ -475,8 +475,8 @@ TSalesRecord read(QStringView Text, const TTitleNames &TitleNames) {
         throw Fault{QStringLiteral("%1: %2").arg(columnAt(k), QString::fromStdString(DayFaultText(F, Day))), Line,
                     k + 1};
       }
-      Record.Days[static_cast<std::size_t>(t)].push_back(Day);
-      Record.Row[static_cast<std::size_t>(t)].push_back(Row);
+      Record.Days[t].push_back(Day);
+      Record.Row[t].push_back(Row);
     }
     if (Record.HasDayColumn) {
       if (const auto Day = field(DayColumn))

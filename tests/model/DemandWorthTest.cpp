@@ -25,7 +25,7 @@ using LD = long double;
 constexpr int RecordDays = 120;
 constexpr int TrueLevels = MaxLevelCount; // demand 0..98
 // The titles' mean demands: Poisson distributions, cut at 98 (the mass
-// beyond is below 10^-25) and normalised.
+// beyond is below 10^-22) and normalised.
 constexpr double MeanDemand[TitleCount] = {30, 20, 12};
 
 // The seller's history. Uniform draws from the generator's raw output, so
