@@ -1,0 +1,161 @@
+#include "model/DemandHistory.h"
+
+#include "platform/Float.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+// The days' frequencies are divided in double arithmetic, once and
+// correctly rounded: SSE2, not the x87 unit.
+static_assert(FLT_EVAL_METHOD == 0, "double arithmetic must round to double");
+
+namespace {
+
+// The days of one sale: those that observed it and those that sold out at it.
+struct TSaleCount {
+  int32_t Sale;
+  int64_t Observed, SoldOut;
+};
+
+// Sales ascending with their counts, by counting when the largest sale is
+// not far above the number of days, by sorting otherwise. Both give the
+// same counts; only the cost differs.
+std::vector<TSaleCount> CountSales(const std::vector<TSalesDay> &Days, int32_t MaxSold) {
+  std::vector<TSaleCount> Counts;
+  const std::size_t Span = static_cast<std::size_t>(MaxSold) + 1;
+  if (Span <= 4 * Days.size() + 1024) {
+    std::vector<uint32_t> Observed(Span), SoldOut(Span);
+    for (const TSalesDay &Day : Days)
+      ++(Day.Sold == Day.Delivered ? SoldOut : Observed)[static_cast<std::size_t>(Day.Sold)];
+    for (std::size_t v = 0; v < Span; ++v)
+      if (Observed[v] != 0 || SoldOut[v] != 0)
+        Counts.push_back({static_cast<int32_t>(v), Observed[v], SoldOut[v]});
+    return Counts;
+  }
+  // The sale in the high bits, 1 for a sold-out day in the lowest: 32 bits
+  // of sale, 33 in all, sorted by three passes of 11 bits (least
+  // significant first, each stable).
+  std::vector<uint64_t> Keys, Buffer(Days.size());
+  Keys.reserve(Days.size());
+  for (const TSalesDay &Day : Days)
+    Keys.push_back(static_cast<uint64_t>(Day.Sold) << 1 | (Day.Sold == Day.Delivered ? 1U : 0U));
+  constexpr int Bits = 11;
+  constexpr std::size_t Buckets = std::size_t{1} << Bits;
+  for (int Shift = 0; Shift < 3 * Bits; Shift += Bits) {
+    std::vector<std::size_t> Start(Buckets + 1, 0);
+    for (const uint64_t Key : Keys)
+      ++Start[((Key >> Shift) & (Buckets - 1)) + 1];
+    for (std::size_t b = 0; b < Buckets; ++b)
+      Start[b + 1] += Start[b];
+    for (const uint64_t Key : Keys)
+      Buffer[Start[(Key >> Shift) & (Buckets - 1)]++] = Key;
+    Keys.swap(Buffer);
+  }
+  for (const uint64_t Key : Keys) {
+    const auto Sale = static_cast<int32_t>(Key >> 1);
+    if (Counts.empty() || Counts.back().Sale != Sale)
+      Counts.push_back({Sale, 0, 0});
+    ++((Key & 1) != 0 ? Counts.back().SoldOut : Counts.back().Observed);
+  }
+  return Counts;
+}
+
+std::string Figure(int32_t Value) { return std::to_string(Value); }
+
+} // namespace
+
+TDayFault CheckSalesDay(const TSalesDay &Day) {
+  if (Day.Delivered < 0)
+    return TDayFault::NegativeDelivered;
+  if (Day.Sold < 0)
+    return TDayFault::NegativeSold;
+  if (Day.Sold > Day.Delivered)
+    return TDayFault::SoldAboveDelivered;
+  return TDayFault::None;
+}
+
+std::string DayFaultText(TDayFault Fault, const TSalesDay &Day) {
+  const std::string NotNegative = ", а число экземпляров не бывает отрицательным";
+  switch (Fault) {
+  case TDayFault::NegativeDelivered:
+    return "завезено " + Figure(Day.Delivered) + NotNegative;
+  case TDayFault::NegativeSold:
+    return "продано " + Figure(Day.Sold) + NotNegative;
+  case TDayFault::SoldAboveDelivered:
+    return "продано " + Figure(Day.Sold) + ", больше, чем завезено (" + Figure(Day.Delivered) + ")";
+  case TDayFault::None:
+    break;
+  }
+  return {};
+}
+
+ESalesDayError::ESalesDayError(int ADay, TDayFault AFault, const TSalesDay &Figures)
+    : Exception("день " + std::to_string(ADay) + " (считая с 0): " + DayFaultText(AFault, Figures)), Day(ADay),
+      Fault(AFault) {}
+ESalesDayError::~ESalesDayError() = default;
+
+TDemandEstimate EstimateDemand(const std::vector<TSalesDay> &Days) {
+  using LD = long double;
+  if (Days.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+    throw std::length_error("EstimateDemand: more days than an int counts");
+  TDemandEstimate Estimate{{}, {}, 0, static_cast<int>(Days.size()), 0};
+  int32_t MaxSold = 0;
+  for (std::size_t i = 0; i < Days.size(); ++i) {
+    const TSalesDay &Day = Days[i];
+    if (const TDayFault Fault = CheckSalesDay(Day); Fault != TDayFault::None)
+      throw ESalesDayError(static_cast<int>(i), Fault, Day);
+    Estimate.SoldOutDays += Day.Sold == Day.Delivered ? 1 : 0;
+    MaxSold = std::max(MaxSold, Day.Sold);
+  }
+  if (Days.empty())
+    return Estimate;
+
+  const std::vector<TSaleCount> Counts = CountSales(Days, MaxSold);
+  const auto Total = static_cast<int64_t>(Days.size());
+  // A day at risk at the sale v weighs S(before v) / n(v) = Num / (Den x
+  // Days): Num and Den are the products of n - d and n - d - c over the
+  // sold-out sales below v, 1 and 1 below the first.
+  LD Num = 1, Den = 1;
+  bool Censored = false;
+  // The probability of Count days of the current weight.
+  auto probability = [&](int64_t Count) {
+    if (!Censored)
+      return static_cast<double>(Count) / static_cast<double>(Total);
+    return StoreDouble(static_cast<LD>(Count) * Num / (Den * static_cast<LD>(Total)));
+  };
+  int64_t AtRisk = Total;
+  Estimate.Level.reserve(Counts.size());
+  Estimate.Probability.reserve(Counts.size());
+  for (std::size_t i = 0; i < Counts.size(); ++i) {
+    const TSaleCount &C = Counts[i];
+    const bool Largest = i + 1 == Counts.size();
+    // At the largest sale every day still at risk goes to it, the sold-out
+    // ones as the tail.
+    const int64_t Events = Largest ? AtRisk : C.Observed;
+    if (Events > 0) {
+      Estimate.Level.push_back(C.Sale);
+      Estimate.Probability.push_back(probability(Events));
+    }
+    if (Largest) {
+      Estimate.TailMass = C.SoldOut > 0 ? probability(C.SoldOut) : 0;
+      break;
+    }
+    const int64_t Left = AtRisk - C.Observed - C.SoldOut; // at risk above v, at least 1
+    if (C.SoldOut > 0) {
+      Num *= static_cast<LD>(AtRisk - C.Observed);
+      Den *= static_cast<LD>(Left);
+      Censored = true;
+      // Powers of two keep the quotient exact and the products in range:
+      // Num / Den never exceeds the number of days.
+      if (Den > 0x1p8000L) {
+        Num = std::ldexp(Num, -8000);
+        Den = std::ldexp(Den, -8000);
+      }
+    }
+    AtRisk = Left;
+  }
+  return Estimate;
+}
