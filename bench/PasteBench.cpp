@@ -19,7 +19,7 @@
 
 #include "platform/Application.h"
 #include "platform/Grids.h"
-#include "platform/RangeText.h"
+#include "document/RangeText.h"
 #include "ui/CaseDocument.h"
 #include "ui/RangeCommands.h"
 #include "ui/Unit1.h"

@@ -1,7 +1,7 @@
 // Reading a sales record of 10^6 days of three titles, with dates: as a
 // file's bytes (UTF-8, semicolons) and as pasted text (tabs).
 
-#include "platform/SalesRecordCsv.h"
+#include "document/SalesRecordCsv.h"
 
 #include <benchmark/benchmark.h>
 

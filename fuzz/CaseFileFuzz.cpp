@@ -18,10 +18,10 @@
 //     takes, a file holding the text is read as the rule says), and the
 //     paste's reader of ranges gives what the straightforward one gives.
 
-#include "platform/CaseFile.h"
-#include "platform/CellText.h"
-#include "platform/RangeText.h"
-#include "platform/TitleNames.h"
+#include "document/CaseFile.h"
+#include "document/CellText.h"
+#include "document/RangeText.h"
+#include "document/TitleNames.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -10,9 +10,9 @@
 //     unit of the 15th digit (plus the first rounding to 18 digits), which
 //     FloatToStr writes again unchanged once stored in a double.
 
-#include "platform/Exceptions.h"
-#include "platform/Float.h"
-#include "platform/NumberText.h"
+#include "core/Exceptions.h"
+#include "core/Float.h"
+#include "core/NumberText.h"
 #include "tests/support/NumberTestSupport.h"
 
 #include <charconv>

@@ -20,7 +20,7 @@
 
 #include "model/DemandHistory.h"
 #include "model/DemandTable.h"
-#include "platform/SalesRecordCsv.h"
+#include "document/SalesRecordCsv.h"
 
 #include <QStringDecoder>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "model/DemandHistory.h"
 
-#include "platform/Float.h"
+#include "core/Float.h"
 
 #include <algorithm>
 #include <cfloat>

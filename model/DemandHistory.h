@@ -73,7 +73,7 @@
 //
 // Messages are Russian: the window shows them to the user as they are.
 
-#include "platform/Exceptions.h"
+#include "core/Exceptions.h"
 
 #include <cstdint>
 #include <string>

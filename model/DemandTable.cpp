@@ -1,6 +1,6 @@
 #include "model/DemandTable.h"
 
-#include "platform/Float.h"
+#include "core/Float.h"
 
 #include <algorithm>
 #include <queue>

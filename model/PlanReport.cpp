@@ -1,7 +1,7 @@
 #include "model/PlanReport.h"
 
 #include "model/PlanSteps.h"
-#include "platform/Float.h"
+#include "core/Float.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 // interface.
 
 #include "model/StockModel.h"
-#include "platform/Float.h"
+#include "core/Float.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "model/PlanSteps.h"
 #include "model/WorkerPool.h"
-#include "platform/Exceptions.h"
+#include "core/Exceptions.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "model/BoundedSearch.h"
 #include "model/PlanSteps.h"
-#include "platform/Float.h"
+#include "core/Float.h"
 
 #include <algorithm>
 #include <limits>

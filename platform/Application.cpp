@@ -1,8 +1,8 @@
 #include "platform/Application.h"
 
-#include "platform/Exceptions.h"
+#include "core/Exceptions.h"
 #include "platform/Forms.h"
-#include "platform/NumberText.h"
+#include "core/NumberText.h"
 
 #include <QFileInfo>
 #include <QMessageBox>

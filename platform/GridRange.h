@@ -3,7 +3,7 @@
 // Ranges of a grid's cells: the selected range, its texts, and selecting by
 // program. Cells are addressed (column, row) from 0, as in Cells.
 
-#include "platform/RangeText.h"
+#include "document/RangeText.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #include "platform/Grids.h"
 
-#include "platform/CellText.h"
+#include "document/CellText.h"
 
 #include <QAbstractTableModel>
 #include <QClipboard>

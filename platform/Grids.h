@@ -16,7 +16,7 @@
 // in the editor is at once the cell's text. Use from the GUI thread only.
 //
 // What the user puts into a cell (typing, an input method, a paste, a drop)
-// keeps to the cell rule of platform/CellText.h: a text the rule changes is
+// keeps to the cell rule of document/CellText.h: a text the rule changes is
 // cut or cleaned, and InputAdjusted says how. Typing with a range selected
 // goes into the current cell, and gives the range up.
 //

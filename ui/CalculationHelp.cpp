@@ -1,6 +1,6 @@
 #include "ui/CalculationHelp.h"
 
-#include "platform/NumberText.h"
+#include "core/NumberText.h"
 #include "ui/ReportText.h"
 #include "ui/UserSettings.h"
 

@@ -3,7 +3,7 @@
 #include "ui/UserSettings.h"
 
 #include "platform/Application.h"
-#include "platform/Exceptions.h"
+#include "core/Exceptions.h"
 #include "platform/Grids.h"
 
 #include "ZapasInfo.h"

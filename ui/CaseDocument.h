@@ -8,7 +8,7 @@
 // each is held to the cell rule and to regular files alike. The file
 // dialogs open in the folder the last one was left in (UserSettings).
 
-#include "platform/CaseFile.h"
+#include "document/CaseFile.h"
 #include "ui/TableEdit.h"
 
 #include <QObject>

@@ -1,9 +1,9 @@
 #include "ui/DetailsWindow.h"
 
-#include "platform/Exceptions.h"
-#include "platform/Float.h"
+#include "core/Exceptions.h"
+#include "core/Float.h"
 #include "platform/Grids.h"
-#include "platform/NumberText.h"
+#include "core/NumberText.h"
 #include "ui/DetailsParts.h"
 #include "ui/ReportText.h"
 #include "ui/Titles.h"

@@ -13,7 +13,7 @@
 
 #include "model/PlanReport.h"
 #include "model/StockModel.h"
-#include "platform/TitleNames.h"
+#include "document/TitleNames.h"
 #include "ui/ReportLayout.h"
 
 #include <QRectF>

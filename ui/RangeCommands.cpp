@@ -1,6 +1,6 @@
 #include "ui/RangeCommands.h"
 
-#include "platform/CellText.h"
+#include "document/CellText.h"
 #include "platform/Grids.h"
 #include "ui/TableEdit.h"
 

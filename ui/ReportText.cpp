@@ -1,6 +1,6 @@
 #include "ui/ReportText.h"
 
-#include "platform/NumberText.h"
+#include "core/NumberText.h"
 
 #include <QLocale>
 

@@ -5,7 +5,7 @@
 // decimals where those read better, all with the decimal separator passed in.
 
 #include "model/PlanReport.h"
-#include "platform/TitleNames.h"
+#include "document/TitleNames.h"
 
 #include <QString>
 

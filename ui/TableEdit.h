@@ -7,7 +7,7 @@
 // names before and after, when it changes them.
 
 #include "platform/GridRange.h"
-#include "platform/TitleNames.h"
+#include "document/TitleNames.h"
 
 #include <QUndoCommand>
 

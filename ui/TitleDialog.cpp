@@ -1,6 +1,6 @@
 #include "ui/TitleDialog.h"
 
-#include "platform/CellText.h"
+#include "document/CellText.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -4,7 +4,7 @@
 // checked as it is typed, by the names' rule (CheckTitleName): what is
 // wrong with it shows under it, and "OK" waits until it is right.
 
-#include "platform/TitleNames.h"
+#include "document/TitleNames.h"
 
 #include <QDialog>
 

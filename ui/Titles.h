@@ -3,9 +3,9 @@
 // The three titles' names in the window: the one place that holds them.
 // The tables' captions, the status bar's names of cells, the details window
 // with its charts and report, and the case files all ask it; the names
-// follow the rule of platform/TitleNames.h.
+// follow the rule of document/TitleNames.h.
 
-#include "platform/TitleNames.h"
+#include "document/TitleNames.h"
 
 #include <QObject>
 #include <QString>

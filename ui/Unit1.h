@@ -5,7 +5,7 @@
 // and a status bar.
 
 #include "model/StockModel.h"
-#include "platform/CaseFile.h"
+#include "document/CaseFile.h"
 #include "platform/Forms.h"
 
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #include "tests/support/ModelTestSupport.h"
 
-#include "platform/Exceptions.h"
+#include "core/Exceptions.h"
 
 #include <gtest/gtest.h>
 

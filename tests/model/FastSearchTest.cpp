@@ -7,7 +7,7 @@
 
 #include "model/BoundedSearch.h"
 #include "model/FastSearch.h"
-#include "platform/Exceptions.h"
+#include "core/Exceptions.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "tests/support/ProblemMaker.h"
 
 #include "model/PlanReport.h"
-#include "platform/Exceptions.h"
+#include "core/Exceptions.h"
 
 #include <gtest/gtest.h>
 

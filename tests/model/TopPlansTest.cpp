@@ -6,7 +6,7 @@
 
 #include "model/BoundedSearch.h"
 #include "model/PlanReport.h"
-#include "platform/Exceptions.h"
+#include "core/Exceptions.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 // S(before v) - S(v), the largest sale the rest as well. No Qt.
 
 #include "model/DemandHistory.h"
-#include "platform/Float.h"
+#include "core/Float.h"
 
 #include <iterator>
 #include <set>

@@ -4,7 +4,7 @@
 // comparison that names the first difference. For GoogleTest suites.
 
 #include "model/StockModel.h"
-#include "platform/Exceptions.h"
+#include "core/Exceptions.h"
 #include "tests/support/ModelTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,16 @@
+#include "core/Exceptions.h"
+
+#include <utility>
+
+Exception::Exception(std::string AMessage) : Message(std::move(AMessage)) {}
+Exception::~Exception() = default;
+const char *Exception::what() const noexcept { return Message.c_str(); }
+
+EConvertError::~EConvertError() = default;
+
+EOverflow::EOverflow() : Exception("Floating point overflow") {}
+EOverflow::~EOverflow() = default;
+
+#include "core/Float.h"
+
+void RaiseOverflow() { throw EOverflow(); }

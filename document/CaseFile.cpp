@@ -1,0 +1,458 @@
+#include "document/CaseFile.h"
+
+#include "document/CellText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QJsonValue>
+#include <QLocale>
+#include <QRandomGenerator>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Thrown inside the parser only, with the phrase to show.
+struct Fault {
+  QString Text;
+};
+
+template <std::size_t N> QJsonArray row(const std::array<QString, N> &Texts, std::size_t Count = N) {
+  QJsonArray Row;
+  for (std::size_t i = 0; i < Count; ++i)
+    Row.append(Texts[i]);
+  return Row;
+}
+
+// Texts as one line of JSON. Qt's reader drops a byte order mark that
+// begins a string's UTF-8: escaped, U+FEFF comes back as it went.
+template <std::size_t N> QByteArray jsonRow(const std::array<QString, N> &Texts, std::size_t Count = N) {
+  return QJsonDocument(row(Texts, Count)).toJson(QJsonDocument::Compact).replace("\xEF\xBB\xBF", "\\ufeff");
+}
+
+// The demand columns the file holds: those shown, and hidden ones up to the
+// last that has a text.
+std::size_t demandLength(const TCaseTables &Tables) {
+  std::size_t Length = static_cast<std::size_t>(Tables.DemandColumns - 1);
+  for (const auto &Row : Tables.Demand)
+    for (std::size_t c = Length; c < Row.size(); ++c)
+      if (!Row[c].isEmpty())
+        Length = c + 1;
+  return Length;
+}
+
+// The texts of Tables as cells take them.
+TCaseTables asCellsTakeThem(const TCaseTables &Tables) {
+  TCaseTables Clean = Tables;
+  auto clean = [](auto &Rows) {
+    for (auto &Row : Rows)
+      for (QString &Text : Row)
+        if (!IsCellText(Text))
+          Text = CellTextOf(Text).Text;
+  };
+  clean(Clean.Prices);
+  clean(Clean.Demand);
+  clean(Clean.Results);
+  return Clean;
+}
+
+// A whole number in a JSON value, or nothing.
+std::optional<qint64> wholeNumber(const QJsonValue &Value) {
+  if (!Value.isDouble())
+    return std::nullopt;
+  const double D = Value.toDouble();
+  if (!std::isfinite(D) || std::floor(D) != D || std::fabs(D) > 1e15)
+    return std::nullopt;
+  return static_cast<qint64>(D);
+}
+
+const char *tableName(int Table) {
+  switch (Table) {
+  case 0:
+    return "таблицы цен";
+  case 1:
+    return "таблицы спроса";
+  default:
+    return "таблицы итогов";
+  }
+}
+
+// The texts longer than a cell takes, which the reader cut, and where the
+// first of them was.
+struct CutTexts {
+  int Count = 0;
+  QString First;
+};
+
+QString cellName(int Col, int Row, int Table) {
+  return QStringLiteral("(%1, %2) %3").arg(Col).arg(Row).arg(QString::fromUtf8(tableName(Table)));
+}
+
+// Reads a table of Rows rows of equal length into Cells; the length must
+// lie in MinLength..MaxLength. Returns the length. Column and row offsets
+// turn indices into the grid's (column, row) for messages.
+template <std::size_t Cols, std::size_t RowsN>
+std::size_t readTable(const QJsonValue &Value, int Table, std::size_t MinLength, std::size_t MaxLength,
+                      std::array<std::array<QString, Cols>, RowsN> &Cells, int FirstCol, int FirstRow,
+                      const QString &Shape, CutTexts &Cut) {
+  const QString Wrong = QStringLiteral("%1 %2").arg(QString::fromUtf8(tableName(Table)), Shape);
+  if (!Value.isArray())
+    throw Fault{QStringLiteral("нет ") + Wrong};
+  const QJsonArray Rows = Value.toArray();
+  if (static_cast<std::size_t>(Rows.size()) != RowsN)
+    throw Fault{QStringLiteral("неверная форма ") + Wrong};
+  std::size_t Length = 0;
+  for (std::size_t r = 0; r < RowsN; ++r) {
+    const QJsonValue RowValue = Rows.at(static_cast<qsizetype>(r));
+    if (!RowValue.isArray())
+      throw Fault{QStringLiteral("неверная форма ") + Wrong};
+    const QJsonArray Row = RowValue.toArray();
+    const auto Size = static_cast<std::size_t>(Row.size());
+    if (r == 0)
+      Length = Size;
+    if (Size != Length || Size < MinLength || Size > MaxLength)
+      throw Fault{QStringLiteral("неверная форма ") + Wrong};
+    for (std::size_t c = 0; c < Size; ++c) {
+      const QJsonValue Cell = Row.at(static_cast<qsizetype>(c));
+      if (!Cell.isString())
+        throw Fault{QStringLiteral("неверная форма ") + Wrong};
+      QString Text = Cell.toString();
+      const int Col = static_cast<int>(c) + FirstCol, GridRow = static_cast<int>(r) + FirstRow;
+      if (!HasOnlyCellCharacters(Text))
+        throw Fault{QStringLiteral("недопустимый знак в ячейке ") + cellName(Col, GridRow, Table)};
+      if (Text.size() > MaxCellLength) {
+        Text = CellTextOf(Text).Text;
+        if (Cut.Count++ == 0)
+          Cut.First = cellName(Col, GridRow, Table);
+      }
+      Cells[r][c] = Text;
+    }
+  }
+  return Length;
+}
+
+// The titles' names of the optional member, checked as the rename dialog
+// checks them; the built-in names without it.
+TTitleNames readTitles(const QJsonValue &Value) {
+  if (Value.isUndefined())
+    return BuiltInTitleNames();
+  const QString Wrong = QStringLiteral("неверный список имён газет titles (нужно %1 текста)").arg(TitleNameCount);
+  if (!Value.isArray() || Value.toArray().size() != TitleNameCount)
+    throw Fault{Wrong};
+  TTitleNames Texts;
+  for (int t = 0; t < TitleNameCount; ++t) {
+    const QJsonValue Name = Value.toArray().at(t);
+    if (!Name.isString())
+      throw Fault{Wrong};
+    Texts[static_cast<std::size_t>(t)] = Name.toString();
+  }
+  const TTitleNamesCheck Checked = CheckTitleNames(Texts);
+  if (!Checked.Names)
+    throw Fault{QStringLiteral("неверное имя газеты %1 в списке titles: %2").arg(Checked.Title + 1).arg(Checked.Fault)};
+  return *Checked.Names;
+}
+
+// The version as the file wrote it, near enough: "1.5", "1e+300" (Qt's
+// reader keeps no sign of a zero: "-0" is "0").
+QString versionText(double Version) { return QString::number(Version, 'g', QLocale::FloatingPointShortest); }
+
+TCaseRead parse(const QByteArray &Data) {
+  if (Data.size() > CaseFile::MaxFileSize)
+    throw Fault{QStringLiteral("файл больше 4 МБ, а файлы задач меньше")};
+
+  QStringDecoder Utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  (void)QString(Utf8(Data));
+  if (Utf8.hasError())
+    throw Fault{QStringLiteral("текст файла не в кодировке UTF-8")};
+
+  const QString NotACase = QStringLiteral("это не файл задачи запасов");
+  QJsonParseError Error;
+  const QJsonDocument Document = QJsonDocument::fromJson(Data, &Error);
+  if (Error.error != QJsonParseError::NoError || !Document.isObject())
+    throw Fault{NotACase};
+  const QJsonObject Root = Document.object();
+  if (Root.value(QStringLiteral("format")).toString() != QLatin1String(CaseFile::FormatName))
+    throw Fault{NotACase};
+  // A file of the format with a version that cannot be: said as such, not
+  // as a file of another kind.
+  const QJsonValue VersionValue = Root.value(QStringLiteral("version"));
+  if (VersionValue.isUndefined())
+    throw Fault{QStringLiteral("в файле нет версии формата")};
+  if (!VersionValue.isDouble())
+    throw Fault{QStringLiteral("версия формата записана не числом, а версии формата — целые числа от 1")};
+  const double Version = VersionValue.toDouble();
+  if (std::floor(Version) != Version || Version < 1)
+    throw Fault{QStringLiteral("версия формата %1 неверна: версии формата — целые числа от 1")
+                    .arg(versionText(Version))};
+  if (Version > CaseFile::Version)
+    throw Fault{QStringLiteral("файл записан более новой версией программы (версия формата %1, "
+                               "эта программа читает версии до %2)")
+                    .arg(versionText(Version))
+                    .arg(CaseFile::Version)};
+
+  TCaseTables Tables;
+  const QJsonValue ColumnsValue = Root.value(QStringLiteral("demandColumns"));
+  const auto Columns = wholeNumber(ColumnsValue);
+  if (!Columns)
+    throw Fault{QStringLiteral("нет числа столбцов таблицы спроса")};
+  if (*Columns < TCaseTables::MinDemandColumns || *Columns > TCaseTables::MaxDemandColumns)
+    throw Fault{QStringLiteral("число столбцов таблицы спроса %1 вне пределов %2..%3")
+                    .arg(*Columns)
+                    .arg(TCaseTables::MinDemandColumns)
+                    .arg(TCaseTables::MaxDemandColumns)};
+  Tables.DemandColumns = static_cast<int>(*Columns);
+
+  CutTexts Cut;
+  readTable(Root.value(QStringLiteral("prices")), 0, TCaseTables::PriceCols, TCaseTables::PriceCols, Tables.Prices,
+            1, 1, QStringLiteral("(нужно 3 строки по 6 текстов)"), Cut);
+  readTable(Root.value(QStringLiteral("demand")), 1, static_cast<std::size_t>(Tables.DemandColumns - 1),
+            TCaseTables::DemandCols, Tables.Demand, 1, 0,
+            QStringLiteral("(нужно 4 строки одной длины, не короче числа столбцов без первого и не длиннее 99 "
+                           "текстов)"),
+            Cut);
+  readTable(Root.value(QStringLiteral("results")), 2, TCaseTables::ResultCols, TCaseTables::ResultCols,
+            Tables.Results, 1, 1, QStringLiteral("(нужно 2 строки по 4 текста)"), Cut);
+  Tables.Titles = readTitles(Root.value(QStringLiteral("titles")));
+  TCaseRead Read{Tables, {}, {}};
+  if (Cut.Count > 0)
+    Read.Notice = QStringLiteral("ячейка вмещает не больше %1 знаков, и длинные тексты укорочены (ячеек: %2, "
+                                 "первая — %3)")
+                      .arg(MaxCellLength)
+                      .arg(Cut.Count)
+                      .arg(Cut.First);
+  return Read;
+}
+
+QString quoted(const QString &Path) { return QStringLiteral("«%1»").arg(Path); }
+
+enum class Access { Reading, Writing };
+
+// strerror_r is the GNU one or the POSIX one, depending on the C library's
+// settings; either way the text is the system's own.
+[[maybe_unused]] const char *errorText(int, const char *Buffer) { return Buffer; }
+[[maybe_unused]] const char *errorText(const char *Text, const char *) { return Text; }
+
+// The reason of a failed call, in Russian where it is a usual one.
+QString reason(int Errno, Access How) {
+  switch (Errno) {
+  case ENOENT:
+    return How == Access::Reading ? QStringLiteral("такого файла нет") : QStringLiteral("такой папки нет");
+  case EACCES:
+  case EPERM:
+    return How == Access::Reading ? QStringLiteral("нет прав на чтение") : QStringLiteral("нет прав на запись");
+  case EISDIR:
+    return QStringLiteral("это папка");
+  case ENOTDIR:
+    return QStringLiteral("часть пути — не папка");
+  case ENOSPC:
+  case EDQUOT:
+    return QStringLiteral("на диске нет места");
+  case EFBIG:
+    return QStringLiteral("файл больше, чем позволяет система");
+  case EROFS:
+    return QStringLiteral("диск открыт только для чтения");
+  case ENAMETOOLONG:
+    return QStringLiteral("слишком длинное имя");
+  case ELOOP:
+    return QStringLiteral("слишком много символических ссылок в пути");
+  default: {
+    char Buffer[256] = {};
+    return QString::fromLocal8Bit(errorText(strerror_r(Errno, Buffer, sizeof Buffer), Buffer));
+  }
+  }
+}
+
+// What a file that is not a regular one is, for the message; empty for a
+// regular file.
+QString notARegularFile(mode_t Mode) {
+  if (S_ISREG(Mode))
+    return {};
+  if (S_ISDIR(Mode))
+    return QStringLiteral("это папка");
+  if (S_ISFIFO(Mode))
+    return QStringLiteral("это именованный канал (FIFO), а не файл");
+  if (S_ISCHR(Mode) || S_ISBLK(Mode))
+    return QStringLiteral("это устройство, а не файл");
+  if (S_ISSOCK(Mode))
+    return QStringLiteral("это сокет, а не файл");
+  return QStringLiteral("это не обычный файл");
+}
+
+// Closes a descriptor when it goes.
+struct Descriptor {
+  int Fd = -1;
+  Descriptor(const Descriptor &) = delete;
+  Descriptor &operator=(const Descriptor &) = delete;
+  explicit Descriptor(int F) : Fd(F) {}
+  ~Descriptor() {
+    if (Fd >= 0)
+      ::close(Fd);
+  }
+  // Closes now; the error of close() (a network file system's late write
+  // error, say) counts.
+  int Close() {
+    const int Result = ::close(Fd);
+    Fd = -1;
+    return Result;
+  }
+};
+
+} // namespace
+
+// Written by hand around QJsonDocument's rows, for a person to read and a
+// tool to diff: the members in a fixed order, one table row per line.
+QByteArray FormatCase(const TCaseTables &Given) {
+  const TCaseTables Tables = asCellsTakeThem(Given);
+  auto table = [](const char *Name, const auto &Rows, std::size_t Length, bool Last) {
+    QByteArray Text = QByteArray("    \"") + Name + "\": [\n";
+    for (std::size_t r = 0; r < Rows.size(); ++r) {
+      Text += "        " + jsonRow(Rows[r], Length);
+      Text += r + 1 < Rows.size() ? ",\n" : "\n";
+    }
+    return Text + (Last ? "    ]\n" : "    ],\n");
+  };
+  QByteArray Text = "{\n";
+  Text += QByteArray("    \"format\": \"") + CaseFile::FormatName + "\",\n";
+  Text += "    \"version\": " + QByteArray::number(CaseFile::Version) + ",\n";
+  Text += "    \"demandColumns\": " + QByteArray::number(Tables.DemandColumns) + ",\n";
+  Text += "    \"titles\": " + jsonRow(CheckTitleNames(Tables.Titles).Names.value_or(BuiltInTitleNames())) + ",\n";
+  Text += table("prices", Tables.Prices, TCaseTables::PriceCols, false);
+  Text += table("demand", Tables.Demand, demandLength(Tables), false);
+  Text += table("results", Tables.Results, TCaseTables::ResultCols, true);
+  return Text + "}\n";
+}
+
+TCaseRead ParseCase(const QByteArray &Data) {
+  try {
+    return parse(Data);
+  } catch (const Fault &F) {
+    return {std::nullopt, F.Text, {}};
+  }
+}
+
+TCaseRead LoadCaseFile(const QString &Path) {
+  const QString CannotRead = QStringLiteral("Не удалось прочитать файл %1: %2");
+  auto fail = [&](const QString &Reason) { return TCaseRead{std::nullopt, CannotRead.arg(quoted(Path), Reason), {}}; };
+  const QString TooLarge = QStringLiteral("Не удалось открыть файл %1: он больше 4 МБ, а файлы задач меньше");
+  const QByteArray Name = QFile::encodeName(Path);
+
+  // A named pipe would block open() until a writer comes, a device may
+  // never end: only a regular file is opened. The check comes first, and
+  // the opening itself does not wait either, in case the path changes in
+  // between; what was opened is checked again.
+  struct stat Info {};
+  if (::stat(Name.constData(), &Info) != 0)
+    return fail(reason(errno, Access::Reading));
+  if (const QString Kind = notARegularFile(Info.st_mode); !Kind.isEmpty())
+    return fail(Kind);
+  if (Info.st_size > CaseFile::MaxFileSize)
+    return {std::nullopt, TooLarge.arg(quoted(Path)), {}};
+  Descriptor File(::open(Name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (File.Fd < 0)
+    return fail(reason(errno, Access::Reading));
+  if (::fstat(File.Fd, &Info) != 0)
+    return fail(reason(errno, Access::Reading));
+  if (const QString Kind = notARegularFile(Info.st_mode); !Kind.isEmpty())
+    return fail(Kind);
+
+  // Up to one byte past the limit: a file may grow while it is read.
+  const qsizetype Most = CaseFile::MaxFileSize + 1;
+  QByteArray Data(std::min<qsizetype>(Most, std::max<qsizetype>(Info.st_size + 1, 4096)), Qt::Uninitialized);
+  qsizetype Size = 0;
+  while (Size < Most) {
+    if (Size == Data.size())
+      Data.resize(std::min(Most, 2 * Data.size()));
+    const ssize_t Step = ::read(File.Fd, Data.data() + Size, static_cast<std::size_t>(Data.size() - Size));
+    if (Step < 0 && errno == EINTR)
+      continue;
+    if (Step < 0)
+      return fail(reason(errno, Access::Reading));
+    if (Step == 0)
+      break;
+    Size += Step;
+  }
+  if (Size > CaseFile::MaxFileSize)
+    return {std::nullopt, TooLarge.arg(quoted(Path)), {}};
+  Data.truncate(Size);
+  TCaseRead Read = ParseCase(Data);
+  if (!Read.Tables)
+    Read.Error = QStringLiteral("Не удалось открыть файл %1: %2").arg(quoted(Path), Read.Error);
+  return Read;
+}
+
+QString SaveCaseFile(const QString &Path, const TCaseTables &Tables) {
+  const QString Failed = QStringLiteral("Не удалось сохранить файл %1: %2");
+  auto fail = [&](const QString &Reason) { return Failed.arg(quoted(Path), Reason); };
+  const QByteArray Data = FormatCase(Tables);
+
+  // A link stays a link: the file it points to is the one replaced.
+  QString Target = Path;
+  const QFileInfo Given(Path);
+  if (Given.isSymLink())
+    Target = Given.symLinkTarget();
+  const QByteArray TargetName = QFile::encodeName(Target);
+  struct stat Info {};
+  mode_t Mode = 0;
+  bool Exists = false;
+  if (::stat(TargetName.constData(), &Info) == 0) {
+    if (const QString Kind = notARegularFile(Info.st_mode); !Kind.isEmpty())
+      return fail(Kind);
+    Mode = Info.st_mode & 07777;
+    Exists = true;
+  }
+
+  // The new text goes to a file of its own beside the old one, which it
+  // replaces only once it is whole on the disk.
+  const QFileInfo TargetInfo(Target);
+  const QString Folder = TargetInfo.absolutePath();
+  QByteArray TempName;
+  Descriptor Temp(-1);
+  for (int Attempt = 0; Attempt < 100 && Temp.Fd < 0; ++Attempt) {
+    TempName = QFile::encodeName(QStringLiteral("%1/.%2.%3.tmp")
+                                     .arg(Folder, TargetInfo.fileName())
+                                     .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+    Temp.Fd = ::open(TempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    if (Temp.Fd < 0 && errno != EEXIST)
+      return fail(reason(errno, Access::Writing));
+  }
+  if (Temp.Fd < 0)
+    return fail(reason(EEXIST, Access::Writing));
+  auto abandon = [&](int Errno) {
+    if (Temp.Fd >= 0)
+      Temp.Close();
+    ::unlink(TempName.constData());
+    return fail(reason(Errno, Access::Writing));
+  };
+  if (Exists && ::fchmod(Temp.Fd, Mode) != 0)
+    return abandon(errno);
+  qsizetype Written = 0;
+  while (Written < Data.size()) {
+    const ssize_t Step = ::write(Temp.Fd, Data.constData() + Written, static_cast<std::size_t>(Data.size() - Written));
+    if (Step < 0 && errno == EINTR)
+      continue;
+    if (Step <= 0)
+      return abandon(Step < 0 ? errno : ENOSPC);
+    Written += Step;
+  }
+  if (::fsync(Temp.Fd) != 0)
+    return abandon(errno);
+  if (Temp.Close() != 0)
+    return abandon(errno);
+  if (::rename(TempName.constData(), TargetName.constData()) != 0)
+    return abandon(errno);
+  return {};
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+// Case files: every text of the three tables, exactly as typed, in a small
+// versioned JSON document (the README's "Case files" shows one).
+//
+//   TCaseTables Tables = ...;                       // the window's texts
+//   QString Error = SaveCaseFile(Path, Tables);     // empty when saved
+//   TCaseRead Read = LoadCaseFile(Path);
+//   if (Read.Tables) ... else show(Read.Error);     // Russian, names the file
+//
+// Qt Core only, so that the reader can be fuzzed without a window system.
+//
+// Every text written is one the reader takes back unchanged: the writer
+// writes each text as the cell rule (document/CellText.h) lets it into a
+// cell, and every door into a cell holds that rule already. The reader
+// refuses a text with a character the rule excludes (a control character,
+// U+2028, U+2029, half a surrogate pair); a longer text than a cell takes,
+// which earlier versions could write, is cut and said so in the notice.
+//
+// The titles' names are the optional member "titles", three texts; a file
+// without it (as the first program wrote them) has the built-in names. The
+// reader holds them to the names' rule (document/TitleNames.h) as the
+// rename dialog does, blanks at either end trimmed; a name that breaks it
+// refuses the file:
+//
+//   "titles": ["Труд", "Правда", "SPID-инфо"]  -> Труд, Правда, SPID-инфо
+//   no "titles"                                -> Известия, Правда, SPID-инфо
+//   "titles": [" Труд ", "Правда", "Мир"]      -> Труд, Правда, Мир
+//   "titles": ["Труд", "труд", "Мир"]          -> refused: "неверное имя газеты 1 …"
+//   "titles": ["Труд", "Мир"]                  -> refused: "неверный список имён газет …"
+//
+// The writer always writes the names, as the rule takes them; names that
+// break it (which no window lets in) are written as the built-in ones.
+//
+// Only a regular file is read, and opening one never waits: a named pipe
+// (FIFO), a device, a socket or a folder is refused at once with a message.
+// The system's reason comes in Russian for the usual faults:
+//
+//   no such file         -> "такого файла нет"      (when saving: "такой папки нет")
+//   no permission        -> "нет прав на чтение"    (when saving: "нет прав на запись")
+//   a folder             -> "это папка"
+//   a FIFO               -> "это именованный канал (FIFO), а не файл"
+//   a device             -> "это устройство, а не файл"
+//   the disk full        -> "на диске нет места"
+//   the size limit       -> "файл больше, чем позволяет система"
+//   anything else        -> the system's own text
+
+#include "document/TitleNames.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+// The texts of the cells that are not fixed. A demand column beyond
+// DemandColumns is hidden but keeps its texts, and so does the file.
+struct TCaseTables {
+  static constexpr int PriceRows = 3;   // the titles, grid rows 1..3
+  static constexpr int PriceCols = 6;   // grid columns 1..6
+  static constexpr int DemandRows = 4;  // levels and the titles, grid rows 0..3
+  static constexpr int MinDemandColumns = 3;
+  static constexpr int MaxDemandColumns = 100; // with the fixed column 0
+  static constexpr int DemandCols = MaxDemandColumns - 1; // grid columns 1..99
+  static constexpr int ResultRows = 2;  // grid rows 1..2
+  static constexpr int ResultCols = 4;  // grid columns 1..4
+
+  // [row][column], both counted from the first cell that is not fixed.
+  std::array<std::array<QString, PriceCols>, PriceRows> Prices;
+  std::array<std::array<QString, DemandCols>, DemandRows> Demand;
+  std::array<std::array<QString, ResultCols>, ResultRows> Results;
+  // The demand table's column count, the fixed column included.
+  int DemandColumns = 7;
+  // The titles' names (CheckTitleNames holds for them), in the captions.
+  TTitleNames Titles = BuiltInTitleNames();
+
+  bool operator==(const TCaseTables &) const = default;
+};
+
+namespace CaseFile {
+// The "format" member that marks a case file.
+inline constexpr char FormatName[] = "zapas-case";
+// The newest version this program writes and reads.
+inline constexpr int Version = 1;
+// Larger files are refused unread. A case with every cell full of long
+// texts takes a few hundred kilobytes.
+inline constexpr qint64 MaxFileSize = 4 * 1024 * 1024;
+} // namespace CaseFile
+
+// The outcome of reading: the tables, or what is wrong (a Russian phrase
+// without a final period). With tables, Notice says what the reader had to
+// change (texts longer than a cell takes, cut), empty when the tables are
+// the file's exactly.
+struct TCaseRead {
+  std::optional<TCaseTables> Tables;
+  QString Error;
+  QString Notice;
+};
+
+// The file's contents for Tables: indented UTF-8 JSON, each text as a cell
+// takes it (CellTextOf), so that ParseCase reads back exactly what a cell
+// holds.
+QByteArray FormatCase(const TCaseTables &Tables);
+// Checks the whole of Data; the error says what is wrong without naming a
+// file.
+TCaseRead ParseCase(const QByteArray &Data);
+
+// Reads and checks the file at Path; the error names the file.
+TCaseRead LoadCaseFile(const QString &Path);
+// Writes the file at Path atomically (a new file, synced, then renamed over
+// the old one, whose permissions it takes; a symbolic link's target is the
+// file replaced): on failure the old file stays whole and the result names
+// the file and the reason; empty on success.
+QString SaveCaseFile(const QString &Path, const TCaseTables &Tables);

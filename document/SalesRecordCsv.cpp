@@ -1,0 +1,542 @@
+#include "document/SalesRecordCsv.h"
+
+#include <QStringDecoder>
+#include <QStringList>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr std::size_t Titles = TitleCount;
+
+// Thrown inside the reader only: the phrase, and where.
+struct Fault {
+  QString Text;
+  int Line = 0, Column = 0;
+};
+
+// More header fields than a spreadsheet has columns are refused: a line of
+// nothing but separators would otherwise make a field of each.
+constexpr qsizetype MaxColumns = 16384;
+
+// Long texts quoted in a message are cut.
+QString quoted(QStringView Text) {
+  constexpr qsizetype Most = 40;
+  if (Text.size() <= Most)
+    return QStringLiteral("«%1»").arg(Text);
+  return QStringLiteral("«%1…»").arg(Text.left(Most));
+}
+
+QString at(int Line, int Column) { return QStringLiteral("строка %1, столбец %2").arg(Line).arg(Column); }
+
+// ------------------------------------------------------------------ fields
+
+// A field of a record: its text is Text[Begin, Begin + Length), or the
+// scratch text's when it held doubled quotes.
+struct TField {
+  qsizetype Begin = 0, Length = 0;
+  bool InScratch = false;
+};
+
+class TTokenizer {
+public:
+  TTokenizer(QStringView AText, QChar ASeparator) : Text(AText), Separator(ASeparator) {}
+
+  // Reads the next record into Fields, at most Most of them; of those
+  // beyond, the first that is not empty (after trimming) goes to Extra
+  // (its column from 0, or -1). False at the end of the text.
+  bool Next(std::vector<TField> &Fields, qsizetype Most, qsizetype &Extra) {
+    Fields.clear();
+    Scratch.clear();
+    Extra = -1;
+    if (Pos >= Text.size())
+      return false;
+    StartLine = Line;
+    for (qsizetype Column = 0;; ++Column) {
+      const TField F = ReadField(static_cast<int>(std::min<qsizetype>(Column, std::numeric_limits<int>::max())));
+      if (Column < Most)
+        Fields.push_back(F);
+      else if (Extra < 0 && !View(F).trimmed().isEmpty())
+        Extra = Column;
+      if (Pos >= Text.size())
+        return true;
+      const QChar C = Text[Pos++];
+      if (C == Separator)
+        continue;
+      if (C == u'\r' && Pos < Text.size() && Text[Pos] == u'\n')
+        ++Pos;
+      ++Line;
+      return true;
+    }
+  }
+
+  QStringView View(const TField &F) const {
+    return F.InScratch ? QStringView(Scratch).mid(F.Begin, F.Length) : Text.mid(F.Begin, F.Length);
+  }
+  // The line the last record read began on, from 1.
+  int RecordLine() const { return StartLine; }
+
+private:
+  bool AtFieldEnd() const {
+    if (Pos >= Text.size())
+      return true;
+    const QChar C = Text[Pos];
+    return C == Separator || C == u'\r' || C == u'\n';
+  }
+
+  TField ReadField(int Column) {
+    if (Pos < Text.size() && Text[Pos] == u'"')
+      return ReadQuoted(Column);
+    const qsizetype Begin = Pos;
+    while (!AtFieldEnd())
+      ++Pos;
+    return {Begin, Pos - Begin, false};
+  }
+
+  // From the opening quote to the lone closing one; a doubled quote inside
+  // stands for one, and then the text goes to the scratch.
+  TField ReadQuoted(int Column) {
+    const int QuoteLine = Line;
+    ++Pos;
+    const qsizetype Begin = Pos;
+    qsizetype ScratchBegin = -1;
+    for (;;) {
+      const qsizetype Quote = Text.indexOf(u'"', Pos);
+      if (Quote < 0)
+        throw Fault{QStringLiteral("%1: кавычка, которой начинается поле, не закрыта").arg(at(QuoteLine, Column + 1)),
+                    QuoteLine, Column + 1};
+      for (qsizetype i = Pos; i < Quote; ++i)
+        if (Text[i] == u'\n' || (Text[i] == u'\r' && (i + 1 >= Text.size() || Text[i + 1] != u'\n')))
+          ++Line;
+      if (Quote + 1 < Text.size() && Text[Quote + 1] == u'"') {
+        if (ScratchBegin < 0) {
+          ScratchBegin = Scratch.size();
+          Scratch += Text.mid(Begin, Quote + 1 - Begin);
+        } else {
+          Scratch += Text.mid(Pos, Quote + 1 - Pos);
+        }
+        Pos = Quote + 2;
+        continue;
+      }
+      TField F = ScratchBegin < 0 ? TField{Begin, Quote - Begin, false} : TField{};
+      if (ScratchBegin >= 0) {
+        Scratch += Text.mid(Pos, Quote - Pos);
+        F = {ScratchBegin, Scratch.size() - ScratchBegin, true};
+      }
+      Pos = Quote + 1;
+      if (!AtFieldEnd())
+        throw Fault{QStringLiteral("%1: после закрывающей кавычки поля идёт %2, а не разделитель; кавычка внутри "
+                                   "поля пишется двумя кавычками")
+                        .arg(at(Line, Column + 1), quoted(Text.mid(Pos, 1))),
+                    Line, Column + 1};
+      return F;
+    }
+  }
+
+  QStringView Text;
+  QChar Separator;
+  qsizetype Pos = 0;
+  int Line = 1, StartLine = 1;
+  QString Scratch;
+};
+
+// ------------------------------------------------------------------ header
+
+enum class TKind { Ignored, Day, Delivered, Sold, Unknown };
+
+struct TColumn {
+  TKind Kind = TKind::Ignored;
+  int Title = -1;
+  QString Name; // as the header writes it, trimmed
+};
+
+QString folded(QStringView Text) { return Text.toString().simplified().toCaseFolded(); }
+
+class THeaderNames {
+public:
+  explicit THeaderNames(const TTitleNames &Names) : Given(Names) {
+    for (std::size_t t = 0; t < Titles; ++t) {
+      Folded[t] = folded(Names[t]);
+      Numbered[t][0] = QStringLiteral("газета %1").arg(t + 1);
+      Numbered[t][1] = QStringLiteral("title %1").arg(t + 1);
+    }
+  }
+
+  TColumn Classify(QStringView Raw) const {
+    TColumn C;
+    C.Name = Raw.trimmed().toString();
+    const QString Name = folded(Raw);
+    if (Name.isEmpty())
+      return C;
+    for (const char16_t *Day : {u"день", u"дата", u"day", u"date"})
+      if (Name == QStringView(Day)) {
+        C.Kind = TKind::Day;
+        return C;
+      }
+    C.Kind = TKind::Unknown;
+    qsizetype Split = Name.lastIndexOf(u':');
+    if (Split < 0)
+      Split = Name.lastIndexOf(u' ');
+    if (Split < 0)
+      return C;
+    const QString Title = Name.left(Split).trimmed(), What = Name.mid(Split + 1).trimmed();
+    TKind Kind = TKind::Unknown;
+    for (const char16_t *Word : {u"завезено", u"получено", u"delivered"})
+      if (What == QStringView(Word))
+        Kind = TKind::Delivered;
+    for (const char16_t *Word : {u"продано", u"sold"})
+      if (What == QStringView(Word))
+        Kind = TKind::Sold;
+    if (Kind == TKind::Unknown || Title.isEmpty())
+      return C;
+    for (std::size_t t = 0; t < Titles && C.Title < 0; ++t)
+      if (Title == Folded[t])
+        C.Title = static_cast<int>(t);
+    for (std::size_t t = 0; t < Titles && C.Title < 0; ++t)
+      if (Title == Numbered[t][0] || Title == Numbered[t][1])
+        C.Title = static_cast<int>(t);
+    if (C.Title >= 0)
+      C.Kind = Kind;
+    return C;
+  }
+
+  // The names the header may hold, for a message.
+  QString Expected() const {
+    QStringList Names{QStringLiteral("«День»")};
+    for (const QString &Title : Given)
+      Names << QStringLiteral("«%1: завезено»").arg(Title) << QStringLiteral("«%1: продано»").arg(Title);
+    return QStringLiteral("ожидаются %1 (или «Газета 1: завезено» и так далее)").arg(Names.join(QStringLiteral(", ")));
+  }
+
+  const TTitleNames &Given;
+
+private:
+  QString Folded[TitleCount];
+  QString Numbered[TitleCount][2];
+};
+
+bool allEmpty(const TTokenizer &Tokens, const std::vector<TField> &Fields, qsizetype Extra) {
+  if (Extra >= 0)
+    return false;
+  return std::all_of(Fields.begin(), Fields.end(), [&](const TField &F) { return Tokens.View(F).trimmed().isEmpty(); });
+}
+
+// ----------------------------------------------------------------- figures
+
+bool isDigit(QChar C) { return C >= u'0' && C <= u'9'; }
+bool isGroupBlank(QChar C) { return C == u' ' || C == QChar(0x00A0) || C == QChar(0x202F); }
+
+enum class TFigureFault { None, NotANumber, Fraction, TooLarge };
+
+// A whole number of copies, or what is wrong with the text.
+TFigureFault readCopies(QStringView Raw, int32_t &Result) {
+  const QStringView T = Raw.trimmed();
+  qsizetype i = 0;
+  const bool Negative = i < T.size() && T[i] == u'-';
+  if (i < T.size() && (T[i] == u'-' || T[i] == u'+'))
+    ++i;
+  int64_t Value = 0;
+  bool Large = false;
+  auto digit = [&](QChar C) {
+    Value = Value * 10 + (C.unicode() - u'0');
+    if (Value > 2147483648LL) {
+      Large = true;
+      Value = 2147483648LL;
+    }
+  };
+  qsizetype Lead = 0;
+  while (i < T.size() && isDigit(T[i])) {
+    digit(T[i++]);
+    ++Lead;
+  }
+  if (Lead == 0)
+    return TFigureFault::NotANumber;
+  // Groups of three after a blank, when the first holds at most three.
+  while (Lead <= 3 && i + 3 < T.size() && isGroupBlank(T[i]) && isDigit(T[i + 1]) && isDigit(T[i + 2]) &&
+         isDigit(T[i + 3]) && (i + 4 >= T.size() || !isDigit(T[i + 4]))) {
+    for (qsizetype k = 1; k <= 3; ++k)
+      digit(T[i + k]);
+    i += 4;
+  }
+  bool Fraction = false;
+  if (i < T.size() && (T[i] == u'.' || T[i] == u',')) {
+    ++i;
+    const qsizetype First = i;
+    while (i < T.size() && isDigit(T[i]))
+      Fraction = T[i++] != u'0' || Fraction;
+    if (i == First)
+      return TFigureFault::NotANumber;
+  }
+  if (i != T.size())
+    return TFigureFault::NotANumber;
+  if (Fraction)
+    return TFigureFault::Fraction;
+  if (Negative)
+    Value = -Value;
+  if (Large || Value > std::numeric_limits<int32_t>::max())
+    return TFigureFault::TooLarge;
+  Result = static_cast<int32_t>(Value);
+  return TFigureFault::None;
+}
+
+// What is wrong with a figure's text, the phrase after its column.
+QString figureFaultText(TFigureFault Fault, QStringView Raw) {
+  const QString Text = quoted(Raw.trimmed());
+  switch (Fault) {
+  case TFigureFault::Fraction:
+    return QStringLiteral("%1 — дробное число, а экземпляры считаются целыми").arg(Text);
+  case TFigureFault::TooLarge:
+    return QStringLiteral("%1 — слишком большое число (больше 2147483647)").arg(Text);
+  case TFigureFault::NotANumber:
+  case TFigureFault::None:
+    break;
+  }
+  return QStringLiteral("%1 — не число экземпляров").arg(Text);
+}
+
+// -------------------------------------------------------------- the reader
+
+// The header row under one separator: the columns, and where the first
+// line that is not empty is.
+struct THeader {
+  std::vector<TColumn> Columns;
+  int Line = 0;
+  qsizetype Unknown = -1; // the first column of no known name, or -1
+  bool TooWide = false;
+  bool Numbers = false; // every name reads as a number
+};
+
+THeader readHeader(QStringView Text, QChar Separator, const THeaderNames &Names) {
+  TTokenizer Tokens(Text, Separator);
+  std::vector<TField> Fields;
+  qsizetype Extra = -1;
+  THeader H;
+  while (Tokens.Next(Fields, MaxColumns, Extra)) {
+    if (allEmpty(Tokens, Fields, Extra))
+      continue;
+    H.Line = Tokens.RecordLine();
+    H.TooWide = Extra >= 0;
+    H.Numbers = true;
+    for (const TField &F : Fields) {
+      TColumn C = Names.Classify(Tokens.View(F));
+      if (C.Kind == TKind::Unknown && H.Unknown < 0)
+        H.Unknown = static_cast<qsizetype>(H.Columns.size());
+      int32_t Figure = 0;
+      H.Numbers = H.Numbers && (C.Kind == TKind::Ignored || readCopies(Tokens.View(F), Figure) == TFigureFault::None);
+      H.Columns.push_back(std::move(C));
+    }
+    return H;
+  }
+  return H;
+}
+
+TSalesRecord read(QStringView Text, const TTitleNames &TitleNames) {
+  if (Text.startsWith(QChar(0xFEFF)))
+    Text = Text.mid(1);
+  const THeaderNames Names(TitleNames);
+
+  // The separator: the first under which every name is known; if none, the
+  // one that splits the header row into the most fields, to say what is
+  // wrong with it.
+  const QChar Candidates[] = {u'\t', u';', u','};
+  QChar Separator;
+  THeader Header;
+  for (const QChar C : Candidates) {
+    THeader H = readHeader(Text, C, Names);
+    if (H.Line == 0)
+      throw Fault{QStringLiteral("запись пуста: в ней нет ни строки"), 0, 0};
+    if (H.Unknown < 0 && !H.TooWide) {
+      Separator = C;
+      Header = std::move(H);
+      break;
+    }
+    if (Separator.isNull() || H.Columns.size() > Header.Columns.size()) {
+      Header = std::move(H);
+      Header.Unknown = Header.Unknown < 0 ? 0 : Header.Unknown;
+      Separator = C;
+    }
+  }
+  const int HeaderLine = Header.Line;
+  if (Header.TooWide)
+    throw Fault{QStringLiteral("строка %1: в заголовке больше %2 столбцов").arg(HeaderLine).arg(MaxColumns), HeaderLine,
+                0};
+  if (Header.Unknown >= 0) {
+    const auto Column = static_cast<int>(Header.Unknown) + 1;
+    if (Header.Numbers)
+      throw Fault{QStringLiteral("строка %1 — не заголовок: в ней числа, а не названия столбцов; %2")
+                      .arg(HeaderLine)
+                      .arg(Names.Expected()),
+                  HeaderLine, 1};
+    if (Header.Columns.size() == 1)
+      throw Fault{QStringLiteral("%1: неизвестный столбец %2 (поля разделяются табуляцией, точкой с запятой или "
+                                 "запятой); %3")
+                      .arg(at(HeaderLine, 1), quoted(Header.Columns[0].Name), Names.Expected()),
+                  HeaderLine, 1};
+    throw Fault{QStringLiteral("%1: неизвестный столбец %2; %3")
+                    .arg(at(HeaderLine, Column), quoted(Header.Columns[static_cast<std::size_t>(Header.Unknown)].Name),
+                         Names.Expected()),
+                HeaderLine, Column};
+  }
+
+  // Each column once; a title's two together.
+  int DayColumn = -1;
+  int Delivered[TitleCount] = {-1, -1, -1}, Sold[TitleCount] = {-1, -1, -1};
+  for (std::size_t k = 0; k < Header.Columns.size(); ++k) {
+    const TColumn &C = Header.Columns[k];
+    int *Slot = C.Kind == TKind::Day         ? &DayColumn
+                : C.Kind == TKind::Delivered ? &Delivered[C.Title]
+                : C.Kind == TKind::Sold      ? &Sold[C.Title]
+                                             : nullptr;
+    if (Slot == nullptr)
+      continue;
+    const int Column = static_cast<int>(k) + 1;
+    if (*Slot >= 0)
+      throw Fault{QStringLiteral("%1: столбец %2 уже есть (столбец %3 %4)")
+                      .arg(at(HeaderLine, Column), quoted(C.Name))
+                      .arg(*Slot + 1)
+                      .arg(quoted(Header.Columns[static_cast<std::size_t>(*Slot)].Name)),
+                  HeaderLine, Column};
+    *Slot = static_cast<int>(k);
+  }
+  TSalesRecord Record;
+  for (std::size_t t = 0; t < Titles; ++t) {
+    const QString &Title = TitleNames[t];
+    if ((Delivered[t] < 0) != (Sold[t] < 0)) {
+      const int Has = std::max(Delivered[t], Sold[t]);
+      throw Fault{QStringLiteral("%1: есть столбец %2, но нет столбца «%3: %4»")
+                      .arg(at(HeaderLine, Has + 1), quoted(Header.Columns[static_cast<std::size_t>(Has)].Name), Title,
+                           Delivered[t] < 0 ? QStringLiteral("завезено") : QStringLiteral("продано")),
+                  HeaderLine, Has + 1};
+    }
+    Record.HasColumns[t] = Delivered[t] >= 0;
+  }
+  if (std::none_of(Record.HasColumns.begin(), Record.HasColumns.end(), [](bool B) { return B; }))
+    throw Fault{QStringLiteral("строка %1: нет столбцов ни одной газеты; %2").arg(HeaderLine).arg(Names.Expected()),
+                HeaderLine, 0};
+  Record.HasDayColumn = DayColumn >= 0;
+
+  // The day rows.
+  TTokenizer Tokens(Text, Separator);
+  std::vector<TField> Fields;
+  qsizetype Extra = -1;
+  const auto Width = static_cast<qsizetype>(Header.Columns.size());
+  while (Tokens.Next(Fields, Width, Extra))
+    if (Tokens.RecordLine() == HeaderLine)
+      break;
+  while (Tokens.Next(Fields, Width, Extra)) {
+    if (allEmpty(Tokens, Fields, Extra))
+      continue;
+    const int Line = Tokens.RecordLine();
+    if (Record.RowCount == SalesRecordCsv::MaxRows)
+      throw Fault{QStringLiteral("строка %1: в записи больше %2 дней").arg(Line).arg(SalesRecordCsv::MaxRows), Line, 0};
+    if (Extra >= 0)
+      throw Fault{QStringLiteral("%1: поле за последним столбцом заголовка").arg(at(Line, static_cast<int>(Extra) + 1)),
+                  Line, static_cast<int>(Extra) + 1};
+    auto columnAt = [&](int k) {
+      return QStringLiteral("%1 (%2)").arg(at(Line, k + 1), quoted(Header.Columns[static_cast<std::size_t>(k)].Name));
+    };
+    auto field = [&](int k) -> std::optional<QStringView> {
+      if (k >= static_cast<int>(Fields.size()))
+        return std::nullopt;
+      return Tokens.View(Fields[static_cast<std::size_t>(k)]);
+    };
+    const int32_t Row = Record.RowCount;
+    for (std::size_t t = 0; t < Titles; ++t) {
+      if (!Record.HasColumns[t])
+        continue;
+      const int Columns[2] = {Delivered[t], Sold[t]};
+      std::optional<QStringView> Texts[2] = {field(Columns[0]), field(Columns[1])};
+      for (int j = 0; j < 2; ++j)
+        if (!Texts[j])
+          throw Fault{QStringLiteral("%1: поля нет (полей в строке %2, столбцов в заголовке %3)")
+                          .arg(columnAt(Columns[j]))
+                          .arg(Fields.size())
+                          .arg(Width),
+                      Line, Columns[j] + 1};
+      const bool Empty[2] = {Texts[0]->trimmed().isEmpty(), Texts[1]->trimmed().isEmpty()};
+      if (Empty[0] && Empty[1])
+        continue;
+      for (int j = 0; j < 2; ++j)
+        if (Empty[j])
+          throw Fault{QStringLiteral("%1: поле пусто, а в %2 — %3; если за день нет записи, оставьте пустыми оба")
+                          .arg(columnAt(Columns[j]),
+                               quoted(Header.Columns[static_cast<std::size_t>(Columns[1 - j])].Name),
+                               quoted(Texts[1 - j]->trimmed())),
+                      Line, Columns[j] + 1};
+      int32_t Figures[2] = {0, 0};
+      for (int j = 0; j < 2; ++j)
+        if (const TFigureFault F = readCopies(*Texts[j], Figures[j]); F != TFigureFault::None)
+          throw Fault{QStringLiteral("%1: %2").arg(columnAt(Columns[j]), figureFaultText(F, *Texts[j])), Line,
+                      Columns[j] + 1};
+      const TSalesDay Day{Figures[0], Figures[1]};
+      if (const TDayFault F = CheckSalesDay(Day); F != TDayFault::None) {
+        const int k = F == TDayFault::NegativeDelivered ? Columns[0] : Columns[1];
+        throw Fault{QStringLiteral("%1: %2").arg(columnAt(k), QString::fromStdString(DayFaultText(F, Day))), Line,
+                    k + 1};
+      }
+      Record.Days[t].push_back(Day);
+      Record.Row[t].push_back(Row);
+    }
+    if (Record.HasDayColumn) {
+      if (const auto Day = field(DayColumn))
+        Record.DayTexts += *Day;
+      Record.DayEnd.push_back(Record.DayTexts.size());
+    }
+    ++Record.RowCount;
+  }
+  return Record;
+}
+
+TSalesRecordRead readOrSay(QStringView Text, const TTitleNames &Names) {
+  try {
+    return {read(Text, Names), {}, 0, 0};
+  } catch (const Fault &F) {
+    return {std::nullopt, F.Text, F.Line, F.Column};
+  }
+}
+
+} // namespace
+
+QString TSalesRecord::DayText(int32_t Row) const {
+  if (!HasDayColumn || Row < 0 || static_cast<std::size_t>(Row) >= DayEnd.size())
+    return {};
+  const qsizetype Begin = Row == 0 ? 0 : DayEnd[static_cast<std::size_t>(Row) - 1];
+  return DayTexts.mid(Begin, DayEnd[static_cast<std::size_t>(Row)] - Begin);
+}
+
+TSalesRecordRead ParseSalesRecordText(QStringView Text, const TTitleNames &Names) {
+  if (Text.size() > SalesRecordCsv::MaxFileSize)
+    return {std::nullopt, QStringLiteral("текст записи больше 64 МБ"), 0, 0};
+  return readOrSay(Text, Names);
+}
+
+TSalesRecordRead ParseSalesRecord(const QByteArray &Data, const TTitleNames &Names) {
+  if (Data.size() > SalesRecordCsv::MaxFileSize)
+    return {std::nullopt, QStringLiteral("файл больше 64 МБ, а запись продаж за миллион дней занимает около 30 МБ"), 0,
+            0};
+  // A byte order mark stays in the text, as U+FEFF, for the reader to drop
+  // as it drops one that starts a pasted text.
+  constexpr auto Keep = QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom;
+  QString Text;
+  if (Data.startsWith("\xFF\xFE") || Data.startsWith("\xFE\xFF")) {
+    QStringDecoder Utf16(Data.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE, Keep);
+    Text = Utf16(Data);
+    if (Utf16.hasError())
+      return {std::nullopt, QStringLiteral("текст файла не в кодировке UTF-16, хотя начинается её меткой"), 0, 0};
+    return readOrSay(Text, Names);
+  }
+  QStringDecoder Utf8(QStringDecoder::Utf8, Keep);
+  Text = Utf8(Data);
+  if (Utf8.hasError()) {
+    if (Data.startsWith("\xEF\xBB\xBF"))
+      return {std::nullopt, QStringLiteral("текст файла не в кодировке UTF-8, хотя начинается её меткой"), 0, 0};
+    QStringDecoder Cyrillic("windows-1251", QStringDecoder::Flag::Stateless);
+    if (!Cyrillic.isValid())
+      return {std::nullopt, QStringLiteral("текст файла не в кодировке UTF-8"), 0, 0};
+    Text = Cyrillic(Data);
+    if (Cyrillic.hasError())
+      return {std::nullopt, QStringLiteral("текст файла ни в кодировке UTF-8, ни в Windows-1251"), 0, 0};
+  }
+  return readOrSay(Text, Names);
+}

@@ -1,0 +1,155 @@
+#pragma once
+
+// Helpers for the window's tests: a main() that makes the application
+// object, and a watcher that answers error boxes.
+
+#include "platform/Application.h"
+#include "platform/Grids.h"
+#include "core/NumberText.h"
+#include "tests/support/TestLocales.h"
+#include "ui/Unit1.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QMessageBox>
+#include <QObject>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QString>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdlib>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+// Makes Name (such as "ru_RU.UTF-8") the numeric locale of the environment
+// and reads the decimal separator again. The locale is generated with
+// localedef into the build folder, or else taken from the system. False
+// when neither gives a locale whose separator is Expected.
+inline bool UseNumericLocale(const std::string &Name, char Expected) {
+  const bool Generated = Name.find('_') != std::string::npos && MakeTestLocales({SourceLocale(Name)});
+  setenv("LC_ALL", Name.c_str(), 1);
+  if (Generated) {
+    setenv("LOCPATH", TestLocaleDir(), 1);
+    RefreshDecimalSeparator();
+    if (DecimalSeparator() == Expected)
+      return true;
+  }
+  unsetenv("LOCPATH");
+  RefreshDecimalSeparator();
+  return DecimalSeparator() == Expected;
+}
+
+// What QCOMPARE prints for a grid's cell text or column width.
+template <class Value> char *toString(const TStringGrid::Ref<Value, 0> &Element) {
+  if constexpr (std::is_same_v<Value, std::string>)
+    return QTest::toString(QString::fromStdString(Element));
+  else
+    return QTest::toString(Value(Element));
+}
+
+// Frees accessibility interfaces that Qt handed out for the caller to own
+// (the header cells of a table cell).
+inline void ReleaseInterfaces(const QList<QAccessibleInterface *> &Interfaces) {
+  for (QAccessibleInterface *Interface : Interfaces)
+    QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(Interface));
+}
+
+// A number text written with the comma of the built-in texts, such as
+// "0,5", with Separator in its place.
+inline std::string withSeparator(std::string text, char separator) {
+  for (char &c : text)
+    if (c == ',')
+      c = separator;
+  return text;
+}
+
+// Back to the environment's own setting.
+inline void ResetNumericLocale() {
+  unsetenv("LC_ALL");
+  unsetenv("LOCPATH");
+  RefreshDecimalSeparator();
+}
+
+// The main window's three tables, for test rows.
+enum class Table { Prices, Demand, Results };
+Q_DECLARE_METATYPE(Table)
+
+inline TStringGrid *TableOf(TForm1 &Form, Table Which) {
+  switch (Which) {
+  case Table::Prices:
+    return Form.pricelist;
+  case Table::Demand:
+    return Form.demandlist;
+  case Table::Results:
+    break;
+  }
+  return Form.resultlist;
+}
+
+// The grid's last row is whole in its viewport, with nothing to scroll to
+// vertically.
+inline bool lastRowInView(const TStringGrid *grid) {
+  const QRect last = grid->visualRect(grid->CellIndex(grid->ColCount() - 1, grid->RowCount() - 1));
+  return last.isValid() && last.bottom() < grid->viewport()->height() && !grid->verticalScrollBar()->isVisible();
+}
+
+// What an error box looked like when it was answered.
+struct SeenBox {
+  QString text;
+  QString title;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QMessageBox::StandardButtons buttons;
+  int buttonCount = 0;
+  bool hasParent = true;
+  Qt::WindowModality modality = Qt::NonModal;
+  Qt::TextFormat textFormat = Qt::AutoText;
+};
+
+// While it lives, closes every message box that opens, with its OK button,
+// and records what it showed.
+class BoxWatcher : public QObject {
+public:
+  BoxWatcher() {
+    timer_.setInterval(5);
+    connect(&timer_, &QTimer::timeout, this, &BoxWatcher::poll);
+    timer_.start();
+  }
+
+  std::vector<SeenBox> boxes;
+
+private:
+  void poll() {
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible())
+      return;
+    SeenBox seen;
+    seen.text = box->text();
+    seen.title = box->windowTitle();
+    seen.icon = box->icon();
+    seen.buttons = box->standardButtons();
+    seen.buttonCount = static_cast<int>(box->buttons().size());
+    seen.hasParent = box->parentWidget() != nullptr;
+    seen.modality = box->windowModality();
+    seen.textFormat = box->textFormat();
+    boxes.push_back(seen);
+    if (QAbstractButton *ok = box->button(QMessageBox::Ok))
+      ok->click();
+    else
+      box->reject();
+  }
+
+  QTimer timer_;
+};
+
+#define ZAPAS_GUI_TEST_MAIN(TestClass)                                                                                 \
+  int main(int argc, char **argv) {                                                                                    \
+    /* The kept tables and the settings go to Qt's test folders. */                                                   \
+    QStandardPaths::setTestModeEnabled(true);                                                                          \
+    TApplication app(argc, argv);                                                                                      \
+    TestClass test;                                                                                                    \
+    return QTest::qExec(&test, argc, argv);                                                                            \
+  }

@@ -1,0 +1,722 @@
+// The details window: the breakdown, the best plans, the comparison without
+// switching, the charts, the warnings, copying, the report and the pictures.
+
+#include "tests/support/GuiTestSupport.h"
+#include "tests/support/OwnSettings.h"
+
+#include "model/PlanReport.h"
+#include "platform/Grids.h"
+#include "tests/support/ExampleProblem.h"
+#include "ui/CalculationHelp.h"
+#include "ui/DetailsWindow.h"
+#include "ui/Unit1.h"
+#include "ui/UserSettings.h"
+
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTimer>
+#include <QLabel>
+#include <QGraphicsTextItem>
+#include <QHeaderView>
+#include <QLineSeries>
+#include <QScrollBar>
+#include <QScatterSeries>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QImage>
+#include <QLocale>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+Q_DECLARE_METATYPE(std::function<void(TStockProblem &)>)
+Q_DECLARE_METATYPE(DetailsWindow::ChartKind)
+
+namespace {
+
+constexpr TOrderPlan BestExamplePlan{{31, 0, 30}};
+
+// A number text of the built-in example with the separator in force.
+QString num(const char *text) { return QString::fromStdString(withSeparator(text, DecimalSeparator())); }
+
+QStringList row(const QTableWidget *table, int r) {
+  QStringList cells;
+  for (int c = 0; c < table->columnCount(); ++c)
+    cells << (table->item(r, c) ? table->item(r, c)->text() : QString());
+  return cells;
+}
+
+int rowNamed(const QTableWidget *table, const QString &caption) {
+  for (int r = 0; r < table->rowCount(); ++r)
+    if (table->verticalHeaderItem(r) && table->verticalHeaderItem(r)->text() == caption)
+      return r;
+  return -1;
+}
+
+QList<QLineSeries *> lineSeries(QChartView *view) {
+  QList<QLineSeries *> out;
+  for (QAbstractSeries *series : view->chart()->series())
+    if (auto *line = qobject_cast<QLineSeries *>(series))
+      out << line;
+  return out;
+}
+
+// Where the pointer goes to point at Value of Series, Off pixels beside it.
+QPoint pointerAt(QChartView *view, QAbstractSeries *series, const QPointF &value, QPoint off = {}) {
+  const QPointF inChart = view->chart()->mapToPosition(value, series);
+  return view->mapFromScene(view->chart()->mapToScene(inChart)) + off;
+}
+
+// The pages of a PDF, counted by their page objects.
+int pdfPages(const QByteArray &pdf) {
+  int pages = 0;
+  for (qsizetype at = pdf.indexOf("/Type /Page"); at >= 0; at = pdf.indexOf("/Type /Page", at + 1))
+    if (pdf.mid(at + 11, 1) != "s")
+      ++pages;
+  return pages;
+}
+
+} // namespace
+
+class DetailsTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TForm1> form_;
+  std::unique_ptr<DetailsWindow> details_;
+
+  void show(const TStockProblem &problem, std::optional<TOrderPlan> plan, bool cancelled = false) {
+    QSignalSpy done(details_.get(), &DetailsWindow::analysisFinished);
+    details_->showCalculation(problem, plan, cancelled);
+    QVERIFY(done.wait(20000));
+  }
+
+  // Clicks "=" and waits for the search to end and, with details, for their
+  // analysis too.
+  void calculate(DetailsWindow *details) {
+    std::optional<QSignalSpy> analysed;
+    if (details)
+      analysed.emplace(details, &DetailsWindow::analysisFinished);
+    QSignalSpy finished(form_.get(), &TForm1::calculationFinished);
+    form_->Button2->Click();
+    QVERIFY(finished.wait(20000));
+    // The analysis may have ended while the calculation's end was awaited.
+    if (details)
+      QTRY_VERIFY_WITH_TIMEOUT(!analysed->isEmpty(), 20000);
+  }
+
+private slots:
+  void initTestCase() {
+    UseOwnSettings();
+    qRegisterMetaType<TStringGrid *>();
+  }
+  void init() {
+    // Each test's window at the size it is given, not the last one's.
+    UserSettings()->clear();
+    form_ = std::make_unique<TForm1>();
+    form_->DoCreate();
+    details_ = std::make_unique<DetailsWindow>();
+    details_->setTables(form_->pricelist, form_->demandlist, form_->resultlist);
+    details_->resize(800, 600);
+    details_->show();
+  }
+  void cleanup() {
+    details_.reset();
+    form_.reset();
+    ResetNumericLocale();
+  }
+
+  void saysWhenThereIsNoCalculation() {
+    QVERIFY(details_->stateText().contains(QStringLiteral("ещё не было")));
+    QCOMPARE(details_->planTable()->rowCount(), 0);
+    QCOMPARE(details_->topTable()->rowCount(), 0);
+    QCOMPARE(details_->warningTable()->rowCount(), 0);
+  }
+
+  void showsTheExamplesFigures_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<char>("separator");
+    QTest::newRow("comma") << "ru_RU.UTF-8" << ',';
+    QTest::newRow("point") << "C.UTF-8" << '.';
+  }
+  void showsTheExamplesFigures() {
+    QFETCH(QString, locale);
+    QFETCH(char, separator);
+    if (!UseNumericLocale(locale.toStdString(), separator))
+      QSKIP("no locale with that decimal separator can be made here (localedef and the locale sources)");
+    show(InitialExample(), BestExamplePlan);
+
+    QTableWidget *plan = details_->planTable();
+    QCOMPARE(plan->columnCount(), 4);
+    QCOMPARE(row(plan, rowNamed(plan, QStringLiteral("Заказать, экз."))), (QStringList{"31", "0", "30", "61"}));
+    QCOMPARE(row(plan, rowNamed(plan, QStringLiteral("Прибыль"))),
+             (QStringList{num("15,384"), "0", num("29,9152"), num("45,2992")}));
+    QCOMPARE(row(plan, rowNamed(plan, QStringLiteral("Спрос своих покупателей, экз."))),
+             (QStringList{num("23,6"), num("23,3"), num("22,9"), num("69,8")}));
+    QCOMPARE(row(plan, rowNamed(plan, QStringLiteral("Уходят к другим газетам, экз."))).mid(0, 3),
+             (QStringList{num("0,292"), num("8,155"), num("0,56")}));
+    QCOMPARE(row(plan, rowNamed(plan, QStringLiteral("Спрос удовлетворён"))).mid(0, 3),
+             (QStringList{num("93,8 %"), num("0,0 %"), num("93,9 %")}));
+    QCOMPARE(row(plan, rowNamed(plan, QStringLiteral("Выручка от продаж"))).mid(0, 3),
+             (QStringList{num("30,8550"), num("0,0000"), num("59,8940")}));
+    // Every row says what it is.
+    for (int r = 0; r < plan->rowCount(); ++r)
+      QVERIFY(!plan->verticalHeaderItem(r)->toolTip().isEmpty());
+
+    QTableWidget *top = details_->topTable();
+    QCOMPARE(top->rowCount(), 10);
+    QCOMPARE(row(top, 0), (QStringList{"31", "0", "30", num("15,384"), "0", num("29,9152"), num("45,2992"), num("0,0000")}));
+    QCOMPARE(row(top, 1), (QStringList{"32", "0", "30", num("15,196"), "0", num("29,8704"), num("45,0664"), num("0,2328")}));
+    QCOMPARE(row(top, 9).mid(0, 3), (QStringList{"31", "2", "29"}));
+
+    QTableWidget *noSwitch = details_->noSwitchTable();
+    QCOMPARE(noSwitch->rowCount(), 7);
+    QStringList withStocks, withoutStocks;
+    for (int t = 0; t < TitleCount; ++t) {
+      withStocks << noSwitch->item(t, 0)->text();
+      withoutStocks << noSwitch->item(t, 1)->text();
+    }
+    QCOMPARE(withStocks, (QStringList{"31", "0", "30"}));
+    QCOMPARE(withoutStocks, (QStringList{"30", "20", "30"}));
+    QCOMPARE(row(noSwitch, 6), (QStringList{num("45,2992"), num("32,12"), num("13,1792")}));
+  }
+
+  void followsANewCalculation() {
+    show(InitialExample(), BestExamplePlan);
+    QVERIFY(details_->stateText().contains(QStringLiteral("последнего расчёта")));
+
+    // All shares 0: the best plan is 30, 20, 30 with 32,12.
+    const TStockProblem noSwitching = WithoutSwitching(InitialExample());
+    show(noSwitching, TOrderPlan{{30, 20, 30}}, true);
+    QTableWidget *plan = details_->planTable();
+    QCOMPARE(row(plan, rowNamed(plan, QStringLiteral("Заказать, экз."))), (QStringList{"30", "20", "30", "80"}));
+    QCOMPARE(row(plan, rowNamed(plan, QStringLiteral("Прибыль"))).last(), num("32,12"));
+    QCOMPARE(row(details_->topTable(), 0).mid(0, 3), (QStringList{"30", "20", "30"}));
+    QCOMPARE(row(details_->noSwitchTable(), 6), (QStringList{num("32,12"), num("32,12"), num("0,0000")}));
+    QVERIFY(details_->stateText().contains(QStringLiteral("прерван")));
+
+    details_->setTablesChanged(true);
+    QVERIFY(details_->stateText().contains(QStringLiteral("Таблицы изменены")));
+    details_->setTablesChanged(false);
+    QVERIFY(!details_->stateText().contains(QStringLiteral("Таблицы изменены")));
+
+    // No plan with a profit: the breakdown says so, the best plans still come.
+    TStockProblem loss = InitialExample();
+    for (double &price : loss.PurchasePrice)
+      price = 5;
+    show(loss, std::nullopt);
+    QCOMPARE(plan->rowCount(), 0);
+    QCOMPARE(details_->topTable()->rowCount(), 10);
+    QCOMPARE(row(details_->topTable(), 0).mid(0, 3), (QStringList{"0", "0", "0"}));
+
+    details_->clearCalculation();
+    QVERIFY(details_->stateText().contains(QStringLiteral("ещё не было")));
+    QCOMPARE(details_->topTable()->rowCount(), 0);
+  }
+
+  void chartsHoldThreeCurvesOfEveryStock() {
+    show(InitialExample(), BestExamplePlan);
+    details_->tabs()->setCurrentIndex(3);
+    QTest::qWait(50);
+
+    const QList<QLineSeries *> profit = lineSeries(details_->chartView(DetailsWindow::ChartKind::Profit));
+    QCOMPARE(profit.size(), 3);
+    for (int t = 0; t < TitleCount; ++t) {
+      QCOMPARE(profit[t]->count(), 51);
+      QCOMPARE(profit[t]->name(), QString::fromUtf8(std::array{"Известия", "Правда", "SPID-инфо"}[size_t(t)]));
+      // The best plan's stock is marked, and that point is the best total.
+      const int best = BestExamplePlan.Stock[t];
+      QCOMPARE(profit[t]->pointConfiguration(best).value(QXYSeries::PointConfiguration::Visibility).toBool(), true);
+      QCOMPARE(profit[t]->at(best).y(), 45.299199999999999);
+      QCOMPARE(profit[t]->pointsConfiguration().size(), 1);
+    }
+    // The demand distributions are no curves: their series only name the
+    // titles, the stems are drawn apart.
+    QChart *demand = details_->chartView(DetailsWindow::ChartKind::Demand)->chart();
+    QCOMPARE(demand->series().size(), 3);
+    for (int t = 0; t < TitleCount; ++t) {
+      QVERIFY(qobject_cast<QScatterSeries *>(demand->series()[t]));
+      QCOMPARE(demand->series()[t]->name(), profit[t]->name());
+    }
+
+    // Values of the point under the pointer, with the window's separator.
+    QChartView *view = details_->chartView(DetailsWindow::ChartKind::Profit);
+    QTest::mouseMove(view->viewport(), pointerAt(view, profit[0], QPointF(31, 45.2992), QPoint(3, -2)));
+    QCOMPARE(details_->hoverText(), QStringLiteral("Известия: запас 31 экз., итого ") + num("45,2992"));
+  }
+
+  void longCurvesAreThinnedToThePlotWidth() {
+    // The largest level 5000: 5001 stocks per curve, in a chart a few
+    // hundred pixels wide. The analysis runs to its end: a stop at once
+    // could come before any plan was ranked, and leave the best plans empty.
+    TStockProblem problem = InitialExample();
+    problem.Level[5] = 5000;
+    QSignalSpy done(details_.get(), &DetailsWindow::analysisFinished);
+    details_->showCalculation(problem, BestExamplePlan, false);
+    QVERIFY(done.wait(60000));
+    details_->tabs()->setCurrentIndex(3);
+    QTest::qWait(50);
+
+    QChartView *view = details_->chartView(DetailsWindow::ChartKind::Profit);
+    const QList<QLineSeries *> profit = lineSeries(view);
+    QCOMPARE(profit.size(), 3);
+    const int width = static_cast<int>(view->chart()->plotArea().width());
+    QVERIFY2(width > 50 && width < 1000, qPrintable(QString::number(width)));
+    const std::vector<TCurvePoint> full = ProfitCurve(problem, BestExamplePlan, 0, 1 << 30);
+    QCOMPARE(full.size(), size_t(5001));
+    double highest = full.front().Total, lowest = full.front().Total;
+    for (const TCurvePoint &p : full) {
+      highest = std::max(highest, p.Total);
+      lowest = std::min(lowest, p.Total);
+    }
+    for (QLineSeries *series : profit) {
+      QVERIFY2(series->count() <= width && series->count() >= 4, qPrintable(QString::number(series->count())));
+      QCOMPARE(series->at(series->count() - 1).x(), 5000.0);
+    }
+    double seenHigh = profit[0]->at(0).y(), seenLow = seenHigh;
+    for (const QPointF &p : profit[0]->points()) {
+      seenHigh = std::max(seenHigh, p.y());
+      seenLow = std::min(seenLow, p.y());
+    }
+    QCOMPARE(seenHigh, highest);
+    QCOMPARE(seenLow, lowest);
+    QVERIFY(details_->topTable()->rowCount() > 0);
+  }
+
+  // Regression: the value showed only with the pointer right on a curve's
+  // line, at about one pixel in eleven.
+  void pointerShowsTheNearestPointAnywhere_data() {
+    QTest::addColumn<DetailsWindow::ChartKind>("kind");
+    QTest::newRow("profit") << DetailsWindow::ChartKind::Profit;
+    QTest::newRow("demand") << DetailsWindow::ChartKind::Demand;
+  }
+  void pointerShowsTheNearestPointAnywhere() {
+    QFETCH(DetailsWindow::ChartKind, kind);
+    show(InitialExample(), BestExamplePlan);
+    details_->tabs()->setCurrentIndex(3);
+    QChartView *view = details_->chartView(kind);
+    QTRY_VERIFY(view->chart()->plotArea().width() > 100);
+    const QRectF area = view->chart()->plotArea();
+    // Every pixel across the middle of the plot names a point.
+    for (int x = static_cast<int>(area.left()) + 1; x < static_cast<int>(area.right()); ++x) {
+      const QPointF inChart(x, area.center().y());
+      const QPoint at = view->mapFromScene(view->chart()->mapToScene(inChart));
+      details_->findChild<QTabWidget *>()->setFocus();
+      QTest::mouseMove(view->viewport(), at);
+      QVERIFY2(!details_->hoverText().isEmpty(), qPrintable(QString::number(x)));
+    }
+    // Beside each point, that point: a stock's total, or a level's share
+    // (pointed at halfway up, on the middle title's stem).
+    QAbstractSeries *series = view->chart()->series()[kind == DetailsWindow::ChartKind::Profit ? 0 : 1];
+    if (kind == DetailsWindow::ChartKind::Profit) {
+      const auto *line = static_cast<QXYSeries *>(series);
+      for (int i = 0; i < line->count(); i += 5) {
+        const QPointF p = line->at(i);
+        QTest::mouseMove(view->viewport(), pointerAt(view, series, p, QPoint(2, 2)));
+        QCOMPARE(details_->hoverText(), QStringLiteral("Известия: запас %1 экз., итого %2")
+                                            .arg(p.x())
+                                            .arg(QString::fromStdString(FloatToStr(p.y(), DecimalSeparator()))));
+      }
+    } else {
+      const double shares[] = {4, 24, 33, 20, 12, 7};
+      for (int k = 0; k < 6; ++k) {
+        QTest::mouseMove(view->viewport(), pointerAt(view, series, QPointF(10 * k, shares[k] / 2)));
+        QCOMPARE(details_->hoverText(), QStringLiteral("Правда: спрос %1 экз. в %2 % дней").arg(10 * k).arg(shares[k]));
+      }
+    }
+  }
+
+  // Regression: the demand distribution was a line through its points.
+  void demandIsDrawnAsStems() {
+    show(InitialExample(), BestExamplePlan);
+    details_->tabs()->setCurrentIndex(3);
+    QChartView *view = details_->chartView(DetailsWindow::ChartKind::Demand);
+    QTRY_VERIFY(view->chart()->plotArea().width() > 100);
+    QChart *chart = view->chart();
+    QAbstractSeries *izvestia = chart->series()[0];
+    const QColor colour = static_cast<QXYSeries *>(izvestia)->color();
+    const QImage image = view->grab().toImage();
+    auto pixel = [&](const QPointF &value, int dx) {
+      const QPoint at = pointerAt(view, izvestia, value, QPoint(dx, 0));
+      return image.pixelColor(at * image.devicePixelRatio());
+    };
+    auto near = [](const QColor &a, const QColor &b) {
+      return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 60;
+    };
+    // Halfway up the stem of 37 % at level 20, within a few pixels of it.
+    bool stem = false;
+    for (int dx = -8; dx <= 8; ++dx)
+      stem = stem || near(pixel(QPointF(20, 18), dx), colour);
+    QVERIFY(stem);
+    // Between the levels 10 (17 %) and 20 (37 %), where a line would pass
+    // at 27 %, nothing of the title's colour.
+    for (double y = 1; y < 40; y += 0.5)
+      QVERIFY2(!near(pixel(QPointF(15, y), 0), colour), qPrintable(QString::number(y)));
+  }
+
+  // Regression: at 100,000 copies the axis read "10… 20…".
+  void axisLabelsAreWholeNumbersThatFit_data() {
+    QTest::addColumn<int>("largest");
+    QTest::addColumn<int>("width");
+    for (int largest : {50, 5000, 100000, 262143})
+      for (int width : {980, 640})
+        QTest::addRow("%d copies, %d px", largest, width) << largest << width;
+  }
+  void axisLabelsAreWholeNumbersThatFit() {
+    QFETCH(int, largest);
+    QFETCH(int, width);
+    TStockProblem problem = InitialExample();
+    problem.Level[5] = largest;
+    details_->resize(width, 600);
+    QSignalSpy done(details_.get(), &DetailsWindow::analysisFinished);
+    details_->showCalculation(problem, BestExamplePlan, false);
+    if (largest > 5000)
+      details_->stopAnalysis();
+    QVERIFY(done.wait(60000));
+    details_->tabs()->setCurrentIndex(3);
+    for (DetailsWindow::ChartKind kind : {DetailsWindow::ChartKind::Profit, DetailsWindow::ChartKind::Demand}) {
+      QChartView *view = details_->chartView(kind);
+      QTRY_VERIFY(view->chart()->plotArea().width() > 50);
+      QTest::qWait(20);
+      const QRectF area = view->chart()->mapRectToScene(view->chart()->plotArea());
+      std::vector<QRectF> below;
+      for (QGraphicsItem *item : view->scene()->items()) {
+        auto *text = qgraphicsitem_cast<QGraphicsTextItem *>(item);
+        if (!text || !text->isVisible())
+          continue;
+        const QString label = text->toPlainText();
+        QVERIFY2(!label.contains(QChar(0x2026)), qPrintable(label));
+        const QRectF box = text->mapRectToScene(text->boundingRect());
+        // The stocks' axis: whole numbers, apart from each other.
+        if (box.top() >= area.bottom() && !label.isEmpty() &&
+            std::none_of(label.begin(), label.end(), [](QChar c) { return c.isLetter(); })) {
+          QString digits = label;
+          digits.remove(QRegularExpression(QStringLiteral("[\\s\\x{00A0}\\x{202F}]")));
+          bool whole = false;
+          digits.toLongLong(&whole);
+          QVERIFY2(whole, qPrintable(label));
+          below.push_back(box);
+        }
+      }
+      QVERIFY2(below.size() >= 3, qPrintable(QString::number(below.size())));
+      std::sort(below.begin(), below.end(), [](const QRectF &a, const QRectF &b) { return a.left() < b.left(); });
+      for (size_t i = 1; i < below.size(); ++i)
+        QVERIFY(below[i - 1].right() <= below[i].left());
+    }
+  }
+
+  // Regression: "Меньше лучшего на" was cut even at 980 pixels.
+  void columnsFitTheirTexts() {
+    // Profits of 15 digits, and a long warning.
+    TStockProblem problem = InitialExample();
+    for (int t = 0; t < TitleCount; ++t) {
+      problem.PurchasePrice[t] *= 123456789.123;
+      problem.SalePrice[t] *= 123456789.123;
+      problem.ReturnPrice[t] *= 123456789.123;
+    }
+    problem.ReturnPrice[2] = problem.PurchasePrice[2];
+    details_->resize(980, 640);
+    show(problem, BestExamplePlan);
+    for (int tab = 0; tab < details_->tabs()->count(); ++tab) {
+      details_->tabs()->setCurrentIndex(tab);
+      for (QTableWidget *table : details_->tabs()->widget(tab)->findChildren<QTableWidget *>()) {
+        QVERIFY(table->rowCount() > 0);
+        QTRY_VERIFY(table->isVisible());
+        QHeaderView *header = table->horizontalHeader();
+        for (int c = 0; c < table->columnCount(); ++c) {
+          QVERIFY2(header->sectionSize(c) >= header->sectionSizeHint(c), qPrintable(table->objectName()));
+          // Each cell's text, on one line or wrapped at its words.
+          for (int r = 0; r < table->rowCount(); ++r) {
+            if (!table->item(r, c))
+              continue;
+            const QString text = table->item(r, c)->text();
+            const QRect needs = table->fontMetrics().boundingRect(QRect(0, 0, header->sectionSize(c) - 6, 10000),
+                                                                   Qt::TextWordWrap, text);
+            QVERIFY2(needs.width() <= header->sectionSize(c) - 6 && needs.height() <= table->rowHeight(r),
+                     qPrintable(text));
+          }
+        }
+        // All of it in view: nothing to scroll to.
+        QVERIFY2(table->horizontalScrollBar()->maximum() == 0, qPrintable(table->objectName()));
+      }
+    }
+  }
+
+  void warningActivatesItsCell_data() {
+    QTest::addColumn<std::function<void(TStockProblem &)>>("change");
+    QTest::addColumn<bool>("prices");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("text");
+    using P = TStockProblem;
+    QTest::newRow("shares above one") << std::function([](P &p) { p.SwitchShare[1][0] = 0.95; }) << true << 4 << 2
+                                      << QStringLiteral("в сумме больше 1");
+    QTest::newRow("sale not above purchase") << std::function([](P &p) { p.SalePrice[2] = 1.0; }) << true << 2 << 3
+                                             << QStringLiteral("не выше цены закупки");
+    QTest::newRow("hand-back not below purchase") << std::function([](P &p) { p.ReturnPrice[0] = 0.5; }) << true
+                                                  << 3 << 1 << QStringLiteral("не ниже цены закупки");
+    QTest::newRow("no demand") << std::function([](P &p) {
+      for (double &f : p.Frequency[1])
+        f = 0;
+    }) << false << 1 << 2 << QStringLiteral("все частоты");
+    QTest::newRow("negative share") << std::function([](P &p) { p.SwitchShare[2][1] = -0.1; }) << true << 5 << 3
+                                    << QStringLiteral("Отрицательная доля");
+    QTest::newRow("negative level") << std::function([](P &p) { p.Level[0] = -5; }) << false << 1 << 0
+                                    << QStringLiteral("Отрицательный уровень");
+    QTest::newRow("negative frequency") << std::function([](P &p) { p.Frequency[2][3] = -1; }) << false << 4 << 3
+                                        << QStringLiteral("Отрицательная частота");
+    QTest::newRow("levels not increasing") << std::function([](P &p) { p.Level[3] = 20; }) << false << 4 << 0
+                                           << QStringLiteral("не по возрастанию");
+  }
+  void warningActivatesItsCell() {
+    QFETCH(std::function<void(TStockProblem &)>, change);
+    QFETCH(bool, prices);
+    QFETCH(int, col);
+    QFETCH(int, row);
+    QFETCH(QString, text);
+    TStockProblem problem = InitialExample();
+    change(problem);
+    show(problem, BestExamplePlan);
+
+    QTableWidget *warnings = details_->warningTable();
+    QCOMPARE(warnings->rowCount(), 1);
+    QVERIFY2(warnings->item(0, 0)->text().contains(text), qPrintable(warnings->item(0, 0)->text()));
+    QVERIFY(!warnings->item(0, 1)->text().isEmpty());
+
+    QSignalSpy activated(details_.get(), &DetailsWindow::cellActivated);
+    details_->tabs()->setCurrentIndex(4);
+    warnings->setCurrentCell(0, 0);
+    warnings->setFocus();
+    QTest::keyClick(warnings, Qt::Key_Return);
+    QCOMPARE(activated.size(), 1);
+    QCOMPARE(activated[0][0].value<TStringGrid *>(), prices ? form_->pricelist : form_->demandlist);
+    QCOMPARE(activated[0][1].toInt(), col);
+    QCOMPARE(activated[0][2].toInt(), row);
+  }
+
+  void theExampleHasNoWarnings() {
+    show(InitialExample(), BestExamplePlan);
+    QCOMPARE(details_->warningTable()->rowCount(), 0);
+  }
+
+  void tablesCopyAsTabSeparatedText() {
+    show(InitialExample(), BestExamplePlan);
+    QTableWidget *top = details_->topTable();
+    details_->tabs()->setCurrentIndex(1);
+    top->setFocus();
+    // Two rows, three columns: with their captions.
+    top->setRangeSelected(QTableWidgetSelectionRange(0, 0, 1, 2), true);
+    QTest::keyClick(top, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(),
+             QStringLiteral("\tЗапас: Известия\tЗапас: Правда\tЗапас: SPID-инфо\n1\t31\t0\t30\n2\t32\t0\t30\n"));
+
+    // One cell: its text alone.
+    top->clearSelection();
+    top->setRangeSelected(QTableWidgetSelectionRange(0, 6, 0, 6), true);
+    QTest::keyClick(top, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), num("45,2992"));
+
+    // Nothing selected: the whole table, one line per row and the captions.
+    QTableWidget *plan = details_->planTable();
+    plan->clearSelection();
+    const QStringList lines = tableText(plan).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), plan->rowCount() + 1);
+    for (const QString &line : lines)
+      QCOMPARE(line.count(QLatin1Char('\t')), 4);
+    QVERIFY(lines.last().startsWith(QStringLiteral("Прибыль\t")));
+  }
+
+  void reportIsAPdfOfThreePages() {
+    show(InitialExample(), BestExamplePlan);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("отчёт.pdf"));
+    QString error;
+    QVERIFY2(details_->saveReport(path, &error), qPrintable(error));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    QVERIFY(pdf.startsWith("%PDF-"));
+    // The tables and the breakdown; the best plans, the comparison and the
+    // warnings; the charts.
+    QCOMPARE(pdfPages(pdf), 3);
+  }
+
+  void reportHoldsEverySectionAndTheDate() {
+    calculate(nullptr);
+    show(form_->lastCalculation()->Problem, form_->lastCalculation()->Plan);
+    auto today = [] { return QLocale(QLocale::Russian).toString(QDate::currentDate(), QStringLiteral("d MMMM yyyy")); };
+    const QString before = today();
+    const QString text = Report::Texts(details_->report()).join(QLatin1Char('\n'));
+    QVERIFY(text.contains(before) || text.contains(today()));
+    for (const QString &part : {QStringLiteral("Цены на газету"), QStringLiteral("Спрос на газету"),
+                                QStringLiteral("Итоги"), QStringLiteral("Разбор плана"), QStringLiteral("Лучшие планы"),
+                                QStringLiteral("Без переключения"), QStringLiteral("Проверка данных"),
+                                QStringLiteral("Графики"), num("45,2992"), num("13,1792"),
+                                QStringLiteral("SPID-инфо")})
+      QVERIFY2(text.contains(part), qPrintable(part));
+    // The result table as the main window shows it, and both charts drawn.
+    QVERIFY(text.contains(QString::fromStdString(form_->resultlist->Cells[3][2])));
+    int drawings = 0;
+    for (const Report::TBlock &block : details_->report().Blocks)
+      drawings += block.Kind == Report::TBlock::Drawing && block.Picture.Paint;
+    QCOMPARE(drawings, 2);
+  }
+
+  void reportToAnUnwritablePlaceSaysWhy() {
+    show(InitialExample(), BestExamplePlan);
+    QTemporaryDir dir;
+    QString error;
+    QVERIFY(!details_->saveReport(dir.filePath(QStringLiteral("нет/такой/папки.pdf")), &error));
+    QVERIFY2(error.contains(QStringLiteral("Не удалось записать")), qPrintable(error));
+    QVERIFY(!details_->saveChart(DetailsWindow::ChartKind::Profit, dir.filePath(QStringLiteral("нет/x.png")), &error));
+  }
+
+  void chartSavesAsPngOrSvg_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("start");
+    QTest::newRow("png") << "chart.png" << QByteArray("\x89PNG");
+    QTest::newRow("svg") << "chart.svg" << QByteArray("<?xml");
+  }
+  void chartSavesAsPngOrSvg() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, start);
+    show(InitialExample(), BestExamplePlan);
+    QTemporaryDir dir;
+    QString error;
+    QVERIFY2(details_->saveChart(DetailsWindow::ChartKind::Profit, dir.filePath(name), &error), qPrintable(error));
+    QFile file(dir.filePath(name));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray data = file.readAll();
+    QVERIFY(data.startsWith(start));
+    if (name.endsWith(QStringLiteral(".svg")))
+      QVERIFY(data.contains("<svg") && data.contains("Известия"));
+  }
+
+  // The main window's commands.
+
+  void detailsFollowTheMainWindowsCalculations() {
+    QVERIFY(!form_->saveReportAction->isEnabled());
+    form_->detailsAction->trigger();
+    DetailsWindow *details = form_->detailsWindow();
+    QVERIFY(details && details->isVisible());
+    QCOMPARE(details->windowTitle(), QStringLiteral("Подробности расчёта"));
+    QVERIFY(!details->isModal());
+    QVERIFY(details->stateText().contains(QStringLiteral("ещё не было")));
+
+    calculate(details);
+    QCOMPARE(row(details->topTable(), 0).mid(0, 3), (QStringList{"31", "0", "30"}));
+    QVERIFY(form_->saveReportAction->isEnabled());
+    QCOMPARE(form_->warningCount->text(), QStringLiteral("Замечаний к данным нет"));
+
+    // A sale price not above the purchase price: a new plan and a warning.
+    form_->pricelist->Cells[2][2] = withSeparator("0,7", DecimalSeparator());
+    QVERIFY(details->stateText().contains(QStringLiteral("Таблицы изменены")));
+    calculate(details);
+    QVERIFY(!details->stateText().contains(QStringLiteral("Таблицы изменены")));
+    QCOMPARE(details->warningTable()->rowCount(), 1);
+    QVERIFY(form_->warningCount->text().contains(QStringLiteral("Замечаний к данным: 1")));
+    // The breakdown is of the plan in the result table.
+    QStringList results;
+    for (int t = 0; t < TitleCount; ++t)
+      results << QString::fromStdString(form_->resultlist->Cells[t + 1][1]);
+    QCOMPARE(row(details->planTable(), 0).mid(0, 3), results);
+
+    // Activating the warning makes the cell current in the main window and
+    // names it in the status bar.
+    details->activateWarning(0);
+    QCOMPARE(form_->pricelist->Col(), 2);
+    QCOMPARE(form_->pricelist->Row(), 2);
+    QCOMPARE(form_->statusText(), form_->cellDescription(form_->pricelist, 2, 2));
+    QCOMPARE(details->warningTable()->item(0, 1)->text(), form_->cellDescription(form_->pricelist, 2, 2));
+  }
+
+  void closedDetailsCatchUpWhenOpenedAgain() {
+    DetailsWindow *details = form_->showDetails();
+    calculate(details);
+    details->close();
+    // All shares 0: 30, 20, 30 is the best plan now.
+    for (auto [col, row] : {std::pair{5, 1}, {6, 1}, {4, 2}, {6, 2}, {4, 3}, {5, 3}})
+      form_->pricelist->Cells[col][row] = "0";
+    calculate(nullptr);
+    QVERIFY(!details->analysisRunning());
+    QSignalSpy analysed(details, &DetailsWindow::analysisFinished);
+    form_->detailsAction->trigger();
+    QVERIFY(details->isVisible());
+    QVERIFY(analysed.wait(20000));
+    QCOMPARE(row(details->planTable(), 0).mid(0, 3), (QStringList{"30", "20", "30"}));
+    QVERIFY(!details->stateText().contains(QStringLiteral("Таблицы изменены")));
+  }
+
+  void detailsOpenedLateShowTheLastCalculation() {
+    calculate(nullptr);
+    QSignalSpy done(form_.get(), &TForm1::calculationFinished);
+    DetailsWindow *details = form_->showDetails();
+    QVERIFY(details->hasCalculation());
+    QSignalSpy analysed(details, &DetailsWindow::analysisFinished);
+    QVERIFY(analysed.wait(20000));
+    QCOMPARE(row(details->planTable(), 0), (QStringList{"31", "0", "30", "61"}));
+  }
+
+  void reportFromTheFileMenuGoesThroughQtsOwnDialog() {
+    calculate(nullptr);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("отчёт"));
+    QString seenTitle;
+    bool widgetDialog = false;
+    // Answers the file dialog as a user would: a name without its suffix.
+    QTimer::singleShot(0, this, [&] {
+      QTRY_VERIFY(qobject_cast<QFileDialog *>(QApplication::activeModalWidget()));
+      auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+      seenTitle = dialog->windowTitle();
+      widgetDialog = dialog->findChild<QLineEdit *>() != nullptr;
+      dialog->selectFile(path);
+      static_cast<QDialog *>(dialog)->accept();
+    });
+    form_->saveReportAction->trigger();
+    QCOMPARE(seenTitle, QStringLiteral("Сохранить отчёт"));
+    QVERIFY(widgetDialog);
+    QFile file(path + QStringLiteral(".pdf"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.read(5) == "%PDF-");
+  }
+
+  void helpPageOpensWithF1() {
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QTest::keyClick(form_.get(), Qt::Key_F1);
+    auto *help = form_->findChild<CalculationHelpWindow *>();
+    QVERIFY(help && help->isVisible());
+    QVERIFY(help->browser()->toPlainText().contains(QStringLiteral("Как считается")));
+  }
+
+  void helpPageWorksTheExampleThrough_data() { showsTheExamplesFigures_data(); }
+  void helpPageWorksTheExampleThrough() {
+    QFETCH(QString, locale);
+    QFETCH(char, separator);
+    if (!UseNumericLocale(locale.toStdString(), separator))
+      QSKIP("no locale with that decimal separator can be made here (localedef and the locale sources)");
+    CalculationHelpWindow help;
+    QCOMPARE(help.windowTitle(), QStringLiteral("Как считается"));
+    const QString text = help.browser()->toPlainText();
+    for (const char *figure : {"15,384", "29,9152", "45,2992", "32,12", "13,1792", "0,4 — четыре десятых"})
+      QVERIFY2(text.contains(num(figure)), figure);
+    QVERIFY(text.contains(QStringLiteral("31, 0 и 30")));
+    // Every figure was filled in.
+    QVERIFY(!text.contains(QRegularExpression(QStringLiteral("%\\d"))));
+  }
+};
+
+ZAPAS_GUI_TEST_MAIN(DetailsTest)
+#include "DetailsTest.moc"

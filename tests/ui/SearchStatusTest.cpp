@@ -1,0 +1,792 @@
+// What the window says of its results and of a running search: the status
+// bar and the results box caption, results that came from a file, faults of
+// the data, the progress of long searches, the cell an error is in and what
+// to type there, the keyboard during a search, and the search job's delivery
+// to the GUI thread, which stays idle during an endless search.
+
+#include "tests/support/GuiTestSupport.h"
+
+#include "model/StockModel.h"
+#include "platform/Grids.h"
+#include "core/NumberText.h"
+#include "ui/CaseDocument.h"
+#include "ui/DetailsWindow.h"
+#include "ui/SearchJob.h"
+#include "ui/Unit1.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QUndoStack>
+
+#include <sys/resource.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using FormStep = std::function<void(TForm1 &)>;
+
+// A search of about 10^28 plans: it runs until it is stopped.
+void makeHuge(TForm1 &f) { f.demandlist->Cells[6][0] = "2147483647"; }
+
+void calculate(TForm1 &f) {
+  f.Button2->Click();
+  QTRY_VERIFY_WITH_TIMEOUT(!f.searchRunning(), 20000);
+}
+
+// Starts a search that cannot end by itself, and stops it once it has shown
+// some plan that makes a profit (until then the table shows ordering
+// nothing).
+void calculateAndStop(TForm1 &f) {
+  makeHuge(f);
+  f.Button2->Click();
+  QVERIFY(f.searchRunning());
+  QTRY_VERIFY(f.resultlist->GetCell(4, 2) != "0");
+  f.Search->Cancel();
+  QTRY_VERIFY_WITH_TIMEOUT(!f.searchRunning(), 2000);
+}
+
+// Hardly anybody buys: on a thousand days in a thousand and one nobody
+// asks for any title. Sound data (no fault) that no plan makes a profit with.
+void noPlanMakesAProfit(TForm1 &f) {
+  for (int row = 1; row <= 3; ++row)
+    f.demandlist->Cells[1][row] = "100000";
+}
+
+// A purchase price above every sale price: no plan makes a profit, and
+// that is a fault of the data.
+void saleBelowPurchase(TForm1 &f) {
+  for (int row = 1; row <= 3; ++row)
+    f.pricelist->Cells[1][row] = withSeparator("3,0", DecimalSeparator());
+}
+
+// Shares of "SPID-инфо" that add up to 1.1: a fault of the data.
+void sharesAboveOne(TForm1 &f) { f.pricelist->Cells[4][3] = withSeparator("0,6", DecimalSeparator()); }
+
+// Case files for the test rows, in a folder that lasts the whole run.
+QString casePath(const char *name) {
+  static QTemporaryDir folder;
+  return folder.filePath(QString::fromUtf8(name));
+}
+
+// The built-in example calculated and saved as a.zapas; the sale price of
+// "Известия" then 2, calculated and saved as b.zapas; then a.zapas opened.
+void openEarlierFile(TForm1 &f) {
+  calculate(f);
+  QVERIFY(f.Document->SaveTo(casePath("a.zapas")));
+  f.pricelist->Cells[2][1] = "2";
+  calculate(f);
+  QVERIFY(f.Document->SaveTo(casePath("b.zapas")));
+  QVERIFY(f.OpenFile(casePath("a.zapas")));
+}
+
+// The GUI thread's processor time so far, in seconds (this thread's: the
+// tests run on it).
+double guiThreadSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Whether a label shows the whole of its text on one line.
+bool showsWhole(const QLabel *label) {
+  return label->isVisible() && label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width();
+}
+
+// An everyday problem for the search job alone: each larger plan earns more,
+// so improvements stream in as fast as plans are examined.
+TStockProblem everyPlanImproves(int32_t level) {
+  TStockProblem p{};
+  p.LevelCount = 1;
+  p.Level[0] = level;
+  for (int t = 0; t < TitleCount; ++t) {
+    p.PurchasePrice[t] = 1;
+    p.SalePrice[t] = 2;
+    p.ReturnPrice[t] = 1;
+    p.Frequency[t][0] = 100;
+  }
+  return p;
+}
+
+// Counts the calls queued to any object that the event loop delivers.
+class QueuedCallCounter : public QObject {
+public:
+  QueuedCallCounter() { qApp->installEventFilter(this); }
+  ~QueuedCallCounter() override { qApp->removeEventFilter(this); }
+  int calls = 0;
+
+protected:
+  bool eventFilter(QObject *, QEvent *event) override {
+    if (event->type() == QEvent::MetaCall)
+      ++calls;
+    return false;
+  }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(FormStep)
+Q_DECLARE_METATYPE(TForm1::TCellKind)
+
+class SearchStatusTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TForm1> form_;
+
+  void showForm() {
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+  }
+
+private slots:
+  void init() {
+    form_ = std::make_unique<TForm1>();
+    form_->DoCreate();
+  }
+  void cleanup() { form_.reset(); }
+
+  void resultsSayWhatTheyAre_data() {
+    QTest::addColumn<FormStep>("steps");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("complete") << FormStep(calculate) << "Расчёт окончен: в итогах лучший план для этих таблиц"
+                              << "Итоги" << false;
+    QTest::newRow("no plan makes a profit")
+        << FormStep([](TForm1 &f) {
+             noPlanMakesAProfit(f);
+             calculate(f);
+           })
+        << "Ни один план не приносит прибыли с этими таблицами: лучше ничего не заказывать"
+        << "Итоги: ни один план не приносит прибыли" << false;
+    QTest::newRow("a fault in the data") << FormStep([](TForm1 &f) {
+      sharesAboveOne(f);
+      calculate(f);
+    }) << "Расчёт окончен: в итогах лучший план для этих таблиц"
+                                         << QString::fromUtf8(TForm1::FaultCaption) << false;
+    QTest::newRow("no plan makes a profit at a fault")
+        << FormStep([](TForm1 &f) {
+             saleBelowPurchase(f);
+             calculate(f);
+           })
+        << "Ни один план не приносит прибыли с этими таблицами: лучше ничего не заказывать"
+        << "Итоги: ни один план не приносит прибыли; в данных ошибка" << false;
+    QTest::newRow("a fault, then the tables changed") << FormStep([](TForm1 &f) {
+      sharesAboveOne(f);
+      calculate(f);
+      f.pricelist->Cells[4][3] = "0";
+    }) << "Таблицы изменены после расчёта: итоги относятся к прежним таблицам"
+                                                      << "Итоги прежних таблиц" << true;
+    QTest::newRow("an earlier file opened")
+        << FormStep(openEarlierFile) << "Открыт файл " << QString::fromUtf8(TForm1::FromFileCaption) << false;
+    QTest::newRow("an earlier file opened, then edited") << FormStep([](TForm1 &f) {
+      openEarlierFile(f);
+      f.demandlist->Cells[2][1] = "18";
+    }) << "Таблицы изменены: итоги из файла относятся к прежним таблицам"
+                                                         << QString::fromUtf8(TForm1::FromFileCaption) << true;
+    QTest::newRow("an earlier file opened, then calculated") << FormStep([](TForm1 &f) {
+      openEarlierFile(f);
+      calculate(f);
+    }) << "Расчёт окончен: в итогах лучший план для этих таблиц"
+                                                             << "Итоги" << false;
+    // Undone, the tables and results are again those of the last search.
+    QTest::newRow("an earlier file opened and undone") << FormStep([](TForm1 &f) {
+      openEarlierFile(f);
+      f.Document->UndoStack()->undo();
+    }) << "Расчёт окончен: в итогах лучший план для этих таблиц"
+                                                       << "Итоги" << false;
+    QTest::newRow("an earlier file opened, undone and redone") << FormStep([](TForm1 &f) {
+      openEarlierFile(f);
+      f.Document->UndoStack()->undo();
+      f.Document->UndoStack()->redo();
+    }) << "Итоги взяты из файла и не пересчитаны"
+                                                               << QString::fromUtf8(TForm1::FromFileCaption) << false;
+    QTest::newRow("cancelled") << FormStep(calculateAndStop) << "Поиск прерван: в итогах лучший из "
+                               << QString::fromUtf8(TForm1::CancelledCaption) << false;
+    // Only prices above the sale prices make sure of it with so large a
+    // level: customers switching from a title that stocks nothing are a
+    // demand to be had for sure.
+    QTest::newRow("cancelled before any plan made a profit")
+        << FormStep([](TForm1 &f) {
+             saleBelowPurchase(f);
+             makeHuge(f);
+             f.Button2->Click();
+             f.Search->Cancel();
+             QTRY_VERIFY_WITH_TIMEOUT(!f.searchRunning(), 2000);
+           })
+        << "Поиск прерван: ни один из " << "Итоги: поиск прерван, прибыльных планов не найдено; в данных ошибка"
+        << false;
+    QTest::newRow("cancelled after plans none of which made a profit")
+        << FormStep([](TForm1 &f) {
+             saleBelowPurchase(f);
+             makeHuge(f);
+             f.Button2->Click();
+             QTRY_VERIFY_WITH_TIMEOUT(f.Search->Examined() > 0, 2000);
+             f.Search->Cancel();
+             QTRY_VERIFY_WITH_TIMEOUT(!f.searchRunning(), 2000);
+             QCOMPARE(f.resultlist->GetCell(4, 2), std::string("0"));
+           })
+        << "Поиск прерван: ни один из " << "Итоги: поиск прерван, прибыльных планов не найдено; в данных ошибка"
+        << false;
+    QTest::newRow("price changed after") << FormStep([](TForm1 &f) {
+      calculate(f);
+      f.pricelist->Cells[2][1] = "2";
+    }) << "Таблицы изменены после расчёта: итоги относятся к прежним таблицам"
+                                         << "Итоги прежних таблиц" << true;
+    QTest::newRow("level changed after") << FormStep([](TForm1 &f) {
+      calculate(f);
+      f.demandlist->Cells[3][0] = "25";
+    }) << "Таблицы изменены после расчёта: итоги относятся к прежним таблицам"
+                                         << "Итоги прежних таблиц" << true;
+    QTest::newRow("column added after") << FormStep([](TForm1 &f) {
+      calculate(f);
+      f.SpeedButton1->Click();
+    }) << "Таблицы изменены после расчёта: итоги относятся к прежним таблицам"
+                                        << "Итоги прежних таблиц" << true;
+    QTest::newRow("result typed over after") << FormStep([](TForm1 &f) {
+      calculate(f);
+      f.resultlist->Cells[1][1] = "7";
+    }) << "Расчёт окончен: в итогах лучший план для этих таблиц"
+                                             << "Итоги" << false;
+    QTest::newRow("edited during the search") << FormStep([](TForm1 &f) {
+      makeHuge(f);
+      f.Button2->Click();
+      f.pricelist->Cells[2][1] = "2";
+      f.Search->Cancel();
+      QTRY_VERIFY_WITH_TIMEOUT(!f.searchRunning(), 2000);
+    }) << "Таблицы изменены во время поиска: итоги относятся к прежним таблицам"
+                                              << "Итоги прежних таблиц" << true;
+    QTest::newRow("running") << FormStep([](TForm1 &f) {
+      makeHuge(f);
+      f.Button2->Click();
+    }) << "Идёт поиск: в итогах лучший из планов, проверенных до сих пор"
+                             << "Итоги: идёт поиск, лучший из проверенных планов" << false;
+    QTest::newRow("the next complete one after a change")
+        << FormStep([](TForm1 &f) {
+             calculate(f);
+             f.pricelist->Cells[2][1] = withSeparator("1,0", DecimalSeparator());
+             calculate(f);
+           })
+        << "Расчёт окончен: в итогах лучший план для этих таблиц" << "Итоги" << false;
+  }
+
+  void resultsSayWhatTheyAre() {
+    QFETCH(FormStep, steps);
+    QFETCH(QString, status);
+    showForm();
+    steps(*form_);
+    QVERIFY2(form_->statusText().startsWith(status), qPrintable(form_->statusText()));
+    QTEST(form_->GroupBox3->title(), "caption");
+    QTEST(form_->tablesChangedSinceCalculation(), "changed");
+  }
+
+  void lastCalculationIsWhatWasSearched() {
+    QSignalSpy finished(form_.get(), &TForm1::calculationFinished);
+    QVERIFY(!form_->lastCalculation());
+    calculate(*form_);
+    QCOMPARE(finished.size(), 1);
+    QVERIFY(form_->lastCalculation());
+    const TForm1::TCalculation &c = *form_->lastCalculation();
+    QVERIFY(c.HasPlan);
+    QVERIFY(!c.Cancelled);
+    QCOMPARE(c.Problem.LevelCount, 6);
+    QCOMPARE(c.Problem.Level[5], 50);
+    QCOMPARE(c.Plan.Stock[0], 31);
+    QCOMPARE(QString::fromStdString(FloatToStr(c.Outcome.Total, DecimalSeparator())),
+             QString::fromStdString(withSeparator("45,2992", DecimalSeparator())));
+
+    // With no plan that makes a profit, the answer is to order nothing,
+    // and the result table says so: no earlier figures stay there.
+    noPlanMakesAProfit(*form_);
+    calculate(*form_);
+    QCOMPARE(finished.size(), 2);
+    QVERIFY(!form_->lastCalculation()->HasPlan);
+    for (int t = 0; t < TitleCount; ++t)
+      QCOMPARE(form_->lastCalculation()->Plan.Stock[t], 0);
+    QCOMPARE(form_->lastCalculation()->Outcome.Total, 0.0);
+    for (int col = 1; col <= 3; ++col) {
+      QCOMPARE(form_->resultlist->Cells[col][1], std::string("0"));
+      QCOMPARE(form_->resultlist->Cells[col][2], std::string("0"));
+    }
+    QCOMPARE(form_->resultlist->Cells[4][2], std::string("0"));
+
+    calculateAndStop(*form_);
+    QCOMPARE(finished.size(), 3);
+    QVERIFY(form_->lastCalculation()->Cancelled);
+    QCOMPARE(form_->lastCalculation()->Problem.Level[5], 2147483647);
+  }
+
+  void resultsCaptionOnlyWhereItFits() {
+    showForm();
+    calculateAndStop(*form_);
+    QCOMPARE(form_->GroupBox3->title(), QString::fromUtf8(TForm1::CancelledCaption));
+    form_->resize(form_->minimumSizeHint().width(), form_->height());
+    QTRY_COMPARE(form_->GroupBox3->title(), QStringLiteral("Итоги"));
+    QVERIFY(form_->statusText().startsWith(QStringLiteral("Поиск прерван")));
+    form_->resize(form_->minimumSizeHint().width() + 400, form_->height());
+    QTRY_COMPARE(form_->GroupBox3->title(), QString::fromUtf8(TForm1::CancelledCaption));
+  }
+
+  void progressShowsInTheStatusBar() {
+    showForm();
+    QSignalSpy running(form_.get(), &TForm1::searchRunningChanged);
+    makeHuge(*form_);
+    form_->Button2->Click();
+    QCOMPARE(running.size(), 1);
+    QCOMPARE(running[0][0].toBool(), true);
+    // Short searches show none of it.
+    QVERIFY(!form_->progressBar->isVisible());
+    // A search that would take more than a minute says so from its first
+    // second.
+    QTRY_VERIFY_WITH_TIMEOUT(form_->progressBar->isVisible(), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(form_->statusText().startsWith(QStringLiteral("Долгий поиск: осталось ")), 1000);
+    QVERIFY(form_->progressLabel->text().startsWith(QStringLiteral("Проверено планов: ")));
+    QVERIFY(form_->progressLabel->text().endsWith(QStringLiteral(" из 2147483648³")));
+    // The results shown are the best so far, and the caption says so.
+    QCOMPARE(form_->GroupBox3->title(), QStringLiteral("Итоги: идёт поиск, лучший из проверенных планов"));
+    QVERIFY(form_->stopButton->isVisible());
+    // Nothing of it takes the keyboard, and nothing is modal.
+    QCOMPARE(QApplication::focusWidget(), form_->demandlist->InplaceEditor());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QCOMPARE(form_->stopButton->focusPolicy(), Qt::NoFocus);
+    form_->stopButton->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!form_->searchRunning(), 2000);
+    QVERIFY(!form_->progressBar->isVisible());
+    QVERIFY(!form_->stopButton->isVisible());
+    QCOMPARE(running.size(), 2);
+    QCOMPARE(running[1][0].toBool(), false);
+  }
+
+  void shortSearchSaysNothingOfTime() {
+    showForm();
+    calculate(*form_);
+    QVERIFY(!form_->statusText().contains(QStringLiteral("Долгий")));
+    QVERIFY(!form_->progressBar->isVisible());
+  }
+
+  void keysTypedDuringASearchAllReachTheCell() {
+    showForm();
+    makeHuge(*form_);
+    form_->goToCell(form_->pricelist, 2, 1);
+    form_->Button2->Click();
+    QTRY_VERIFY_WITH_TIMEOUT(form_->progressBar->isVisible(), 2000);
+    QLineEdit *editor = form_->pricelist->InplaceEditor();
+    const QString typed = QStringLiteral("12345 67890 =+-");
+    for (QChar c : typed) {
+      QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+      QTest::qWait(10); // the progress updates in between
+    }
+    // Space and Enter are the cell's: they neither stop the search nor go
+    // anywhere else.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(form_->searchRunning());
+    QCOMPARE(QApplication::focusWidget(), editor);
+    QCOMPARE(editor->text(), typed);
+    QCOMPARE(QString::fromStdString(form_->pricelist->Cells[2][1]), typed);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!form_->searchRunning(), 2000);
+    QCOMPARE(editor->text(), typed);
+  }
+
+  // The bad cell becomes current, with its text selected, before the box;
+  // the status bar names it and says what to type instead, whole; the focus
+  // is there after the box. The box's text stays as it is.
+  void errorsPointAtTheCell_data() {
+    QTest::addColumn<FormStep>("spoil");
+    QTest::addColumn<Table>("table");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<TForm1::TCellKind>("kind");
+    QTest::newRow("a share") << FormStep([](TForm1 &f) { f.pricelist->Cells[6][2] = "x"; }) << Table::Prices << 6 << 2
+                             << "'x' is not a valid floating point value." << "Цены, «Правда», «-> SPID-инфо»"
+                             << TForm1::TCellKind::Share;
+    QTest::newRow("a price") << FormStep([](TForm1 &f) { f.pricelist->Cells[2][2] = "1.2.3"; }) << Table::Prices << 2
+                             << 2 << "'1.2.3' is not a valid floating point value." << "Цены, «Правда», «Продажа»"
+                             << TForm1::TCellKind::Price;
+    QTest::newRow("a price too large") << FormStep([](TForm1 &f) { f.pricelist->Cells[3][3] = "1E400"; })
+                                       << Table::Prices << 3 << 3 << "Floating point overflow."
+                                       << "Цены, «SPID-инфо», «Сдача»" << TForm1::TCellKind::Price;
+    QTest::newRow("a price with the other separator")
+        << FormStep([](TForm1 &f) { f.pricelist->Cells[1][1] = DecimalSeparator() == ',' ? "0.55" : "0,55"; })
+        << Table::Prices << 1 << 1
+        << QString("'%1' is not a valid floating point value.").arg(DecimalSeparator() == ',' ? "0.55" : "0,55")
+        << "Цены, «Известия», «Закупка»" << TForm1::TCellKind::Price;
+    QTest::newRow("a level") << FormStep([](TForm1 &f) { f.demandlist->Cells[4][0] = "30 "; }) << Table::Demand << 4
+                             << 0 << "'30 ' is not a valid integer value." << "Уровень спроса, столбец 4"
+                             << TForm1::TCellKind::Level;
+    QTest::newRow("a level with a fraction") << FormStep([](TForm1 &f) { f.demandlist->Cells[2][0] = "7.5"; })
+                                             << Table::Demand << 2 << 0 << "'7.5' is not a valid integer value."
+                                             << "Уровень спроса, столбец 2" << TForm1::TCellKind::Level;
+    QTest::newRow("a level too large") << FormStep([](TForm1 &f) { f.demandlist->Cells[6][0] = "2147483648"; })
+                                       << Table::Demand << 6 << 0 << "'2147483648' is not a valid integer value."
+                                       << "Уровень спроса, столбец 6" << TForm1::TCellKind::Level;
+    QTest::newRow("a new empty level") << FormStep([](TForm1 &f) { f.SpeedButton1->Click(); }) << Table::Demand << 7
+                                       << 0 << "'' is not a valid integer value." << "Уровень спроса, столбец 7"
+                                       << TForm1::TCellKind::Level;
+    QTest::newRow("a frequency") << FormStep([](TForm1 &f) { f.demandlist->Cells[5][3] = "1,5"; }) << Table::Demand
+                                 << 5 << 3 << "'1,5' is not a valid integer value."
+                                 << "Частота спроса «SPID-инфо», столбец 5" << TForm1::TCellKind::Frequency;
+    QTest::newRow("two bad cells: the first read") << FormStep([](TForm1 &f) {
+      f.demandlist->Cells[2][1] = "a";
+      f.pricelist->Cells[1][3] = "b";
+    }) << Table::Prices << 1 << 3 << "'b' is not a valid floating point value."
+                                                   << "Цены, «SPID-инфо», «Закупка»" << TForm1::TCellKind::Price;
+    // The longest texts: the last of a hundred columns, the longest title.
+    QTest::newRow("the last frequency of a hundred columns") << FormStep([](TForm1 &f) {
+      while (f.demandlist->ColCount() < TForm1::MaxDemandColumns)
+        f.SpeedButton1->Click();
+      for (int col = 7; col < TForm1::MaxDemandColumns; ++col)
+        for (int row = 0; row <= 3; ++row)
+          f.demandlist->Cells[col][row] = row == 0 ? std::to_string(col * 10) : "1";
+      f.demandlist->Cells[99][3] = "2,5";
+    }) << Table::Demand << 99 << 3 << "'2,5' is not a valid integer value."
+                                                             << "Частота спроса «SPID-инфо», столбец 99"
+                                                             << TForm1::TCellKind::Frequency;
+  }
+
+  void errorsPointAtTheCell() {
+    QFETCH(FormStep, spoil);
+    QFETCH(Table, table);
+    QFETCH(int, col);
+    QFETCH(int, row);
+    QFETCH(QString, words);
+    QFETCH(TForm1::TCellKind, kind);
+    showForm();
+    // The data checks of the last calculation are in the status bar.
+    calculate(*form_);
+    QVERIFY(form_->warningCount->isVisible());
+    spoil(*form_);
+    form_->goToCell(form_->resultlist, 1, 1); // the focus is elsewhere
+    TStringGrid *grid = TableOf(*form_, table);
+    QLineEdit *editor = grid->InplaceEditor();
+    const QString status =
+        words + QStringLiteral(" — ") + TForm1::ReadingHint(kind, grid->Cells[col][row], DecimalSeparator());
+
+    // What the window looks like while the box is up.
+    struct {
+      int boxes = 0;
+      int col = -1, row = -1;
+      QString text, selected, status;
+    } atBox;
+    QTimer peek;
+    peek.setInterval(2);
+    connect(&peek, &QTimer::timeout, this, [&] {
+      auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible())
+        return;
+      ++atBox.boxes;
+      atBox.text = box->text();
+      atBox.col = grid->Col();
+      atBox.row = grid->Row();
+      atBox.selected = editor->selectedText();
+      atBox.status = form_->statusText();
+      box->button(QMessageBox::Ok)->click();
+    });
+    peek.start();
+    form_->Button2->Click();
+    QCOMPARE(atBox.boxes, 1);
+    QTEST(atBox.text, "message");
+    QCOMPARE(atBox.col, col);
+    QCOMPARE(atBox.row, row);
+    QCOMPARE(atBox.selected, QString::fromStdString(grid->Cells[col][row]));
+    QCOMPARE(atBox.status, status);
+    // Afterwards the correction can be typed at once.
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(editor));
+    QCOMPARE(grid->Col(), col);
+    QCOMPARE(grid->Row(), row);
+    QVERIFY(!form_->searchRunning());
+    QVERIFY(!form_->lastCalculation()->Cancelled);
+    // The message reads whole at the window's size, and no data check
+    // speaks of tables that could not be read.
+    QCOMPARE(form_->statusText(), status);
+    QVERIFY(!form_->warningCount->isVisible());
+    QVERIFY(!form_->warningIcon->isVisible());
+    QTRY_VERIFY2(showsWhole(form_->statusLabel()), qPrintable(status));
+  }
+
+  // The first calculation of a window that cannot read its tables has
+  // nothing to show.
+  void unreadableTablesBeforeAnyCalculation() {
+    form_->pricelist->Cells[2][2] = "x";
+    BoxWatcher watcher;
+    form_->Button2->Click();
+    QCOMPARE(watcher.boxes.size(), size_t(1));
+    QVERIFY(!form_->lastCalculation());
+    QVERIFY(!form_->warningCount->isVisible());
+  }
+
+  // A fault of the data shows in the status bar with the warning icon and
+  // in the results box caption; other warnings only as their count.
+  void faultsOfTheDataAreNotMissed_data() {
+    QTest::addColumn<FormStep>("change");
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<bool>("fault");
+    QTest::newRow("sound data") << FormStep([](TForm1 &) {}) << "Замечаний к данным нет" << false;
+    QTest::newRow("shares above 1") << FormStep(sharesAboveOne) << "Ошибок в данных: 1" << true;
+    QTest::newRow("a sale price below the purchase price")
+        << FormStep([](TForm1 &f) { f.pricelist->Cells[2][1] = withSeparator("0,4", DecimalSeparator()); })
+        << "Ошибок в данных: 1" << true;
+    QTest::newRow("a negative frequency") << FormStep([](TForm1 &f) { f.demandlist->Cells[3][2] = "-1"; })
+                                          << "Ошибок в данных: 1" << true;
+    QTest::newRow("two faults") << FormStep([](TForm1 &f) {
+      sharesAboveOne(f);
+      f.demandlist->Cells[3][2] = "-1";
+    }) << "Ошибок в данных: 2" << true;
+    QTest::newRow("a sale price equal to the purchase price")
+        << FormStep([](TForm1 &f) { f.pricelist->Cells[2][2] = withSeparator("0,7", DecimalSeparator()); })
+        << "Замечаний к данным: 1" << false;
+    QTest::newRow("a fee for handing back") << FormStep([](TForm1 &f) {
+      f.pricelist->Cells[3][1] = withSeparator("-0,1", DecimalSeparator());
+    }) << "Замечаний к данным: 1" << false;
+  }
+
+  void faultsOfTheDataAreNotMissed() {
+    QFETCH(FormStep, change);
+    QFETCH(QString, link);
+    QFETCH(bool, fault);
+    showForm();
+    change(*form_);
+    calculate(*form_);
+    QVERIFY(form_->warningCount->isVisible());
+    QVERIFY2(form_->warningCount->text().contains(link), qPrintable(form_->warningCount->text()));
+    QCOMPARE(form_->warningIcon->isVisible(), fault);
+    QCOMPARE(form_->GroupBox3->title(),
+             fault ? QString::fromUtf8(TForm1::FaultCaption) : QStringLiteral("Итоги"));
+    if (fault)
+      QVERIFY(!form_->warningIcon->pixmap().isNull());
+    // The calculation goes on regardless: a plan is shown.
+    QVERIFY(!form_->resultlist->GetCell(4, 2).empty());
+    // At the narrowest the caption says the fault before anything else.
+    if (fault) {
+      calculateAndStop(*form_);
+      QCOMPARE(form_->GroupBox3->title(),
+               QString::fromUtf8(TForm1::CancelledCaption) + QStringLiteral("; в данных ошибка"));
+      form_->resize(form_->minimumSizeHint().width(), form_->height());
+      QTRY_COMPARE(form_->GroupBox3->title(), QString::fromUtf8(TForm1::FaultCaption));
+    }
+  }
+
+  // Results that come with the tables from a file are marked until "=",
+  // and the details window explains the plan they hold.
+  void resultsFromAFileAreOfferedInTheDetails() {
+    showForm();
+    openEarlierFile(*form_);
+    QVERIFY(form_->lastCalculation());
+    const TForm1::TCalculation &loaded = *form_->lastCalculation();
+    QVERIFY(loaded.FromFile);
+    QVERIFY(loaded.HasPlan);
+    QCOMPARE(loaded.Plan.Stock[0], 31);
+    QCOMPARE(loaded.Plan.Stock[1], 0);
+    QCOMPARE(loaded.Plan.Stock[2], 30);
+    QCOMPARE(loaded.Problem.SalePrice[0], 1.0); // the file's tables
+    QVERIFY(form_->warningCount->isVisible());
+    DetailsWindow *details = form_->showDetails();
+    QVERIFY(details->hasCalculation());
+    QVERIFY2(details->stateText().contains(QStringLiteral("из файла")), qPrintable(details->stateText()));
+    QCOMPARE(details->planTable()->item(0, 0)->text(), QStringLiteral("31"));
+    form_->Button2->Click();
+    QTRY_VERIFY_WITH_TIMEOUT(!form_->searchRunning(), 20000);
+    QVERIFY(!form_->lastCalculation()->FromFile);
+    QVERIFY(!details->stateText().contains(QStringLiteral("из файла")));
+    QCOMPARE(form_->GroupBox3->title(), QStringLiteral("Итоги"));
+  }
+
+  // A file with no results (saved before any "="), or with results that are
+  // no plan, brings nothing to explain.
+  void filesWithoutAPlanBringNoCalculation_data() {
+    QTest::addColumn<QString>("stock");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("no results") << "" << "Итоги";
+    QTest::newRow("a stock that is no number") << "много" << QString::fromUtf8(TForm1::FromFileCaption);
+    QTest::newRow("a stock beyond the largest level") << "51" << QString::fromUtf8(TForm1::FromFileCaption);
+  }
+
+  void filesWithoutAPlanBringNoCalculation() {
+    QFETCH(QString, stock);
+    calculate(*form_);
+    for (int row = 1; row <= 2; ++row)
+      for (int col = 1; col <= 4; ++col)
+        form_->resultlist->Cells[col][row] = "";
+    if (!stock.isEmpty()) {
+      form_->resultlist->Cells[1][1] = stock.toStdString();
+      form_->resultlist->Cells[2][1] = "0";
+      form_->resultlist->Cells[3][1] = "0";
+    }
+    QVERIFY(form_->Document->SaveTo(casePath("c.zapas")));
+    calculate(*form_);
+    QVERIFY(form_->Document->SaveTo(casePath("d.zapas"))); // nothing to ask about
+    QVERIFY(form_->OpenFile(casePath("c.zapas")));
+    QVERIFY(!form_->lastCalculation());
+    QTEST(form_->GroupBox3->title(), "caption");
+    QVERIFY(!form_->warningCount->isVisible());
+    QVERIFY(!form_->saveReportAction->isEnabled());
+  }
+
+  // During a long search the status line says so whole at the window's
+  // default size, before the plan count, which gives way first.
+  void longSearchStatusReadsWholeAtTheDefaultSize() {
+    showForm();
+    calculate(*form_); // the data checks' link takes its room
+    QVERIFY(form_->warningCount->isVisible());
+    makeHuge(*form_);
+    form_->Button2->Click();
+    QVERIFY(!form_->warningCount->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(form_->statusText().startsWith(QStringLiteral("Долгий поиск: ")), 3000);
+    QTRY_VERIFY2(showsWhole(form_->statusLabel()), qPrintable(form_->statusText()));
+    QVERIFY(form_->progressLabel->isVisible());
+    QVERIFY(form_->statusLabel()->geometry().right() < form_->progressLabel->geometry().left());
+    QVERIFY(form_->progressLabel->width() > 0);
+    form_->Search->Cancel();
+    QTRY_VERIFY_WITH_TIMEOUT(!form_->searchRunning(), 2000);
+    QVERIFY(form_->warningCount->isVisible());
+  }
+
+  // While a search that cannot finish runs, the GUI thread waits for events:
+  // improvements arrive ten times a second, the progress five times.
+  void guiThreadIdlesDuringAnEndlessSearch() {
+    showForm();
+    makeHuge(*form_);
+    form_->Button2->Click();
+    QTRY_VERIFY_WITH_TIMEOUT(form_->progressBar->isVisible(), 3000);
+    const double before = guiThreadSeconds();
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop; // the window's own loop, as the program runs it
+    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+    loop.exec();
+    const double used = guiThreadSeconds() - before;
+    const double wall = static_cast<double>(clock.elapsed()) / 1000;
+    QVERIFY(form_->searchRunning());
+    // It used a whole core before: every improvement was delivered and
+    // painted as the worker found it.
+    QVERIFY2(used < 0.2 * wall, qPrintable(QStringLiteral("%1 s of %2 s").arg(used).arg(wall)));
+  }
+
+  // The job hands over the first improvement at once, then at most one per
+  // interval, and always the last.
+  void improvementsArriveAtMostTenTimesASecond() {
+    TSearchJob job;
+    int improved = 0;
+    QElapsedTimer clock;
+    qint64 first = -1;
+    connect(&job, &TSearchJob::Improved, this, [&](const TOrderPlan &, const TPlanOutcome &) {
+      if (improved++ == 0)
+        first = clock.elapsed();
+    });
+    clock.start();
+    job.Start(everyPlanImproves(2147483647));
+    QTRY_VERIFY(improved > 0);
+    const int atFirst = improved;
+    QEventLoop loop;
+    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+    loop.exec();
+    const double seconds = static_cast<double>(clock.elapsed() - first) / 1000;
+    const int more = improved - atFirst;
+    QVERIFY2(more >= 1, "no improvement after the first");
+    QVERIFY2(more <= seconds * 1000 / TSearchJob::DeliveryIntervalMs + 1, qPrintable(QString::number(more)));
+    job.Abandon();
+
+    // A whole search: its very last improvement arrives, before Finished.
+    const TStockProblem small = everyPlanImproves(300);
+    TOrderPlan last{};
+    bool finished = false, lastBeforeFinished = false;
+    connect(&job, &TSearchJob::Improved, this, [&](const TOrderPlan &plan, const TPlanOutcome &) { last = plan; });
+    connect(&job, &TSearchJob::Finished, this, [&](bool, std::exception_ptr) {
+      finished = true;
+      lastBeforeFinished = last.Stock[0] == 300 && last.Stock[1] == 300 && last.Stock[2] == 300;
+    });
+    job.Start(small);
+    QTRY_VERIFY_WITH_TIMEOUT(finished, 20000);
+    QVERIFY(lastBeforeFinished);
+  }
+
+  void closingDuringASearchEndsIt() {
+    showForm();
+    QPointer<TSearchJob> job = form_->Search;
+    makeHuge(*form_);
+    form_->Button2->Click();
+    QTRY_VERIFY_WITH_TIMEOUT(form_->progressBar->isVisible(), 2000);
+    // The window's close button, as the window system sends it.
+    QCloseEvent close;
+    QApplication::sendEvent(form_->windowHandle(), &close);
+    QVERIFY(close.isAccepted());
+    QVERIFY(!form_->searchRunning());
+    QVERIFY(!form_->isVisible());
+    QueuedCallCounter counter;
+    QTest::qWait(50);
+    QCOMPARE(counter.calls, 0);
+    QVERIFY(job);
+  }
+
+  // A search abandoned while its improvements are on their way delivers
+  // none of them to the next search.
+  void abandonedSearchDeliversNothingLater() {
+    TSearchJob job;
+    std::vector<double> totals;
+    int finished = 0;
+    connect(&job, &TSearchJob::Improved, this,
+            [&](const TOrderPlan &, const TPlanOutcome &Outcome) { totals.push_back(Outcome.Total); });
+    connect(&job, &TSearchJob::Finished, this, [&](bool, std::exception_ptr) { ++finished; });
+
+    const TStockProblem endless = everyPlanImproves(2147483647);
+    job.Start(endless);
+    QTRY_VERIFY(!totals.empty());
+    job.Abandon();
+    QVERIFY(!job.Running());
+    QCOMPARE(finished, 0);
+
+    TStockProblem small = endless;
+    for (int t = 0; t < TitleCount; ++t)
+      small.SalePrice[t] = 0.5; // every plan loses: no improvement at all
+    small.Level[0] = 3;
+    totals.clear();
+    job.Start(small);
+    QTRY_COMPARE(finished, 1);
+    QTest::qWait(20);
+    QCOMPARE(finished, 1);
+    QVERIFY2(totals.empty(), "an improvement of the abandoned search arrived");
+  }
+
+  void destroyingTheJobDropsWhatItQueued() {
+    auto job = std::make_unique<TSearchJob>();
+    int improved = 0, finished = 0;
+    connect(job.get(), &TSearchJob::Improved, this, [&](const TOrderPlan &, const TPlanOutcome &) { ++improved; });
+    connect(job.get(), &TSearchJob::Finished, this, [&](bool, std::exception_ptr) { ++finished; });
+    TStockProblem p{};
+    p.LevelCount = 1;
+    p.Level[0] = 2147483647;
+    for (int t = 0; t < TitleCount; ++t) {
+      p.PurchasePrice[t] = 1;
+      p.SalePrice[t] = 2;
+      p.Frequency[t][0] = 100;
+    }
+    job->Start(p);
+    QTRY_VERIFY(improved > 0);
+    job.reset();
+    const int before = improved;
+    QueuedCallCounter counter;
+    QTest::qWait(30);
+    QCOMPARE(improved, before);
+    QCOMPARE(finished, 0);
+    QCOMPARE(counter.calls, 0);
+  }
+};
+
+ZAPAS_GUI_TEST_MAIN(SearchStatusTest)
+#include "SearchStatusTest.moc"
