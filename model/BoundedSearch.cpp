@@ -220,41 +220,53 @@ struct TKept {
   int32_t Stock[TitleCount];
 };
 
-// The plans a worker keeps before the caller's thread reports them, at
-// most, for each chunk in flight.
-constexpr size_t KeptRing = 8192;
+// The plans a worker keeps are written into blocks, which the caller's
+// thread reads in the same order and hands back once it has passed them.
+// A chunk's blocks form a list.
+constexpr size_t BlockPlans = 512;
+struct TBlock {
+  TKept Kept[BlockPlans];
+  TBlock *Next = nullptr; // the chunk's next block, set before a plan is kept in it
+};
 
-// Rings of kept plans, kept from one search to the next: a page of memory
-// the process has not used before costs more than the plans it holds take
-// to find. At most MaxCachedRings are kept, for as long as the process
-// lives (a search may still run while it ends).
-class TRingCache {
+// Blocks per chunk in flight that a search may hold at most.
+constexpr size_t BlocksPerSlot = 16;
+// The plans a chunk past slice 0 should keep, about: when every thread's
+// chunk keeps that many, half of the blocks are left.
+constexpr double ChunkPlans = static_cast<double>(BlocksPerSlot * BlockPlans) * 2;
+
+// Blocks kept from one search to the next: a page of memory the process
+// has not used before costs more than the plans it holds take to find.
+// At most MaxCachedBlocks are kept, for as long as the process lives (a
+// search may still run while it ends).
+class TBlockCache {
 public:
-  std::unique_ptr<TKept[]> Take() {
+  TBlock *Take() {
     {
       std::lock_guard Lock(Mutex);
       if (!Free.empty()) {
-        std::unique_ptr<TKept[]> Ring = std::move(Free.back());
+        TBlock *Block = Free.back().release();
         Free.pop_back();
-        return Ring;
+        return Block;
       }
     }
-    return std::make_unique_for_overwrite<TKept[]>(KeptRing);
+    return new TBlock; // the plans are left as they are: their pages are touched when used
   }
-  void Give(std::unique_ptr<TKept[]> Ring) {
+  void Give(TBlock *Block) {
+    std::unique_ptr<TBlock> Owned(Block);
     std::lock_guard Lock(Mutex);
-    if (Ring && Free.size() < MaxCachedRings)
-      Free.push_back(std::move(Ring));
+    if (Free.size() < MaxCachedBlocks)
+      Free.push_back(std::move(Owned));
   }
 
 private:
-  static constexpr size_t MaxCachedRings = 64;
+  static constexpr size_t MaxCachedBlocks = 64 * BlocksPerSlot;
   std::mutex Mutex;
-  std::vector<std::unique_ptr<TKept[]>> Free;
+  std::vector<std::unique_ptr<TBlock>> Free;
 };
 
-TRingCache &Rings() {
-  static TRingCache *const Cache = new TRingCache;
+TBlockCache &Blocks() {
+  static TBlockCache *const Cache = new TBlockCache;
   return *Cache;
 }
 
@@ -263,9 +275,12 @@ TRingCache &Rings() {
 constexpr size_t MergeCheckInterval = 64;
 // How often, in reports, the caller's thread raises the workers' floor.
 constexpr uint64_t FloorInterval = 256;
-// How long the caller's thread waits for a chunk before it reports what
-// the chunk's worker has kept so far.
+// How long the caller's thread waits for a chunk's worker to keep more
+// plans before it publishes the worker's progress.
 constexpr auto MergeWait = std::chrono::milliseconds(1);
+// Pieces of slice 0 per thread, at most, and rows in a piece, at least.
+constexpr int64_t SlicePiecesPerThread = 16;
+constexpr int64_t MinPieceRows = 64;
 
 // Wakes the workers and the caller's thread when the control is asked to
 // stop.
@@ -274,36 +289,53 @@ struct THaltOnStop {
   void operator()() const noexcept { Halt->request_stop(); }
 };
 
-// A chunk of the search: the slices First <= a < Last.
+// A chunk of the search: the rows First <= r < Last in loop order, row r
+// being Stock[0] = r / Side, Stock[1] = r % Side. A chunk is either whole
+// slices or rows of one slice.
 struct TChunk {
   int64_t First, Last;
 };
 
-// The largest exact total of the plans of slice a that beats Floor, or
-// Floor; Halted cuts it short.
-double MaxOfSlice(const TShared &S, int64_t a, double Floor, const std::stop_token &Halted) {
+// How the workers cut the rows into chunks, as they take them: slice 0 in
+// pieces of PieceRows rows, then whole slices, at most MaxSlices in each.
+struct TCutting {
+  int64_t PieceRows, MaxSlices;
+};
+
+// The largest exact total of the plans of rows Begin <= b < End of slice
+// a (all of it when End is 0) that beats Floor, or Floor; Halted cuts it
+// short.
+double MaxOfRows(const TShared &S, int64_t a, int64_t Begin, int64_t End, double Floor,
+                 const std::stop_token &Halted) {
   const auto Any = [](const TOrderPlan &, const TPlanOutcome &) { return true; };
   const auto Stop = [&Halted](uint64_t) { return Halted.stop_requested(); };
   TBeatBest Rule{Floor, nullptr, Any};
   TBoxSearch Search(S, Rule, Stop);
-  Search.Slices(a, a + 1);
+  if (End == 0)
+    Search.Slices(a, a + 1);
+  else
+    Search.Rows(a, Begin, End);
   return Rule.Best;
 }
 
 class TParallelSearch {
 public:
-  TParallelSearch(const TShared &S, TSearchControl *Control, unsigned Threads, std::vector<TChunk> Chunks, TGuess Hint)
-      : S(S), Control(Control), Threads(Threads), Chunks(std::move(Chunks)),
-        ChunkCount(static_cast<int64_t>(this->Chunks.size())), Window(4 * Threads), Slots(Window), Hint(Hint),
-        Reach(this->Chunks.size()) {
-    for (TSlot &Slot : Slots)
-      Slot.Ring = Rings().Take();
+  TParallelSearch(const TShared &S, TSearchControl *Control, unsigned Threads, TCutting Cutting, TGuess Hint)
+      : S(S), Control(Control), Threads(Threads), Cutting(Cutting), EndRow(S.Side * S.Side), Window(4 * Threads),
+        Slots(Window), Chunks(2 * Window), Reach(2 * Window), Hint(Hint), MaxBlocks(BlocksPerSlot * Window) {
+    // Two blocks for each chunk in flight at least: while the caller's
+    // thread reads one, the worker writes the other.
+    Taken.reserve(MaxBlocks);
+    for (TSlot &Slot : Slots) {
+      Slot.First = TakeBlock();
+      Slot.Spare = TakeBlock();
+    }
   }
 
   ~TParallelSearch() {
     Shutdown();
-    for (TSlot &Slot : Slots)
-      Rings().Give(std::move(Slot.Ring));
+    for (TBlock *Block : Taken)
+      Blocks().Give(Block);
   }
 
   void Run(const TImprovementEvent &OnImprovement) {
@@ -314,8 +346,8 @@ public:
       OnStop.emplace(Control->StopToken(), THaltOnStop{&Halt});
     const std::stop_token Halted = Halt.get_token();
 
-    // As many workers as threads: the caller's thread searches slice 0
-    // and then mostly waits, reporting now and then.
+    // As many workers as threads; the caller's thread reports what they
+    // keep, in loop order.
     Workers.emplace(Threads, [this](unsigned) { Work(); });
 
     double Best = 0;
@@ -325,59 +357,45 @@ public:
     // The workers read Floor all the time: it is raised now and then, and
     // after each chunk, not at every report.
     uint64_t Reports = 0;
-    const auto Report = [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
-      OnImprovement(Plan, Outcome);
-      if (++Reports % FloorInterval == 0)
-        Floor.store(Outcome.Total, std::memory_order_relaxed);
-      return true;
-    };
     const auto Publish = [&](uint64_t Count) {
       Examined = std::max(Examined, Count);
       if (Control)
         Control->SetExamined(Examined);
     };
-    // Chunk 0, slice 0, here: its best rises from 0 row by row, so that
-    // nearly every row holds improvements, which are reported at once.
-    const auto Stop = [&](uint64_t Count) {
-      Publish(Count);
-      return Halted.stop_requested();
-    };
-    TBeatBest FirstRule{0.0, nullptr, Report};
-    TBoxSearch FirstSearch(S, FirstRule, Stop);
-    const TEnd FirstResult = FirstSearch.Slices(0, ChunkOf(0).Last);
-    Best = FirstRule.Best;
-    Publish(FirstSearch.Examined());
-    Floor.store(Best, std::memory_order_relaxed);
-    {
-      std::lock_guard Lock(Mutex);
-      Merged = 1;
-    }
-    SlotFree.notify_all();
-    for (int64_t k = 1; FirstResult == TEnd::Done; ++k) {
-      if (k == ChunkCount) {
-        Complete = true;
-        break;
+    for (int64_t k = 0;; ++k) {
+      {
+        std::lock_guard Lock(Mutex);
+        Complete = k == Next && NextRow == EndRow;
       }
-      if (Halted.stop_requested())
+      if (Complete || Halted.stop_requested())
         break;
       TSlot &Slot = SlotOf(k);
       // The kept plans are reported while the worker goes on: those before
       // the worker's progress are all the improvements there.
-      size_t Reported = 0;
-      bool Done = false, Cut = false;
-      while (!Done && !Cut) {
+      TBlock *Head = Slot.First;
+      size_t Reported = 0, InHead = 0;
+      bool Done = false, Cut = false, Failed = false, Waiting = false;
+      for (;;) {
         {
-          std::unique_lock Lock(Mutex);
-          Done = ChunkDone.wait_for(Lock, Halted, MergeWait, [&] { return Slot.Done || Failure || Slot.Full(); }) &&
-                 Slot.Done && !Failure;
-          if (Failure)
-            break;
+          std::lock_guard Lock(Mutex);
+          Done = Slot.Done;
+          Failed = Failure != nullptr;
         }
+        if (Failed)
+          break;
         const uint64_t Progress = Slot.Progress.load(std::memory_order_acquire);
         const size_t Count = Slot.Count.load(std::memory_order_acquire);
-        for (; Reported < Count; ++Reported) {
-          const TKept &Kept = Slot.Ring[Reported % KeptRing];
-          const uint64_t Place = PlaceOf(Kept);
+        const size_t Before = Reported;
+        for (; Reported < Count; ++Reported, ++InHead) {
+          if (InHead == BlockPlans) {
+            // The worker has moved on to the next block: this one is free.
+            TBlock *Passed = Head;
+            Head = Head->Next;
+            InHead = 0;
+            GiveBack(Slot, Passed);
+          }
+          const TKept &Kept = Head->Kept[InHead];
+          const uint64_t Place = PlaceOf(Kept.Stock);
           if (Place >= Progress) // the worker's next plans
             break;
           if (Reported % MergeCheckInterval == 0 && Halted.stop_requested()) {
@@ -386,39 +404,48 @@ public:
             break;
           }
           if (Kept.Outcome.Total > Best) {
-            Report(TOrderPlan{{Kept.Stock[0], Kept.Stock[1], Kept.Stock[2]}}, Kept.Outcome);
             Best = Kept.Outcome.Total;
+            OnImprovement(TOrderPlan{{Kept.Stock[0], Kept.Stock[1], Kept.Stock[2]}}, Kept.Outcome);
+            if (++Reports % FloorInterval == 0)
+              Floor.store(Best, std::memory_order_relaxed);
           }
         }
-        // Their entries may take new plans: wake the worker if it waits
-        // for room.
-        Slot.Drained.store(Reported, std::memory_order_release);
-        bool Waiting;
-        {
-          std::lock_guard Lock(Mutex);
+        if (Cut)
+          break;
+        Publish(Progress);
+        if (Done)
+          break;
+        if (Reported == Before) {
+          // Nothing new: wait for the worker to keep more, or to finish.
+          std::unique_lock Lock(Mutex);
+          ChunkDone.wait_for(Lock, Halted, MergeWait, [&] {
+            return Slot.Done || Failure || (Slot.Waiting && !Waiting) ||
+                   Slot.Count.load(std::memory_order_relaxed) != Count;
+          });
           Waiting = Slot.Waiting;
+          Cut = Halted.stop_requested() && !Slot.Done;
         }
-        if (Waiting)
-          RoomFree.notify_all();
-        if (!Cut)
-          Publish(Progress);
-        if (!Done && Halted.stop_requested())
-          Cut = true;
+        if (Cut)
+          break;
       }
-      if (Failure || Cut || Slot.Aborted)
+      if (Failed || Cut || Slot.Aborted)
         break;
-      const TChunk &Chunk = ChunkOf(k);
+      // Chunk k is reported whole: its slot takes chunk k + Window, from
+      // the block it ended in.
+      Floor.store(Best, std::memory_order_relaxed);
+      uint64_t End;
       {
-        Floor.store(Best, std::memory_order_relaxed);
         std::lock_guard Lock(Mutex);
+        End = RowStart(ChunkOf(k).Last);
+        Slot.First = Head;
+        Head->Next = nullptr;
         Slot.Done = false;
         Slot.Count.store(0, std::memory_order_relaxed);
-        Slot.Drained.store(0, std::memory_order_relaxed);
         Slot.Progress.store(0, std::memory_order_relaxed);
         Merged = k + 1;
       }
       SlotFree.notify_one();
-      Publish(SliceStart(Chunk.Last));
+      Publish(End);
     }
     Shutdown();
     if (Failure)
@@ -429,59 +456,155 @@ public:
 
 private:
   struct alignas(64) TSlot {
-    // The plans the worker keeps, Count so far, plan i in Ring[i %
-    // KeptRing]; every improvement of the chunk before Progress (a place
-    // in loop order) is among them. The caller has reported or passed
-    // over the first Drained: their entries may be used again. When the
-    // ring is full the worker waits.
-    std::unique_ptr<TKept[]> Ring;
-    std::atomic<size_t> Count{0}, Drained{0};
+    // The plans the worker keeps, Count so far, in the list of blocks that
+    // starts at First (BlockPlans in each); every improvement of the chunk
+    // before Progress (a place in loop order) is among them.
+    std::atomic<size_t> Count{0};
     std::atomic<uint64_t> Progress{0};
-    bool Waiting = false; // the worker waits for room; guarded by Mutex
-    bool Done = false;    // searched, waiting for the caller; guarded by Mutex
-    bool Aborted = false; // left unfinished for a stop
-    // The worker waits for room, and the caller may report the whole ring.
-    bool Full() const {
-      return Waiting &&
-             Count.load(std::memory_order_relaxed) - Drained.load(std::memory_order_relaxed) == KeptRing;
-    }
+    TBlock *First = nullptr; // set by the caller while the slot is free
+    TBlock *Spare = nullptr; // a block for the worker's next; guarded by Mutex
+    bool Waiting = false;    // the worker waits for a block; guarded by Mutex
+    bool Done = false;       // searched, waiting for the caller; guarded by Mutex
+    bool Aborted = false;    // left unfinished for a stop
+    std::condition_variable_any Room; // a block for the waiting worker
   };
 
-  uint64_t PlaceOf(const TKept &Kept) const {
-    return static_cast<uint64_t>(Kept.Stock[0]) * S.SliceSize +
-           static_cast<uint64_t>(Kept.Stock[1]) * static_cast<uint64_t>(S.Side) + static_cast<uint64_t>(Kept.Stock[2]);
+  uint64_t PlaceOf(const int32_t (&Stock)[TitleCount]) const {
+    return static_cast<uint64_t>(Stock[0]) * S.SliceSize + static_cast<uint64_t>(Stock[1]) * static_cast<uint64_t>(S.Side) +
+           static_cast<uint64_t>(Stock[2]);
   }
-  uint64_t SliceStart(int64_t a) const { return static_cast<uint64_t>(a) * S.SliceSize; }
+  uint64_t RowStart(int64_t r) const { return static_cast<uint64_t>(r) * static_cast<uint64_t>(S.Side); }
 
-  const TChunk &ChunkOf(int64_t k) const { return Chunks[static_cast<size_t>(k)]; }
-  std::atomic<double> &ReachOf(int64_t k) { return Reach[static_cast<size_t>(k)].Total; }
-  TSlot &SlotOf(int64_t k) { return Slots[static_cast<size_t>(k % static_cast<int64_t>(Window))]; }
+  // Chunks and their reach are kept for the chunks in flight and the
+  // Threads before them: 2 x Window of each is enough.
+  TChunk &ChunkOf(int64_t k) { return Chunks[static_cast<size_t>(k) % Chunks.size()]; }
+  std::atomic<double> &ReachOf(int64_t k) { return Reach[static_cast<size_t>(k) % Reach.size()].Total; }
+  TSlot &SlotOf(int64_t k) { return Slots[static_cast<size_t>(k) % Slots.size()]; }
 
   void Shutdown() {
     Halt.request_stop();
     Workers.reset(); // waits for them
   }
 
-  // The exact total of a plan before slice a > 0, as large as a quick
-  // search finds: the best of slice a - 1, of the hint, or Known (the
-  // exact total of a plan before slice a, found elsewhere). Slice a - 1 is
-  // searched only for plans above the best of those: past the best plan,
-  // with Known the best so far, that costs next to nothing.
-  double StartTotal(int64_t a, double Known, const std::stop_token &Halted) const {
-    double Least = Max(Known, Hint.Stock[0] < a ? Max(Hint.Total, 0.0) : 0.0);
-    Least = Max(Least, Ascend(S, a - 1, a, Hint).Seen);
-    return MaxOfSlice(S, a - 1, Least, Halted);
+  // A block for this search; under Mutex once the workers run.
+  TBlock *TakeBlock() {
+    TBlock *Block = Blocks().Take();
+    Block->Next = nullptr;
+    Taken.push_back(Block);
+    return Block;
   }
 
-  void SearchChunk(int64_t k, TSlot &Slot) {
-    const TChunk &Chunk = ChunkOf(k);
+  // The next chunk, under Mutex: its rows are the next NextRow..., as many
+  // as keep about ChunkPlans plans at the density of the chunk last done.
+  TChunk CutChunk() {
+    const int64_t Side = S.Side, First = NextRow;
+    int64_t Last;
+    if (First < Side) {
+      Last = std::min(Side, First + Cutting.PieceRows);
+    } else {
+      int64_t Slices = Cutting.MaxSlices;
+      if (Density > 0) {
+        const double Fit = ChunkPlans / (Density * static_cast<double>(Side));
+        if (Fit < static_cast<double>(Slices))
+          Slices = std::max<int64_t>(1, static_cast<int64_t>(Fit));
+      }
+      Last = std::min(EndRow, First + Slices * Side);
+    }
+    NextRow = Last;
+    return {First, Last};
+  }
+
+  // Hands a block the caller's thread has passed, of chunk Merged in Slot,
+  // to that worker for its next if it has none (so that the chunk the
+  // caller's thread reports can always go on), else to the worker of the
+  // first chunk in loop order that waits for one, else to any worker: the
+  // earlier a chunk, the sooner the caller's thread reports its plans.
+  void GiveBack(TSlot &Slot, TBlock *Block) {
+    std::lock_guard Lock(Mutex);
+    for (int64_t j = Merged; j < Merged + static_cast<int64_t>(Window); ++j) {
+      TSlot &Later = SlotOf(j);
+      if (!Later.Spare && (&Later == &Slot || Later.Waiting)) {
+        Later.Spare = Block;
+        if (Later.Waiting)
+          Later.Room.notify_one();
+        return;
+      }
+      if (BlockWaiters == 0)
+        break;
+    }
+    Free.push_back(Block);
+  }
+
+  // The block to keep the plan at Place in, once the last is full: the
+  // slot's spare, a free one, a new one while the search holds fewer than
+  // MaxBlocks, or else one the caller's thread hands back. Null when
+  // halted first.
+  TBlock *NextBlock(TSlot &Slot, uint64_t Place) {
+    std::unique_lock Lock(Mutex);
+    TBlock *Block = nullptr;
+    if (Slot.Spare) {
+      Block = Slot.Spare;
+      Slot.Spare = nullptr;
+    } else if (!Free.empty()) {
+      Block = Free.back();
+      Free.pop_back();
+    } else if (Taken.size() < MaxBlocks) {
+      Block = TakeBlock();
+    } else {
+      // Every plan kept is before Place: the caller may report them all
+      // and hand their blocks back.
+      Slot.Progress.store(Place, std::memory_order_release);
+      Slot.Waiting = true;
+      ++BlockWaiters;
+      ChunkDone.notify_one();
+      const bool Room = Slot.Room.wait(Lock, Halt.get_token(), [&] { return Slot.Spare != nullptr; });
+      --BlockWaiters;
+      Slot.Waiting = false;
+      if (!Room)
+        return nullptr;
+      Block = Slot.Spare;
+      Slot.Spare = nullptr;
+    }
+    Block->Next = nullptr;
+    return Block;
+  }
+
+  // The exact total of a plan before the first plan of chunk k, as large
+  // as a quick search finds: the best of the slice or row before, of the
+  // hint, or Known (the exact total of a plan before the chunk, found
+  // elsewhere). The slice or row before is searched only for plans above
+  // the best of those: past the best plan, with Known the best so far,
+  // that costs next to nothing.
+  double StartTotal(const TChunk &Chunk, double Known, const std::stop_token &Halted) const {
+    const int64_t a = Chunk.First / S.Side, b = Chunk.First % S.Side;
+    const int32_t HintStock[TitleCount] = {static_cast<int32_t>(Hint.Stock[0]), static_cast<int32_t>(Hint.Stock[1]),
+                                           static_cast<int32_t>(Hint.Stock[2])};
+    double Least = Max(Known, PlaceOf(HintStock) < RowStart(Chunk.First) ? Max(Hint.Total, 0.0) : 0.0);
+    if (b == 0) {
+      Least = Max(Least, Ascend(S, a - 1, a, Hint).Seen);
+      return MaxOfRows(S, a - 1, 0, 0, Least, Halted);
+    }
+    Peak(0, S.Side, [&](int64_t c) { return S.Total(a, b - 1, c); }, Least);
+    return MaxOfRows(S, a, b - 1, b, Least, Halted);
+  }
+
+  // Searches chunk k in Slot; false when it was left unfinished for a stop.
+  bool SearchChunk(int64_t k, const TChunk Chunk, TSlot &Slot) {
     const std::stop_token Halted = Halt.get_token();
+    TBlock *Tail = Slot.First;
     size_t Count = 0;
     const auto Keep = [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
-      const TKept Kept{Outcome, {Plan.Stock[0], Plan.Stock[1], Plan.Stock[2]}};
-      if (Count - Slot.Drained.load(std::memory_order_acquire) == KeptRing && !WaitForRoom(Slot, PlaceOf(Kept), Count))
-        return false;
-      Slot.Ring[Count % KeptRing] = Kept;
+      if (Count % BlockPlans == 0 && Count > 0) {
+        TBlock *Next = NextBlock(Slot, PlaceOf(Plan.Stock));
+        if (!Next)
+          return false;
+        Tail->Next = Next;
+        Tail = Next;
+      }
+      TKept &Kept = Tail->Kept[Count % BlockPlans];
+      Kept.Outcome = Outcome;
+      for (int t = 0; t < TitleCount; ++t)
+        Kept.Stock[t] = Plan.Stock[t];
       Slot.Count.store(++Count, std::memory_order_release);
       ReachOf(k).store(Outcome.Total, std::memory_order_relaxed);
       return true;
@@ -494,31 +617,26 @@ private:
     // reported, and their best is in Floor.
     const auto Earlier = [this, k] {
       double Result = 0;
-      for (int64_t j = std::max<int64_t>(1, k - static_cast<int64_t>(Threads)); j < k; ++j)
+      for (int64_t j = std::max<int64_t>(0, k - static_cast<int64_t>(Threads)); j < k; ++j)
         Result = Max(Result, ReachOf(j).load(std::memory_order_relaxed));
       return Result;
     };
-    const double Start = Max(StartTotal(Chunk.First, Max(Earlier(), Floor.load(std::memory_order_relaxed)), Halted), Earlier());
+    const double Start =
+        k == 0 ? 0.0 : Max(StartTotal(Chunk, Max(Earlier(), Floor.load(std::memory_order_relaxed)), Halted), Earlier());
     ReachOf(k).store(Start, std::memory_order_relaxed);
     TBeatBest Rule{Start, &Floor, Keep, Earlier};
     TBoxSearch Search(S, Rule, Stop);
-    const TEnd Result = Search.Slices(Chunk.First, Chunk.Last);
-    Slot.Aborted = Result != TEnd::Done; // Full only when halted
+    const int64_t a = Chunk.First / S.Side;
+    const TEnd Result = Chunk.First % S.Side == 0 && Chunk.Last % S.Side == 0
+                            ? Search.Slices(a, Chunk.Last / S.Side)
+                            : Search.Rows(a, Chunk.First % S.Side, Chunk.Last - a * S.Side);
+    const bool Finished = Result == TEnd::Done; // Full only when halted
+    Slot.Aborted = !Finished;
     Slot.Progress.store(Search.Examined(), std::memory_order_release);
-  }
-
-  // Waits until the caller has reported some of the plans of a full ring,
-  // all before Place, the plan to keep next. False when halted first.
-  bool WaitForRoom(TSlot &Slot, uint64_t Place, size_t Count) {
-    Slot.Progress.store(Place, std::memory_order_release);
-    std::unique_lock Lock(Mutex);
-    Slot.Waiting = true;
-    ChunkDone.notify_one();
-    const bool Room = RoomFree.wait(Lock, Halt.get_token(), [&] {
-      return Count - Slot.Drained.load(std::memory_order_acquire) < KeptRing;
-    });
-    Slot.Waiting = false;
-    return Room;
+    std::lock_guard Lock(Mutex);
+    Density = static_cast<double>(Count) / static_cast<double>(Chunk.Last - Chunk.First);
+    Slot.Done = true; // from here on the slot is the caller's
+    return Finished;
   }
 
   void Work() {
@@ -526,25 +644,21 @@ private:
     try {
       for (;;) {
         int64_t k;
+        TChunk Chunk;
         {
           std::unique_lock Lock(Mutex);
-          if (!SlotFree.wait(Lock, Halted, [&] { return Next >= ChunkCount || Next < Merged + static_cast<int64_t>(Window); }) ||
-              Next >= ChunkCount)
+          if (!SlotFree.wait(Lock, Halted, [&] { return NextRow == EndRow || Next < Merged + static_cast<int64_t>(Window); }) ||
+              NextRow == EndRow)
             return;
           k = Next++;
+          Chunk = ChunkOf(k) = CutChunk();
         }
         // Chunk k - Window, the slot's last, has been merged: the slot is ours.
         TSlot &Slot = SlotOf(k);
-        Slot.Count.store(0, std::memory_order_relaxed);
-        Slot.Progress.store(SliceStart(ChunkOf(k).First), std::memory_order_release);
-        SearchChunk(k, Slot);
-        const bool Aborted = Slot.Aborted;
-        {
-          std::lock_guard Lock(Mutex);
-          Slot.Done = true;
-        }
+        Slot.Progress.store(RowStart(Chunk.First), std::memory_order_release);
+        const bool Finished = SearchChunk(k, Chunk, Slot);
         ChunkDone.notify_one();
-        if (Aborted)
+        if (!Finished)
           return;
       }
     } catch (...) {
@@ -561,11 +675,11 @@ private:
   const TShared &S;
   TSearchControl *const Control;
   const unsigned Threads;
-  const std::vector<TChunk> Chunks;
-  const int64_t ChunkCount;
-  const unsigned Window; // chunks in flight, bounding the memory for kept plans
+  const TCutting Cutting;
+  const int64_t EndRow;  // the rows of the whole search
+  const unsigned Window; // chunks in flight
   std::vector<TSlot> Slots;
-  const TGuess Hint;
+  std::vector<TChunk> Chunks; // guarded by Mutex while the chunk is cut
   // Reach[k]: the exact total of a plan of chunk k or before it, raised as
   // the chunk's worker finds better ones; later chunks start from it. Each
   // on a cache line of its own, as its worker writes it often.
@@ -573,11 +687,19 @@ private:
     std::atomic<double> Total{0};
   };
   std::vector<TReach> Reach;
+  const TGuess Hint;
 
   std::mutex Mutex;
-  std::condition_variable_any SlotFree, ChunkDone, RoomFree;
-  int64_t Next = 1, Merged = 0; // guarded by Mutex; chunk 0 is the caller's
-  std::exception_ptr Failure;   // guarded by Mutex, read after the workers end
+  std::condition_variable_any SlotFree, ChunkDone;
+  // Chunks taken, chunks reported, and the first row of no chunk yet.
+  int64_t Next = 0, Merged = 0, NextRow = 0; // guarded by Mutex
+  double Density = 0; // plans kept per row in the chunk last done; guarded by Mutex
+  std::exception_ptr Failure; // guarded by Mutex, read after the workers end
+  // The blocks this search holds, at most MaxBlocks, and those free for
+  // any worker; guarded by Mutex once the workers run.
+  const size_t MaxBlocks;
+  std::vector<TBlock *> Taken, Free;
+  unsigned BlockWaiters = 0; // guarded by Mutex
   std::stop_source Halt;
   // The best total reported so far; it only comes from merged chunks.
   // Read by every worker all the time, written rarely: on a cache line of
@@ -628,13 +750,12 @@ bool SearchBestPlanBounded(const TStockProblem &Problem, const TImprovementEvent
     SearchOnCallerThread(S, OnImprovement, Control);
     return true;
   }
-  // Slice 0 alone, then the others in chunks.
-  std::vector<TChunk> Chunks{{0, 1}};
-  for (int64_t a = 1; a < Side; a += SlicesPerChunk)
-    Chunks.push_back({a, std::min(Side, a + SlicesPerChunk)});
+  // Slice 0 in pieces of rows, where the best rises row by row and nearly
+  // every row holds improvements; then the others in chunks of slices.
+  const int64_t Pieces = std::clamp<int64_t>(Side / MinPieceRows, 1, SlicePiecesPerThread * static_cast<int64_t>(Threads));
   const int64_t Middle = Side / 2;
   const TGuess Hint = LocalSearch(S, 0, Side, TGuess{{Middle, Middle, Middle}, 0, 0});
-  TParallelSearch Search(S, Control, Threads, std::move(Chunks), Hint);
+  TParallelSearch Search(S, Control, Threads, TCutting{(Side + Pieces - 1) / Pieces, SlicesPerChunk}, Hint);
   Search.Run(OnImprovement);
   return true;
 }

@@ -225,6 +225,24 @@ TEST_P(BoundedSearchThreads, ReportsWhatTheStraightforwardSearchReports) {
   Differential(Maker, GetParam(), Sanitized ? 6 : 20, TSize::Middling);
 }
 
+// Hundreds of thousands of improvements on several threads: more than the
+// workers may keep at once, so that they wait for the caller's thread to
+// hand blocks back, in pieces of slice 0 and in chunks whose starting best
+// is below the best so far, so that the caller's thread passes over plans
+// a worker kept. The reports are the straightforward search's, bit for bit,
+// and the control counts every plan.
+TEST_P(BoundedSearchThreads, ManyImprovementsAreThoseOfTheStraightforwardSearch) {
+  const TStockProblem P = ImprovesWithDips(150, 10);
+  static const TRun Expected = Reference(P);
+  ASSERT_GT(Expected.Found.size(), 200000u);
+  TSearchControl Control;
+  EXPECT_TRUE(ReportsAsRun(Expected, [&](const TImprovementEvent &On) {
+    ASSERT_TRUE(SearchBestPlanBounded(P, On, &Control, GetParam()));
+  }));
+  EXPECT_EQ(Control.Examined(), Control.Total());
+  EXPECT_FALSE(Control.Stopped());
+}
+
 TEST_P(BoundedSearchThreads, StopBeforeTheStartReportsNothing) {
   TStockProblem P = InitialExample();
   P.Level[5] = 5000;
