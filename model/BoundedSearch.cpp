@@ -29,19 +29,23 @@
 // about linearly with the largest level.
 //
 // Large searches run on several threads, kept in a pool between searches
-// (WorkerPool.h). The caller's thread searches slice 0, where the best rises
-// from 0 row by row and nearly every row holds improvements, reporting them
-// at once, and then mostly waits for the workers, one per thread, that take
-// the other slices in chunks, in loop order. A worker starts its chunk from
-// the exact best of the slice before it (searched from a quick local
-// search's total), or from the best found by the workers of earlier chunks
-// so far, or reported, if larger: every improvement of the whole search
-// beats them all. It keeps the plans that beat every earlier plan of the
-// chunk and that start, with their outcomes, in a ring; the caller's thread
-// reports, in loop order, each kept plan that beats the best so far, while
-// the worker goes on (so that the examined count keeps moving), and
-// publishes that best to the workers. A worker whose ring is full waits for
-// the caller's thread.
+// (WorkerPool.h). The search is cut into chunks of consecutive rows in loop
+// order: slice 0 in pieces of rows, where the best rises from 0 row by row
+// and nearly every row holds improvements, then chunks of slices, cut as
+// the workers take them, fewer slices where the chunk last searched kept
+// many plans. The caller's thread searches the first piece itself,
+// reporting at once, while one worker per thread takes the other chunks in
+// loop order. A worker starts its chunk from the exact best of the row or
+// slice before it (searched from a quick local search's total), or from the
+// best found by the workers of earlier chunks so far, or reported, if
+// larger: every improvement of the whole search beats them all. It keeps
+// the plans that beat every earlier plan of the chunk and that start, with
+// their outcomes, in blocks of plans; the caller's thread then only reports,
+// in loop order, each kept plan that beats the best so far, while the
+// worker goes on (so that the examined count keeps moving), hands each
+// block it has passed back, and publishes its best to the workers. Blocks
+// go first to the chunk being reported, then to the earliest chunks that
+// wait for one; a worker whose chunk may take no block waits.
 
 #include "model/BoundedSearch.h"
 
@@ -62,6 +66,7 @@
 #include <optional>
 #include <stop_token>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -229,11 +234,20 @@ struct TBlock {
   TBlock *Next = nullptr; // the chunk's next block, set before a plan is kept in it
 };
 
-// Blocks per chunk in flight that a search may hold at most.
-constexpr size_t BlocksPerSlot = 16;
-// The plans a chunk past slice 0 should keep, about: when every thread's
-// chunk keeps that many, half of the blocks are left.
-constexpr double ChunkPlans = static_cast<double>(BlocksPerSlot * BlockPlans) * 2;
+// Chunks in flight per thread, and in all at most: each holds two blocks
+// of its own, so that the caller's thread can read one while the worker
+// writes the other.
+constexpr unsigned ChunksInFlight = 16;
+constexpr unsigned MaxChunksInFlight = 256;
+// Per thread, the chunks next to be reported that may take more blocks
+// while they are scarce, and the blocks a search may hold; in all, the
+// blocks it may hold at most, unless its chunks in flight need more.
+constexpr unsigned BlockTakers = 4;
+constexpr size_t BlocksPerThread = 64;
+constexpr size_t MaxBlocksHeld = 1024;
+// The plans a chunk should keep, about: when every thread's chunk keeps
+// that many, half of the blocks are left.
+constexpr double ChunkPlans = static_cast<double>(BlocksPerThread * BlockPlans) / 2;
 
 // Blocks kept from one search to the next: a page of memory the process
 // has not used before costs more than the plans it holds take to find.
@@ -260,7 +274,7 @@ public:
   }
 
 private:
-  static constexpr size_t MaxCachedBlocks = 64 * BlocksPerSlot;
+  static constexpr size_t MaxCachedBlocks = MaxBlocksHeld;
   std::mutex Mutex;
   std::vector<std::unique_ptr<TBlock>> Free;
 };
@@ -273,6 +287,9 @@ TBlockCache &Blocks() {
 // How often the caller's thread looks for a stop while it reports the
 // plans a worker kept.
 constexpr size_t MergeCheckInterval = 64;
+// Plans ahead of the one it reports that the caller's thread asks the
+// memory for.
+constexpr size_t PrefetchAhead = 8;
 // How often, in reports, the caller's thread raises the workers' floor.
 constexpr uint64_t FloorInterval = 256;
 // How long the caller's thread waits for a chunk's worker to keep more
@@ -321,8 +338,10 @@ double MaxOfRows(const TShared &S, int64_t a, int64_t Begin, int64_t End, double
 class TParallelSearch {
 public:
   TParallelSearch(const TShared &S, TSearchControl *Control, unsigned Threads, TCutting Cutting, TGuess Hint)
-      : S(S), Control(Control), Threads(Threads), Cutting(Cutting), EndRow(S.Side * S.Side), Window(4 * Threads),
-        Slots(Window), Chunks(2 * Window), Reach(2 * Window), Hint(Hint), MaxBlocks(BlocksPerSlot * Window) {
+      : S(S), Control(Control), Threads(Threads), Cutting(Cutting), EndRow(S.Side * S.Side),
+        Window(std::min(ChunksInFlight * Threads, std::max(MaxChunksInFlight, BlockTakers * Threads))),
+        Takers(BlockTakers * Threads), Slots(Window), Chunks(2 * Window), Reach(2 * Window), Hint(Hint),
+        MaxBlocks(std::max(2 * size_t{Window}, std::min(BlocksPerThread * Threads, MaxBlocksHeld))) {
     // Two blocks for each chunk in flight at least: while the caller's
     // thread reads one, the worker writes the other.
     Taken.reserve(MaxBlocks);
@@ -346,8 +365,12 @@ public:
       OnStop.emplace(Control->StopToken(), THaltOnStop{&Halt});
     const std::stop_token Halted = Halt.get_token();
 
-    // As many workers as threads; the caller's thread reports what they
-    // keep, in loop order.
+    // Chunk 0 is the caller's; as many workers as threads take the others.
+    {
+      std::lock_guard Lock(Mutex);
+      ChunkOf(0) = CutChunk();
+      Next = 1;
+    }
     Workers.emplace(Threads, [this](unsigned) { Work(); });
 
     double Best = 0;
@@ -357,12 +380,42 @@ public:
     // The workers read Floor all the time: it is raised now and then, and
     // after each chunk, not at every report.
     uint64_t Reports = 0;
+    const auto Report = [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
+      OnImprovement(Plan, Outcome);
+      if (++Reports % FloorInterval == 0)
+        Floor.store(Outcome.Total, std::memory_order_relaxed);
+      return true;
+    };
     const auto Publish = [&](uint64_t Count) {
       Examined = std::max(Examined, Count);
       if (Control)
         Control->SetExamined(Examined);
     };
-    for (int64_t k = 0;; ++k) {
+    // Chunk 0, the first rows of slice 0, here, reporting at once: the best
+    // rises from 0 there, in nearly every plan of the first row.
+    const auto Stop = [&](uint64_t Count) {
+      Publish(Count);
+      return Halted.stop_requested();
+    };
+    TBeatBest FirstRule{0.0, nullptr, Report};
+    TBoxSearch FirstSearch(S, FirstRule, Stop);
+    const TChunk First = ChunkOf(0);
+    const bool FirstDone = (First.Last % S.Side == 0 ? FirstSearch.Slices(0, First.Last / S.Side)
+                                                     : FirstSearch.Rows(0, 0, First.Last)) == TEnd::Done;
+    Best = FirstRule.Best;
+    Floor.store(Best, std::memory_order_relaxed);
+    if (FirstDone) {
+      Publish(RowStart(First.Last));
+      {
+        std::lock_guard Lock(Mutex);
+        Merged = 1;
+        ServeWaiting();
+      }
+      SlotFree.notify_all();
+    } else {
+      Publish(FirstSearch.Examined());
+    }
+    for (int64_t k = 1; FirstDone; ++k) {
       {
         std::lock_guard Lock(Mutex);
         Complete = k == Next && NextRow == EndRow;
@@ -392,9 +445,14 @@ public:
             TBlock *Passed = Head;
             Head = Head->Next;
             InHead = 0;
+            std::lock_guard Lock(Mutex);
             GiveBack(Slot, Passed);
           }
           const TKept &Kept = Head->Kept[InHead];
+          // The worker wrote the plans on another core: ask for those
+          // ahead while this one is reported.
+          if (InHead + PrefetchAhead < BlockPlans)
+            __builtin_prefetch(&Head->Kept[InHead + PrefetchAhead]);
           const uint64_t Place = PlaceOf(Kept.Stock);
           if (Place >= Progress) // the worker's next plans
             break;
@@ -405,9 +463,7 @@ public:
           }
           if (Kept.Outcome.Total > Best) {
             Best = Kept.Outcome.Total;
-            OnImprovement(TOrderPlan{{Kept.Stock[0], Kept.Stock[1], Kept.Stock[2]}}, Kept.Outcome);
-            if (++Reports % FloorInterval == 0)
-              Floor.store(Best, std::memory_order_relaxed);
+            Report(TOrderPlan{{Kept.Stock[0], Kept.Stock[1], Kept.Stock[2]}}, Kept.Outcome);
           }
         }
         if (Cut)
@@ -443,6 +499,8 @@ public:
         Slot.Count.store(0, std::memory_order_relaxed);
         Slot.Progress.store(0, std::memory_order_relaxed);
         Merged = k + 1;
+        // One more chunk may take blocks.
+        ServeWaiting();
       }
       SlotFree.notify_one();
       Publish(End);
@@ -515,44 +573,69 @@ private:
   }
 
   // Hands a block the caller's thread has passed, of chunk Merged in Slot,
-  // to that worker for its next if it has none (so that the chunk the
-  // caller's thread reports can always go on), else to the worker of the
-  // first chunk in loop order that waits for one, else to any worker: the
-  // earlier a chunk, the sooner the caller's thread reports its plans.
+  // to that worker for its next if it has none, so that the chunk the
+  // caller's thread reports can always go on; else to the workers that wait
+  // for one. Under Mutex.
   void GiveBack(TSlot &Slot, TBlock *Block) {
-    std::lock_guard Lock(Mutex);
-    for (int64_t j = Merged; j < Merged + static_cast<int64_t>(Window); ++j) {
-      TSlot &Later = SlotOf(j);
-      if (!Later.Spare && (&Later == &Slot || Later.Waiting)) {
-        Later.Spare = Block;
-        if (Later.Waiting)
-          Later.Room.notify_one();
-        return;
-      }
-      if (BlockWaiters == 0)
-        break;
+    if (!Slot.Spare) {
+      Slot.Spare = Block;
+      if (Slot.Waiting)
+        Slot.Room.notify_one();
+      return;
     }
     Free.push_back(Block);
+    ServeWaiting();
   }
 
-  // The block to keep the plan at Place in, once the last is full: the
-  // slot's spare, a free one, a new one while the search holds fewer than
-  // MaxBlocks, or else one the caller's thread hands back. Null when
-  // halted first.
-  TBlock *NextBlock(TSlot &Slot, uint64_t Place) {
-    std::unique_lock Lock(Mutex);
-    TBlock *Block = nullptr;
-    if (Slot.Spare) {
-      Block = Slot.Spare;
-      Slot.Spare = nullptr;
-    } else if (!Free.empty()) {
-      Block = Free.back();
+  // Gives the free blocks, and new ones while the search holds fewer than
+  // MaxBlocks, to the workers that wait for one, in loop order, as far as
+  // they may take them: the earlier a chunk, the sooner the caller's thread
+  // reports its plans. Under Mutex.
+  void ServeWaiting() {
+    unsigned Left = BlockWaiters;
+    for (int64_t j = Merged; j < Next && Left > 0; ++j) {
+      TSlot &Later = SlotOf(j);
+      if (!Later.Waiting || Later.Spare)
+        continue;
+      --Left;
+      TBlock *Block = MayTake(j) ? FreeBlock() : nullptr;
+      if (!Block)
+        return;
+      Later.Spare = Block;
+      Later.Room.notify_one();
+    }
+  }
+
+  // Whether chunk k may take a free or new block: the first Takers chunks
+  // after those reported may, later ones only while more than half of
+  // MaxBlocks are left for them. Under Mutex.
+  bool MayTake(int64_t k) const {
+    return k < Merged + static_cast<int64_t>(Takers) || 2 * (Free.size() + MaxBlocks - Taken.size()) > MaxBlocks;
+  }
+
+  // A free block, or a new one while the search holds fewer than
+  // MaxBlocks; null if neither. Under Mutex.
+  TBlock *FreeBlock() {
+    if (!Free.empty()) {
+      TBlock *Block = Free.back();
       Free.pop_back();
-    } else if (Taken.size() < MaxBlocks) {
-      Block = TakeBlock();
-    } else {
+      return Block;
+    }
+    return Taken.size() < MaxBlocks ? TakeBlock() : nullptr;
+  }
+
+  // The block for chunk k in Slot to keep the plan at Place in, once the
+  // last is full: the slot's spare, else a free block if it may take one,
+  // else the next block the caller's thread hands on. Null when halted
+  // first.
+  TBlock *NextBlock(int64_t k, TSlot &Slot, uint64_t Place) {
+    std::unique_lock Lock(Mutex);
+    TBlock *Block = std::exchange(Slot.Spare, nullptr);
+    if (!Block && MayTake(k))
+      Block = FreeBlock();
+    if (!Block) {
       // Every plan kept is before Place: the caller may report them all
-      // and hand their blocks back.
+      // and hand their blocks on.
       Slot.Progress.store(Place, std::memory_order_release);
       Slot.Waiting = true;
       ++BlockWaiters;
@@ -562,8 +645,7 @@ private:
       Slot.Waiting = false;
       if (!Room)
         return nullptr;
-      Block = Slot.Spare;
-      Slot.Spare = nullptr;
+      Block = std::exchange(Slot.Spare, nullptr);
     }
     Block->Next = nullptr;
     return Block;
@@ -595,7 +677,7 @@ private:
     size_t Count = 0;
     const auto Keep = [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
       if (Count % BlockPlans == 0 && Count > 0) {
-        TBlock *Next = NextBlock(Slot, PlaceOf(Plan.Stock));
+        TBlock *Next = NextBlock(k, Slot, PlaceOf(Plan.Stock));
         if (!Next)
           return false;
         Tail->Next = Next;
@@ -621,8 +703,7 @@ private:
         Result = Max(Result, ReachOf(j).load(std::memory_order_relaxed));
       return Result;
     };
-    const double Start =
-        k == 0 ? 0.0 : Max(StartTotal(Chunk, Max(Earlier(), Floor.load(std::memory_order_relaxed)), Halted), Earlier());
+    const double Start = Max(StartTotal(Chunk, Max(Earlier(), Floor.load(std::memory_order_relaxed)), Halted), Earlier());
     ReachOf(k).store(Start, std::memory_order_relaxed);
     TBeatBest Rule{Start, &Floor, Keep, Earlier};
     TBoxSearch Search(S, Rule, Stop);
@@ -678,6 +759,7 @@ private:
   const TCutting Cutting;
   const int64_t EndRow;  // the rows of the whole search
   const unsigned Window; // chunks in flight
+  const unsigned Takers; // chunks after those reported that may take more blocks
   std::vector<TSlot> Slots;
   std::vector<TChunk> Chunks; // guarded by Mutex while the chunk is cut
   // Reach[k]: the exact total of a plan of chunk k or before it, raised as
