@@ -287,8 +287,8 @@ TBlockCache &Blocks() {
 // How often the caller's thread looks for a stop while it reports the
 // plans a worker kept.
 constexpr size_t MergeCheckInterval = 64;
-// Plans ahead of the one it reports that the caller's thread asks the
-// memory for.
+// Plans ahead of the one it reports or keeps that the caller's thread or a
+// worker asks the memory for.
 constexpr size_t PrefetchAhead = 8;
 // How often, in reports, the caller's thread raises the workers' floor.
 constexpr uint64_t FloorInterval = 256;
@@ -552,19 +552,29 @@ private:
     return Block;
   }
 
-  // The next chunk, under Mutex: its rows are the next NextRow..., as many
-  // as keep about ChunkPlans plans at the density of the chunk last done.
+  // The next chunk, under Mutex: its rows are the next from NextRow on, a
+  // piece of slice 0, or as many slices as keep about ChunkPlans plans at
+  // the largest density of the chunk of slices last done and of those of
+  // the last Threads chunks cut: a single slice until one is done.
   TChunk CutChunk() {
     const int64_t Side = S.Side, First = NextRow;
     int64_t Last;
     if (First < Side) {
       Last = std::min(Side, First + Cutting.PieceRows);
     } else {
-      int64_t Slices = Cutting.MaxSlices;
-      if (Density > 0) {
-        const double Fit = ChunkPlans / (Density * static_cast<double>(Side));
-        if (Fit < static_cast<double>(Slices))
-          Slices = std::max<int64_t>(1, static_cast<int64_t>(Fit));
+      int64_t Slices = 1;
+      if (Density >= 0) {
+        double Most = Density;
+        for (int64_t j = std::max(Merged, Next - static_cast<int64_t>(Threads)); j < Next; ++j) {
+          const TSlot &Slot = SlotOf(j);
+          const uint64_t Start = RowStart(ChunkOf(j).First), Progress = Slot.Progress.load(std::memory_order_relaxed);
+          if (ChunkOf(j).First >= Side && Progress >= Start)
+            Most = Max(Most, static_cast<double>(Slot.Count.load(std::memory_order_relaxed)) /
+                                 static_cast<double>((Progress - Start) / static_cast<uint64_t>(Side) + 1));
+        }
+        const double Fit = Most > 0 ? ChunkPlans / (Most * static_cast<double>(Side)) : HUGE_VAL;
+        Slices = Fit < static_cast<double>(Cutting.MaxSlices) ? std::max<int64_t>(1, static_cast<int64_t>(Fit))
+                                                               : Cutting.MaxSlices;
       }
       Last = std::min(EndRow, First + Slices * Side);
     }
@@ -684,6 +694,13 @@ private:
         Tail = Next;
       }
       TKept &Kept = Tail->Kept[Count % BlockPlans];
+      // The caller's thread last read the plans ahead, on another core:
+      // ask for them to be written while this plan's are.
+      if (Count % BlockPlans + PrefetchAhead < BlockPlans) {
+        const char *Ahead = reinterpret_cast<const char *>(&Kept + PrefetchAhead);
+        for (size_t Line = 0; Line < sizeof(TKept); Line += 64)
+          __builtin_prefetch(Ahead + Line, 1);
+      }
       Kept.Outcome = Outcome;
       for (int t = 0; t < TitleCount; ++t)
         Kept.Stock[t] = Plan.Stock[t];
@@ -715,7 +732,8 @@ private:
     Slot.Aborted = !Finished;
     Slot.Progress.store(Search.Examined(), std::memory_order_release);
     std::lock_guard Lock(Mutex);
-    Density = static_cast<double>(Count) / static_cast<double>(Chunk.Last - Chunk.First);
+    if (Chunk.First >= S.Side)
+      Density = static_cast<double>(Count) / static_cast<double>(Chunk.Last - Chunk.First);
     Slot.Done = true; // from here on the slot is the caller's
     return Finished;
   }
@@ -775,7 +793,9 @@ private:
   std::condition_variable_any SlotFree, ChunkDone;
   // Chunks taken, chunks reported, and the first row of no chunk yet.
   int64_t Next = 0, Merged = 0, NextRow = 0; // guarded by Mutex
-  double Density = 0; // plans kept per row in the chunk last done; guarded by Mutex
+  // Plans kept per row in the chunk of slices last done, -1 before the
+  // first; guarded by Mutex.
+  double Density = -1;
   std::exception_ptr Failure; // guarded by Mutex, read after the workers end
   // The blocks this search holds, at most MaxBlocks, and those free for
   // any worker; guarded by Mutex once the workers run.
