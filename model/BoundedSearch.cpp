@@ -241,13 +241,11 @@ constexpr unsigned ChunksInFlight = 16;
 constexpr unsigned MaxChunksInFlight = 256;
 // Per thread, the chunks next to be reported that may take more blocks
 // while they are scarce, and the blocks a search may hold; in all, the
-// blocks it may hold at most, unless its chunks in flight need more.
+// blocks it may hold at most, unless its chunks in flight need more. The
+// blocks beyond the chunks' own are shared.
 constexpr unsigned BlockTakers = 4;
 constexpr size_t BlocksPerThread = 64;
 constexpr size_t MaxBlocksHeld = 1024;
-// The plans a chunk should keep, about: when every thread's chunk keeps
-// that many, half of the blocks are left.
-constexpr double ChunkPlans = static_cast<double>(BlocksPerThread * BlockPlans) / 2;
 
 // Blocks kept from one search to the next: a page of memory the process
 // has not used before costs more than the plans it holds take to find.
@@ -341,7 +339,10 @@ public:
       : S(S), Control(Control), Threads(Threads), Cutting(Cutting), EndRow(S.Side * S.Side),
         Window(std::min(ChunksInFlight * Threads, std::max(MaxChunksInFlight, BlockTakers * Threads))),
         Takers(BlockTakers * Threads), Slots(Window), Chunks(2 * Window), Reach(2 * Window), Hint(Hint),
-        MaxBlocks(std::max(2 * size_t{Window}, std::min(BlocksPerThread * Threads, MaxBlocksHeld))) {
+        PieceCount((S.Side + Cutting.PieceRows - 1) / Cutting.PieceRows), NextSlice(PieceCount), NextRow(S.Side),
+        MaxBlocks(std::max(2 * size_t{Window} + 2 * Threads, std::min(BlocksPerThread * Threads, MaxBlocksHeld))),
+        Shared(MaxBlocks - 2 * size_t{Window}),
+        ChunkPlans(static_cast<double>(Shared * BlockPlans) / (2.0 * Threads)) {
     // Two blocks for each chunk in flight at least: while the caller's
     // thread reads one, the worker writes the other.
     Taken.reserve(MaxBlocks);
@@ -365,12 +366,8 @@ public:
       OnStop.emplace(Control->StopToken(), THaltOnStop{&Halt});
     const std::stop_token Halted = Halt.get_token();
 
-    // Chunk 0 is the caller's; as many workers as threads take the others.
-    {
-      std::lock_guard Lock(Mutex);
-      ChunkOf(0) = CutChunk();
-      Next = 1;
-    }
+    // As many workers as threads take the chunks of slices, and the pieces
+    // of slice 0 that the caller's thread hands over.
     Workers.emplace(Threads, [this](unsigned) { Work(); });
 
     double Best = 0;
@@ -391,37 +388,54 @@ public:
       if (Control)
         Control->SetExamined(Examined);
     };
-    // Chunk 0, the first rows of slice 0, here, reporting at once: the best
-    // rises from 0 there, in nearly every plan of the first row.
+    // The pieces of slice 0 that no worker has taken, here, reporting at
+    // once: the best rises from 0 there, in nearly every plan of the first
+    // row. Once a worker has nothing else to do, the workers may take the
+    // pieces too.
     const auto Stop = [&](uint64_t Count) {
       Publish(Count);
       return Halted.stop_requested();
     };
-    TBeatBest FirstRule{0.0, nullptr, Report};
-    TBoxSearch FirstSearch(S, FirstRule, Stop);
-    const TChunk First = ChunkOf(0);
-    const bool FirstDone = (First.Last % S.Side == 0 ? FirstSearch.Slices(0, First.Last / S.Side)
-                                                     : FirstSearch.Rows(0, 0, First.Last)) == TEnd::Done;
-    Best = FirstRule.Best;
-    Floor.store(Best, std::memory_order_relaxed);
-    if (FirstDone) {
-      Publish(RowStart(First.Last));
+    TBeatBest PieceRule{0.0, nullptr, Report};
+    TBoxSearch PieceSearch(S, PieceRule, Stop);
+    for (int64_t k = 0;; ++k) {
+      bool Mine = false, Wake = false;
       {
         std::lock_guard Lock(Mutex);
-        Merged = 1;
-        ServeWaiting();
+        Complete = k == NextSlice && NextRow == EndRow;
+        if (k == NextPiece && k < PieceCount) {
+          Mine = true;
+          ++NextPiece;
+          Wake = !Handed && Idle > 0;
+          Handed = Handed || Wake;
+        }
       }
-      SlotFree.notify_all();
-    } else {
-      Publish(FirstSearch.Examined());
-    }
-    for (int64_t k = 1; FirstDone; ++k) {
-      {
-        std::lock_guard Lock(Mutex);
-        Complete = k == Next && NextRow == EndRow;
-      }
+      if (Wake)
+        SlotFree.notify_all();
       if (Complete || Halted.stop_requested())
         break;
+      if (Mine) {
+        const TChunk Piece = PieceOf(k);
+        PieceRule.Best = Best;
+        const bool Stopped = (Piece.First == 0 && Piece.Last == S.Side ? PieceSearch.Slices(0, 1)
+                                                                        : PieceSearch.Rows(0, Piece.First, Piece.Last)) !=
+                             TEnd::Done;
+        Best = PieceRule.Best;
+        ReachOf(k).store(Best, std::memory_order_relaxed);
+        Floor.store(Best, std::memory_order_relaxed);
+        if (Stopped) {
+          Publish(PieceSearch.Examined());
+          break;
+        }
+        {
+          std::lock_guard Lock(Mutex);
+          Merged = k + 1;
+          ServeWaiting();
+        }
+        SlotFree.notify_all();
+        Publish(RowStart(Piece.Last));
+        continue;
+      }
       TSlot &Slot = SlotOf(k);
       // The kept plans are reported while the worker goes on: those before
       // the worker's progress are all the improvements there.
@@ -492,7 +506,7 @@ public:
       uint64_t End;
       {
         std::lock_guard Lock(Mutex);
-        End = RowStart(ChunkOf(k).Last);
+        End = RowStart(k < PieceCount ? PieceOf(k).Last : ChunkOf(k).Last);
         Slot.First = Head;
         Head->Next = nullptr;
         Slot.Done = false;
@@ -552,34 +566,33 @@ private:
     return Block;
   }
 
-  // The next chunk, under Mutex: its rows are the next from NextRow on, a
-  // piece of slice 0, or as many slices as keep about ChunkPlans plans at
-  // the largest density of the chunk of slices last done and of those of
-  // the last Threads chunks cut: a single slice until one is done.
+  // Piece i of slice 0: its rows.
+  TChunk PieceOf(int64_t i) const {
+    return {i * Cutting.PieceRows, std::min(S.Side, (i + 1) * Cutting.PieceRows)};
+  }
+
+  // The next chunk of slices, under Mutex: from NextRow on, as many slices
+  // as keep about ChunkPlans plans at the largest density of the chunk of
+  // slices last done and of the last Threads chunks cut; a single slice
+  // until one is done.
   TChunk CutChunk() {
     const int64_t Side = S.Side, First = NextRow;
-    int64_t Last;
-    if (First < Side) {
-      Last = std::min(Side, First + Cutting.PieceRows);
-    } else {
-      int64_t Slices = 1;
-      if (Density >= 0) {
-        double Most = Density;
-        for (int64_t j = std::max(Merged, Next - static_cast<int64_t>(Threads)); j < Next; ++j) {
-          const TSlot &Slot = SlotOf(j);
-          const uint64_t Start = RowStart(ChunkOf(j).First), Progress = Slot.Progress.load(std::memory_order_relaxed);
-          if (ChunkOf(j).First >= Side && Progress >= Start)
-            Most = Max(Most, static_cast<double>(Slot.Count.load(std::memory_order_relaxed)) /
-                                 static_cast<double>((Progress - Start) / static_cast<uint64_t>(Side) + 1));
-        }
-        const double Fit = Most > 0 ? ChunkPlans / (Most * static_cast<double>(Side)) : HUGE_VAL;
-        Slices = Fit < static_cast<double>(Cutting.MaxSlices) ? std::max<int64_t>(1, static_cast<int64_t>(Fit))
-                                                               : Cutting.MaxSlices;
+    int64_t Slices = 1;
+    if (Density >= 0) {
+      double Most = Density;
+      for (int64_t j = std::max({Merged, PieceCount, NextSlice - static_cast<int64_t>(Threads)}); j < NextSlice; ++j) {
+        const TSlot &Slot = SlotOf(j);
+        const uint64_t Start = RowStart(ChunkOf(j).First), Progress = Slot.Progress.load(std::memory_order_relaxed);
+        if (Progress >= Start)
+          Most = Max(Most, static_cast<double>(Slot.Count.load(std::memory_order_relaxed)) /
+                               static_cast<double>((Progress - Start) / static_cast<uint64_t>(Side) + 1));
       }
-      Last = std::min(EndRow, First + Slices * Side);
+      const double Fit = Most > 0 ? ChunkPlans / (Most * static_cast<double>(Side)) : HUGE_VAL;
+      Slices = Fit < static_cast<double>(Cutting.MaxSlices) ? std::max<int64_t>(1, static_cast<int64_t>(Fit))
+                                                             : Cutting.MaxSlices;
     }
-    NextRow = Last;
-    return {First, Last};
+    NextRow = std::min(EndRow, First + Slices * Side);
+    return {First, NextRow};
   }
 
   // Hands a block the caller's thread has passed, of chunk Merged in Slot,
@@ -603,7 +616,7 @@ private:
   // reports its plans. Under Mutex.
   void ServeWaiting() {
     unsigned Left = BlockWaiters;
-    for (int64_t j = Merged; j < Next && Left > 0; ++j) {
+    for (int64_t j = Merged; j < NextSlice && Left > 0; ++j) {
       TSlot &Later = SlotOf(j);
       if (!Later.Waiting || Later.Spare)
         continue;
@@ -617,10 +630,10 @@ private:
   }
 
   // Whether chunk k may take a free or new block: the first Takers chunks
-  // after those reported may, later ones only while more than half of
-  // MaxBlocks are left for them. Under Mutex.
+  // after those reported may, later ones only while more than half of the
+  // shared blocks are left for them. Under Mutex.
   bool MayTake(int64_t k) const {
-    return k < Merged + static_cast<int64_t>(Takers) || 2 * (Free.size() + MaxBlocks - Taken.size()) > MaxBlocks;
+    return k < Merged + static_cast<int64_t>(Takers) || 2 * (Free.size() + MaxBlocks - Taken.size()) > Shared;
   }
 
   // A free block, or a new one while the search holds fewer than
@@ -746,13 +759,32 @@ private:
         TChunk Chunk;
         {
           std::unique_lock Lock(Mutex);
-          if (!SlotFree.wait(Lock, Halted, [&] { return NextRow == EndRow || Next < Merged + static_cast<int64_t>(Window); }) ||
-              NextRow == EndRow)
+          // A piece handed over, else a chunk of slices while the chunks
+          // in flight leave a slot; else, while the caller's thread may
+          // hand pieces over, wait.
+          const auto Piece = [&] { return Handed && NextPiece < PieceCount; };
+          const auto Slices = [&] { return NextRow < EndRow && NextSlice < Merged + static_cast<int64_t>(Window); };
+          const auto Over = [&] { return NextRow == EndRow && (Handed || NextPiece == PieceCount) && !Piece(); };
+          const auto Ready = [&] { return Piece() || Slices() || Over(); };
+          if (!Ready()) {
+            ++Idle;
+            const bool Woken = SlotFree.wait(Lock, Halted, Ready);
+            --Idle;
+            if (!Woken)
+              return;
+          }
+          if (!Piece() && !Slices())
             return;
-          k = Next++;
-          Chunk = ChunkOf(k) = CutChunk();
+          if (Piece()) {
+            k = NextPiece++;
+            Chunk = PieceOf(k);
+          } else {
+            k = NextSlice++;
+            Chunk = ChunkOf(k) = CutChunk();
+          }
         }
-        // Chunk k - Window, the slot's last, has been merged: the slot is ours.
+        // Chunk k - Window, the slot's last, has been reported: the slot is
+        // this worker's.
         TSlot &Slot = SlotOf(k);
         Slot.Progress.store(RowStart(Chunk.First), std::memory_order_release);
         const bool Finished = SearchChunk(k, Chunk, Slot);
@@ -791,15 +823,26 @@ private:
 
   std::mutex Mutex;
   std::condition_variable_any SlotFree, ChunkDone;
-  // Chunks taken, chunks reported, and the first row of no chunk yet.
-  int64_t Next = 0, Merged = 0, NextRow = 0; // guarded by Mutex
+  // Chunks are numbered in loop order: the pieces of slice 0 first, then
+  // the chunks of slices as they are cut. Guarded by Mutex: the next piece
+  // to search, the next chunk of slices to cut and its first row, and the
+  // chunks reported; whether the caller's thread has handed the pieces
+  // left over, and how many workers wait for something to do.
+  const int64_t PieceCount;
+  int64_t NextPiece = 0, NextSlice, NextRow, Merged = 0;
+  bool Handed = false;
+  unsigned Idle = 0;
   // Plans kept per row in the chunk of slices last done, -1 before the
   // first; guarded by Mutex.
   double Density = -1;
   std::exception_ptr Failure; // guarded by Mutex, read after the workers end
   // The blocks this search holds, at most MaxBlocks, and those free for
-  // any worker; guarded by Mutex once the workers run.
-  const size_t MaxBlocks;
+  // any worker; guarded by Mutex once the workers run. Shared blocks are
+  // those beyond the chunks' own two; a chunk of slices should keep about
+  // ChunkPlans plans: when every thread's chunk keeps that many, half of
+  // the shared blocks are left.
+  const size_t MaxBlocks, Shared;
+  const double ChunkPlans;
   std::vector<TBlock *> Taken, Free;
   unsigned BlockWaiters = 0; // guarded by Mutex
   std::stop_source Halt;
