@@ -293,6 +293,11 @@ constexpr uint64_t FloorInterval = 256;
 // How long the caller's thread waits for a chunk's worker to keep more
 // plans before it publishes the worker's progress.
 constexpr auto MergeWait = std::chrono::milliseconds(1);
+// The threads from which on the caller's thread hands pieces of slice 0
+// over: a plan kept and then reported costs about twice a plan reported at
+// once, which two threads do not make up for where the pieces hold many
+// improvements.
+constexpr unsigned MinHandingThreads = 3;
 // Pieces of slice 0 per thread, at most, and rows in a piece, at least.
 constexpr int64_t SlicePiecesPerThread = 16;
 constexpr int64_t MinPieceRows = 64;
@@ -406,7 +411,7 @@ public:
         if (k == NextPiece && k < PieceCount) {
           Mine = true;
           ++NextPiece;
-          Wake = !Handed && Idle > 0;
+          Wake = !Handed && Idle > 0 && Threads >= MinHandingThreads;
           Handed = Handed || Wake;
         }
       }

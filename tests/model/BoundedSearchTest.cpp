@@ -17,12 +17,14 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -225,22 +227,45 @@ TEST_P(BoundedSearchThreads, ReportsWhatTheStraightforwardSearchReports) {
   Differential(Maker, GetParam(), Sanitized ? 6 : 20, TSize::Middling);
 }
 
-// Hundreds of thousands of improvements on several threads: more than the
-// workers may keep at once, so that they wait for the caller's thread to
-// hand blocks back, in pieces of slice 0 and in chunks whose starting best
-// is below the best so far, so that the caller's thread passes over plans
-// a worker kept. The reports are the straightforward search's, bit for bit,
-// and the control counts every plan.
+// Problems with very many improvements, for every thread count:
+//  - hundreds of thousands of them, more than the workers may keep at once,
+//    so that they wait for the caller's thread to hand blocks back, in
+//    chunks whose starting best is below the best so far, so that the
+//    caller's thread passes over plans a worker kept;
+//  - every plan of slice 0 and nothing later, so that the workers run out
+//    of chunks and take the pieces of slice 0 the caller's thread has not
+//    searched yet.
+// The reports are the straightforward search's, bit for bit, and the
+// control counts every plan.
+struct TManyImprovementsCase {
+  const char *Name;
+  TStockProblem (*Make)();
+};
+
+const TManyImprovementsCase ManyImprovementsCases[] = {
+    {"ImprovesWithDips", [] { return ImprovesWithDips(150, 10); }},
+    {"SliceZeroImproves", [] { return SliceZeroImproves(200); }},
+};
+
 TEST_P(BoundedSearchThreads, ManyImprovementsAreThoseOfTheStraightforwardSearch) {
-  const TStockProblem P = ImprovesWithDips(150, 10);
-  static const TRun Expected = Reference(P);
-  ASSERT_GT(Expected.Found.size(), 200000u);
-  TSearchControl Control;
-  EXPECT_TRUE(ReportsAsRun(Expected, [&](const TImprovementEvent &On) {
-    ASSERT_TRUE(SearchBestPlanBounded(P, On, &Control, GetParam()));
-  }));
-  EXPECT_EQ(Control.Examined(), Control.Total());
-  EXPECT_FALSE(Control.Stopped());
+  // The references, searched once for all thread counts.
+  static const std::vector<TRun> Expected = [] {
+    std::vector<TRun> Runs;
+    for (const TManyImprovementsCase &Case : ManyImprovementsCases)
+      Runs.push_back(Reference(Case.Make()));
+    return Runs;
+  }();
+  for (size_t i = 0; i < std::size(ManyImprovementsCases); ++i) {
+    SCOPED_TRACE(ManyImprovementsCases[i].Name);
+    const TStockProblem P = ManyImprovementsCases[i].Make();
+    ASSERT_GT(Expected[i].Found.size(), 40000u);
+    TSearchControl Control;
+    EXPECT_TRUE(ReportsAsRun(Expected[i], [&](const TImprovementEvent &On) {
+      ASSERT_TRUE(SearchBestPlanBounded(P, On, &Control, GetParam()));
+    }));
+    EXPECT_EQ(Control.Examined(), Control.Total());
+    EXPECT_FALSE(Control.Stopped());
+  }
 }
 
 TEST_P(BoundedSearchThreads, StopBeforeTheStartReportsNothing) {
@@ -356,7 +381,7 @@ TEST_P(BoundedSearchThreads, HandlerExceptionEndsTheSearch) {
   EXPECT_FALSE(Control.Stopped());
 }
 
-INSTANTIATE_TEST_SUITE_P(Counts, BoundedSearchThreads, testing::Values(1u, 2u, 5u),
+INSTANTIATE_TEST_SUITE_P(Counts, BoundedSearchThreads, testing::Values(1u, 2u, 3u, 5u),
                          [](const auto &Info) { return std::to_string(Info.param); });
 
 } // namespace

@@ -155,6 +155,21 @@ inline TStockProblem ImprovesWithDips(int32_t m, int32_t Step) {
   return P;
 }
 
+// Every plan of slice 0 beats the one before in loop order, as in
+// EveryPlanImproves, but a copy of title 0 costs more than it earns, so that
+// no later plan improves: the search of slice 0 is nearly all the work.
+inline TStockProblem SliceZeroImproves(int32_t m) {
+  TStockProblem P = EmptyProblem({0, m});
+  const double Side = static_cast<double>(m) + 1;
+  const double Margin[] = {-0.25, 2 * Side, 1};
+  for (int t = 0; t < TitleCount; ++t) {
+    P.Frequency[t][1] = 100;
+    P.PurchasePrice[t] = 0.5;
+    P.SalePrice[t] = 0.5 + Margin[t];
+  }
+  return P;
+}
+
 // The plan at Index in loop order, with every stock from 0 to Side - 1.
 inline Plan3 PlanAt(uint64_t Index, uint64_t Side) {
   return {static_cast<int32_t>(Index / (Side * Side)), static_cast<int32_t>(Index / Side % Side),
