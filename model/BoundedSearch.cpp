@@ -298,8 +298,8 @@ constexpr auto MergeWait = std::chrono::milliseconds(1);
 // once, which two threads do not make up for where the pieces hold many
 // improvements.
 constexpr unsigned MinHandingThreads = 3;
-// Pieces of slice 0 per thread, at most, and rows in a piece, at least.
-constexpr int64_t SlicePiecesPerThread = 16;
+// Rows in a piece of slice 0, at least; the pieces are at most half of the
+// chunks in flight, so that the workers start on the other slices at once.
 constexpr int64_t MinPieceRows = 64;
 
 // Wakes the workers and the caller's thread when the control is asked to
@@ -309,17 +309,13 @@ struct THaltOnStop {
   void operator()() const noexcept { Halt->request_stop(); }
 };
 
+int64_t CeilDiv(int64_t A, int64_t B) { return (A + B - 1) / B; }
+
 // A chunk of the search: the rows First <= r < Last in loop order, row r
 // being Stock[0] = r / Side, Stock[1] = r % Side. A chunk is either whole
 // slices or rows of one slice.
 struct TChunk {
   int64_t First, Last;
-};
-
-// How the workers cut the rows into chunks, as they take them: slice 0 in
-// pieces of PieceRows rows, then whole slices, at most MaxSlices in each.
-struct TCutting {
-  int64_t PieceRows, MaxSlices;
 };
 
 // The largest exact total of the plans of rows Begin <= b < End of slice
@@ -340,11 +336,13 @@ double MaxOfRows(const TShared &S, int64_t a, int64_t Begin, int64_t End, double
 
 class TParallelSearch {
 public:
-  TParallelSearch(const TShared &S, TSearchControl *Control, unsigned Threads, TCutting Cutting, TGuess Hint)
-      : S(S), Control(Control), Threads(Threads), Cutting(Cutting), EndRow(S.Side * S.Side),
+  // MaxSlices: the slices in a chunk of slices, at most.
+  TParallelSearch(const TShared &S, TSearchControl *Control, unsigned Threads, int64_t MaxSlices, TGuess Hint)
+      : S(S), Control(Control), Threads(Threads), MaxSlices(MaxSlices), EndRow(S.Side * S.Side),
         Window(std::min(ChunksInFlight * Threads, std::max(MaxChunksInFlight, BlockTakers * Threads))),
         Takers(BlockTakers * Threads), Slots(Window), Chunks(2 * Window), Reach(2 * Window), Hint(Hint),
-        PieceCount((S.Side + Cutting.PieceRows - 1) / Cutting.PieceRows), NextSlice(PieceCount), NextRow(S.Side),
+        PieceRows(CeilDiv(S.Side, std::clamp<int64_t>(S.Side / MinPieceRows, 1, Window / 2))),
+        PieceCount(CeilDiv(S.Side, PieceRows)), NextSlice(PieceCount), NextRow(S.Side),
         MaxBlocks(std::max(2 * size_t{Window} + 2 * Threads, std::min(BlocksPerThread * Threads, MaxBlocksHeld))),
         Shared(MaxBlocks - 2 * size_t{Window}),
         ChunkPlans(static_cast<double>(Shared * BlockPlans) / (2.0 * Threads)) {
@@ -573,7 +571,7 @@ private:
 
   // Piece i of slice 0: its rows.
   TChunk PieceOf(int64_t i) const {
-    return {i * Cutting.PieceRows, std::min(S.Side, (i + 1) * Cutting.PieceRows)};
+    return {i * PieceRows, std::min(S.Side, (i + 1) * PieceRows)};
   }
 
   // The next chunk of slices, under Mutex: from NextRow on, as many slices
@@ -593,8 +591,7 @@ private:
                                static_cast<double>((Progress - Start) / static_cast<uint64_t>(Side) + 1));
       }
       const double Fit = Most > 0 ? ChunkPlans / (Most * static_cast<double>(Side)) : HUGE_VAL;
-      Slices = Fit < static_cast<double>(Cutting.MaxSlices) ? std::max<int64_t>(1, static_cast<int64_t>(Fit))
-                                                             : Cutting.MaxSlices;
+      Slices = Fit < static_cast<double>(MaxSlices) ? std::max<int64_t>(1, static_cast<int64_t>(Fit)) : MaxSlices;
     }
     NextRow = std::min(EndRow, First + Slices * Side);
     return {First, NextRow};
@@ -811,7 +808,7 @@ private:
   const TShared &S;
   TSearchControl *const Control;
   const unsigned Threads;
-  const TCutting Cutting;
+  const int64_t MaxSlices;
   const int64_t EndRow;  // the rows of the whole search
   const unsigned Window; // chunks in flight
   const unsigned Takers; // chunks after those reported that may take more blocks
@@ -833,7 +830,7 @@ private:
   // to search, the next chunk of slices to cut and its first row, and the
   // chunks reported; whether the caller's thread has handed the pieces
   // left over, and how many workers wait for something to do.
-  const int64_t PieceCount;
+  const int64_t PieceRows, PieceCount;
   int64_t NextPiece = 0, NextSlice, NextRow, Merged = 0;
   bool Handed = false;
   unsigned Idle = 0;
@@ -900,12 +897,9 @@ bool SearchBestPlanBounded(const TStockProblem &Problem, const TImprovementEvent
     SearchOnCallerThread(S, OnImprovement, Control);
     return true;
   }
-  // Slice 0 in pieces of rows, where the best rises row by row and nearly
-  // every row holds improvements; then the others in chunks of slices.
-  const int64_t Pieces = std::clamp<int64_t>(Side / MinPieceRows, 1, SlicePiecesPerThread * static_cast<int64_t>(Threads));
   const int64_t Middle = Side / 2;
   const TGuess Hint = LocalSearch(S, 0, Side, TGuess{{Middle, Middle, Middle}, 0, 0});
-  TParallelSearch Search(S, Control, Threads, TCutting{(Side + Pieces - 1) / Pieces, SlicesPerChunk}, Hint);
+  TParallelSearch Search(S, Control, Threads, SlicesPerChunk, Hint);
   Search.Run(OnImprovement);
   return true;
 }
