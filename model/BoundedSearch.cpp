@@ -234,11 +234,11 @@ struct TBlock {
   TBlock *Next = nullptr; // the chunk's next block, set before a plan is kept in it
 };
 
-// Chunks in flight per thread, and in all at most: each holds two blocks
-// of its own, so that the caller's thread can read one while the worker
-// writes the other.
-constexpr unsigned ChunksInFlight = 16;
-constexpr unsigned MaxChunksInFlight = 256;
+// Pieces of slice 0 and chunks of slices in flight, each per thread and
+// in all at most: each holds two blocks of its own, so that the caller's
+// thread can read one while the worker writes the other.
+constexpr unsigned ChunksInFlight = 8;
+constexpr unsigned MaxChunksInFlight = 128;
 // Per thread, the chunks next to be reported that may take more blocks
 // while they are scarce, and the blocks a search may hold; in all, the
 // blocks it may hold at most, unless its chunks in flight need more. The
@@ -298,9 +298,9 @@ constexpr auto MergeWait = std::chrono::milliseconds(1);
 // once, which two threads do not make up for where the pieces hold many
 // improvements.
 constexpr unsigned MinHandingThreads = 3;
-// Rows in a piece of slice 0, at least; the pieces are at most half of the
-// chunks in flight, so that the workers start on the other slices at once.
-constexpr int64_t MinPieceRows = 64;
+// Rows in a piece of slice 0, and pieces, at most.
+constexpr int64_t PieceRowCount = 64;
+constexpr int64_t MaxPieces = 4096;
 
 // Wakes the workers and the caller's thread when the control is asked to
 // stop.
@@ -340,11 +340,11 @@ public:
   TParallelSearch(const TShared &S, TSearchControl *Control, unsigned Threads, int64_t MaxSlices, TGuess Hint)
       : S(S), Control(Control), Threads(Threads), MaxSlices(MaxSlices), EndRow(S.Side * S.Side),
         Window(std::min(ChunksInFlight * Threads, std::max(MaxChunksInFlight, BlockTakers * Threads))),
-        Takers(BlockTakers * Threads), Slots(Window), Chunks(2 * Window), Reach(2 * Window), Hint(Hint),
-        PieceRows(CeilDiv(S.Side, std::clamp<int64_t>(S.Side / MinPieceRows, 1, Window / 2))),
-        PieceCount(CeilDiv(S.Side, PieceRows)), NextSlice(PieceCount), NextRow(S.Side),
-        MaxBlocks(std::max(2 * size_t{Window} + 2 * Threads, std::min(BlocksPerThread * Threads, MaxBlocksHeld))),
-        Shared(MaxBlocks - 2 * size_t{Window}),
+        Takers(BlockTakers * Threads), Slots(2 * Window), Chunks(2 * Window), Hint(Hint),
+        PieceRows(std::max(PieceRowCount, CeilDiv(S.Side, MaxPieces))), PieceCount(CeilDiv(S.Side, PieceRows)),
+        Reach(static_cast<size_t>(PieceCount) + 2 * Window), NextSlice(PieceCount), NextRow(S.Side),
+        MaxBlocks(std::max(Slots.size() * 2 + 2 * Threads, std::min(BlocksPerThread * Threads, MaxBlocksHeld))),
+        Shared(MaxBlocks - Slots.size() * 2),
         ChunkPlans(static_cast<double>(Shared * BlockPlans) / (2.0 * Threads)) {
     // Two blocks for each chunk in flight at least: while the caller's
     // thread reads one, the worker writes the other.
@@ -503,8 +503,8 @@ public:
       }
       if (Failed || Cut || Slot.Aborted)
         break;
-      // Chunk k is reported whole: its slot takes chunk k + Window, from
-      // the block it ended in.
+      // Chunk k is reported whole: its slot takes the piece or chunk of
+      // slices Window later, from the block it ended in.
       Floor.store(Best, std::memory_order_relaxed);
       uint64_t End;
       {
@@ -550,11 +550,19 @@ private:
   }
   uint64_t RowStart(int64_t r) const { return static_cast<uint64_t>(r) * static_cast<uint64_t>(S.Side); }
 
-  // Chunks and their reach are kept for the chunks in flight and the
-  // Threads before them: 2 x Window of each is enough.
-  TChunk &ChunkOf(int64_t k) { return Chunks[static_cast<size_t>(k) % Chunks.size()]; }
-  std::atomic<double> &ReachOf(int64_t k) { return Reach[static_cast<size_t>(k) % Reach.size()].Total; }
-  TSlot &SlotOf(int64_t k) { return Slots[static_cast<size_t>(k) % Slots.size()]; }
+  // The pieces in flight and the chunks of slices in flight have Window
+  // slots each; the chunks of slices and their reach are kept for those in
+  // flight and the Threads before them, 2 x Window of each.
+  size_t SliceIndex(int64_t k) const { return static_cast<size_t>(k - PieceCount) % (2 * size_t{Window}); }
+  TChunk &ChunkOf(int64_t k) { return Chunks[SliceIndex(k)]; }
+  std::atomic<double> &ReachOf(int64_t k) {
+    return Reach[k < PieceCount ? static_cast<size_t>(k) : static_cast<size_t>(PieceCount) + SliceIndex(k)].Total;
+  }
+  TSlot &SlotOf(int64_t k) {
+    return Slots[k < PieceCount ? static_cast<size_t>(k) % Window : Window + static_cast<size_t>(k - PieceCount) % Window];
+  }
+  // The first chunk of slices whose slot may still be in use.
+  int64_t SlicesMerged() const { return std::max(Merged, PieceCount); }
 
   void Shutdown() {
     Halt.request_stop();
@@ -583,7 +591,7 @@ private:
     int64_t Slices = 1;
     if (Density >= 0) {
       double Most = Density;
-      for (int64_t j = std::max({Merged, PieceCount, NextSlice - static_cast<int64_t>(Threads)}); j < NextSlice; ++j) {
+      for (int64_t j = std::max(SlicesMerged(), NextSlice - static_cast<int64_t>(Threads)); j < NextSlice; ++j) {
         const TSlot &Slot = SlotOf(j);
         const uint64_t Start = RowStart(ChunkOf(j).First), Progress = Slot.Progress.load(std::memory_order_relaxed);
         if (Progress >= Start)
@@ -618,17 +626,24 @@ private:
   // reports its plans. Under Mutex.
   void ServeWaiting() {
     unsigned Left = BlockWaiters;
-    for (int64_t j = Merged; j < NextSlice && Left > 0; ++j) {
+    const auto Serve = [&](int64_t j) {
       TSlot &Later = SlotOf(j);
       if (!Later.Waiting || Later.Spare)
-        continue;
+        return true;
       --Left;
       TBlock *Block = MayTake(j) ? FreeBlock() : nullptr;
       if (!Block)
-        return;
+        return false;
       Later.Spare = Block;
       Later.Room.notify_one();
-    }
+      return true;
+    };
+    for (int64_t j = Merged; j < std::min(NextPiece, PieceCount) && Left > 0; ++j)
+      if (!Serve(j))
+        return;
+    for (int64_t j = SlicesMerged(); j < NextSlice && Left > 0; ++j)
+      if (!Serve(j))
+        return;
   }
 
   // Whether chunk k may take a free or new block: the first Takers chunks
@@ -764,8 +779,12 @@ private:
           // A piece handed over, else a chunk of slices while the chunks
           // in flight leave a slot; else, while the caller's thread may
           // hand pieces over, wait.
-          const auto Piece = [&] { return Handed && NextPiece < PieceCount; };
-          const auto Slices = [&] { return NextRow < EndRow && NextSlice < Merged + static_cast<int64_t>(Window); };
+          const auto Piece = [&] {
+            return Handed && NextPiece < PieceCount && NextPiece < Merged + static_cast<int64_t>(Window);
+          };
+          const auto Slices = [&] {
+            return NextRow < EndRow && NextSlice < SlicesMerged() + static_cast<int64_t>(Window);
+          };
           const auto Over = [&] { return NextRow == EndRow && (Handed || NextPiece == PieceCount) && !Piece(); };
           const auto Ready = [&] { return Piece() || Slices() || Over(); };
           if (!Ready()) {
@@ -785,8 +804,8 @@ private:
             Chunk = ChunkOf(k) = CutChunk();
           }
         }
-        // Chunk k - Window, the slot's last, has been reported: the slot is
-        // this worker's.
+        // The piece or chunk of slices Window before, the slot's last, has
+        // been reported: the slot is this worker's.
         TSlot &Slot = SlotOf(k);
         Slot.Progress.store(RowStart(Chunk.First), std::memory_order_release);
         const bool Finished = SearchChunk(k, Chunk, Slot);
@@ -810,10 +829,17 @@ private:
   const unsigned Threads;
   const int64_t MaxSlices;
   const int64_t EndRow;  // the rows of the whole search
-  const unsigned Window; // chunks in flight
+  const unsigned Window; // pieces in flight, and chunks of slices
   const unsigned Takers; // chunks after those reported that may take more blocks
   std::vector<TSlot> Slots;
   std::vector<TChunk> Chunks; // guarded by Mutex while the chunk is cut
+  const TGuess Hint;
+
+  std::mutex Mutex;
+  std::condition_variable_any SlotFree, ChunkDone;
+  // Chunks are numbered in loop order: the pieces of slice 0 first, then
+  // the chunks of slices as they are cut.
+  const int64_t PieceRows, PieceCount;
   // Reach[k]: the exact total of a plan of chunk k or before it, raised as
   // the chunk's worker finds better ones; later chunks start from it. Each
   // on a cache line of its own, as its worker writes it often.
@@ -821,16 +847,10 @@ private:
     std::atomic<double> Total{0};
   };
   std::vector<TReach> Reach;
-  const TGuess Hint;
-
-  std::mutex Mutex;
-  std::condition_variable_any SlotFree, ChunkDone;
-  // Chunks are numbered in loop order: the pieces of slice 0 first, then
-  // the chunks of slices as they are cut. Guarded by Mutex: the next piece
-  // to search, the next chunk of slices to cut and its first row, and the
-  // chunks reported; whether the caller's thread has handed the pieces
-  // left over, and how many workers wait for something to do.
-  const int64_t PieceRows, PieceCount;
+  // Guarded by Mutex: the next piece to search, the next chunk of slices
+  // to cut and its first row, and the chunks reported; whether the caller's
+  // thread has handed the pieces left over, and how many workers wait for
+  // something to do.
   int64_t NextPiece = 0, NextSlice, NextRow, Merged = 0;
   bool Handed = false;
   unsigned Idle = 0;
