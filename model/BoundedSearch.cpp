@@ -430,12 +430,16 @@ public:
           Publish(PieceSearch.Examined());
           break;
         }
+        bool Others;
         {
           std::lock_guard Lock(Mutex);
           Merged = k + 1;
           ServeWaiting();
+          // Workers may take the next pieces, or stop waiting for them.
+          Others = Idle > 0 && (Handed || NextPiece == PieceCount);
         }
-        SlotFree.notify_all();
+        if (Others)
+          SlotFree.notify_all();
         Publish(RowStart(Piece.Last));
         continue;
       }
