@@ -30,22 +30,26 @@
 //
 // Large searches run on several threads, kept in a pool between searches
 // (WorkerPool.h). The search is cut into chunks of consecutive rows in loop
-// order: slice 0 in pieces of rows, where the best rises from 0 row by row
-// and nearly every row holds improvements, then chunks of slices, cut as
-// the workers take them, fewer slices where the chunk last searched kept
-// many plans. The caller's thread searches the first piece itself,
-// reporting at once, while one worker per thread takes the other chunks in
-// loop order. A worker starts its chunk from the exact best of the row or
-// slice before it (searched from a quick local search's total), or from the
-// best found by the workers of earlier chunks so far, or reported, if
-// larger: every improvement of the whole search beats them all. It keeps
-// the plans that beat every earlier plan of the chunk and that start, with
-// their outcomes, in blocks of plans; the caller's thread then only reports,
-// in loop order, each kept plan that beats the best so far, while the
-// worker goes on (so that the examined count keeps moving), hands each
-// block it has passed back, and publishes its best to the workers. Blocks
-// go first to the chunk being reported, then to the earliest chunks that
-// wait for one; a worker whose chunk may take no block waits.
+// order: slice 0 in pieces of rows, then chunks of slices, cut as the
+// workers take them, fewer slices where the chunks searched last kept many
+// plans. The caller's thread searches the pieces itself, where the best
+// rises from 0 row by row and nearly every row holds improvements,
+// reporting at once, while one worker per thread takes the chunks of
+// slices in loop order; once a worker has nothing else to do, the workers
+// take the pieces the caller's thread has not reached. A worker starts its
+// chunk from the exact best of the row or slice before it (searched from a
+// quick local search's total), or from the best found by the workers of
+// earlier chunks so far, or reported, if larger: every improvement of the
+// whole search beats them all. It keeps the plans that beat every earlier
+// plan of the chunk and that start, with their outcomes, in blocks of
+// plans; the caller's thread then only reports, in loop order, each kept
+// plan that beats the best so far, while the worker goes on (so that the
+// examined count keeps moving), hands each block it has passed back, and
+// publishes its best to the workers. Each chunk in flight has two blocks of
+// its own; the others go first to the chunk being reported, then to the
+// earliest chunks that wait for one, and later chunks take them only while
+// more than half are left, so that the chunks next to be reported are
+// ready first.
 
 #include "model/BoundedSearch.h"
 
@@ -789,7 +793,7 @@ private:
           const auto Slices = [&] {
             return NextRow < EndRow && NextSlice < SlicesMerged() + static_cast<int64_t>(Window);
           };
-          const auto Over = [&] { return NextRow == EndRow && (Handed || NextPiece == PieceCount) && !Piece(); };
+          const auto Over = [&] { return NextRow == EndRow && NextPiece == PieceCount; };
           const auto Ready = [&] { return Piece() || Slices() || Over(); };
           if (!Ready()) {
             ++Idle;
