@@ -80,15 +80,21 @@ TEST(BoundedSearch, ReportsWhatTheFastSearchReportsOnLargerLevels) {
   SCOPED_TRACE("ZAPAS_SEED=" + std::to_string(S - 2));
   TProblemMaker Maker(S);
   int Taken = 0;
-  for (int i = 0; i < 4 && !HasFailure(); ++i) {
+  for (int i = 0, Compared = 0; Compared < 4 && i < 12 && !HasFailure(); ++i) {
     const TStockProblem P = Maker.Make(TSize::Thousands);
     SCOPED_TRACE("largest level " + std::to_string(MaxLevel(P)));
-    const auto Expected = Record([&](const TImprovementEvent &On) {
-      ASSERT_TRUE(SearchBestPlanFast(P, On, nullptr, 1)) << "the fast search declined problem " << i;
-    });
-    if (HasFatalFailure())
+    bool FastTook = true;
+    const auto Expected =
+        Record([&](const TImprovementEvent &On) { FastTook = SearchBestPlanFast(P, On, nullptr, 1); });
+    const auto Got = Bounded(P, 1);
+    if (!FastTook) {
+      // Values so large that some plan could overflow: the bounds cannot
+      // vouch for them either.
+      EXPECT_FALSE(Got.has_value()) << "problem " << i << " declined by the fast search only";
       continue;
-    if (const auto Got = Bounded(P, 1)) {
+    }
+    ++Compared;
+    if (Got) {
       ++Taken;
       EXPECT_TRUE(SameRun(Expected, *Got)) << "problem " << i;
     }
