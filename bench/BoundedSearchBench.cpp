@@ -2,7 +2,7 @@
 // search it replaced, on the same problems: Count levels spread from 0 to
 // the largest level, 99 and 30 of them.
 //
-//   taskset -c 0-14 build/release/bench/model_bench --benchmark_filter='Bounded|FastReference'
+//   taskset -c 0-14 build/release/bench/model_bench --benchmark_filter='Bounded|FastReference|ManyImprovements'
 //
 // Arguments: levels, largest level, threads (0: every core). "improvements"
 // counts the reports; "fast_full_s" is the fast search's whole time, in
@@ -92,6 +92,25 @@ void SideBySide(benchmark::internal::Benchmark *B) {
 }
 BENCHMARK(BM_Bounded)->Apply(SideBySide)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FastReference)->Apply(SideBySide)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// Problems whose best rises by millions of improvements, most of them
+// outside slice 0 (seeds 205 and 8) or nearly all in it (seed 28): 60 levels
+// up to 20,000 with random prices, shares and frequencies. Arguments: the
+// seed of RandomSpread, threads (0: every core).
+void BM_ManyImprovements(benchmark::State &State) {
+  const TStockProblem P = RandomSpread(60, 20000, static_cast<uint32_t>(State.range(0)));
+  TOutcome Out;
+  for (auto _ : State) {
+    Out = Bounded(P, static_cast<unsigned>(State.range(1)));
+    benchmark::DoNotOptimize(Out.Best);
+  }
+  State.counters["improvements"] = static_cast<double>(Out.Improvements);
+  State.counters["best"] = Out.Best;
+}
+BENCHMARK(BM_ManyImprovements)
+    ->ArgsProduct({{205, 8, 28}, {1, 2, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Between the fast search's tables and the bounded search's limit, and at
 // that limit; "peak_MB" is the peak resident size of a child process that

@@ -29,19 +29,27 @@
 // about linearly with the largest level.
 //
 // Large searches run on several threads, kept in a pool between searches
-// (WorkerPool.h). The caller's thread searches slice 0, where the best rises
-// from 0 row by row and nearly every row holds improvements, reporting them
-// at once, and then mostly waits for the workers, one per thread, that take
-// the other slices in chunks, in loop order. A worker starts its chunk from
-// the exact best of the slice before it (searched from a quick local
-// search's total), or from the best found by the workers of earlier chunks
-// so far, or reported, if larger: every improvement of the whole search
-// beats them all. It keeps the plans that beat every earlier plan of the
-// chunk and that start, with their outcomes, in a ring; the caller's thread
-// reports, in loop order, each kept plan that beats the best so far, while
-// the worker goes on (so that the examined count keeps moving), and
-// publishes that best to the workers. A worker whose ring is full waits for
-// the caller's thread.
+// (WorkerPool.h). The search is cut into chunks of consecutive rows in loop
+// order: slice 0 in pieces of rows, then chunks of slices, cut as the
+// workers take them, fewer slices where the chunks searched last kept many
+// plans. The caller's thread searches the pieces itself, where the best
+// rises from 0 row by row and nearly every row holds improvements,
+// reporting at once, while one worker per thread takes the chunks of
+// slices in loop order; once a worker has nothing else to do, the workers
+// take the pieces the caller's thread has not reached. A worker starts its
+// chunk from the exact best of the row or slice before it (searched from a
+// quick local search's total), or from the best found by the workers of
+// earlier chunks so far, or reported, if larger: every improvement of the
+// whole search beats them all. It keeps the plans that beat every earlier
+// plan of the chunk and that start, with their outcomes, in blocks of
+// plans; the caller's thread then only reports, in loop order, each kept
+// plan that beats the best so far, while the worker goes on (so that the
+// examined count keeps moving), hands each block it has passed back, and
+// publishes its best to the workers. Each chunk in flight has two blocks of
+// its own; the others go first to the chunk being reported, then to the
+// earliest chunks that wait for one, and later chunks take them only while
+// more than half are left, so that the chunks next to be reported are
+// ready first.
 
 #include "model/BoundedSearch.h"
 
@@ -62,6 +70,7 @@
 #include <optional>
 #include <stop_token>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -220,52 +229,82 @@ struct TKept {
   int32_t Stock[TitleCount];
 };
 
-// The plans a worker keeps before the caller's thread reports them, at
-// most, for each chunk in flight.
-constexpr size_t KeptRing = 8192;
+// The plans a worker keeps are written into blocks, which the caller's
+// thread reads in the same order and hands back once it has passed them.
+// A chunk's blocks form a list.
+constexpr size_t BlockPlans = 512;
+struct TBlock {
+  TKept Kept[BlockPlans];
+  TBlock *Next = nullptr; // the chunk's next block, set before a plan is kept in it
+};
 
-// Rings of kept plans, kept from one search to the next: a page of memory
-// the process has not used before costs more than the plans it holds take
-// to find. At most MaxCachedRings are kept, for as long as the process
-// lives (a search may still run while it ends).
-class TRingCache {
+// Pieces of slice 0 and chunks of slices in flight, each per thread and
+// in all at most: each holds two blocks of its own, so that the caller's
+// thread can read one while the worker writes the other.
+constexpr unsigned ChunksInFlight = 8;
+constexpr unsigned MaxChunksInFlight = 128;
+// Per thread, the chunks next to be reported that may take more blocks
+// while they are scarce, and the blocks a search may hold; in all, the
+// blocks it may hold at most, unless its chunks in flight need more. The
+// blocks beyond the chunks' own are shared.
+constexpr unsigned BlockTakers = 4;
+constexpr size_t BlocksPerThread = 64;
+constexpr size_t MaxBlocksHeld = 1024;
+
+// Blocks kept from one search to the next: a page of memory the process
+// has not used before costs more than the plans it holds take to find.
+// At most MaxCachedBlocks are kept, for as long as the process lives (a
+// search may still run while it ends).
+class TBlockCache {
 public:
-  std::unique_ptr<TKept[]> Take() {
+  TBlock *Take() {
     {
       std::lock_guard Lock(Mutex);
       if (!Free.empty()) {
-        std::unique_ptr<TKept[]> Ring = std::move(Free.back());
+        TBlock *Block = Free.back().release();
         Free.pop_back();
-        return Ring;
+        return Block;
       }
     }
-    return std::make_unique_for_overwrite<TKept[]>(KeptRing);
+    return new TBlock; // the plans are left as they are: their pages are touched when used
   }
-  void Give(std::unique_ptr<TKept[]> Ring) {
+  void Give(TBlock *Block) {
+    std::unique_ptr<TBlock> Owned(Block);
     std::lock_guard Lock(Mutex);
-    if (Ring && Free.size() < MaxCachedRings)
-      Free.push_back(std::move(Ring));
+    if (Free.size() < MaxCachedBlocks)
+      Free.push_back(std::move(Owned));
   }
 
 private:
-  static constexpr size_t MaxCachedRings = 64;
+  static constexpr size_t MaxCachedBlocks = MaxBlocksHeld;
   std::mutex Mutex;
-  std::vector<std::unique_ptr<TKept[]>> Free;
+  std::vector<std::unique_ptr<TBlock>> Free;
 };
 
-TRingCache &Rings() {
-  static TRingCache *const Cache = new TRingCache;
+TBlockCache &Blocks() {
+  static TBlockCache *const Cache = new TBlockCache;
   return *Cache;
 }
 
 // How often the caller's thread looks for a stop while it reports the
 // plans a worker kept.
 constexpr size_t MergeCheckInterval = 64;
+// Plans ahead of the one it reports or keeps that the caller's thread or a
+// worker asks the memory for.
+constexpr size_t PrefetchAhead = 8;
 // How often, in reports, the caller's thread raises the workers' floor.
 constexpr uint64_t FloorInterval = 256;
-// How long the caller's thread waits for a chunk before it reports what
-// the chunk's worker has kept so far.
+// How long the caller's thread waits for a chunk's worker to keep more
+// plans before it publishes the worker's progress.
 constexpr auto MergeWait = std::chrono::milliseconds(1);
+// The threads from which on the caller's thread hands pieces of slice 0
+// over: a plan kept and then reported costs about twice a plan reported at
+// once, which two threads do not make up for where the pieces hold many
+// improvements.
+constexpr unsigned MinHandingThreads = 3;
+// Rows in a piece of slice 0, and pieces, at most.
+constexpr int64_t PieceRowCount = 64;
+constexpr int64_t MaxPieces = 4096;
 
 // Wakes the workers and the caller's thread when the control is asked to
 // stop.
@@ -274,36 +313,56 @@ struct THaltOnStop {
   void operator()() const noexcept { Halt->request_stop(); }
 };
 
-// A chunk of the search: the slices First <= a < Last.
+int64_t CeilDiv(int64_t A, int64_t B) { return (A + B - 1) / B; }
+
+// A chunk of the search: the rows First <= r < Last in loop order, row r
+// being Stock[0] = r / Side, Stock[1] = r % Side. A chunk is either whole
+// slices or rows of one slice.
 struct TChunk {
   int64_t First, Last;
 };
 
-// The largest exact total of the plans of slice a that beats Floor, or
-// Floor; Halted cuts it short.
-double MaxOfSlice(const TShared &S, int64_t a, double Floor, const std::stop_token &Halted) {
+// The largest exact total of the plans of rows Begin <= b < End of slice
+// a (all of it when End is 0) that beats Floor, or Floor; Halted cuts it
+// short.
+double MaxOfRows(const TShared &S, int64_t a, int64_t Begin, int64_t End, double Floor,
+                 const std::stop_token &Halted) {
   const auto Any = [](const TOrderPlan &, const TPlanOutcome &) { return true; };
   const auto Stop = [&Halted](uint64_t) { return Halted.stop_requested(); };
   TBeatBest Rule{Floor, nullptr, Any};
   TBoxSearch Search(S, Rule, Stop);
-  Search.Slices(a, a + 1);
+  if (End == 0)
+    Search.Slices(a, a + 1);
+  else
+    Search.Rows(a, Begin, End);
   return Rule.Best;
 }
 
 class TParallelSearch {
 public:
-  TParallelSearch(const TShared &S, TSearchControl *Control, unsigned Threads, std::vector<TChunk> Chunks, TGuess Hint)
-      : S(S), Control(Control), Threads(Threads), Chunks(std::move(Chunks)),
-        ChunkCount(static_cast<int64_t>(this->Chunks.size())), Window(4 * Threads), Slots(Window), Hint(Hint),
-        Reach(this->Chunks.size()) {
-    for (TSlot &Slot : Slots)
-      Slot.Ring = Rings().Take();
+  // MaxSlices: the slices in a chunk of slices, at most.
+  TParallelSearch(const TShared &S, TSearchControl *Control, unsigned Threads, int64_t MaxSlices, TGuess Hint)
+      : S(S), Control(Control), Threads(Threads), MaxSlices(MaxSlices), EndRow(S.Side * S.Side),
+        Window(std::min(ChunksInFlight * Threads, std::max(MaxChunksInFlight, BlockTakers * Threads))),
+        Takers(BlockTakers * Threads), Slots(2 * Window), Chunks(2 * Window), Hint(Hint),
+        PieceRows(std::max(PieceRowCount, CeilDiv(S.Side, MaxPieces))), PieceCount(CeilDiv(S.Side, PieceRows)),
+        Reach(static_cast<size_t>(PieceCount) + 2 * Window), NextSlice(PieceCount), NextRow(S.Side),
+        MaxBlocks(std::max(Slots.size() * 2 + 2 * Threads, std::min(BlocksPerThread * Threads, MaxBlocksHeld))),
+        Shared(MaxBlocks - Slots.size() * 2),
+        ChunkPlans(static_cast<double>(Shared * BlockPlans) / (2.0 * Threads)) {
+    // Two blocks for each chunk in flight at least: while the caller's
+    // thread reads one, the worker writes the other.
+    Taken.reserve(MaxBlocks);
+    for (TSlot &Slot : Slots) {
+      Slot.First = TakeBlock();
+      Slot.Spare = TakeBlock();
+    }
   }
 
   ~TParallelSearch() {
     Shutdown();
-    for (TSlot &Slot : Slots)
-      Rings().Give(std::move(Slot.Ring));
+    for (TBlock *Block : Taken)
+      Blocks().Give(Block);
   }
 
   void Run(const TImprovementEvent &OnImprovement) {
@@ -314,8 +373,8 @@ public:
       OnStop.emplace(Control->StopToken(), THaltOnStop{&Halt});
     const std::stop_token Halted = Halt.get_token();
 
-    // As many workers as threads: the caller's thread searches slice 0
-    // and then mostly waits, reporting now and then.
+    // As many workers as threads take the chunks of slices, and the pieces
+    // of slice 0 that the caller's thread hands over.
     Workers.emplace(Threads, [this](unsigned) { Work(); });
 
     double Best = 0;
@@ -336,48 +395,90 @@ public:
       if (Control)
         Control->SetExamined(Examined);
     };
-    // Chunk 0, slice 0, here: its best rises from 0 row by row, so that
-    // nearly every row holds improvements, which are reported at once.
+    // The pieces of slice 0 that no worker has taken, here, reporting at
+    // once: the best rises from 0 there, in nearly every plan of the first
+    // row. Once a worker has nothing else to do, the workers may take the
+    // pieces too.
     const auto Stop = [&](uint64_t Count) {
       Publish(Count);
       return Halted.stop_requested();
     };
-    TBeatBest FirstRule{0.0, nullptr, Report};
-    TBoxSearch FirstSearch(S, FirstRule, Stop);
-    const TEnd FirstResult = FirstSearch.Slices(0, ChunkOf(0).Last);
-    Best = FirstRule.Best;
-    Publish(FirstSearch.Examined());
-    Floor.store(Best, std::memory_order_relaxed);
-    {
-      std::lock_guard Lock(Mutex);
-      Merged = 1;
-    }
-    SlotFree.notify_all();
-    for (int64_t k = 1; FirstResult == TEnd::Done; ++k) {
-      if (k == ChunkCount) {
-        Complete = true;
-        break;
+    TBeatBest PieceRule{0.0, nullptr, Report};
+    TBoxSearch PieceSearch(S, PieceRule, Stop);
+    for (int64_t k = 0;; ++k) {
+      bool Mine = false, Wake = false;
+      {
+        std::lock_guard Lock(Mutex);
+        Complete = k == NextSlice && NextRow == EndRow;
+        if (k == NextPiece && k < PieceCount) {
+          Mine = true;
+          ++NextPiece;
+          Wake = !Handed && Idle > 0 && Threads >= MinHandingThreads;
+          Handed = Handed || Wake;
+        }
       }
-      if (Halted.stop_requested())
+      if (Wake)
+        SlotFree.notify_all();
+      if (Complete || Halted.stop_requested())
         break;
+      if (Mine) {
+        const TChunk Piece = PieceOf(k);
+        PieceRule.Best = Best;
+        const bool Stopped = (Piece.First == 0 && Piece.Last == S.Side ? PieceSearch.Slices(0, 1)
+                                                                        : PieceSearch.Rows(0, Piece.First, Piece.Last)) !=
+                             TEnd::Done;
+        Best = PieceRule.Best;
+        ReachOf(k).store(Best, std::memory_order_relaxed);
+        Floor.store(Best, std::memory_order_relaxed);
+        if (Stopped) {
+          Publish(PieceSearch.Examined());
+          break;
+        }
+        bool Others;
+        {
+          std::lock_guard Lock(Mutex);
+          Merged = k + 1;
+          ServeWaiting();
+          // Workers may take the next pieces, or stop waiting for them.
+          Others = Idle > 0 && (Handed || NextPiece == PieceCount);
+        }
+        if (Others)
+          SlotFree.notify_all();
+        Publish(RowStart(Piece.Last));
+        continue;
+      }
       TSlot &Slot = SlotOf(k);
       // The kept plans are reported while the worker goes on: those before
       // the worker's progress are all the improvements there.
-      size_t Reported = 0;
-      bool Done = false, Cut = false;
-      while (!Done && !Cut) {
+      TBlock *Head = Slot.First;
+      size_t Reported = 0, InHead = 0;
+      bool Done = false, Cut = false, Failed = false, Waiting = false;
+      for (;;) {
         {
-          std::unique_lock Lock(Mutex);
-          Done = ChunkDone.wait_for(Lock, Halted, MergeWait, [&] { return Slot.Done || Failure || Slot.Full(); }) &&
-                 Slot.Done && !Failure;
-          if (Failure)
-            break;
+          std::lock_guard Lock(Mutex);
+          Done = Slot.Done;
+          Failed = Failure != nullptr;
         }
+        if (Failed)
+          break;
         const uint64_t Progress = Slot.Progress.load(std::memory_order_acquire);
         const size_t Count = Slot.Count.load(std::memory_order_acquire);
-        for (; Reported < Count; ++Reported) {
-          const TKept &Kept = Slot.Ring[Reported % KeptRing];
-          const uint64_t Place = PlaceOf(Kept);
+        const size_t Before = Reported;
+        for (; Reported < Count; ++Reported, ++InHead) {
+          if (InHead == BlockPlans) {
+            // The worker has moved on to the next block: this one is free.
+            TBlock *Passed = Head;
+            Head = Head->Next;
+            InHead = 0;
+            std::lock_guard Lock(Mutex);
+            GiveBack(Slot, Passed);
+          }
+          const TKept &Kept = Head->Kept[InHead];
+          // The worker wrote the plans on another core: ask for those
+          // ahead while this one is reported.
+          if (InHead + PrefetchAhead < BlockPlans)
+            __builtin_prefetch(&Head->Kept[InHead + PrefetchAhead]);
+          const uint64_t Place = PlaceOf(Kept.Stock);
           if (Place >= Progress) // the worker's next plans
             break;
           if (Reported % MergeCheckInterval == 0 && Halted.stop_requested()) {
@@ -386,39 +487,48 @@ public:
             break;
           }
           if (Kept.Outcome.Total > Best) {
-            Report(TOrderPlan{{Kept.Stock[0], Kept.Stock[1], Kept.Stock[2]}}, Kept.Outcome);
             Best = Kept.Outcome.Total;
+            Report(TOrderPlan{{Kept.Stock[0], Kept.Stock[1], Kept.Stock[2]}}, Kept.Outcome);
           }
         }
-        // Their entries may take new plans: wake the worker if it waits
-        // for room.
-        Slot.Drained.store(Reported, std::memory_order_release);
-        bool Waiting;
-        {
-          std::lock_guard Lock(Mutex);
+        if (Cut)
+          break;
+        Publish(Progress);
+        if (Done)
+          break;
+        if (Reported == Before) {
+          // Nothing new: wait for the worker to keep more, or to finish.
+          std::unique_lock Lock(Mutex);
+          ChunkDone.wait_for(Lock, Halted, MergeWait, [&] {
+            return Slot.Done || Failure || (Slot.Waiting && !Waiting) ||
+                   Slot.Count.load(std::memory_order_relaxed) != Count;
+          });
           Waiting = Slot.Waiting;
+          Cut = Halted.stop_requested() && !Slot.Done;
         }
-        if (Waiting)
-          RoomFree.notify_all();
-        if (!Cut)
-          Publish(Progress);
-        if (!Done && Halted.stop_requested())
-          Cut = true;
+        if (Cut)
+          break;
       }
-      if (Failure || Cut || Slot.Aborted)
+      if (Failed || Cut || Slot.Aborted)
         break;
-      const TChunk &Chunk = ChunkOf(k);
+      // Chunk k is reported whole: its slot takes the piece or chunk of
+      // slices Window later, from the block it ended in.
+      Floor.store(Best, std::memory_order_relaxed);
+      uint64_t End;
       {
-        Floor.store(Best, std::memory_order_relaxed);
         std::lock_guard Lock(Mutex);
+        End = RowStart(k < PieceCount ? PieceOf(k).Last : ChunkOf(k).Last);
+        Slot.First = Head;
+        Head->Next = nullptr;
         Slot.Done = false;
         Slot.Count.store(0, std::memory_order_relaxed);
-        Slot.Drained.store(0, std::memory_order_relaxed);
         Slot.Progress.store(0, std::memory_order_relaxed);
         Merged = k + 1;
+        // One more chunk may take blocks.
+        ServeWaiting();
       }
       SlotFree.notify_one();
-      Publish(SliceStart(Chunk.Last));
+      Publish(End);
     }
     Shutdown();
     if (Failure)
@@ -429,59 +539,209 @@ public:
 
 private:
   struct alignas(64) TSlot {
-    // The plans the worker keeps, Count so far, plan i in Ring[i %
-    // KeptRing]; every improvement of the chunk before Progress (a place
-    // in loop order) is among them. The caller has reported or passed
-    // over the first Drained: their entries may be used again. When the
-    // ring is full the worker waits.
-    std::unique_ptr<TKept[]> Ring;
-    std::atomic<size_t> Count{0}, Drained{0};
+    // The plans the worker keeps, Count so far, in the list of blocks that
+    // starts at First (BlockPlans in each); every improvement of the chunk
+    // before Progress (a place in loop order) is among them.
+    std::atomic<size_t> Count{0};
     std::atomic<uint64_t> Progress{0};
-    bool Waiting = false; // the worker waits for room; guarded by Mutex
-    bool Done = false;    // searched, waiting for the caller; guarded by Mutex
-    bool Aborted = false; // left unfinished for a stop
-    // The worker waits for room, and the caller may report the whole ring.
-    bool Full() const {
-      return Waiting &&
-             Count.load(std::memory_order_relaxed) - Drained.load(std::memory_order_relaxed) == KeptRing;
-    }
+    TBlock *First = nullptr; // set by the caller while the slot is free
+    TBlock *Spare = nullptr; // a block for the worker's next; guarded by Mutex
+    bool Waiting = false;    // the worker waits for a block; guarded by Mutex
+    bool Done = false;       // searched, waiting for the caller; guarded by Mutex
+    bool Aborted = false;    // left unfinished for a stop
+    std::condition_variable_any Room; // a block for the waiting worker
   };
 
-  uint64_t PlaceOf(const TKept &Kept) const {
-    return static_cast<uint64_t>(Kept.Stock[0]) * S.SliceSize +
-           static_cast<uint64_t>(Kept.Stock[1]) * static_cast<uint64_t>(S.Side) + static_cast<uint64_t>(Kept.Stock[2]);
+  uint64_t PlaceOf(const int32_t (&Stock)[TitleCount]) const {
+    return static_cast<uint64_t>(Stock[0]) * S.SliceSize + static_cast<uint64_t>(Stock[1]) * static_cast<uint64_t>(S.Side) +
+           static_cast<uint64_t>(Stock[2]);
   }
-  uint64_t SliceStart(int64_t a) const { return static_cast<uint64_t>(a) * S.SliceSize; }
+  uint64_t RowStart(int64_t r) const { return static_cast<uint64_t>(r) * static_cast<uint64_t>(S.Side); }
 
-  const TChunk &ChunkOf(int64_t k) const { return Chunks[static_cast<size_t>(k)]; }
-  std::atomic<double> &ReachOf(int64_t k) { return Reach[static_cast<size_t>(k)].Total; }
-  TSlot &SlotOf(int64_t k) { return Slots[static_cast<size_t>(k % static_cast<int64_t>(Window))]; }
+  // The pieces in flight and the chunks of slices in flight have Window
+  // slots each; the chunks of slices and their reach are kept for those in
+  // flight and the Threads before them, 2 x Window of each.
+  size_t SliceIndex(int64_t k) const { return static_cast<size_t>(k - PieceCount) % (2 * size_t{Window}); }
+  TChunk &ChunkOf(int64_t k) { return Chunks[SliceIndex(k)]; }
+  std::atomic<double> &ReachOf(int64_t k) {
+    return Reach[k < PieceCount ? static_cast<size_t>(k) : static_cast<size_t>(PieceCount) + SliceIndex(k)].Total;
+  }
+  TSlot &SlotOf(int64_t k) {
+    return Slots[k < PieceCount ? static_cast<size_t>(k) % Window : Window + static_cast<size_t>(k - PieceCount) % Window];
+  }
+  // The first chunk of slices whose slot may still be in use.
+  int64_t SlicesMerged() const { return std::max(Merged, PieceCount); }
 
   void Shutdown() {
     Halt.request_stop();
     Workers.reset(); // waits for them
   }
 
-  // The exact total of a plan before slice a > 0, as large as a quick
-  // search finds: the best of slice a - 1, of the hint, or Known (the
-  // exact total of a plan before slice a, found elsewhere). Slice a - 1 is
-  // searched only for plans above the best of those: past the best plan,
-  // with Known the best so far, that costs next to nothing.
-  double StartTotal(int64_t a, double Known, const std::stop_token &Halted) const {
-    double Least = Max(Known, Hint.Stock[0] < a ? Max(Hint.Total, 0.0) : 0.0);
-    Least = Max(Least, Ascend(S, a - 1, a, Hint).Seen);
-    return MaxOfSlice(S, a - 1, Least, Halted);
+  // A block for this search; under Mutex once the workers run.
+  TBlock *TakeBlock() {
+    TBlock *Block = Blocks().Take();
+    Block->Next = nullptr;
+    Taken.push_back(Block);
+    return Block;
   }
 
-  void SearchChunk(int64_t k, TSlot &Slot) {
-    const TChunk &Chunk = ChunkOf(k);
+  // Piece i of slice 0: its rows.
+  TChunk PieceOf(int64_t i) const {
+    return {i * PieceRows, std::min(S.Side, (i + 1) * PieceRows)};
+  }
+
+  // The next chunk of slices, under Mutex: from NextRow on, as many slices
+  // as keep about ChunkPlans plans at the largest density of the chunk of
+  // slices last done and of the last Threads chunks cut; a single slice
+  // until one is done.
+  TChunk CutChunk() {
+    const int64_t Side = S.Side, First = NextRow;
+    int64_t Slices = 1;
+    if (Density >= 0) {
+      double Most = Density;
+      for (int64_t j = std::max(SlicesMerged(), NextSlice - static_cast<int64_t>(Threads)); j < NextSlice; ++j) {
+        const TSlot &Slot = SlotOf(j);
+        const uint64_t Start = RowStart(ChunkOf(j).First), Progress = Slot.Progress.load(std::memory_order_relaxed);
+        if (Progress >= Start)
+          Most = Max(Most, static_cast<double>(Slot.Count.load(std::memory_order_relaxed)) /
+                               static_cast<double>((Progress - Start) / static_cast<uint64_t>(Side) + 1));
+      }
+      const double Fit = Most > 0 ? ChunkPlans / (Most * static_cast<double>(Side)) : HUGE_VAL;
+      Slices = Fit < static_cast<double>(MaxSlices) ? std::max<int64_t>(1, static_cast<int64_t>(Fit)) : MaxSlices;
+    }
+    NextRow = std::min(EndRow, First + Slices * Side);
+    return {First, NextRow};
+  }
+
+  // Hands a block the caller's thread has passed, of chunk Merged in Slot,
+  // to that worker for its next if it has none, so that the chunk the
+  // caller's thread reports can always go on; else to the workers that wait
+  // for one. Under Mutex.
+  void GiveBack(TSlot &Slot, TBlock *Block) {
+    if (!Slot.Spare) {
+      Slot.Spare = Block;
+      if (Slot.Waiting)
+        Slot.Room.notify_one();
+      return;
+    }
+    Free.push_back(Block);
+    ServeWaiting();
+  }
+
+  // Gives the free blocks, and new ones while the search holds fewer than
+  // MaxBlocks, to the workers that wait for one, in loop order, as far as
+  // they may take them: the earlier a chunk, the sooner the caller's thread
+  // reports its plans. Under Mutex.
+  void ServeWaiting() {
+    unsigned Left = BlockWaiters;
+    const auto Serve = [&](int64_t j) {
+      TSlot &Later = SlotOf(j);
+      if (!Later.Waiting || Later.Spare)
+        return true;
+      --Left;
+      TBlock *Block = MayTake(j) ? FreeBlock() : nullptr;
+      if (!Block)
+        return false;
+      Later.Spare = Block;
+      Later.Room.notify_one();
+      return true;
+    };
+    for (int64_t j = Merged; j < std::min(NextPiece, PieceCount) && Left > 0; ++j)
+      if (!Serve(j))
+        return;
+    for (int64_t j = SlicesMerged(); j < NextSlice && Left > 0; ++j)
+      if (!Serve(j))
+        return;
+  }
+
+  // Whether chunk k may take a free or new block: the first Takers chunks
+  // after those reported may, later ones only while more than half of the
+  // shared blocks are left for them. Under Mutex.
+  bool MayTake(int64_t k) const {
+    return k < Merged + static_cast<int64_t>(Takers) || 2 * (Free.size() + MaxBlocks - Taken.size()) > Shared;
+  }
+
+  // A free block, or a new one while the search holds fewer than
+  // MaxBlocks; null if neither. Under Mutex.
+  TBlock *FreeBlock() {
+    if (!Free.empty()) {
+      TBlock *Block = Free.back();
+      Free.pop_back();
+      return Block;
+    }
+    return Taken.size() < MaxBlocks ? TakeBlock() : nullptr;
+  }
+
+  // The block for chunk k in Slot to keep the plan at Place in, once the
+  // last is full: the slot's spare, else a free block if it may take one,
+  // else the next block the caller's thread hands on. Null when halted
+  // first.
+  TBlock *NextBlock(int64_t k, TSlot &Slot, uint64_t Place) {
+    std::unique_lock Lock(Mutex);
+    TBlock *Block = std::exchange(Slot.Spare, nullptr);
+    if (!Block && MayTake(k))
+      Block = FreeBlock();
+    if (!Block) {
+      // Every plan kept is before Place: the caller may report them all
+      // and hand their blocks on.
+      Slot.Progress.store(Place, std::memory_order_release);
+      Slot.Waiting = true;
+      ++BlockWaiters;
+      ChunkDone.notify_one();
+      const bool Room = Slot.Room.wait(Lock, Halt.get_token(), [&] { return Slot.Spare != nullptr; });
+      --BlockWaiters;
+      Slot.Waiting = false;
+      if (!Room)
+        return nullptr;
+      Block = std::exchange(Slot.Spare, nullptr);
+    }
+    Block->Next = nullptr;
+    return Block;
+  }
+
+  // The exact total of a plan before the first plan of chunk k, as large
+  // as a quick search finds: the best of the slice or row before, of the
+  // hint, or Known (the exact total of a plan before the chunk, found
+  // elsewhere). The slice or row before is searched only for plans above
+  // the best of those: past the best plan, with Known the best so far,
+  // that costs next to nothing.
+  double StartTotal(const TChunk &Chunk, double Known, const std::stop_token &Halted) const {
+    const int64_t a = Chunk.First / S.Side, b = Chunk.First % S.Side;
+    const int32_t HintStock[TitleCount] = {static_cast<int32_t>(Hint.Stock[0]), static_cast<int32_t>(Hint.Stock[1]),
+                                           static_cast<int32_t>(Hint.Stock[2])};
+    double Least = Max(Known, PlaceOf(HintStock) < RowStart(Chunk.First) ? Max(Hint.Total, 0.0) : 0.0);
+    if (b == 0) {
+      Least = Max(Least, Ascend(S, a - 1, a, Hint).Seen);
+      return MaxOfRows(S, a - 1, 0, 0, Least, Halted);
+    }
+    Peak(0, S.Side, [&](int64_t c) { return S.Total(a, b - 1, c); }, Least);
+    return MaxOfRows(S, a, b - 1, b, Least, Halted);
+  }
+
+  // Searches chunk k in Slot; false when it was left unfinished for a stop.
+  bool SearchChunk(int64_t k, const TChunk Chunk, TSlot &Slot) {
     const std::stop_token Halted = Halt.get_token();
+    TBlock *Tail = Slot.First;
     size_t Count = 0;
     const auto Keep = [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
-      const TKept Kept{Outcome, {Plan.Stock[0], Plan.Stock[1], Plan.Stock[2]}};
-      if (Count - Slot.Drained.load(std::memory_order_acquire) == KeptRing && !WaitForRoom(Slot, PlaceOf(Kept), Count))
-        return false;
-      Slot.Ring[Count % KeptRing] = Kept;
+      if (Count % BlockPlans == 0 && Count > 0) {
+        TBlock *Next = NextBlock(k, Slot, PlaceOf(Plan.Stock));
+        if (!Next)
+          return false;
+        Tail->Next = Next;
+        Tail = Next;
+      }
+      TKept &Kept = Tail->Kept[Count % BlockPlans];
+      // The caller's thread last read the plans ahead, on another core:
+      // ask for them to be written while this plan's are.
+      if (Count % BlockPlans + PrefetchAhead < BlockPlans) {
+        const char *Ahead = reinterpret_cast<const char *>(&Kept + PrefetchAhead);
+        for (size_t Line = 0; Line < sizeof(TKept); Line += 64)
+          __builtin_prefetch(Ahead + Line, 1);
+      }
+      Kept.Outcome = Outcome;
+      for (int t = 0; t < TitleCount; ++t)
+        Kept.Stock[t] = Plan.Stock[t];
       Slot.Count.store(++Count, std::memory_order_release);
       ReachOf(k).store(Outcome.Total, std::memory_order_relaxed);
       return true;
@@ -494,31 +754,26 @@ private:
     // reported, and their best is in Floor.
     const auto Earlier = [this, k] {
       double Result = 0;
-      for (int64_t j = std::max<int64_t>(1, k - static_cast<int64_t>(Threads)); j < k; ++j)
+      for (int64_t j = std::max<int64_t>(0, k - static_cast<int64_t>(Threads)); j < k; ++j)
         Result = Max(Result, ReachOf(j).load(std::memory_order_relaxed));
       return Result;
     };
-    const double Start = Max(StartTotal(Chunk.First, Max(Earlier(), Floor.load(std::memory_order_relaxed)), Halted), Earlier());
+    const double Start = Max(StartTotal(Chunk, Max(Earlier(), Floor.load(std::memory_order_relaxed)), Halted), Earlier());
     ReachOf(k).store(Start, std::memory_order_relaxed);
     TBeatBest Rule{Start, &Floor, Keep, Earlier};
     TBoxSearch Search(S, Rule, Stop);
-    const TEnd Result = Search.Slices(Chunk.First, Chunk.Last);
-    Slot.Aborted = Result != TEnd::Done; // Full only when halted
+    const int64_t a = Chunk.First / S.Side;
+    const TEnd Result = Chunk.First % S.Side == 0 && Chunk.Last % S.Side == 0
+                            ? Search.Slices(a, Chunk.Last / S.Side)
+                            : Search.Rows(a, Chunk.First % S.Side, Chunk.Last - a * S.Side);
+    const bool Finished = Result == TEnd::Done; // Full only when halted
+    Slot.Aborted = !Finished;
     Slot.Progress.store(Search.Examined(), std::memory_order_release);
-  }
-
-  // Waits until the caller has reported some of the plans of a full ring,
-  // all before Place, the plan to keep next. False when halted first.
-  bool WaitForRoom(TSlot &Slot, uint64_t Place, size_t Count) {
-    Slot.Progress.store(Place, std::memory_order_release);
-    std::unique_lock Lock(Mutex);
-    Slot.Waiting = true;
-    ChunkDone.notify_one();
-    const bool Room = RoomFree.wait(Lock, Halt.get_token(), [&] {
-      return Count - Slot.Drained.load(std::memory_order_acquire) < KeptRing;
-    });
-    Slot.Waiting = false;
-    return Room;
+    std::lock_guard Lock(Mutex);
+    if (Chunk.First >= S.Side)
+      Density = static_cast<double>(Count) / static_cast<double>(Chunk.Last - Chunk.First);
+    Slot.Done = true; // from here on the slot is the caller's
+    return Finished;
   }
 
   void Work() {
@@ -526,25 +781,44 @@ private:
     try {
       for (;;) {
         int64_t k;
+        TChunk Chunk;
         {
           std::unique_lock Lock(Mutex);
-          if (!SlotFree.wait(Lock, Halted, [&] { return Next >= ChunkCount || Next < Merged + static_cast<int64_t>(Window); }) ||
-              Next >= ChunkCount)
+          // A piece handed over, else a chunk of slices while the chunks
+          // in flight leave a slot; else, while the caller's thread may
+          // hand pieces over, wait.
+          const auto Piece = [&] {
+            return Handed && NextPiece < PieceCount && NextPiece < Merged + static_cast<int64_t>(Window);
+          };
+          const auto Slices = [&] {
+            return NextRow < EndRow && NextSlice < SlicesMerged() + static_cast<int64_t>(Window);
+          };
+          const auto Over = [&] { return NextRow == EndRow && NextPiece == PieceCount; };
+          const auto Ready = [&] { return Piece() || Slices() || Over(); };
+          if (!Ready()) {
+            ++Idle;
+            const bool Woken = SlotFree.wait(Lock, Halted, Ready);
+            --Idle;
+            if (!Woken)
+              return;
+          }
+          if (!Piece() && !Slices())
             return;
-          k = Next++;
+          if (Piece()) {
+            k = NextPiece++;
+            Chunk = PieceOf(k);
+          } else {
+            k = NextSlice++;
+            Chunk = ChunkOf(k) = CutChunk();
+          }
         }
-        // Chunk k - Window, the slot's last, has been merged: the slot is ours.
+        // The piece or chunk of slices Window before, the slot's last, has
+        // been reported: the slot is this worker's.
         TSlot &Slot = SlotOf(k);
-        Slot.Count.store(0, std::memory_order_relaxed);
-        Slot.Progress.store(SliceStart(ChunkOf(k).First), std::memory_order_release);
-        SearchChunk(k, Slot);
-        const bool Aborted = Slot.Aborted;
-        {
-          std::lock_guard Lock(Mutex);
-          Slot.Done = true;
-        }
+        Slot.Progress.store(RowStart(Chunk.First), std::memory_order_release);
+        const bool Finished = SearchChunk(k, Chunk, Slot);
         ChunkDone.notify_one();
-        if (Aborted)
+        if (!Finished)
           return;
       }
     } catch (...) {
@@ -561,11 +835,19 @@ private:
   const TShared &S;
   TSearchControl *const Control;
   const unsigned Threads;
-  const std::vector<TChunk> Chunks;
-  const int64_t ChunkCount;
-  const unsigned Window; // chunks in flight, bounding the memory for kept plans
+  const int64_t MaxSlices;
+  const int64_t EndRow;  // the rows of the whole search
+  const unsigned Window; // pieces in flight, and chunks of slices
+  const unsigned Takers; // chunks after those reported that may take more blocks
   std::vector<TSlot> Slots;
+  std::vector<TChunk> Chunks; // guarded by Mutex while the chunk is cut
   const TGuess Hint;
+
+  std::mutex Mutex;
+  std::condition_variable_any SlotFree, ChunkDone;
+  // Chunks are numbered in loop order: the pieces of slice 0 first, then
+  // the chunks of slices as they are cut.
+  const int64_t PieceRows, PieceCount;
   // Reach[k]: the exact total of a plan of chunk k or before it, raised as
   // the chunk's worker finds better ones; later chunks start from it. Each
   // on a cache line of its own, as its worker writes it often.
@@ -573,11 +855,26 @@ private:
     std::atomic<double> Total{0};
   };
   std::vector<TReach> Reach;
-
-  std::mutex Mutex;
-  std::condition_variable_any SlotFree, ChunkDone, RoomFree;
-  int64_t Next = 1, Merged = 0; // guarded by Mutex; chunk 0 is the caller's
-  std::exception_ptr Failure;   // guarded by Mutex, read after the workers end
+  // Guarded by Mutex: the next piece to search, the next chunk of slices
+  // to cut and its first row, and the chunks reported; whether the caller's
+  // thread has handed the pieces left over, and how many workers wait for
+  // something to do.
+  int64_t NextPiece = 0, NextSlice, NextRow, Merged = 0;
+  bool Handed = false;
+  unsigned Idle = 0;
+  // Plans kept per row in the chunk of slices last done, -1 before the
+  // first; guarded by Mutex.
+  double Density = -1;
+  std::exception_ptr Failure; // guarded by Mutex, read after the workers end
+  // The blocks this search holds, at most MaxBlocks, and those free for
+  // any worker; guarded by Mutex once the workers run. Shared blocks are
+  // those beyond the chunks' own two; a chunk of slices should keep about
+  // ChunkPlans plans: when every thread's chunk keeps that many, half of
+  // the shared blocks are left.
+  const size_t MaxBlocks, Shared;
+  const double ChunkPlans;
+  std::vector<TBlock *> Taken, Free;
+  unsigned BlockWaiters = 0; // guarded by Mutex
   std::stop_source Halt;
   // The best total reported so far; it only comes from merged chunks.
   // Read by every worker all the time, written rarely: on a cache line of
@@ -628,13 +925,9 @@ bool SearchBestPlanBounded(const TStockProblem &Problem, const TImprovementEvent
     SearchOnCallerThread(S, OnImprovement, Control);
     return true;
   }
-  // Slice 0 alone, then the others in chunks.
-  std::vector<TChunk> Chunks{{0, 1}};
-  for (int64_t a = 1; a < Side; a += SlicesPerChunk)
-    Chunks.push_back({a, std::min(Side, a + SlicesPerChunk)});
   const int64_t Middle = Side / 2;
   const TGuess Hint = LocalSearch(S, 0, Side, TGuess{{Middle, Middle, Middle}, 0, 0});
-  TParallelSearch Search(S, Control, Threads, std::move(Chunks), Hint);
+  TParallelSearch Search(S, Control, Threads, SlicesPerChunk, Hint);
   Search.Run(OnImprovement);
   return true;
 }

@@ -200,6 +200,29 @@ public:
     return TEnd::Done;
   }
 
+  // The rows Begin <= b < End of slice a, Begin < End: each range of rows
+  // that the tree of Stock[1] holds whole, from all the plans.
+  TEnd Rows(int64_t a, int64_t Begin, int64_t End) {
+    Done = static_cast<uint64_t>(a) * S.SliceSize + static_cast<uint64_t>(Begin * Side);
+    CurrentSlice = a;
+    if (Stop(Done))
+      return TEnd::Stopped;
+    Rule.AtSlice();
+    const int Top = S.Trees[1].Top();
+    int64_t b = Begin;
+    while (b < End) {
+      int Level = 0;
+      while (Level < Top && b % (int64_t{2} << Level) == 0 && b + (int64_t{2} << Level) <= End)
+        ++Level;
+      Pieces.assign(1, {S.Trees[2].Top(), 0});
+      const TEnd Result = RowsIn(a, {Level, b >> Level}, 0, 1);
+      if (Result != TEnd::Done)
+        return Result;
+      b += int64_t{1} << Level;
+    }
+    return TEnd::Done;
+  }
+
   uint64_t Examined() const { return Done; }
   // The slice being searched when the search ended.
   int64_t Slice() const { return CurrentSlice; }

@@ -17,12 +17,14 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -78,15 +80,21 @@ TEST(BoundedSearch, ReportsWhatTheFastSearchReportsOnLargerLevels) {
   SCOPED_TRACE("ZAPAS_SEED=" + std::to_string(S - 2));
   TProblemMaker Maker(S);
   int Taken = 0;
-  for (int i = 0; i < 4 && !HasFailure(); ++i) {
+  for (int i = 0, Compared = 0; Compared < 4 && i < 12 && !HasFailure(); ++i) {
     const TStockProblem P = Maker.Make(TSize::Thousands);
     SCOPED_TRACE("largest level " + std::to_string(MaxLevel(P)));
-    const auto Expected = Record([&](const TImprovementEvent &On) {
-      ASSERT_TRUE(SearchBestPlanFast(P, On, nullptr, 1)) << "the fast search declined problem " << i;
-    });
-    if (HasFatalFailure())
+    bool FastTook = true;
+    const auto Expected =
+        Record([&](const TImprovementEvent &On) { FastTook = SearchBestPlanFast(P, On, nullptr, 1); });
+    const auto Got = Bounded(P, 1);
+    if (!FastTook) {
+      // Values so large that some plan could overflow: the bounds cannot
+      // vouch for them either.
+      EXPECT_FALSE(Got.has_value()) << "problem " << i << " declined by the fast search only";
       continue;
-    if (const auto Got = Bounded(P, 1)) {
+    }
+    ++Compared;
+    if (Got) {
       ++Taken;
       EXPECT_TRUE(SameRun(Expected, *Got)) << "problem " << i;
     }
@@ -225,6 +233,47 @@ TEST_P(BoundedSearchThreads, ReportsWhatTheStraightforwardSearchReports) {
   Differential(Maker, GetParam(), Sanitized ? 6 : 20, TSize::Middling);
 }
 
+// Problems with very many improvements, for every thread count:
+//  - hundreds of thousands of them, more than the workers may keep at once,
+//    so that they wait for the caller's thread to hand blocks back, in
+//    chunks whose starting best is below the best so far, so that the
+//    caller's thread passes over plans a worker kept;
+//  - every plan of slice 0 and nothing later, so that the workers run out
+//    of chunks and take the pieces of slice 0 the caller's thread has not
+//    searched yet.
+// The reports are the straightforward search's, bit for bit, and the
+// control counts every plan.
+struct TManyImprovementsCase {
+  const char *Name;
+  TStockProblem (*Make)();
+};
+
+const TManyImprovementsCase ManyImprovementsCases[] = {
+    {"ImprovesWithDips", [] { return ImprovesWithDips(150, 10); }},
+    {"SliceZeroImproves", [] { return SliceZeroImproves(200); }},
+};
+
+TEST_P(BoundedSearchThreads, ManyImprovementsAreThoseOfTheStraightforwardSearch) {
+  // The references, searched once for all thread counts.
+  static const std::vector<TRun> Expected = [] {
+    std::vector<TRun> Runs;
+    for (const TManyImprovementsCase &Case : ManyImprovementsCases)
+      Runs.push_back(Reference(Case.Make()));
+    return Runs;
+  }();
+  for (size_t i = 0; i < std::size(ManyImprovementsCases); ++i) {
+    SCOPED_TRACE(ManyImprovementsCases[i].Name);
+    const TStockProblem P = ManyImprovementsCases[i].Make();
+    ASSERT_GT(Expected[i].Found.size(), 40000u);
+    TSearchControl Control;
+    EXPECT_TRUE(ReportsAsRun(Expected[i], [&](const TImprovementEvent &On) {
+      ASSERT_TRUE(SearchBestPlanBounded(P, On, &Control, GetParam()));
+    }));
+    EXPECT_EQ(Control.Examined(), Control.Total());
+    EXPECT_FALSE(Control.Stopped());
+  }
+}
+
 TEST_P(BoundedSearchThreads, StopBeforeTheStartReportsNothing) {
   TStockProblem P = InitialExample();
   P.Level[5] = 5000;
@@ -338,7 +387,7 @@ TEST_P(BoundedSearchThreads, HandlerExceptionEndsTheSearch) {
   EXPECT_FALSE(Control.Stopped());
 }
 
-INSTANTIATE_TEST_SUITE_P(Counts, BoundedSearchThreads, testing::Values(1u, 2u, 5u),
+INSTANTIATE_TEST_SUITE_P(Counts, BoundedSearchThreads, testing::Values(1u, 2u, 3u, 5u),
                          [](const auto &Info) { return std::to_string(Info.param); });
 
 } // namespace

@@ -35,24 +35,53 @@ inline TRun Reference(const TStockProblem &P) {
   return Record([&](const TImprovementEvent &On) { SearchBestPlanStraightforward(P, On); });
 }
 
+// Whether improvement i, A, is the expected E; the difference if not.
+inline testing::AssertionResult SameImprovement(size_t i, const TImprovement &E, const TOrderPlan &Plan,
+                                                const TPlanOutcome &Outcome) {
+  if (AsArray(E.Plan) == AsArray(Plan) && SameOutcome(E.Outcome, Outcome))
+    return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "improvement " << i << " differs: expected plan " << E.Plan.Stock[0] << ","
+                                     << E.Plan.Stock[1] << "," << E.Plan.Stock[2] << " total "
+                                     << Shortest(E.Outcome.Total) << ", got " << Plan.Stock[0] << ","
+                                     << Plan.Stock[1] << "," << Plan.Stock[2] << " total " << Shortest(Outcome.Total);
+}
+
+inline testing::AssertionResult SameEnd(size_t ExpectedCount, bool ExpectedOverflow, size_t Count, bool Overflow) {
+  if (ExpectedCount != Count)
+    return testing::AssertionFailure() << ExpectedCount << " improvements expected, got " << Count;
+  if (ExpectedOverflow != Overflow)
+    return testing::AssertionFailure() << (ExpectedOverflow ? "overflow expected" : "unexpected overflow");
+  return testing::AssertionSuccess();
+}
+
 // Compares two runs, reporting the first difference.
 inline testing::AssertionResult SameRun(const TRun &Expected, const TRun &Actual) {
   const size_t n = std::min(Expected.Found.size(), Actual.Found.size());
-  for (size_t i = 0; i < n; ++i) {
-    const auto &E = Expected.Found[i], &A = Actual.Found[i];
-    if (AsArray(E.Plan) != AsArray(A.Plan) || !SameOutcome(E.Outcome, A.Outcome))
-      return testing::AssertionFailure() << "improvement " << i << " differs: expected plan " << E.Plan.Stock[0]
-                                         << "," << E.Plan.Stock[1] << "," << E.Plan.Stock[2] << " total "
-                                         << Shortest(E.Outcome.Total) << ", got " << A.Plan.Stock[0] << ","
-                                         << A.Plan.Stock[1] << "," << A.Plan.Stock[2] << " total "
-                                         << Shortest(A.Outcome.Total);
+  for (size_t i = 0; i < n; ++i)
+    if (auto Same = SameImprovement(i, Expected.Found[i], Actual.Found[i].Plan, Actual.Found[i].Outcome); !Same)
+      return Same;
+  return SameEnd(Expected.Found.size(), Expected.Overflow, Actual.Found.size(), Actual.Overflow);
+}
+
+// The same for a run too long to keep twice: runs Search, given the
+// handler to report to, and compares each report with Expected as it
+// comes, keeping only the first difference.
+template <class TSearch> testing::AssertionResult ReportsAsRun(const TRun &Expected, TSearch &&Search) {
+  size_t Count = 0;
+  bool Overflow = false;
+  testing::AssertionResult First = testing::AssertionSuccess();
+  try {
+    Search([&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
+      if (First && Count < Expected.Found.size())
+        First = SameImprovement(Count, Expected.Found[Count], Plan, Outcome);
+      ++Count;
+    });
+  } catch (const EOverflow &) {
+    Overflow = true;
   }
-  if (Expected.Found.size() != Actual.Found.size())
-    return testing::AssertionFailure() << Expected.Found.size() << " improvements expected, got "
-                                       << Actual.Found.size();
-  if (Expected.Overflow != Actual.Overflow)
-    return testing::AssertionFailure() << (Expected.Overflow ? "overflow expected" : "unexpected overflow");
-  return testing::AssertionSuccess();
+  if (!First)
+    return First;
+  return SameEnd(Expected.Found.size(), Expected.Overflow, Count, Overflow);
 }
 
 // Problems where some plans overflow, made from the built-in example: a
@@ -91,6 +120,48 @@ inline TStockProblem EveryPlanImproves(int32_t m) {
   TStockProblem P = EmptyProblem({0, m});
   const double Side = static_cast<double>(m) + 1;
   const double Margin[] = {2 * Side * Side, 2 * Side, 1};
+  for (int t = 0; t < TitleCount; ++t) {
+    P.Frequency[t][1] = 100;
+    P.PurchasePrice[t] = 0.5;
+    P.SalePrice[t] = 0.5 + Margin[t];
+  }
+  return P;
+}
+
+// Hundreds of thousands of improvements, in many slices but not all: as in
+// EveryPlanImproves a copy of title 0 earns more than any stocks of titles
+// 1 and 2 together, and a copy of title 1 more than any stock of title 2;
+// but title 2 sells no more than m / 4 copies (a quarter of a row that
+// improves does), and title 0's demand has, besides m, the levels m - Step,
+// m - 2 x Step, ... with the frequencies -150, 150, ... in turn: its profit
+// rises with its stock, falls half as fast for the next Step copies, rises
+// again, and so on. Each rise starts below the top before it, so that a
+// slice's best is not always above the slice before it.
+inline TStockProblem ImprovesWithDips(int32_t m, int32_t Step) {
+  std::vector<int32_t> Levels{m / 4};
+  for (int32_t d = m; d >= 0 && Levels.size() < static_cast<size_t>(MaxLevelCount); d -= Step)
+    Levels.push_back(d);
+  TStockProblem P = EmptyProblem(Levels);
+  const double Side = static_cast<double>(m) + 1;
+  const double Margin[] = {2 * Side * Side, 2 * Side, 1};
+  for (int t = 0; t < TitleCount; ++t) {
+    P.PurchasePrice[t] = 0.5;
+    P.SalePrice[t] = 0.5 + Margin[t];
+  }
+  P.Frequency[2][0] = 100;
+  P.Frequency[0][1] = P.Frequency[1][1] = 100;
+  for (int k = 2; k < P.LevelCount; ++k)
+    P.Frequency[0][k] = k % 2 ? 150 : -150;
+  return P;
+}
+
+// Every plan of slice 0 beats the one before in loop order, as in
+// EveryPlanImproves, but a copy of title 0 costs more than it earns, so that
+// no later plan improves: the search of slice 0 is nearly all the work.
+inline TStockProblem SliceZeroImproves(int32_t m) {
+  TStockProblem P = EmptyProblem({0, m});
+  const double Side = static_cast<double>(m) + 1;
+  const double Margin[] = {-0.25, 2 * Side, 1};
   for (int t = 0; t < TitleCount; ++t) {
     P.Frequency[t][1] = 100;
     P.PurchasePrice[t] = 0.5;
