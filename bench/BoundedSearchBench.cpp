@@ -9,8 +9,8 @@
 // proportion to the part it searched in its time limit.
 
 #include "bench/BenchProblems.h"
-#include "model/BoundedSearch.h"
-#include "model/FastSearch.h"
+#include "model/internal/BoundedSearch.h"
+#include "model/reference/FastSearch.h"
 
 #include <benchmark/benchmark.h>
 

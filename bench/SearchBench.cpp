@@ -1,13 +1,15 @@
-// The search, fast and straightforward side by side; the bounded search
-// that SearchBestPlan takes is in BoundedSearchBench.cpp, in the same program.
+// The straightforward search and the fast search of model/reference/ side
+// by side; the bounded search that SearchBestPlan takes is in
+// BoundedSearchBench.cpp, in the same program.
 //
 //   build/release/bench/model_bench
 //
-// Arguments of the fast benchmarks are thread counts; 0 is every core.
+// Arguments of the fast search's benchmarks are thread counts; 0 is every
+// core.
 
 #include "bench/BenchProblems.h"
-#include "model/FastSearch.h"
 #include "model/StockModel.h"
+#include "model/reference/FastSearch.h"
 #include "tests/support/ExampleProblem.h"
 
 #include <benchmark/benchmark.h>

@@ -11,6 +11,4 @@ EConvertError::~EConvertError() = default;
 EOverflow::EOverflow() : Exception("Floating point overflow") {}
 EOverflow::~EOverflow() = default;
 
-#include "core/Float.h"
-
 void RaiseOverflow() { throw EOverflow(); }

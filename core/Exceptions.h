@@ -29,3 +29,7 @@ public:
   EOverflow();
   ~EOverflow() override;
 };
+
+// Throws EOverflow. Out of line, so that the arithmetic that checks for an
+// overflow (StoreDouble in Float.h) stays small where it is inlined.
+[[noreturn]] void RaiseOverflow();

@@ -20,8 +20,6 @@
 static_assert(LDBL_MANT_DIG == 64, "long double must be the x87 80-bit extended format");
 static_assert(LDBL_MAX_EXP == 16384, "long double must be the x87 80-bit extended format");
 
-[[noreturn]] void RaiseOverflow();
-
 // Rounds Value to the nearest double. Raises EOverflow when the rounded
 // value is beyond the double range (or Value already overflowed).
 inline double StoreDouble(long double Value) {

@@ -43,7 +43,7 @@
 // per title the share of its probability that moved.
 
 #include "model/DemandHistory.h"
-#include "model/StockModel.h"
+#include "model/StockProblem.h"
 
 #include <array>
 #include <cstdint>

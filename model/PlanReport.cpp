@@ -1,6 +1,7 @@
 #include "model/PlanReport.h"
 
-#include "model/PlanSteps.h"
+#include "model/PlanEvaluation.h"
+#include "model/internal/PlanSteps.h"
 #include "core/Float.h"
 
 #include <algorithm>
@@ -11,7 +12,6 @@ namespace {
 using LD = long double;
 using PlanSteps::FirstOther;
 using PlanSteps::SecondOther;
-using PlanSteps::UsedLevels;
 
 double Copies(double Weighted) { return StoreDouble(static_cast<LD>(Weighted) / 100.0L); }
 

@@ -1,11 +1,14 @@
 #pragma once
 
-// What explains an answer: the breakdown of one plan, the best few plans,
-// and checks of the data that point at what is legal but probably not meant.
+// What explains an answer: the breakdown of one plan, checks of the data
+// that point at what is legal but probably not meant, and profit curves;
+// the best few plans (TopPlans.h) come with it.
 
-#include "model/BoundedSearch.h"
-#include "model/StockModel.h"
+#include "model/SearchLimits.h"
+#include "model/StockProblem.h"
+#include "model/TopPlans.h"
 
+#include <cstdint>
 #include <vector>
 
 // One title of a plan, in copies (the model's percent-weighted quantities
@@ -48,34 +51,6 @@ struct TPlanReport {
 // 0.145, FillRate 0.938, Revenue 30.855,
 // Cost 15.5, HandBackMoney 0.029, Profit 15.384; Total 45.2992.
 TPlanReport ReportPlan(const TStockProblem &Problem, const TOrderPlan &Plan);
-
-struct TRankedPlan {
-  TOrderPlan Plan;
-  TPlanOutcome Outcome;
-};
-
-// The Count plans with the greatest totals over the plan cube of
-// SearchBestPlan (all of them when there are fewer), best first; of equal
-// totals the plan earlier in loop order comes first. Totals of 0 or less
-// count too. Outcomes are EvaluatePlan's, bit for bit; an EOverflow
-// propagates (any plan of the cube that overflows raises it, as in the
-// search). Count 0 or less gives none. A total that is not a number (the
-// data held one) ranks after every number.
-//
-// The control works as for SearchBestPlan: progress, stop, thread count
-// (0 lets it choose: every core from 2^21 plans on). A stop requested
-// before the start examines nothing and returns none. A stopped search
-// returns the best (up to Count) of the plans examined, ranked the same
-// way: Examined() plans of the cube (the first ones in loop order, unless
-// several threads ran), and the few hundred plans around a local best that
-// the fast way starts from. It runs on the bounded search's tables and
-// bounds (up to BoundedSearchMaxLevel; above, every plan is evaluated):
-// for Count 10 about as fast as SearchBestPlan or faster
-// (bench/plan_report_bench). The memory is the bounded search's tables,
-// about 300 bytes per stock, and grows with Count, a plan and outcome (144
-// bytes) per place and thread.
-std::vector<TRankedPlan> SearchTopPlans(const TStockProblem &Problem, int Count,
-                                        TSearchControl *Control = nullptr);
 
 enum class TWarningKind {
   SharesAboveOne,           // a title's two shares add up to more than 1
@@ -123,12 +98,12 @@ struct TInputWarning {
 };
 
 // A largest level above this makes the search take years: beyond the
-// bounded search's limit every plan is evaluated, about a microsecond each,
-// and 262,144 copies a title make 1.8 x 10^16 plans. Up to the limit the
-// time grows about linearly with the largest level and stays within
-// seconds (the README's table of bench/model_bench figures), so a level of
-// 100,000 is no reason to warn. The cure is fewer copies per level: demand
-// counted in hundreds of copies, say.
+// bounded search's limit every plan is evaluated, and 262,144 copies a
+// title make 1.8 x 10^16 plans. Up to the limit the time grows about
+// linearly with the largest level and stays within seconds (the README's
+// table of bench/model_bench figures), so a level of 100,000 is no reason
+// to warn. The cure is fewer copies per level: demand counted in hundreds
+// of copies, say.
 inline constexpr int32_t SlowSearchLevel = BoundedSearchMaxLevel;
 
 // Facts about the data that are legal but probably not meant, one entry per
@@ -169,8 +144,9 @@ struct TCurvePoint {
 // Up to ProfitCurveMaxStocks stocks every stock is evaluated; above, the
 // stocks evaluated are ProfitCurveMaxStocks evenly spaced ones from 0 to
 // MaxLevel, every level in use with its two neighbours (where the curve
-// bends) and Plan's own stock, so that even the largest levels take a few
-// milliseconds. A Title outside 0..2 gives an empty curve.
+// bends) and Plan's own stock, so that even the largest levels cost no
+// more than that many evaluations (bench/plan_report_bench times the
+// largest). A Title outside 0..2 gives an empty curve.
 inline constexpr int32_t ProfitCurveMaxStocks = 65536;
 std::vector<TCurvePoint> ProfitCurve(const TStockProblem &Problem, const TOrderPlan &Plan, int Title,
                                      int MaxPoints);

@@ -1,44 +1,37 @@
-// The best few plans, on the bounded search's machinery.
+// The best few plans, by the bounded search's method (BoundedSearch.h):
+// the same tables, trees of ranges, box bounds and estimates, with the
+// Count-th best total so far as the threshold instead of the best.
 //
-// As in the bounded search, steps 1 and 2 of a plan's evaluation are done
-// once per title and stock, into tables that hold the very doubles
-// EvaluatePlan stores (PlanTables.h), and the plans are taken in boxes, in
-// loop order, each with a rigorous bound of its totals from the trees of
-// ranges over each title's stocks (PlanBounds.h). A box whose bound cannot
-// pass the threshold is skipped whole; the plans of a block that is left
-// are estimated, with an error that is bounded too, and only those whose
-// estimate plus that error passes are evaluated exactly, from the tables
-// and with EvaluatePlan's code.
-//
-// The threshold is the Count-th best total so far instead of the best.
 // Plans rank by total, then by loop order, so that the Count best are one
 // well-defined set. Within a stretch of plans taken in loop order a plan
 // can only enter when its total beats the Count-th best of that stretch
 // (a plan equal to it comes later and ranks after all of them). Large
-// searches split the Stock[0] range into chunks of slices, which worker
+// rankings split the Stock[0] range into chunks of slices, which worker
 // threads take in any order: each keeps the best of its chunk, merges them
-// into the best of the whole search when done, and publishes that list's
+// into the best of the whole ranking when done, and publishes that list's
 // Count-th total as a floor. A plan of another chunk equal to the floor may
 // come earlier in loop order and still rank before it, so against the
 // floor the test is ">=".
 //
-// Before the search, a few hundred plans around a local best (SeedPlans)
+// Before the ranking, a few hundred plans around a local best (SeedPlans)
 // give the floor its first value, so that from the first box on only the
 // plans near the best pass; the search for the best plan, which starts
-// from 0, has no such head start, and the ranking is often the faster of
-// the two.
+// from 0, has no such head start.
 //
 // A problem whose values are so large that some plan could overflow, or
-// whose largest level is beyond the tables, takes the straightforward way
-// (every plan evaluated), so that its EOverflow comes from EvaluatePlan.
+// whose largest level is beyond BoundedSearchMaxLevel, takes the
+// straightforward way (every plan evaluated), so that its EOverflow comes
+// from EvaluatePlan.
 
-#include "model/PlanReport.h"
+#include "model/TopPlans.h"
 
-#include "model/BoundedSearch.h"
-#include "model/FastSearch.h"
-#include "model/PlanBounds.h"
-#include "model/PlanTables.h"
-#include "model/WorkerPool.h"
+#include "model/PlanEvaluation.h"
+#include "model/SearchLimits.h"
+#include "model/internal/PlanBounds.h"
+#include "model/internal/PlanTables.h"
+#include "model/internal/SearchProgress.h"
+#include "model/internal/SearchThreads.h"
+#include "model/internal/WorkerPool.h"
 
 #include <algorithm>
 #include <array>
@@ -64,10 +57,6 @@ constexpr uint64_t CheckInterval = 256;
 // How often the local search of the head start looks for a stop request,
 // in plans.
 constexpr int64_t SeedCheckInterval = 1024;
-// Below this many plans the ranking runs on the caller's thread alone,
-// unless told otherwise.
-constexpr uint64_t ParallelPlans = uint64_t{1} << 21;
-constexpr unsigned MaxThreads = 32;
 // Chunks of slices per thread, about: enough to keep every thread busy to
 // the end.
 constexpr int64_t ChunksPerThread = 8;
@@ -76,7 +65,7 @@ constexpr int64_t ChunksPerThread = 8;
 // is fewer than the whole cube.
 void Finish(TSearchControl *Control, uint64_t Examined) {
   if (Control)
-    Control->Finish(Examined);
+    TSearchProgress::Finish(*Control, Examined);
 }
 
 std::array<int32_t, TitleCount> Key(const TOrderPlan &Plan) { return {Plan.Stock[0], Plan.Stock[1], Plan.Stock[2]}; }
@@ -131,7 +120,7 @@ std::vector<TRankedPlan> TopPlansStraightforward(const TStockProblem &Problem, s
                                                  TSearchControl *Control) {
   const int64_t m = MaxLevel(Problem);
   if (Control) {
-    Control->Start(static_cast<int32_t>(m));
+    TSearchProgress::Start(*Control, static_cast<int32_t>(m));
     if (Control->StopRequested()) {
       Finish(Control, 0);
       return {};
@@ -148,7 +137,7 @@ std::vector<TRankedPlan> TopPlansStraightforward(const TStockProblem &Problem, s
         Plan.Stock[2] = static_cast<int32_t>(c);
         Top.Add({Plan, EvaluatePlan(Problem, Plan)});
         if (Control && ++Examined % CheckInterval == 0) {
-          Control->SetExamined(Examined);
+          TSearchProgress::SetExamined(*Control, Examined);
           if (Control->StopRequested()) {
             Finish(Control, Examined);
             return std::move(Top).Sorted();
@@ -168,13 +157,13 @@ std::vector<TRankedPlan> TopPlansStraightforward(const TStockProblem &Problem, s
 // Count of them) is a floor of the ranking from the start; they count as
 // examined, so that a stopped ranking still returns the best of the plans
 // it has seen. Sorted by rank, each plan once.
-std::vector<TRankedPlan> SeedPlans(const TStockProblem &Problem, const TPlanTables &T, size_t Count,
+std::vector<TRankedPlan> SeedPlans(const TStockProblem &Problem, const TPlanTables &Tables, size_t Count,
                                    const TSearchControl *Control) {
   std::vector<TRankedPlan> Seeds;
   size_t PerTitle = 1;
   while (PerTitle * PerTitle * PerTitle < Count)
     ++PerTitle;
-  const size_t Side = static_cast<size_t>(T.Side);
+  const size_t Side = static_cast<size_t>(Tables.Side);
   if (PerTitle > Side)
     return Seeds; // fewer plans than places
   PerTitle = std::min(PerTitle + 1, Side);
@@ -184,7 +173,7 @@ std::vector<TRankedPlan> SeedPlans(const TStockProblem &Problem, const TPlanTabl
     Stocks.resize(Side);
     for (size_t i = 0; i < Side; ++i)
       Stocks[i] = static_cast<int32_t>(i);
-    const std::vector<double> &Base = T.Base[t];
+    const std::vector<double> &Base = Tables.Base[t];
     std::partial_sort(Stocks.begin(), Stocks.begin() + static_cast<std::ptrdiff_t>(PerTitle), Stocks.end(),
                       [&](int32_t A, int32_t B) {
                         const double X = Base[static_cast<size_t>(A)], Y = Base[static_cast<size_t>(B)];
@@ -196,7 +185,7 @@ std::vector<TRankedPlan> SeedPlans(const TStockProblem &Problem, const TPlanTabl
     for (const int32_t b : Best[1])
       for (const int32_t c : Best[2]) {
         const TOrderPlan Plan{{a, b, c}};
-        Seeds.push_back({Plan, EvaluateFromTables(Problem, T, Plan)});
+        Seeds.push_back({Plan, EvaluateFromTables(Problem, Tables, Plan)});
       }
 
   // The local best: one title at a time over all of its stocks, a few
@@ -208,13 +197,13 @@ std::vector<TRankedPlan> SeedPlans(const TStockProblem &Problem, const TPlanTabl
       if (Control && Control->StopRequested())
         break;
       TOrderPlan Plan = Local.Plan;
-      for (int64_t q = 0; q < T.Side; ++q) {
+      for (int64_t q = 0; q < Tables.Side; ++q) {
         // The largest levels make a line long enough to look for a stop on
         // the way.
         if (Control && q % SeedCheckInterval == 0 && Control->StopRequested())
           break;
         Plan.Stock[t] = static_cast<int32_t>(q);
-        const TPlanOutcome Outcome = EvaluateFromTables(Problem, T, Plan);
+        const TPlanOutcome Outcome = EvaluateFromTables(Problem, Tables, Plan);
         if (Outcome.Total > Local.Outcome.Total) {
           Local = {Plan, Outcome};
           Moved = true;
@@ -231,13 +220,13 @@ std::vector<TRankedPlan> SeedPlans(const TStockProblem &Problem, const TPlanTabl
   int64_t Low[TitleCount], High[TitleCount];
   for (int t = 0; t < TitleCount; ++t) {
     Low[t] = std::max<int64_t>(0, Local.Plan.Stock[t] - Radius);
-    High[t] = std::min<int64_t>(T.Side - 1, Local.Plan.Stock[t] + Radius);
+    High[t] = std::min<int64_t>(Tables.Side - 1, Local.Plan.Stock[t] + Radius);
   }
   for (int64_t a = Low[0]; a <= High[0]; ++a)
     for (int64_t b = Low[1]; b <= High[1]; ++b)
       for (int64_t c = Low[2]; c <= High[2]; ++c) {
         const TOrderPlan Plan{{static_cast<int32_t>(a), static_cast<int32_t>(b), static_cast<int32_t>(c)}};
-        Seeds.push_back({Plan, EvaluateFromTables(Problem, T, Plan)});
+        Seeds.push_back({Plan, EvaluateFromTables(Problem, Tables, Plan)});
       }
   std::sort(Seeds.begin(), Seeds.end(), RanksBefore);
   Seeds.erase(std::unique(Seeds.begin(), Seeds.end(), SamePlan), Seeds.end());
@@ -276,35 +265,35 @@ struct TRankRule {
   void AtSlice() {}
 };
 
-std::vector<TRankedPlan> RankOnCallerThread(const TShared &S, size_t Count, double SeedFloor,
+std::vector<TRankedPlan> RankOnCallerThread(const TPlanCube &Cube, size_t Count, double SeedFloor,
                                             TSearchControl *Control) {
   TTopList Top(Count);
   const std::atomic<double> Floor{SeedFloor};
   TRankRule Rule{Top, Floor};
   if (!Control) {
     const auto Never = [](uint64_t) { return false; };
-    TBoxSearch Search(S, Rule, Never);
-    Search.Slices(0, S.Side);
+    TBoxSearch Search(Cube, Rule, Never);
+    Search.Slices(0, Cube.Side);
     return std::move(Top).Sorted();
   }
   const std::stop_token Token = Control->StopToken();
   const auto Stop = [&](uint64_t Done) {
-    Control->SetExamined(Done);
+    TSearchProgress::SetExamined(*Control, Done);
     return Token.stop_requested();
   };
-  TBoxSearch Search(S, Rule, Stop);
-  const TEnd End = Search.Slices(0, S.Side);
+  TBoxSearch Search(Cube, Rule, Stop);
+  const TEnd End = Search.Slices(0, Cube.Side);
   Finish(Control, End == TEnd::Stopped ? Search.Examined()
-                                       : TSearchControl::PlanCount(static_cast<int32_t>(S.Side - 1)));
+                                       : TSearchControl::PlanCount(static_cast<int32_t>(Cube.Side - 1)));
   return std::move(Top).Sorted();
 }
 
 class TParallelRanking {
 public:
-  TParallelRanking(const TShared &S, size_t Count, double SeedFloor, TSearchControl *Control, unsigned Threads,
+  TParallelRanking(const TPlanCube &Cube, size_t Count, double SeedFloor, TSearchControl *Control, unsigned Threads,
                    int64_t SlicesPerChunk)
-      : S(S), Count(Count), Control(Control), Threads(Threads), SlicesPerChunk(SlicesPerChunk),
-        ChunkCount((S.Side + SlicesPerChunk - 1) / SlicesPerChunk), Merged(Count), Floor(SeedFloor) {}
+      : Cube(Cube), Count(Count), Control(Control), Threads(Threads), SlicesPerChunk(SlicesPerChunk),
+        ChunkCount((Cube.Side + SlicesPerChunk - 1) / SlicesPerChunk), Merged(Count), Floor(SeedFloor) {}
 
   std::vector<TRankedPlan> Run() {
     {
@@ -314,7 +303,7 @@ public:
       while (Running > 0) {
         AllDone.wait_for(Lock, std::chrono::milliseconds(1));
         if (Control) {
-          Control->SetExamined(Examined.load(std::memory_order_relaxed));
+          TSearchProgress::SetExamined(*Control, Examined.load(std::memory_order_relaxed));
           if (Control->StopRequested())
             Abort.store(true, std::memory_order_relaxed);
         }
@@ -323,7 +312,7 @@ public:
     if (Failure)
       std::rethrow_exception(Failure);
     Finish(Control, Incomplete ? Examined.load(std::memory_order_relaxed)
-                               : TSearchControl::PlanCount(static_cast<int32_t>(S.Side - 1)));
+                               : TSearchControl::PlanCount(static_cast<int32_t>(Cube.Side - 1)));
     return std::move(Merged).Sorted();
   }
 
@@ -338,11 +327,11 @@ private:
         if (k >= ChunkCount)
           break;
         Local.Clear();
-        const int64_t Begin = k * SlicesPerChunk, End = std::min(S.Side, Begin + SlicesPerChunk);
-        TBoxSearch Search(S, Rule, Stop);
+        const int64_t Begin = k * SlicesPerChunk, End = std::min(Cube.Side, Begin + SlicesPerChunk);
+        TBoxSearch Search(Cube, Rule, Stop);
         const bool Aborted = Search.Slices(Begin, End) != TEnd::Done;
-        const uint64_t First = static_cast<uint64_t>(Begin) * S.SliceSize;
-        const uint64_t Last = Aborted ? Search.Examined() : static_cast<uint64_t>(End) * S.SliceSize;
+        const uint64_t First = static_cast<uint64_t>(Begin) * Cube.SliceSize;
+        const uint64_t Last = Aborted ? Search.Examined() : static_cast<uint64_t>(End) * Cube.SliceSize;
         Examined.fetch_add(Last - First, std::memory_order_relaxed);
         // What a chunk given up for a stop holds are the best of the plans
         // it examined.
@@ -370,7 +359,7 @@ private:
       Floor.store(Merged.Worst().Outcome.Total, std::memory_order_relaxed);
   }
 
-  const TShared &S;
+  const TPlanCube &Cube;
   const size_t Count;
   TSearchControl *const Control;
   const unsigned Threads;
@@ -396,7 +385,7 @@ std::vector<TRankedPlan> SearchTopPlans(const TStockProblem &Problem, int Count,
   const int32_t m = MaxLevel(Problem);
   if (Count <= 0) {
     if (Control) {
-      Control->Start(m);
+      TSearchProgress::Start(*Control, m);
       Finish(Control, TSearchControl::PlanCount(m));
     }
     return {};
@@ -405,28 +394,27 @@ std::vector<TRankedPlan> SearchTopPlans(const TStockProblem &Problem, int Count,
   if (m > BoundedSearchMaxLevel)
     return TopPlansStraightforward(Problem, Wanted, Control);
   if (Control)
-    Control->Start(m);
-  TPlanTables T;
-  SizePlanTables(m, T);
-  const uint64_t Plans = TSearchControl::PlanCount(m);
-  unsigned Threads = Control ? Control->ThreadCount() : 0;
-  if (Threads == 0)
-    Threads = Plans < ParallelPlans ? 1 : UsableCpus();
-  Threads = std::min(Threads, MaxThreads);
-  const TTablesBuild Build = FillPlanTablesOnThreads(Problem, Control, Threads, T);
-  if (Build == TTablesBuild::Declined || (Build == TTablesBuild::Ready && !FinishPlanTables(Problem, T)))
+    TSearchProgress::Start(*Control, m);
+  TPlanTables Tables;
+  SizePlanTables(m, Tables);
+  const unsigned Threads = SearchThreads(Control ? Control->ThreadCount() : 0, TSearchControl::PlanCount(m));
+  const TTablesBuild Build = FillPlanTablesOnThreads(Problem, Control, Threads, Tables);
+  if (Build == TTablesBuild::Declined || (Build == TTablesBuild::Ready && !FinishPlanTables(Problem, Tables)))
     return TopPlansStraightforward(Problem, Wanted, Control);
   if (Build == TTablesBuild::Stopped) {
     Finish(Control, 0);
     return {};
   }
-  const TShared S{Problem, T, {BuildTree(T, 0), BuildTree(T, 1), BuildTree(T, 2)}, T.Side,
-                  static_cast<uint64_t>(T.Side) * static_cast<uint64_t>(T.Side)};
-  const int64_t SlicesPerChunk = std::max<int64_t>(1, T.Side / (ChunksPerThread * static_cast<int64_t>(Threads)));
-  const std::vector<TRankedPlan> Seeds = SeedPlans(Problem, T, Wanted, Control);
+  const TPlanCube Cube{Problem,
+                       Tables,
+                       {BuildTree(Tables, 0), BuildTree(Tables, 1), BuildTree(Tables, 2)},
+                       Tables.Side,
+                       static_cast<uint64_t>(Tables.Side) * static_cast<uint64_t>(Tables.Side)};
+  const int64_t SlicesPerChunk = std::max<int64_t>(1, Tables.Side / (ChunksPerThread * static_cast<int64_t>(Threads)));
+  const std::vector<TRankedPlan> Seeds = SeedPlans(Problem, Tables, Wanted, Control);
   const double SeedFloor = Seeds.size() >= Wanted ? Seeds[Wanted - 1].Outcome.Total : -HUGE_VAL;
-  if (Threads <= 1 || SlicesPerChunk >= T.Side)
-    return Combine(RankOnCallerThread(S, Wanted, SeedFloor, Control), Seeds, Wanted);
-  TParallelRanking Ranking(S, Wanted, SeedFloor, Control, Threads, SlicesPerChunk);
+  if (Threads <= 1 || SlicesPerChunk >= Tables.Side)
+    return Combine(RankOnCallerThread(Cube, Wanted, SeedFloor, Control), Seeds, Wanted);
+  TParallelRanking Ranking(Cube, Wanted, SeedFloor, Control, Threads, SlicesPerChunk);
   return Combine(Ranking.Run(), Seeds, Wanted);
 }

@@ -9,12 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <ostream>
+#include <string>
 
 namespace {
 
@@ -67,10 +68,36 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     [](const auto &Info) { return std::string(Info.param.Name); });
 
-TEST(Breakdown, ExampleTotals) {
+// The built-in example's totals as worked out by hand, for the best plan,
+// its neighbours and a few others: the report's Total gives them to 15
+// digits, and so does the report's own money, Revenue - Cost +
+// HandBackMoney summed over the titles, within the roundings of its sums.
+struct TExampleTotal {
+  TOrderPlan Plan;
+  const char *Total; // 15 significant digits
+};
+
+TEST(Breakdown, ExampleTotalsAreThoseWorkedOutAndTheMoneyAddsUpToThem) {
   const TStockProblem P = InitialExample();
-  EXPECT_NEAR(ReportPlan(P, {{31, 0, 30}}).Total, 45.2992, 1e-12);
-  EXPECT_NEAR(ReportPlan(P, {{50, 50, 50}}).Total, 11.49, 1e-12);
+  const TExampleTotal Totals[] = {
+      {{{0, 0, 0}}, "0"},          {{{0, 0, 1}}, "1"},         {{{20, 20, 20}}, "40"},
+      {{{31, 0, 30}}, "45.2992"},  {{{32, 0, 30}}, "45.0664"}, {{{30, 0, 30}}, "44.96"},
+      {{{31, 1, 30}}, "44.9928"},  {{{31, 0, 31}}, "44.8528"}, {{{31, 0, 29}}, "44.5"},
+      {{{50, 50, 50}}, "11.49"},
+  };
+  for (const TExampleTotal &E : Totals) {
+    SCOPED_TRACE(std::to_string(E.Plan.Stock[0]) + ", " + std::to_string(E.Plan.Stock[1]) + ", " +
+                 std::to_string(E.Plan.Stock[2]));
+    const TPlanReport Report = ReportPlan(P, E.Plan);
+    EXPECT_EQ(Digits15(Report.Total), E.Total);
+    long double Money = 0, Scale = 0;
+    for (const TTitleReport &R : Report.Title) {
+      Money += static_cast<long double>(R.Revenue) - R.Cost + R.HandBackMoney;
+      Scale += std::fabs(static_cast<long double>(R.Revenue)) + std::fabs(R.Cost) + std::fabs(R.HandBackMoney);
+    }
+    EXPECT_EQ(Digits15(static_cast<double>(Money)), E.Total);
+    EXPECT_LE(std::fabs(Money - std::strtold(E.Total, nullptr)), 0x1p-48L * Scale);
+  }
 }
 
 // The identities of the header, on random problems and plans; Profit and
@@ -362,15 +389,13 @@ TEST(ProfitCurve, ThinnedKeepsTheEndsAndTheExtremes) {
 }
 
 // The largest level there is: a bounded number of stocks evaluated, every
-// level and the plan's stock among them, at once.
-TEST(ProfitCurve, HugestLevelStaysQuick) {
+// level and the plan's stock among them. (Its time is a benchmark's:
+// BM_ProfitCurveHugeLevel in bench/plan_report_bench.)
+TEST(ProfitCurve, HugestLevelEvaluatesABoundedNumberOfStocks) {
   TStockProblem P = InitialExample();
   P.Level[5] = INT32_MAX;
   const TOrderPlan Plan{{31, 0, 30}};
-  const auto Start = std::chrono::steady_clock::now();
   const std::vector<TCurvePoint> All = ProfitCurve(P, Plan, 0, INT_MAX);
-  const double Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
-  EXPECT_LT(Seconds, 10.0); // a few milliseconds; generous for the sanitizers
   ASSERT_GE(All.size(), static_cast<size_t>(ProfitCurveMaxStocks));
   EXPECT_LE(All.size(), static_cast<size_t>(ProfitCurveMaxStocks) + 3 * 6 + 1);
   EXPECT_EQ(All.front().Stock, 0);

@@ -4,8 +4,8 @@
 #include "tests/support/ModelTestSupport.h"
 #include "tests/support/ProblemMaker.h"
 
-#include "model/BoundedSearch.h"
-#include "model/PlanReport.h"
+#include "model/SearchLimits.h"
+#include "model/TopPlans.h"
 #include "core/Exceptions.h"
 
 #include <gtest/gtest.h>
@@ -151,18 +151,6 @@ TEST_P(TopPlansThreads, EqualTotalsRankInLoopOrder) {
 }
 
 // m = 300, 27 million plans: the threads rank as one thread does.
-TStockProblem ThreeHundred() {
-  TStockProblem P = InitialExample();
-  P.LevelCount = 12;
-  for (int k = 0; k < 12; ++k) {
-    P.Level[k] = (k * 300) / 11;
-    for (int t = 0; t < TitleCount; ++t)
-      P.Frequency[t][k] = 1 + (k * 7 + t * 5) % 11;
-  }
-  NormaliseFrequencies(P);
-  return P;
-}
-
 TEST_P(TopPlansThreads, LargeSearchMatchesOneThread) {
   const TStockProblem P = ThreeHundred();
   TSearchControl One;
@@ -187,7 +175,8 @@ INSTANTIATE_TEST_SUITE_P(Counts, TopPlansThreads, testing::Values(2u, 5u),
 
 // Stopped from another thread, on the caller's thread alone or on
 // several: within moments, with ranked plans that are EvaluatePlan's.
-// The largest levels the fast ranking takes, which it needs seconds for.
+// Levels up to the largest that the ranking skips plans for, which it
+// needs seconds for.
 // Regression: levels up to 3000, ranked in milliseconds, were sometimes
 // ranked in full before the stop came.
 class TopPlansStopThreads : public testing::TestWithParam<unsigned> {};
@@ -219,8 +208,8 @@ TEST_P(TopPlansStopThreads, StopsOnRequestFromAnotherThread) {
 INSTANTIATE_TEST_SUITE_P(Counts, TopPlansStopThreads, testing::Values(1u, 2u, 5u),
                          [](const auto &Info) { return std::to_string(Info.param); });
 
-// A stop asked for before the start, on the fast way and on the way that
-// evaluates every plan: nothing examined, nothing returned.
+// A stop asked for before the start, on the way that skips plans and on
+// the way that evaluates every plan: nothing examined, nothing returned.
 TEST(TopPlans, StopBeforeTheStartExaminesNothing) {
   for (const int32_t Top : {50, BoundedSearchMaxLevel + 1}) {
     TStockProblem P = InitialExample();
@@ -285,13 +274,60 @@ TEST(TopPlans, CountOfZeroOrLessGivesNone) {
   }
 }
 
-// The example's best is the search's best, (31, 0, 30); totals fall.
-TEST(TopPlans, ExampleBestFirst) {
-  const std::vector<TRankedPlan> Got = SearchTopPlans(InitialExample(), 10);
-  ASSERT_EQ(Got.size(), 10u);
-  EXPECT_EQ(PlanText(Got[0]).substr(0, 8), "31,0,30 ");
-  for (size_t i = 1; i < Got.size(); ++i)
-    EXPECT_GE(Got[i - 1].Outcome.Total, Got[i].Outcome.Total);
+// The best plans of the built-in example and of the example with three
+// titles alike, against the ranking of every plan in loop order (a stable
+// sort by total), the design's figures among them: the example's best is
+// (31, 0, 30) with 45.2992, and its neighbours (32, 0, 30) 45.0664 and
+// (31, 1, 30) 44.9928 rank before (30, 0, 30) 44.96 and (31, 0, 31)
+// 44.8528; with the titles alike, (22, 23, 23), (23, 22, 23) and
+// (23, 23, 22) tie at 33.760000000000005 and rank in loop order. Replaces
+// a test that took only the first plan and falling totals, which passed
+// with the ties in reverse order.
+TEST(TopPlans, ExampleRanksAsEveryPlanRanked) {
+  TStockProblem Alike = InitialExample();
+  for (int t = 0; t < TitleCount; ++t) {
+    Alike.PurchasePrice[t] = 0.5;
+    Alike.SalePrice[t] = 1.0;
+    Alike.ReturnPrice[t] = 0.2;
+    for (int u = 0; u < TitleCount; ++u)
+      Alike.SwitchShare[t][u] = 0.4;
+    for (int k = 0; k < 6; ++k)
+      Alike.Frequency[t][k] = Alike.Frequency[0][k];
+  }
+  const struct {
+    const char *Name;
+    TStockProblem Problem;
+    std::vector<std::string> Expected; // the first of the ranking, as PlanText writes them
+  } Cases[] = {
+      {"example", InitialExample(), {"31,0,30 total 45.2992", "32,0,30 total 45.0664", "31,1,30 total 44.9928"}},
+      {"titles alike",
+       Alike,
+       {"22,23,23 total 33.760000000000005", "23,22,23 total 33.760000000000005",
+        "23,23,22 total 33.760000000000005"}},
+  };
+  for (const auto &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    for (const unsigned Threads : {1u, 3u}) {
+      TSearchControl Control;
+      Control.SetThreadCount(Threads);
+      const TRanking Got = Ranked(C.Problem, 20, &Control);
+      EXPECT_TRUE(SameRanking(Reference(C.Problem, 20), Got)) << Threads << " threads";
+      ASSERT_GE(Got.Plans.size(), C.Expected.size());
+      for (size_t i = 0; i < C.Expected.size(); ++i)
+        EXPECT_EQ(PlanText(Got.Plans[i]), C.Expected[i]) << "place " << i << ", " << Threads << " threads";
+    }
+  }
+  // The design's other neighbours of the best, in the example's ranking.
+  const TRanking Example = Ranked(InitialExample(), 20, nullptr);
+  const auto Place = [&](const std::string &Text) {
+    for (size_t i = 0; i < Example.Plans.size(); ++i)
+      if (PlanText(Example.Plans[i]) == Text)
+        return static_cast<int>(i);
+    return -1;
+  };
+  const int Place30 = Place("30,0,30 total 44.96"), Place31 = Place("31,0,31 total 44.8528");
+  EXPECT_GE(Place30, 3);
+  EXPECT_GT(Place31, Place30);
 }
 
 } // namespace

@@ -18,4 +18,16 @@ std::vector<TImprovement> Improvements(const TStockProblem &Problem) {
   return Result;
 }
 
+TStockProblem ThreeHundred() {
+  TStockProblem P = InitialExample();
+  P.LevelCount = 12;
+  for (int k = 0; k < 12; ++k) {
+    P.Level[k] = (k * 300) / 11;
+    for (int t = 0; t < TitleCount; ++t)
+      P.Frequency[t][k] = 1 + (k * 7 + t * 5) % 11;
+  }
+  NormaliseFrequencies(P);
+  return P;
+}
+
 bool SameOutcome(const TPlanOutcome &A, const TPlanOutcome &B) { return std::memcmp(&A, &B, sizeof A) == 0; }

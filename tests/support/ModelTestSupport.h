@@ -21,6 +21,11 @@ struct TImprovement {
 // Every improvement a search reports, in order.
 std::vector<TImprovement> Improvements(const TStockProblem &Problem);
 
+// The built-in example's prices and shares with 12 levels up to 300: 27
+// million plans, long enough to be stopped on the way and short enough to
+// be searched to the end.
+TStockProblem ThreeHundred();
+
 // A plan's stocks, comparable in loop order.
 using Plan3 = std::array<int32_t, 3>;
 inline Plan3 AsArray(const TOrderPlan &P) { return {P.Stock[0], P.Stock[1], P.Stock[2]}; }

@@ -84,6 +84,22 @@ template <class TSearch> testing::AssertionResult ReportsAsRun(const TRun &Expec
   return SameEnd(Expected.Found.size(), Expected.Overflow, Count, Overflow);
 }
 
+// Each reported plan beats the ones before, in loop order, with
+// EvaluatePlan's outcome; and there is at least one.
+inline testing::AssertionResult TrueImprovements(const TStockProblem &P, const std::vector<TImprovement> &Found) {
+  if (Found.empty())
+    return testing::AssertionFailure() << "nothing reported";
+  for (size_t i = 0; i < Found.size(); ++i) {
+    if (!SameOutcome(Found[i].Outcome, EvaluatePlan(P, Found[i].Plan)))
+      return testing::AssertionFailure() << "improvement " << i << " has another outcome than EvaluatePlan's";
+    if (i > 0 && !(AsArray(Found[i - 1].Plan) < AsArray(Found[i].Plan)))
+      return testing::AssertionFailure() << "improvement " << i << " out of loop order";
+    if (i > 0 && !(Found[i].Outcome.Total > Found[i - 1].Outcome.Total))
+      return testing::AssertionFailure() << "improvement " << i << " does not beat the one before";
+  }
+  return testing::AssertionSuccess();
+}
+
 // Problems where some plans overflow, made from the built-in example: a
 // search that cannot vouch for them declines them.
 struct TOverflowCase {

@@ -1,22 +1,23 @@
 #pragma once
 
-// The fast path behind SearchBestPlan. Not part of the model's interface:
-// the tests use it to make sure that it is taken.
+// The fast search: the bounded search's predecessor, kept as a second
+// search to test and time the bounded one against (FastSearch.cpp says
+// how it differs). No product target links it: it is in target
+// stockmodelreference, which only the tests and the benchmarks link.
 
-#include "model/StockModel.h"
+#include "model/SearchControl.h"
+#include "model/StockProblem.h"
+
+#include <cstdint>
 
 // The largest MaxLevel the fast search takes; its tables grow with it.
 inline constexpr int32_t FastSearchMaxLevel = 65535;
-
-// The CPUs this process may run on (its affinity mask, as set by taskset
-// or a container), at least 1: the threads a large search chooses.
-unsigned UsableCpus();
 
 // Runs the search of SearchBestPlan, reporting exactly the improvements of
 // SearchBestPlanStraightforward, and returns true. Returns false, having
 // reported nothing (though it may have started Control), for a problem it
 // does not take: levels above FastSearchMaxLevel, or values so large that
-// some plan could overflow. ThreadCount 0 chooses the number of threads by
-// itself.
+// some plan could overflow, or that are not finite. ThreadCount 0 chooses
+// the number of threads as the bounded search does.
 bool SearchBestPlanFast(const TStockProblem &Problem, const TImprovementEvent &OnImprovement,
                         TSearchControl *Control, unsigned ThreadCount);

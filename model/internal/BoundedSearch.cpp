@@ -1,62 +1,14 @@
-// The bounded search: branch and bound over boxes of plans, in loop order.
-//
-// Steps 1 and 2 of a plan's evaluation depend on one title's own stock
-// only, so they are tabled once per title and stock (PlanTables.h), along
-// with an estimate of each profit, Base + e x Margin, where e, the
-// estimated extra sales, is min(offered demand, leftover). Over a range of
-// a title's stocks, a tree of ranges keeps the largest Base, the largest
-// Base + Leftover x Margin (all of the leftover sold to switchers) and the
-// range of the switching demand. That bounds every estimated total of a
-// box of plans (a range of stocks for each title) at once: each title at
-// its own best, offered the most (or, where switchers cost, the least) the
-// other two can pass on. Built with the very operations of the estimate,
-// whose roundings are monotone, the bound is at least every estimate in the
-// box; a plan's exact total is within the tables' Error of its estimate.
-//
-// The boxes are taken in loop order and always hold a stretch of
-// consecutive plans: ranges of Stock[0] with the other stocks free; within
-// a range of four slices (one Stock[0] each), ranges of Stock[1] together
-// with the ranges of Stock[2] where a plan of the box around them may
-// still beat the best, halved while wider than the range of Stock[1], so
-// that the bounds stay close, down to boxes of four rows, found once for
-// the four slices; within one slice, those boxes down to single rows, and
-// within one row, their ranges down to blocks of 8 plans. A box whose
-// bound plus twice the Error cannot beat the best total so far is skipped
-// whole; a block that is left is estimated plan by plan, and a plan whose
-// estimate plus Error beats the best is evaluated exactly, from the tables
-// with EvaluatePlan's code, and reported if its exact total does. Each
-// improvement is found at its place in loop order, and the work grows
-// about linearly with the largest level.
-//
-// Large searches run on several threads, kept in a pool between searches
-// (WorkerPool.h). The search is cut into chunks of consecutive rows in loop
-// order: slice 0 in pieces of rows, then chunks of slices, cut as the
-// workers take them, fewer slices where the chunks searched last kept many
-// plans. The caller's thread searches the pieces itself, where the best
-// rises from 0 row by row and nearly every row holds improvements,
-// reporting at once, while one worker per thread takes the chunks of
-// slices in loop order; once a worker has nothing else to do, the workers
-// take the pieces the caller's thread has not reached. A worker starts its
-// chunk from the exact best of the row or slice before it (searched from a
-// quick local search's total), or from the best found by the workers of
-// earlier chunks so far, or reported, if larger: every improvement of the
-// whole search beats them all. It keeps the plans that beat every earlier
-// plan of the chunk and that start, with their outcomes, in blocks of
-// plans; the caller's thread then only reports, in loop order, each kept
-// plan that beats the best so far, while the worker goes on (so that the
-// examined count keeps moving), hands each block it has passed back, and
-// publishes its best to the workers. Each chunk in flight has two blocks of
-// its own; the others go first to the chunk being reported, then to the
-// earliest chunks that wait for one, and later chunks take them only while
-// more than half are left, so that the chunks next to be reported are
-// ready first.
+// The bounded search. BoundedSearch.h sets out the method: the tables,
+// the bounds, the boxes in loop order, the threads and their blocks of
+// kept plans.
 
-#include "model/BoundedSearch.h"
+#include "model/internal/BoundedSearch.h"
 
-#include "model/FastSearch.h"
-#include "model/PlanBounds.h"
-#include "model/PlanTables.h"
-#include "model/WorkerPool.h"
+#include "model/internal/PlanBounds.h"
+#include "model/internal/PlanTables.h"
+#include "model/internal/SearchProgress.h"
+#include "model/internal/SearchThreads.h"
+#include "model/internal/WorkerPool.h"
 
 #include <algorithm>
 #include <atomic>
@@ -100,11 +52,12 @@ template <class TFound> struct TBeatBest {
       Best = Max(Best, Earlier());
   }
 };
+// Spelt out for the compilers that deduce no aggregate's arguments (clang
+// before 17).
+template <class TFound> TBeatBest(double, const std::atomic<double> *, TFound &) -> TBeatBest<TFound>;
+template <class TFound, class TEarlier>
+TBeatBest(double, const std::atomic<double> *, TFound &, TEarlier) -> TBeatBest<TFound>;
 
-// Below this many plans the search runs on the caller's thread alone,
-// unless told otherwise.
-constexpr uint64_t ParallelPlans = uint64_t{1} << 21;
-constexpr unsigned MaxThreads = 64;
 // Chunks per thread, at least: enough to keep every thread busy to the end.
 constexpr int64_t ChunksPerThread = 4;
 // Slices in a chunk, at most: more keep more plans waiting for the
@@ -114,7 +67,6 @@ constexpr int64_t MaxSlicesPerChunk = 256;
 constexpr int StartRounds = 4;
 // Stocks looked at along a line before the ternary search.
 constexpr int64_t PeakSamples = 32;
-
 
 // The stock, among Low <= q < High, with the largest value of F, as far as
 // a look at evenly spread stocks and a ternary search around the best of
@@ -162,28 +114,28 @@ struct TGuess {
   double Seen;  // the largest total seen, at least Total
 };
 
-TGuess Ascend(const TShared &S, int64_t First, int64_t Last, TGuess G) {
+TGuess Ascend(const TPlanCube &Cube, int64_t First, int64_t Last, TGuess G) {
   G.Stock[0] = std::clamp(G.Stock[0], First, Last - 1);
   double Seen = -HUGE_VAL;
   for (int Round = 0; Round < StartRounds; ++Round) {
     if (Last - First > 1)
-      G.Stock[0] = Peak(First, Last, [&](int64_t q) { return S.Total(q, G.Stock[1], G.Stock[2]); }, Seen);
-    G.Stock[1] = Peak(0, S.Side, [&](int64_t q) { return S.Total(G.Stock[0], q, G.Stock[2]); }, Seen);
-    G.Stock[2] = Peak(0, S.Side, [&](int64_t q) { return S.Total(G.Stock[0], G.Stock[1], q); }, Seen);
+      G.Stock[0] = Peak(First, Last, [&](int64_t q) { return Cube.Total(q, G.Stock[1], G.Stock[2]); }, Seen);
+    G.Stock[1] = Peak(0, Cube.Side, [&](int64_t q) { return Cube.Total(G.Stock[0], q, G.Stock[2]); }, Seen);
+    G.Stock[2] = Peak(0, Cube.Side, [&](int64_t q) { return Cube.Total(G.Stock[0], G.Stock[1], q); }, Seen);
   }
-  G.Total = S.Total(G.Stock[0], G.Stock[1], G.Stock[2]);
+  G.Total = Cube.Total(G.Stock[0], G.Stock[1], G.Stock[2]);
   G.Seen = Seen;
   return G;
 }
 
 // The ascent from From and from From with one stock at 0 (a title that
 // is best left to the switchers is a ridge the ascent does not cross).
-TGuess LocalSearch(const TShared &S, int64_t First, int64_t Last, TGuess From) {
-  TGuess Best = Ascend(S, First, Last, From);
+TGuess LocalSearch(const TPlanCube &Cube, int64_t First, int64_t Last, TGuess From) {
+  TGuess Best = Ascend(Cube, First, Last, From);
   for (int t = 0; t < TitleCount; ++t) {
     TGuess Start = From;
     Start.Stock[t] = 0;
-    const TGuess G = Ascend(S, First, Last, Start);
+    const TGuess G = Ascend(Cube, First, Last, Start);
     const double Seen = Max(Best.Seen, G.Seen);
     if (G.Total > Best.Total)
       Best = G;
@@ -201,30 +153,31 @@ struct TNeverFull {
 };
 
 // The caller's thread alone, reporting at once.
-void SearchOnCallerThread(const TShared &S, const TImprovementEvent &OnImprovement, TSearchControl *Control) {
+void SearchOnCallerThread(const TPlanCube &Cube, const TImprovementEvent &OnImprovement, TSearchControl *Control) {
   TNeverFull Found{OnImprovement};
   if (!Control) {
     const auto Never = [](uint64_t) { return false; };
     TBeatBest Rule{0.0, nullptr, Found};
-    TBoxSearch Search(S, Rule, Never);
-    Search.Slices(0, S.Side);
+    TBoxSearch Search(Cube, Rule, Never);
+    Search.Slices(0, Cube.Side);
     return;
   }
   const std::stop_token Token = Control->StopToken();
   // Every improvement among the first Done plans has been reported.
   const auto Stop = [&](uint64_t Done) {
-    Control->SetExamined(Done);
+    TSearchProgress::SetExamined(*Control, Done);
     return Token.stop_requested();
   };
   TBeatBest Rule{0.0, nullptr, Found};
-  TBoxSearch Search(S, Rule, Stop);
-  const TEnd End = Search.Slices(0, S.Side);
-  Control->Finish(End == TEnd::Stopped ? Search.Examined() : TSearchControl::PlanCount(static_cast<int32_t>(S.Side - 1)));
+  TBoxSearch Search(Cube, Rule, Stop);
+  const TEnd End = Search.Slices(0, Cube.Side);
+  TSearchProgress::Finish(*Control, End == TEnd::Stopped ? Search.Examined()
+                                                          : TSearchControl::PlanCount(static_cast<int32_t>(Cube.Side - 1)));
 }
 
 // A plan kept by a worker, with its exact outcome: the caller's thread
 // reports it as it is.
-struct TKept {
+struct TKeptPlan {
   TPlanOutcome Outcome;
   int32_t Stock[TitleCount];
 };
@@ -234,7 +187,7 @@ struct TKept {
 // A chunk's blocks form a list.
 constexpr size_t BlockPlans = 512;
 struct TBlock {
-  TKept Kept[BlockPlans];
+  TKeptPlan Kept[BlockPlans];
   TBlock *Next = nullptr; // the chunk's next block, set before a plan is kept in it
 };
 
@@ -245,11 +198,22 @@ constexpr unsigned ChunksInFlight = 8;
 constexpr unsigned MaxChunksInFlight = 128;
 // Per thread, the chunks next to be reported that may take more blocks
 // while they are scarce, and the blocks a search may hold; in all, the
-// blocks it may hold at most, unless its chunks in flight need more. The
-// blocks beyond the chunks' own are shared.
+// blocks it may hold at most. The blocks beyond the chunks' own are shared.
 constexpr unsigned BlockTakers = 4;
 constexpr size_t BlocksPerThread = 64;
 constexpr size_t MaxBlocksHeld = 1024;
+
+// The pieces of slice 0 in flight on Threads threads, and as many chunks
+// of slices.
+constexpr unsigned WindowOf(unsigned Threads) {
+  return std::min(ChunksInFlight * Threads, std::max(MaxChunksInFlight, BlockTakers * Threads));
+}
+// The blocks a search on Threads threads needs at least: two of its own
+// for each piece and each chunk of slices in flight, and two shared ones
+// per thread. It grows with the threads; at the most a search takes, it
+// is still within MaxBlocksHeld, so that MaxBlocksHeld bounds every search.
+constexpr size_t LeastBlocksOf(unsigned Threads) { return 4 * size_t{WindowOf(Threads)} + 2 * size_t{Threads}; }
+static_assert(LeastBlocksOf(MaxSearchThreads) <= MaxBlocksHeld, "a search holds at most MaxBlocksHeld blocks");
 
 // Blocks kept from one search to the next: a page of memory the process
 // has not used before costs more than the plans it holds take to find.
@@ -298,8 +262,8 @@ constexpr uint64_t FloorInterval = 256;
 // plans before it publishes the worker's progress.
 constexpr auto MergeWait = std::chrono::milliseconds(1);
 // The threads from which on the caller's thread hands pieces of slice 0
-// over: a plan kept and then reported costs about twice a plan reported at
-// once, which two threads do not make up for where the pieces hold many
+// over: a plan kept and then reported costs more than a plan reported at
+// once, more than a second thread makes up for where the pieces hold many
 // improvements.
 constexpr unsigned MinHandingThreads = 3;
 // Rows in a piece of slice 0, and pieces, at most.
@@ -325,12 +289,12 @@ struct TChunk {
 // The largest exact total of the plans of rows Begin <= b < End of slice
 // a (all of it when End is 0) that beats Floor, or Floor; Halted cuts it
 // short.
-double MaxOfRows(const TShared &S, int64_t a, int64_t Begin, int64_t End, double Floor,
+double MaxOfRows(const TPlanCube &Cube, int64_t a, int64_t Begin, int64_t End, double Floor,
                  const std::stop_token &Halted) {
   const auto Any = [](const TOrderPlan &, const TPlanOutcome &) { return true; };
   const auto Stop = [&Halted](uint64_t) { return Halted.stop_requested(); };
   TBeatBest Rule{Floor, nullptr, Any};
-  TBoxSearch Search(S, Rule, Stop);
+  TBoxSearch Search(Cube, Rule, Stop);
   if (End == 0)
     Search.Slices(a, a + 1);
   else
@@ -338,16 +302,16 @@ double MaxOfRows(const TShared &S, int64_t a, int64_t Begin, int64_t End, double
   return Rule.Best;
 }
 
-class TParallelSearch {
+class TChunkedSearch {
 public:
-  // MaxSlices: the slices in a chunk of slices, at most.
-  TParallelSearch(const TShared &S, TSearchControl *Control, unsigned Threads, int64_t MaxSlices, TGuess Hint)
-      : S(S), Control(Control), Threads(Threads), MaxSlices(MaxSlices), EndRow(S.Side * S.Side),
-        Window(std::min(ChunksInFlight * Threads, std::max(MaxChunksInFlight, BlockTakers * Threads))),
-        Takers(BlockTakers * Threads), Slots(2 * Window), Chunks(2 * Window), Hint(Hint),
-        PieceRows(std::max(PieceRowCount, CeilDiv(S.Side, MaxPieces))), PieceCount(CeilDiv(S.Side, PieceRows)),
-        Reach(static_cast<size_t>(PieceCount) + 2 * Window), NextSlice(PieceCount), NextRow(S.Side),
-        MaxBlocks(std::max(Slots.size() * 2 + 2 * Threads, std::min(BlocksPerThread * Threads, MaxBlocksHeld))),
+  // MaxSlices: the slices in a chunk of slices, at most. Threads is at
+  // most MaxSearchThreads (SearchThreads.h).
+  TChunkedSearch(const TPlanCube &Cube, TSearchControl *Control, unsigned Threads, int64_t MaxSlices, TGuess Hint)
+      : Cube(Cube), Control(Control), Threads(Threads), MaxSlices(MaxSlices), EndRow(Cube.Side * Cube.Side),
+        Window(WindowOf(Threads)), Takers(BlockTakers * Threads), Slots(2 * Window), Chunks(2 * Window), Hint(Hint),
+        PieceRows(std::max(PieceRowCount, CeilDiv(Cube.Side, MaxPieces))), PieceCount(CeilDiv(Cube.Side, PieceRows)),
+        Reach(static_cast<size_t>(PieceCount) + 2 * Window), NextSlice(PieceCount), NextRow(Cube.Side),
+        MaxBlocks(std::max(LeastBlocksOf(Threads), std::min(BlocksPerThread * Threads, MaxBlocksHeld))),
         Shared(MaxBlocks - Slots.size() * 2),
         ChunkPlans(static_cast<double>(Shared * BlockPlans) / (2.0 * Threads)) {
     // Two blocks for each chunk in flight at least: while the caller's
@@ -359,7 +323,7 @@ public:
     }
   }
 
-  ~TParallelSearch() {
+  ~TChunkedSearch() {
     Shutdown();
     for (TBlock *Block : Taken)
       Blocks().Give(Block);
@@ -393,7 +357,7 @@ public:
     const auto Publish = [&](uint64_t Count) {
       Examined = std::max(Examined, Count);
       if (Control)
-        Control->SetExamined(Examined);
+        TSearchProgress::SetExamined(*Control, Examined);
     };
     // The pieces of slice 0 that no worker has taken, here, reporting at
     // once: the best rises from 0 there, in nearly every plan of the first
@@ -404,7 +368,7 @@ public:
       return Halted.stop_requested();
     };
     TBeatBest PieceRule{0.0, nullptr, Report};
-    TBoxSearch PieceSearch(S, PieceRule, Stop);
+    TBoxSearch PieceSearch(Cube, PieceRule, Stop);
     for (int64_t k = 0;; ++k) {
       bool Mine = false, Wake = false;
       {
@@ -424,7 +388,7 @@ public:
       if (Mine) {
         const TChunk Piece = PieceOf(k);
         PieceRule.Best = Best;
-        const bool Stopped = (Piece.First == 0 && Piece.Last == S.Side ? PieceSearch.Slices(0, 1)
+        const bool Stopped = (Piece.First == 0 && Piece.Last == Cube.Side ? PieceSearch.Slices(0, 1)
                                                                         : PieceSearch.Rows(0, Piece.First, Piece.Last)) !=
                              TEnd::Done;
         Best = PieceRule.Best;
@@ -473,7 +437,7 @@ public:
             std::lock_guard Lock(Mutex);
             GiveBack(Slot, Passed);
           }
-          const TKept &Kept = Head->Kept[InHead];
+          const TKeptPlan &Kept = Head->Kept[InHead];
           // The worker wrote the plans on another core: ask for those
           // ahead while this one is reported.
           if (InHead + PrefetchAhead < BlockPlans)
@@ -534,7 +498,8 @@ public:
     if (Failure)
       std::rethrow_exception(Failure);
     if (Control)
-      Control->Finish(Complete ? TSearchControl::PlanCount(static_cast<int32_t>(S.Side - 1)) : Examined);
+      TSearchProgress::Finish(*Control,
+                              Complete ? TSearchControl::PlanCount(static_cast<int32_t>(Cube.Side - 1)) : Examined);
   }
 
 private:
@@ -553,10 +518,11 @@ private:
   };
 
   uint64_t PlaceOf(const int32_t (&Stock)[TitleCount]) const {
-    return static_cast<uint64_t>(Stock[0]) * S.SliceSize + static_cast<uint64_t>(Stock[1]) * static_cast<uint64_t>(S.Side) +
+    return static_cast<uint64_t>(Stock[0]) * Cube.SliceSize +
+           static_cast<uint64_t>(Stock[1]) * static_cast<uint64_t>(Cube.Side) +
            static_cast<uint64_t>(Stock[2]);
   }
-  uint64_t RowStart(int64_t r) const { return static_cast<uint64_t>(r) * static_cast<uint64_t>(S.Side); }
+  uint64_t RowStart(int64_t r) const { return static_cast<uint64_t>(r) * static_cast<uint64_t>(Cube.Side); }
 
   // The pieces in flight and the chunks of slices in flight have Window
   // slots each; the chunks of slices and their reach are kept for those in
@@ -587,7 +553,7 @@ private:
 
   // Piece i of slice 0: its rows.
   TChunk PieceOf(int64_t i) const {
-    return {i * PieceRows, std::min(S.Side, (i + 1) * PieceRows)};
+    return {i * PieceRows, std::min(Cube.Side, (i + 1) * PieceRows)};
   }
 
   // The next chunk of slices, under Mutex: from NextRow on, as many slices
@@ -595,7 +561,7 @@ private:
   // slices last done and of the last Threads chunks cut; a single slice
   // until one is done.
   TChunk CutChunk() {
-    const int64_t Side = S.Side, First = NextRow;
+    const int64_t Side = Cube.Side, First = NextRow;
     int64_t Slices = 1;
     if (Density >= 0) {
       double Most = Density;
@@ -706,16 +672,16 @@ private:
   // the best of those: past the best plan, with Known the best so far,
   // that costs next to nothing.
   double StartTotal(const TChunk &Chunk, double Known, const std::stop_token &Halted) const {
-    const int64_t a = Chunk.First / S.Side, b = Chunk.First % S.Side;
+    const int64_t a = Chunk.First / Cube.Side, b = Chunk.First % Cube.Side;
     const int32_t HintStock[TitleCount] = {static_cast<int32_t>(Hint.Stock[0]), static_cast<int32_t>(Hint.Stock[1]),
                                            static_cast<int32_t>(Hint.Stock[2])};
     double Least = Max(Known, PlaceOf(HintStock) < RowStart(Chunk.First) ? Max(Hint.Total, 0.0) : 0.0);
     if (b == 0) {
-      Least = Max(Least, Ascend(S, a - 1, a, Hint).Seen);
-      return MaxOfRows(S, a - 1, 0, 0, Least, Halted);
+      Least = Max(Least, Ascend(Cube, a - 1, a, Hint).Seen);
+      return MaxOfRows(Cube, a - 1, 0, 0, Least, Halted);
     }
-    Peak(0, S.Side, [&](int64_t c) { return S.Total(a, b - 1, c); }, Least);
-    return MaxOfRows(S, a, b - 1, b, Least, Halted);
+    Peak(0, Cube.Side, [&](int64_t c) { return Cube.Total(a, b - 1, c); }, Least);
+    return MaxOfRows(Cube, a, b - 1, b, Least, Halted);
   }
 
   // Searches chunk k in Slot; false when it was left unfinished for a stop.
@@ -731,12 +697,12 @@ private:
         Tail->Next = Next;
         Tail = Next;
       }
-      TKept &Kept = Tail->Kept[Count % BlockPlans];
+      TKeptPlan &Kept = Tail->Kept[Count % BlockPlans];
       // The caller's thread last read the plans ahead, on another core:
       // ask for them to be written while this plan's are.
       if (Count % BlockPlans + PrefetchAhead < BlockPlans) {
         const char *Ahead = reinterpret_cast<const char *>(&Kept + PrefetchAhead);
-        for (size_t Line = 0; Line < sizeof(TKept); Line += 64)
+        for (size_t Line = 0; Line < sizeof(TKeptPlan); Line += 64)
           __builtin_prefetch(Ahead + Line, 1);
       }
       Kept.Outcome = Outcome;
@@ -761,16 +727,16 @@ private:
     const double Start = Max(StartTotal(Chunk, Max(Earlier(), Floor.load(std::memory_order_relaxed)), Halted), Earlier());
     ReachOf(k).store(Start, std::memory_order_relaxed);
     TBeatBest Rule{Start, &Floor, Keep, Earlier};
-    TBoxSearch Search(S, Rule, Stop);
-    const int64_t a = Chunk.First / S.Side;
-    const TEnd Result = Chunk.First % S.Side == 0 && Chunk.Last % S.Side == 0
-                            ? Search.Slices(a, Chunk.Last / S.Side)
-                            : Search.Rows(a, Chunk.First % S.Side, Chunk.Last - a * S.Side);
+    TBoxSearch Search(Cube, Rule, Stop);
+    const int64_t a = Chunk.First / Cube.Side;
+    const TEnd Result = Chunk.First % Cube.Side == 0 && Chunk.Last % Cube.Side == 0
+                            ? Search.Slices(a, Chunk.Last / Cube.Side)
+                            : Search.Rows(a, Chunk.First % Cube.Side, Chunk.Last - a * Cube.Side);
     const bool Finished = Result == TEnd::Done; // Full only when halted
     Slot.Aborted = !Finished;
     Slot.Progress.store(Search.Examined(), std::memory_order_release);
     std::lock_guard Lock(Mutex);
-    if (Chunk.First >= S.Side)
+    if (Chunk.First >= Cube.Side)
       Density = static_cast<double>(Count) / static_cast<double>(Chunk.Last - Chunk.First);
     Slot.Done = true; // from here on the slot is the caller's
     return Finished;
@@ -832,7 +798,7 @@ private:
     }
   }
 
-  const TShared &S;
+  const TPlanCube &Cube;
   TSearchControl *const Control;
   const unsigned Threads;
   const int64_t MaxSlices;
@@ -891,43 +857,42 @@ bool SearchBestPlanBounded(const TStockProblem &Problem, const TImprovementEvent
   if (m > BoundedSearchMaxLevel)
     return false;
   if (Control) {
-    Control->Start(m); // the straightforward search starts it again if need be
+    TSearchProgress::Start(*Control, m); // the straightforward search starts it again if need be
     if (Control->StopRequested()) {
-      Control->Finish(0);
+      TSearchProgress::Finish(*Control, 0);
       return true;
     }
   }
-  const uint64_t Plans = TSearchControl::PlanCount(m);
-  unsigned Threads = ThreadCount;
-  if (Threads == 0)
-    Threads = Plans < ParallelPlans ? 1 : UsableCpus();
-  Threads = std::min(Threads, MaxThreads);
+  const unsigned Threads = SearchThreads(ThreadCount, TSearchControl::PlanCount(m));
 
-  TPlanTables T;
-  SizePlanTables(m, T);
-  const TTablesBuild Build = FillPlanTablesOnThreads(Problem, Control, Threads, T);
+  TPlanTables Tables;
+  SizePlanTables(m, Tables);
+  const TTablesBuild Build = FillPlanTablesOnThreads(Problem, Control, Threads, Tables);
   if (Build == TTablesBuild::Declined)
     return false;
   if (Build == TTablesBuild::Stopped) {
-    Control->Finish(0);
+    TSearchProgress::Finish(*Control, 0);
     return true;
   }
-  if (!FinishPlanTables(Problem, T))
+  if (!FinishPlanTables(Problem, Tables))
     return false;
 
-  TShared S{Problem, T, {BuildTree(T, 0), BuildTree(T, 1), BuildTree(T, 2)}, T.Side,
-            static_cast<uint64_t>(T.Side) * static_cast<uint64_t>(T.Side)};
-  const int64_t Side = T.Side;
+  const TPlanCube Cube{Problem,
+                       Tables,
+                       {BuildTree(Tables, 0), BuildTree(Tables, 1), BuildTree(Tables, 2)},
+                       Tables.Side,
+                       static_cast<uint64_t>(Tables.Side) * static_cast<uint64_t>(Tables.Side)};
+  const int64_t Side = Tables.Side;
   int64_t SlicesPerChunk = 1;
   while (SlicesPerChunk < MaxSlicesPerChunk && SlicesPerChunk * 2 * ChunksPerThread * static_cast<int64_t>(Threads) <= Side)
     SlicesPerChunk *= 2;
   if (Threads <= 1 || SlicesPerChunk >= Side) {
-    SearchOnCallerThread(S, OnImprovement, Control);
+    SearchOnCallerThread(Cube, OnImprovement, Control);
     return true;
   }
   const int64_t Middle = Side / 2;
-  const TGuess Hint = LocalSearch(S, 0, Side, TGuess{{Middle, Middle, Middle}, 0, 0});
-  TParallelSearch Search(S, Control, Threads, SlicesPerChunk, Hint);
+  const TGuess Hint = LocalSearch(Cube, 0, Side, TGuess{{Middle, Middle, Middle}, 0, 0});
+  TChunkedSearch Search(Cube, Control, Threads, SlicesPerChunk, Hint);
   Search.Run(OnImprovement);
   return true;
 }

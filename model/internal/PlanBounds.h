@@ -1,13 +1,13 @@
 #pragma once
 
 // The bounded search's machinery, shared by the searches that take boxes
-// of plans in loop order (see BoundedSearch.cpp for how the bounds hold):
-// per title a tree of ranges of its stocks, bounds on every estimated total
-// of a box of plans, and the search over the boxes, which asks a rule for
-// the threshold a plan must pass and hands it each plan that passes. Not
-// part of the model's interface.
+// of plans in loop order, the bounded search and the ranking of the best
+// plans (BoundedSearch.h sets out the method and why the bounds hold): per
+// title a tree of ranges of its stocks, bounds on every estimated total of
+// a box of plans, and the search over the boxes, which asks a rule for the
+// threshold a plan must pass and hands it each plan that passes.
 
-#include "model/PlanTables.h"
+#include "model/internal/PlanTables.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,7 +34,7 @@ constexpr size_t MaxGroupPieces = size_t{1} << 14;
 constexpr int GroupLevel = 2;
 
 // A range of stocks in a tree: Index at Level.
-struct TRange {
+struct TStockRange {
   int Level;
   int64_t Index;
 };
@@ -64,10 +64,10 @@ struct TTree {
   int64_t Count(int Level) const { return Size[static_cast<size_t>(Level)]; }
 };
 
-inline TTree BuildTree(const TPlanTables &T, int t) {
+inline TTree BuildTree(const TPlanTables &Tables, int t) {
   TTree Tree;
   size_t Total = 0;
-  for (int64_t n = T.Side;; n = (n + 1) / 2) {
+  for (int64_t n = Tables.Side;; n = (n + 1) / 2) {
     Tree.Offset.push_back(Total);
     Tree.Size.push_back(n);
     Total += static_cast<size_t>(n);
@@ -75,9 +75,9 @@ inline TTree BuildTree(const TPlanTables &T, int t) {
       break;
   }
   Tree.Nodes.resize(Total);
-  for (size_t q = 0; q < static_cast<size_t>(T.Side); ++q) {
-    const double Base = T.Base[t][q], Switching = T.Switching[t][q];
-    Tree.Nodes[q] = {Base, Base + T.Leftover[t][q] * T.Margin[t], Switching, Switching};
+  for (size_t q = 0; q < static_cast<size_t>(Tables.Side); ++q) {
+    const double Base = Tables.Base[t][q], Switching = Tables.Switching[t][q];
+    Tree.Nodes[q] = {Base, Base + Tables.Leftover[t][q] * Tables.Margin[t], Switching, Switching};
   }
   for (size_t l = 1; l < Tree.Offset.size(); ++l) {
     const TNode *Below = Tree.Nodes.data() + Tree.Offset[l - 1];
@@ -105,21 +105,21 @@ inline double TitleBound(const TNode &Own, double Margin, double LowOffer, doubl
   return PassesNothing ? Max(Passing, Own.HighBase) : Passing;
 }
 
-struct TShared {
+struct TPlanCube {
   const TStockProblem &Problem;
-  const TPlanTables &T;
+  const TPlanTables &Tables;
   TTree Trees[TitleCount];
   int64_t Side;
   uint64_t SliceSize; // plans with one Stock[0]
 
   // At least the estimated total of every plan in the box A x B x C.
   double Bound(const TNode &A, const TNode &B, const TNode &C) const {
-    const double *D = T.Margin;
-    const double U0 = TitleBound(A, D[0], B.LowSwitching + C.LowSwitching, B.HighSwitching + C.HighSwitching,
+    const double *Margin = Tables.Margin;
+    const double U0 = TitleBound(A, Margin[0], B.LowSwitching + C.LowSwitching, B.HighSwitching + C.HighSwitching,
                                  MayPassNothing(B) && MayPassNothing(C));
-    const double U1 = TitleBound(B, D[1], A.LowSwitching + C.LowSwitching, A.HighSwitching + C.HighSwitching,
+    const double U1 = TitleBound(B, Margin[1], A.LowSwitching + C.LowSwitching, A.HighSwitching + C.HighSwitching,
                                  MayPassNothing(A) && MayPassNothing(C));
-    const double U2 = TitleBound(C, D[2], A.LowSwitching + B.LowSwitching, A.HighSwitching + B.HighSwitching,
+    const double U2 = TitleBound(C, Margin[2], A.LowSwitching + B.LowSwitching, A.HighSwitching + B.HighSwitching,
                                  MayPassNothing(A) && MayPassNothing(B));
     return (U0 + U1) + U2;
   }
@@ -128,26 +128,26 @@ struct TShared {
   // those that do not depend on C done once.
   struct TFixedPair {
     const TNode &A, &B;
-    const double *D;
+    const double *Margin;
     const double LowAB, HighAB;
     const bool PassesA, PassesB, PassesAB;
-    TFixedPair(const TNode &A, const TNode &B, const double *D)
-        : A(A), B(B), D(D), LowAB(A.LowSwitching + B.LowSwitching), HighAB(A.HighSwitching + B.HighSwitching),
+    TFixedPair(const TNode &A, const TNode &B, const double *Margin)
+        : A(A), B(B), Margin(Margin), LowAB(A.LowSwitching + B.LowSwitching), HighAB(A.HighSwitching + B.HighSwitching),
           PassesA(MayPassNothing(A)), PassesB(MayPassNothing(B)), PassesAB(PassesA && PassesB) {}
     double Of(const TNode &C) const {
       const bool PassesC = MayPassNothing(C);
-      const double U0 = TitleBound(A, D[0], B.LowSwitching + C.LowSwitching, B.HighSwitching + C.HighSwitching,
+      const double U0 = TitleBound(A, Margin[0], B.LowSwitching + C.LowSwitching, B.HighSwitching + C.HighSwitching,
                                    PassesB && PassesC);
-      const double U1 = TitleBound(B, D[1], A.LowSwitching + C.LowSwitching, A.HighSwitching + C.HighSwitching,
+      const double U1 = TitleBound(B, Margin[1], A.LowSwitching + C.LowSwitching, A.HighSwitching + C.HighSwitching,
                                    PassesA && PassesC);
-      const double U2 = TitleBound(C, D[2], LowAB, HighAB, PassesAB);
+      const double U2 = TitleBound(C, Margin[2], LowAB, HighAB, PassesAB);
       return (U0 + U1) + U2;
     }
   };
 
   double Total(int64_t a, int64_t b, int64_t c) const {
     const TOrderPlan Plan{{static_cast<int32_t>(a), static_cast<int32_t>(b), static_cast<int32_t>(c)}};
-    return EvaluateFromTables(Problem, T, Plan).Total;
+    return EvaluateFromTables(Problem, Tables, Plan).Total;
   }
 };
 
@@ -181,12 +181,13 @@ template <class TRule, class TStop> class TBoxSearch {
   using TRuleLimit = decltype(std::declval<const TRule &>().Limit());
 
 public:
-  TBoxSearch(const TShared &S, TRule &Rule, TStop &Stop) : S(S), E(S.T.Error), Side(S.Side), Rule(Rule), Stop(Stop) {}
+  TBoxSearch(const TPlanCube &Cube, TRule &Rule, TStop &Stop)
+      : Cube(Cube), Error(Cube.Tables.Error), Side(Cube.Side), Rule(Rule), Stop(Stop) {}
 
   // The slices Begin <= a < End.
   TEnd Slices(int64_t Begin, int64_t End) {
-    Done = static_cast<uint64_t>(Begin) * S.SliceSize;
-    const int Top = S.Trees[0].Top();
+    Done = static_cast<uint64_t>(Begin) * Cube.SliceSize;
+    const int Top = Cube.Trees[0].Top();
     int64_t a = Begin;
     while (a < End) {
       int Level = 0;
@@ -203,18 +204,18 @@ public:
   // The rows Begin <= b < End of slice a, Begin < End: each range of rows
   // that the tree of Stock[1] holds whole, from all the plans.
   TEnd Rows(int64_t a, int64_t Begin, int64_t End) {
-    Done = static_cast<uint64_t>(a) * S.SliceSize + static_cast<uint64_t>(Begin * Side);
+    Done = static_cast<uint64_t>(a) * Cube.SliceSize + static_cast<uint64_t>(Begin * Side);
     CurrentSlice = a;
     if (Stop(Done))
       return TEnd::Stopped;
     Rule.AtSlice();
-    const int Top = S.Trees[1].Top();
+    const int Top = Cube.Trees[1].Top();
     int64_t b = Begin;
     while (b < End) {
       int Level = 0;
       while (Level < Top && b % (int64_t{2} << Level) == 0 && b + (int64_t{2} << Level) <= End)
         ++Level;
-      Pieces.assign(1, {S.Trees[2].Top(), 0});
+      Pieces.assign(1, {Cube.Trees[2].Top(), 0});
       const TEnd Result = RowsIn(a, {Level, b >> Level}, 0, 1);
       if (Result != TEnd::Done)
         return Result;
@@ -228,20 +229,20 @@ public:
   int64_t Slice() const { return CurrentSlice; }
 
 private:
-  bool Beats(double Bound) const { return Rule.Limit().PassedBy(Bound + 2 * E); }
+  bool Beats(double Bound) const { return Rule.Limit().PassedBy(Bound + 2 * Error); }
   int64_t End(int Level, int64_t Index) const { return std::min(Side, (Index + 1) << Level); }
 
   // Whether some plan of the box may beat the best: its bound does, and
   // so do those of some of its parts, halving it up to Depth times, the
   // widest range of Stock[2], Stock[1] (and Stock[0] when SplitA) first.
-  bool MayBeat(TRange A, TRange B, TRange C, int Depth, bool SplitA) const {
+  bool MayBeat(TStockRange A, TStockRange B, TStockRange C, int Depth, bool SplitA) const {
     const TRuleLimit Limit = Rule.Limit();
-    const TRange Box[TitleCount] = {A, B, C};
-    return Limit.PassedBy(BoundOf(Box) + 2 * E) && Refine(Box, Limit, Depth, SplitA);
+    const TStockRange Box[TitleCount] = {A, B, C};
+    return Limit.PassedBy(BoundOf(Box) + 2 * Error) && Refine(Box, Limit, Depth, SplitA);
   }
 
   // Whether, the box's bound beating Limit, so does that of some part.
-  bool Refine(const TRange (&Box)[TitleCount], const TRuleLimit &Limit, int Depth, bool SplitA) const {
+  bool Refine(const TStockRange (&Box)[TitleCount], const TRuleLimit &Limit, int Depth, bool SplitA) const {
     if (Depth == 0)
       return true;
     int Which = 2, Level = Box[2].Level;
@@ -255,13 +256,13 @@ private:
     }
     if (Level == 0)
       return true;
-    TRange First[TitleCount] = {Box[0], Box[1], Box[2]};
+    TStockRange First[TitleCount] = {Box[0], Box[1], Box[2]};
     const int64_t Index = First[Which].Index;
     First[Which] = {Level - 1, 2 * Index};
     double FirstBound = BoundOf(First);
-    if (2 * Index + 1 >= S.Trees[Which].Count(Level - 1))
-      return Limit.PassedBy(FirstBound + 2 * E) && Refine(First, Limit, Depth - 1, SplitA);
-    TRange Second[TitleCount] = {Box[0], Box[1], Box[2]};
+    if (2 * Index + 1 >= Cube.Trees[Which].Count(Level - 1))
+      return Limit.PassedBy(FirstBound + 2 * Error) && Refine(First, Limit, Depth - 1, SplitA);
+    TStockRange Second[TitleCount] = {Box[0], Box[1], Box[2]};
     Second[Which] = {Level - 1, 2 * Index + 1};
     double SecondBound = BoundOf(Second);
     // The more promising half first: where some plan beats the best, it
@@ -270,21 +271,21 @@ private:
       std::swap(First, Second);
       std::swap(FirstBound, SecondBound);
     }
-    return (Limit.PassedBy(FirstBound + 2 * E) && Refine(First, Limit, Depth - 1, SplitA)) ||
-           (Limit.PassedBy(SecondBound + 2 * E) && Refine(Second, Limit, Depth - 1, SplitA));
+    return (Limit.PassedBy(FirstBound + 2 * Error) && Refine(First, Limit, Depth - 1, SplitA)) ||
+           (Limit.PassedBy(SecondBound + 2 * Error) && Refine(Second, Limit, Depth - 1, SplitA));
   }
 
-  double BoundOf(const TRange (&Box)[TitleCount]) const {
-    return S.Bound(S.Trees[0].At(Box[0].Level, Box[0].Index), S.Trees[1].At(Box[1].Level, Box[1].Index),
-                   S.Trees[2].At(Box[2].Level, Box[2].Index));
+  double BoundOf(const TStockRange (&Box)[TitleCount]) const {
+    return Cube.Bound(Cube.Trees[0].At(Box[0].Level, Box[0].Index), Cube.Trees[1].At(Box[1].Level, Box[1].Index),
+                   Cube.Trees[2].At(Box[2].Level, Box[2].Index));
   }
 
   TEnd SliceNode(int Level, int64_t Index) {
     if (Level <= GroupLevel)
       return SearchGroup(Level, Index);
-    const TTree &Tree = S.Trees[0];
-    if (!MayBeat({Level, Index}, {S.Trees[1].Top(), 0}, {S.Trees[2].Top(), 0}, SliceDepth, true)) {
-      Done = static_cast<uint64_t>(End(Level, Index)) * S.SliceSize;
+    const TTree &Tree = Cube.Trees[0];
+    if (!MayBeat({Level, Index}, {Cube.Trees[1].Top(), 0}, {Cube.Trees[2].Top(), 0}, SliceDepth, true)) {
+      Done = static_cast<uint64_t>(End(Level, Index)) * Cube.SliceSize;
       return TEnd::Done;
     }
     const TEnd Result = SliceNode(Level - 1, 2 * Index);
@@ -300,12 +301,12 @@ private:
   TEnd SearchGroup(int Level, int64_t Index) {
     Group.clear();
     GroupPieces.clear();
-    Pieces.assign(1, {S.Trees[2].Top(), 0});
-    if (Level == 0 || !GroupRows(S.Trees[0].At(Level, Index), Level, {S.Trees[1].Top(), 0}, 0, 1)) {
+    Pieces.assign(1, {Cube.Trees[2].Top(), 0});
+    if (Level == 0 || !GroupRows(Cube.Trees[0].At(Level, Index), Level, {Cube.Trees[1].Top(), 0}, 0, 1)) {
       // Each slice from all the plans: when the best is still far below
       // the range's, the boxes are narrowed better slice by slice.
-      Group.assign(1, {{S.Trees[1].Top(), 0}, 0, 1});
-      GroupPieces.assign(1, {S.Trees[2].Top(), 0});
+      Group.assign(1, {{Cube.Trees[1].Top(), 0}, 0, 1});
+      GroupPieces.assign(1, {Cube.Trees[2].Top(), 0});
     }
     const int64_t First = Index << Level, Last = End(Level, Index);
     for (int64_t a = First; a < Last; ++a) {
@@ -319,7 +320,7 @@ private:
         if (Result != TEnd::Done)
           return Result;
       }
-      Done = static_cast<uint64_t>(a + 1) * S.SliceSize;
+      Done = static_cast<uint64_t>(a + 1) * Cube.SliceSize;
     }
     return TEnd::Done;
   }
@@ -328,11 +329,11 @@ private:
   // ranges of Stock[2] where a plan of A and the box may beat the best,
   // given those of the box around B (Pieces[First] to Pieces[Last - 1]).
   // False when they would be more than MaxGroupPieces.
-  bool GroupRows(const TNode &A, int Level, TRange B, size_t First, size_t Last) {
+  bool GroupRows(const TNode &A, int Level, TStockRange B, size_t First, size_t Last) {
     const size_t Begin = Pieces.size();
     const int Finest = std::max(B.Level, LeafLevel);
     const TRuleLimit Limit = Rule.Limit();
-    const TShared::TFixedPair Pair(A, S.Trees[1].At(B.Level, B.Index), S.T.Margin);
+    const TPlanCube::TFixedPair Pair(A, Cube.Trees[1].At(B.Level, B.Index), Cube.Tables.Margin);
     for (size_t i = First; i < Last; ++i)
       Narrow(Pair, Pieces[i], Finest, Limit);
     const size_t Count = Pieces.size();
@@ -346,7 +347,7 @@ private:
         }
       } else {
         Fits = GroupRows(A, Level, {B.Level - 1, 2 * B.Index}, Begin, Count) &&
-               (2 * B.Index + 1 >= S.Trees[1].Count(B.Level - 1) ||
+               (2 * B.Index + 1 >= Cube.Trees[1].Count(B.Level - 1) ||
                 GroupRows(A, Level, {B.Level - 1, 2 * B.Index + 1}, Begin, Count));
       }
     }
@@ -360,13 +361,13 @@ private:
   // are narrowed to those where a plan of B may beat it, halving them while
   // they are wider than B (or than a block), so that the box's bounds stay
   // close.
-  TEnd RowsIn(int64_t a, TRange B, size_t First, size_t Last) {
+  TEnd RowsIn(int64_t a, TStockRange B, size_t First, size_t Last) {
     if (Stop(Done))
       return TEnd::Stopped;
     const size_t Begin = Pieces.size();
     const int Finest = std::max(B.Level, LeafLevel);
     const TRuleLimit Limit = Rule.Limit();
-    const TShared::TFixedPair Pair(S.Trees[0].At(0, a), S.Trees[1].At(B.Level, B.Index), S.T.Margin);
+    const TPlanCube::TFixedPair Pair(Cube.Trees[0].At(0, a), Cube.Trees[1].At(B.Level, B.Index), Cube.Tables.Margin);
     for (size_t i = First; i < Last; ++i)
       Narrow(Pair, Pieces[i], Finest, Limit);
     const size_t Count = Pieces.size();
@@ -376,47 +377,47 @@ private:
         Result = Row(a, B.Index, Begin, Count);
       } else {
         Result = RowsIn(a, {B.Level - 1, 2 * B.Index}, Begin, Count);
-        if (Result == TEnd::Done && 2 * B.Index + 1 < S.Trees[1].Count(B.Level - 1))
+        if (Result == TEnd::Done && 2 * B.Index + 1 < Cube.Trees[1].Count(B.Level - 1))
           Result = RowsIn(a, {B.Level - 1, 2 * B.Index + 1}, Begin, Count);
       }
     }
     Pieces.resize(Begin);
     if (Result == TEnd::Done)
-      Done = static_cast<uint64_t>(a) * S.SliceSize + static_cast<uint64_t>(End(B.Level, B.Index) * Side);
+      Done = static_cast<uint64_t>(a) * Cube.SliceSize + static_cast<uint64_t>(End(B.Level, B.Index) * Side);
     return Result;
   }
 
   // Adds to Pieces, in order, the parts of C no wider than Finest where
   // some plan of the box of Pair and C may beat Limit.
-  void Narrow(const TShared::TFixedPair &Pair, TRange C, int Finest, const TRuleLimit &Limit) {
-    if (!Limit.PassedBy(Pair.Of(S.Trees[2].At(C.Level, C.Index)) + 2 * E))
+  void Narrow(const TPlanCube::TFixedPair &Pair, TStockRange C, int Finest, const TRuleLimit &Limit) {
+    if (!Limit.PassedBy(Pair.Of(Cube.Trees[2].At(C.Level, C.Index)) + 2 * Error))
       return;
     if (C.Level <= Finest) {
       Pieces.push_back(C);
       return;
     }
     Narrow(Pair, {C.Level - 1, 2 * C.Index}, Finest, Limit);
-    if (2 * C.Index + 1 < S.Trees[2].Count(C.Level - 1))
+    if (2 * C.Index + 1 < Cube.Trees[2].Count(C.Level - 1))
       Narrow(Pair, {C.Level - 1, 2 * C.Index + 1}, Finest, Limit);
   }
 
   // Row (a, b), where only the plans of Pieces[First] to Pieces[Last - 1]
   // may beat the best.
   TEnd Row(int64_t a, int64_t b, size_t First, size_t Last) {
-    const TPlanTables &T = S.T;
+    const TPlanTables &Tables = Cube.Tables;
     const size_t ia = static_cast<size_t>(a), ib = static_cast<size_t>(b);
     RowA = a;
     RowB = b;
-    RowStart = static_cast<uint64_t>(a) * S.SliceSize + static_cast<uint64_t>(b * Side);
-    // Title 0: stock a, offered Switching[1][b] + Switching[2][c].
-    A0 = T.Switching[1][ib], L0 = T.Leftover[0][ia], K0 = T.Base[0][ia];
-    // Title 1: stock b, offered Switching[0][a] + Switching[2][c].
-    A1 = T.Switching[0][ia], L1 = T.Leftover[1][ib], K1 = T.Base[1][ib];
+    RowStart = static_cast<uint64_t>(a) * Cube.SliceSize + static_cast<uint64_t>(b * Side);
+    // Title 0: stock a, offered Switching1 + Switching[2][c].
+    Switching1 = Tables.Switching[1][ib], Leftover0 = Tables.Leftover[0][ia], Base0 = Tables.Base[0][ia];
+    // Title 1: stock b, offered Switching0 + Switching[2][c].
+    Switching0 = Tables.Switching[0][ia], Leftover1 = Tables.Leftover[1][ib], Base1 = Tables.Base[1][ib];
     // Title 2: stock c, offered the same all along the row.
-    O2 = A1 + A0;
-    W2 = (A1 != 0 || A0 != 0) ? 1.0 : 0.0;
-    NodeA = &S.Trees[0].At(0, a);
-    NodeB = &S.Trees[1].At(0, b);
+    Offer2 = Switching0 + Switching1;
+    Offered2 = (Switching0 != 0 || Switching1 != 0) ? 1.0 : 0.0;
+    NodeA = &Cube.Trees[0].At(0, a);
+    NodeB = &Cube.Trees[1].At(0, b);
     for (size_t i = First; i < Last; ++i) {
       const TEnd Result = CellNode(Pieces[i].Level, Pieces[i].Index);
       if (Result != TEnd::Done)
@@ -426,9 +427,9 @@ private:
   }
 
   TEnd CellNode(int Level, int64_t Index) {
-    const TTree &Tree = S.Trees[2];
+    const TTree &Tree = Cube.Trees[2];
     const int64_t Begin = Index << Level, Last = End(Level, Index);
-    if (!Beats(S.Bound(*NodeA, *NodeB, Tree.At(Level, Index)))) {
+    if (!Beats(Cube.Bound(*NodeA, *NodeB, Tree.At(Level, Index)))) {
       Done = RowStart + static_cast<uint64_t>(Last);
       return TEnd::Done;
     }
@@ -449,41 +450,45 @@ private:
   // The plans c0 <= c < c1 of the row, estimated and, where they may beat
   // the best, evaluated.
   bool Block(int64_t c0, int64_t c1) {
-    const TPlanTables &T = S.T;
-    const double D0 = T.Margin[0], D1 = T.Margin[1], D2 = T.Margin[2];
+    const TPlanTables &Tables = Cube.Tables;
+    const double Margin0 = Tables.Margin[0], Margin1 = Tables.Margin[1], Margin2 = Tables.Margin[2];
     const size_t First = static_cast<size_t>(c0);
-    const double *H2 = T.Switching[2].data() + First, *Left2 = T.Leftover[2].data() + First,
-                 *Base2 = T.Base[2].data() + First;
+    const double *Switching2 = Tables.Switching[2].data() + First, *Leftover2 = Tables.Leftover[2].data() + First,
+                 *Base2 = Tables.Base[2].data() + First;
     const int n = static_cast<int>(c1 - c0);
     alignas(32) double Estimate[LeafSize];
-    const double Pass0 = A0 != 0 ? 1.0 : 0.0, Pass1 = A1 != 0 ? 1.0 : 0.0;
+    // 1 where a title passes demand on, else 0: a title offered nothing
+    // sells no extra copies.
+    const double Passes0 = Switching0 != 0 ? 1.0 : 0.0, Passes1 = Switching1 != 0 ? 1.0 : 0.0;
     for (int i = 0; i < n; ++i) {
-      const double Passes2 = H2[i] != 0 ? 1.0 : 0.0;
-      const double e0 = Min(A0 + H2[i], L0) * Max(Pass0, Passes2);
-      const double e1 = Min(A1 + H2[i], L1) * Max(Pass1, Passes2);
-      const double e2 = Min(O2, Left2[i]) * W2;
-      Estimate[i] = ((K0 + e0 * D0) + (K1 + e1 * D1)) + (Base2[i] + e2 * D2);
+      const double Passes2 = Switching2[i] != 0 ? 1.0 : 0.0;
+      const double Extra0 = Min(Switching1 + Switching2[i], Leftover0) * Max(Passes1, Passes2);
+      const double Extra1 = Min(Switching0 + Switching2[i], Leftover1) * Max(Passes0, Passes2);
+      const double Extra2 = Min(Offer2, Leftover2[i]) * Offered2;
+      Estimate[i] = ((Base0 + Extra0 * Margin0) + (Base1 + Extra1 * Margin1)) + (Base2[i] + Extra2 * Margin2);
     }
-    double M0 = -HUGE_VAL, M1 = -HUGE_VAL, M2 = -HUGE_VAL, M3 = -HUGE_VAL;
+    // The largest estimate, in four running maxima that the compiler keeps
+    // in registers side by side.
+    double Top0 = -HUGE_VAL, Top1 = -HUGE_VAL, Top2 = -HUGE_VAL, Top3 = -HUGE_VAL;
     int i = 0;
     for (; i + 4 <= n; i += 4) {
-      M0 = Max(M0, Estimate[i]);
-      M1 = Max(M1, Estimate[i + 1]);
-      M2 = Max(M2, Estimate[i + 2]);
-      M3 = Max(M3, Estimate[i + 3]);
+      Top0 = Max(Top0, Estimate[i]);
+      Top1 = Max(Top1, Estimate[i + 1]);
+      Top2 = Max(Top2, Estimate[i + 2]);
+      Top3 = Max(Top3, Estimate[i + 3]);
     }
     for (; i < n; ++i)
-      M0 = Max(M0, Estimate[i]);
+      Top0 = Max(Top0, Estimate[i]);
     TRuleLimit Limit = Rule.Limit();
-    // A plan's exact total is at most its estimate plus E; when it passes
+    // A plan's exact total is at most its estimate plus Error; when it passes
     // the threshold (a double), so does the rounded sum.
-    if (!Limit.PassedBy(Max(Max(M0, M1), Max(M2, M3)) + E))
+    if (!Limit.PassedBy(Max(Max(Top0, Top1), Max(Top2, Top3)) + Error))
       return true;
     for (i = 0; i < n; ++i) {
-      if (!Limit.PassedBy(Estimate[i] + E))
+      if (!Limit.PassedBy(Estimate[i] + Error))
         continue;
       const TOrderPlan Plan{{static_cast<int32_t>(RowA), static_cast<int32_t>(RowB), static_cast<int32_t>(c0 + i)}};
-      const TPlanOutcome Outcome = EvaluateFromTables(S.Problem, T, Plan);
+      const TPlanOutcome Outcome = EvaluateFromTables(Cube.Problem, Tables, Plan);
       if (Limit.PassedBy(Outcome.Total)) {
         if (!Rule.Take(Plan, Outcome))
           return false;
@@ -493,8 +498,8 @@ private:
     return true;
   }
 
-  const TShared &S;
-  const double E;
+  const TPlanCube &Cube;
+  const double Error; // the tables'
   const int64_t Side;
   TRule &Rule;
   TStop &Stop;
@@ -503,19 +508,23 @@ private:
   // The row being searched.
   int64_t RowA = 0, RowB = 0;
   uint64_t RowStart = 0;
-  double A0 = 0, L0 = 0, K0 = 0, A1 = 0, L1 = 0, K1 = 0, O2 = 0, W2 = 0;
+  // What the tables give titles 0 and 1 at their stocks of the row, and
+  // the demand offered to title 2 all along it; Offered2 is 1 when title 0
+  // or title 1 passes demand on, else 0.
+  double Switching0 = 0, Leftover0 = 0, Base0 = 0, Switching1 = 0, Leftover1 = 0, Base1 = 0;
+  double Offer2 = 0, Offered2 = 0;
   const TNode *NodeA = nullptr, *NodeB = nullptr;
   // Ranges of Stock[2] where plans of the current slice may beat the best:
   // for each box of rows being searched, those of the box around it first.
-  std::vector<TRange> Pieces;
+  std::vector<TStockRange> Pieces;
   // For the range of slices being searched: boxes of rows, each with its
   // ranges of Stock[2] in GroupPieces[First] to GroupPieces[Last - 1].
   struct TGroupRows {
-    TRange B;
+    TStockRange B;
     size_t First, Last;
   };
   std::vector<TGroupRows> Group;
-  std::vector<TRange> GroupPieces;
+  std::vector<TStockRange> GroupPieces;
 };
 
 } // namespace PlanBounds

@@ -2,10 +2,12 @@
 
 // Per-title tables for the searches that skip plans: the exact doubles of
 // steps 1 and 2 of a plan's evaluation for every stock, a double-precision
-// estimate of each profit, and a rigorous bound on the estimate's error.
-// Not part of the model's interface.
+// estimate of each profit, and a rigorous bound on the estimate's error
+// (derived in PlanTables.cpp). How the searches use them is set out in
+// BoundedSearch.h.
 
-#include "model/StockModel.h"
+#include "model/SearchControl.h"
+#include "model/StockProblem.h"
 
 #include <cstdint>
 #include <vector>
@@ -30,24 +32,24 @@ struct TPlanTables {
 enum class TTablesBuild { Ready, Declined, Stopped };
 
 // Sizes the tables for the largest level m.
-void SizePlanTables(int64_t m, TPlanTables &T);
+void SizePlanTables(int64_t m, TPlanTables &Tables);
 
 // Fills Sold, Leftover, Switching and Base of every title for the stocks
 // Begin <= q < End. Returns Declined when a stock overflows (every plan
 // with it does), Stopped when Control asks for a stop on the way. Several
 // threads may fill disjoint ranges at once.
 TTablesBuild FillPlanTables(const TStockProblem &Problem, int64_t Begin, int64_t End, const TSearchControl *Control,
-                            TPlanTables &T);
+                            TPlanTables &Tables);
 
 // The same for all the stocks, on up to Threads threads (large tables
 // only); Declined before Stopped when some range is of each.
 TTablesBuild FillPlanTablesOnThreads(const TStockProblem &Problem, const TSearchControl *Control, unsigned Threads,
-                                     TPlanTables &T);
+                                     TPlanTables &Tables);
 
 // Sets Margin and Error once the tables are filled. Returns false when
 // the bounds do not hold: values that are not finite, or so large that
 // some plan could overflow.
-bool FinishPlanTables(const TStockProblem &Problem, TPlanTables &T);
+bool FinishPlanTables(const TStockProblem &Problem, TPlanTables &Tables);
 
 // The exact outcome of a plan: EvaluatePlan's, from the tables.
-TPlanOutcome EvaluateFromTables(const TStockProblem &Problem, const TPlanTables &T, const TOrderPlan &Plan);
+TPlanOutcome EvaluateFromTables(const TStockProblem &Problem, const TPlanTables &Tables, const TOrderPlan &Plan);

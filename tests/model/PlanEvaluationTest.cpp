@@ -1,3 +1,7 @@
+// The evaluation of one plan: the built-in example's figures as the design
+// works them out, the shares, the edge cases of the levels, and every
+// store that can overflow.
+
 #include "tests/support/ModelTestSupport.h"
 
 #include "core/Exceptions.h"

@@ -1,7 +1,7 @@
-#include "model/PlanTables.h"
+#include "model/internal/PlanTables.h"
 
-#include "model/PlanSteps.h"
-#include "model/WorkerPool.h"
+#include "model/internal/PlanSteps.h"
+#include "model/internal/WorkerPool.h"
 #include "core/Exceptions.h"
 
 #include <algorithm>
@@ -28,19 +28,19 @@ double MaxAbs(const std::vector<double> &Values) {
 
 } // namespace
 
-void SizePlanTables(int64_t m, TPlanTables &T) {
-  T.Side = m + 1;
-  const size_t Side = static_cast<size_t>(T.Side);
+void SizePlanTables(int64_t m, TPlanTables &Tables) {
+  Tables.Side = m + 1;
+  const size_t Side = static_cast<size_t>(Tables.Side);
   for (int t = 0; t < TitleCount; ++t) {
-    T.Sold[t].resize(Side);
-    T.Leftover[t].resize(Side);
-    T.Switching[t].resize(Side);
-    T.Base[t].resize(Side);
+    Tables.Sold[t].resize(Side);
+    Tables.Leftover[t].resize(Side);
+    Tables.Switching[t].resize(Side);
+    Tables.Base[t].resize(Side);
   }
 }
 
 TTablesBuild FillPlanTables(const TStockProblem &Problem, int64_t Begin, int64_t End, const TSearchControl *Control,
-                            TPlanTables &T) {
+                            TPlanTables &Tables) {
   try {
     for (int t = 0; t < TitleCount; ++t) {
       const double Purchase = Problem.PurchasePrice[t], Sale = Problem.SalePrice[t], Return = Problem.ReturnPrice[t];
@@ -49,13 +49,13 @@ TTablesBuild FillPlanTables(const TStockProblem &Problem, int64_t Begin, int64_t
           return TTablesBuild::Stopped;
         const PlanSteps::TOwnDemand Own = PlanSteps::OwnDemand(Problem, t, static_cast<int32_t>(q));
         const size_t i = static_cast<size_t>(q);
-        T.Sold[t][i] = Own.Sold;
-        T.Leftover[t][i] = Own.Leftover;
-        T.Switching[t][i] = PlanSteps::SwitchingDemand(Problem, t, Own.Shortage);
+        Tables.Sold[t][i] = Own.Sold;
+        Tables.Leftover[t][i] = Own.Leftover;
+        Tables.Switching[t][i] = PlanSteps::SwitchingDemand(Problem, t, Own.Shortage);
         // Not stored by the evaluation: an estimate, whatever its size.
         const LD Cost = static_cast<LD>(-q) * Purchase;
-        T.Base[t][i] = static_cast<double>(Cost + static_cast<LD>(Own.Sold) * Sale * 0.01L +
-                                           static_cast<LD>(Own.Leftover) * Return * 0.01L);
+        Tables.Base[t][i] = static_cast<double>(Cost + static_cast<LD>(Own.Sold) * Sale * 0.01L +
+                                                static_cast<LD>(Own.Leftover) * Return * 0.01L);
       }
     }
   } catch (const EOverflow &) {
@@ -67,15 +67,15 @@ TTablesBuild FillPlanTables(const TStockProblem &Problem, int64_t Begin, int64_t
 }
 
 TTablesBuild FillPlanTablesOnThreads(const TStockProblem &Problem, const TSearchControl *Control, unsigned Threads,
-                                     TPlanTables &T) {
-  const int64_t Side = T.Side;
+                                     TPlanTables &Tables) {
+  const int64_t Side = Tables.Side;
   if (Threads <= 1 || Side < ParallelFill)
-    return FillPlanTables(Problem, 0, Side, Control, T);
+    return FillPlanTables(Problem, 0, Side, Control, Tables);
   std::vector<TTablesBuild> Results(Threads, TTablesBuild::Ready);
   const int64_t Step = (Side + Threads - 1) / Threads;
   const auto Fill = [&](unsigned i) {
     const int64_t Begin = std::min(Side, Step * i), End = std::min(Side, Begin + Step);
-    Results[i] = FillPlanTables(Problem, Begin, End, Control, T);
+    Results[i] = FillPlanTables(Problem, Begin, End, Control, Tables);
   };
   // The caller's thread fills the first range, the pool's the others.
   TWorkerGroup Fillers(Threads - 1, [&](unsigned i) { Fill(i + 1); });
@@ -114,23 +114,23 @@ TTablesBuild FillPlanTablesOnThreads(const TStockProblem &Problem, const TSearch
 //    the searches build from the same operations.
 // The same bounds show that no stored field of steps 3 to 5 can overflow
 // while X, Y and the sum of the Mags are below 1e300.
-bool FinishPlanTables(const TStockProblem &Problem, TPlanTables &T) {
-  const int64_t m = T.Side - 1;
+bool FinishPlanTables(const TStockProblem &Problem, TPlanTables &Tables) {
+  const int64_t m = Tables.Side - 1;
   // The bounds are for finite numbers only.
   for (int t = 0; t < TitleCount; ++t)
     for (const double V : {Problem.PurchasePrice[t], Problem.SalePrice[t], Problem.ReturnPrice[t]})
       if (!std::isfinite(V))
         return false;
   for (int t = 0; t < TitleCount; ++t)
-    for (size_t i = 0; i < static_cast<size_t>(T.Side); ++i)
-      if (!std::isfinite(T.Sold[t][i]) || !std::isfinite(T.Leftover[t][i]) || !std::isfinite(T.Switching[t][i]) ||
-          !std::isfinite(T.Base[t][i]))
+    for (size_t i = 0; i < static_cast<size_t>(Tables.Side); ++i)
+      if (!std::isfinite(Tables.Sold[t][i]) || !std::isfinite(Tables.Leftover[t][i]) ||
+          !std::isfinite(Tables.Switching[t][i]) || !std::isfinite(Tables.Base[t][i]))
         return false;
   double Switch[TitleCount], Left[TitleCount], Sold[TitleCount];
   for (int t = 0; t < TitleCount; ++t) {
-    Switch[t] = MaxAbs(T.Switching[t]);
-    Left[t] = MaxAbs(T.Leftover[t]);
-    Sold[t] = MaxAbs(T.Sold[t]);
+    Switch[t] = MaxAbs(Tables.Switching[t]);
+    Left[t] = MaxAbs(Tables.Leftover[t]);
+    Sold[t] = MaxAbs(Tables.Sold[t]);
   }
   double Sum = 0, Largest = 0;
   for (int t = 0; t < TitleCount; ++t) {
@@ -147,20 +147,20 @@ bool FinishPlanTables(const TStockProblem &Problem, TPlanTables &T) {
   Sum *= 1.01;
   if (!(Largest < 1e300 && Sum < 1e300))
     return false;
-  T.Error = Sum > 0 ? 64 * 0x1p-53 * Sum + 0x1p-1000 : 0;
+  Tables.Error = Sum > 0 ? 64 * 0x1p-53 * Sum + 0x1p-1000 : 0;
   for (int t = 0; t < TitleCount; ++t)
-    T.Margin[t] = static_cast<double>(static_cast<LD>(Problem.SalePrice[t]) * 0.01L -
+    Tables.Margin[t] = static_cast<double>(static_cast<LD>(Problem.SalePrice[t]) * 0.01L -
                                       static_cast<LD>(Problem.ReturnPrice[t]) * 0.01L);
   return true;
 }
 
-TPlanOutcome EvaluateFromTables(const TStockProblem &Problem, const TPlanTables &T, const TOrderPlan &Plan) {
+TPlanOutcome EvaluateFromTables(const TStockProblem &Problem, const TPlanTables &Tables, const TOrderPlan &Plan) {
   TPlanOutcome Out{};
   for (int t = 0; t < TitleCount; ++t) {
     const size_t q = static_cast<size_t>(Plan.Stock[t]);
-    Out.Sold[t] = T.Sold[t][q];
-    Out.Leftover[t] = T.Leftover[t][q];
-    Out.Shortage[t] = T.Switching[t][q];
+    Out.Sold[t] = Tables.Sold[t][q];
+    Out.Leftover[t] = Tables.Leftover[t][q];
+    Out.Shortage[t] = Tables.Switching[t][q];
   }
   PlanSteps::FinishPlan(Problem, Plan, Out);
   return Out;

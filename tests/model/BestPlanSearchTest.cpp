@@ -1,16 +1,38 @@
-#include "tests/support/ModelTestSupport.h"
+// The search for the best plan as the program runs it, SearchBestPlan,
+// and its fallback, SearchBestPlanStraightforward: the improvements of
+// the built-in example as the design works them out, the same
+// improvements whichever way SearchBestPlan goes, and its control on
+// every way. The searches it chooses between have their own tests
+// (internal/BoundedSearchTest.cpp).
 
+#include "tests/support/ModelTestSupport.h"
+#include "tests/support/ProblemMaker.h"
+#include "tests/support/SearchRuns.h"
+
+#include "model/StockModel.h"
 #include "core/Exceptions.h"
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <array>
-#include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <thread>
 #include <tuple>
 
 namespace {
+
+std::vector<TImprovement> StraightforwardImprovements(const TStockProblem &Problem) {
+  std::vector<TImprovement> Result;
+  SearchBestPlanStraightforward(
+      Problem, [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) { Result.push_back({Plan, Outcome}); });
+  return Result;
+}
 
 using Triple15 = std::array<const char *, 3>;
 
@@ -26,28 +48,33 @@ void PrintTo(const SearchCase &C, std::ostream *Out) { *Out << C.Name; }
 
 class Search : public testing::TestWithParam<SearchCase> {};
 
+// SearchBestPlan and the straightforward search, each on its own.
 TEST_P(Search, ReportsEveryStrictImprovementInLoopOrder) {
   const auto &C = GetParam();
   TStockProblem P = InitialExample();
   C.Change(P);
   NormaliseFrequencies(P);
-  const auto Found = Improvements(P);
-  ASSERT_EQ(Found.size(), C.Count);
-  for (size_t i = 1; i < Found.size(); ++i) {
-    EXPECT_LT(AsArray(Found[i - 1].Plan), AsArray(Found[i].Plan)) << "out of loop order at " << i;
-    EXPECT_GT(Found[i].Outcome.Total, Found[i - 1].Outcome.Total) << "not a strict improvement at " << i;
-  }
-  for (const auto &F : Found)
-    EXPECT_TRUE(SameOutcome(F.Outcome, EvaluatePlan(P, F.Plan)));
-  if (C.Count == 0) // nothing beats doing nothing
-    return;
-  EXPECT_GT(Found.front().Outcome.Total, 0);
-  EXPECT_EQ(AsArray(Found.back().Plan), C.Last);
-  EXPECT_EQ(Shortest(Found.back().Outcome.Total), C.LastTotal);
-  for (int t = 0; t < 3; ++t)
-    if (C.LastProfits[t]) {
-      EXPECT_EQ(Digits15(Found.back().Outcome.Profit[t]), C.LastProfits[t]) << "title " << t;
+  const std::pair<const char *, std::vector<TImprovement>> Runs[] = {
+      {"SearchBestPlan", Improvements(P)}, {"SearchBestPlanStraightforward", StraightforwardImprovements(P)}};
+  for (const auto &[Name, Found] : Runs) {
+    SCOPED_TRACE(Name);
+    ASSERT_EQ(Found.size(), C.Count);
+    for (size_t i = 1; i < Found.size(); ++i) {
+      EXPECT_LT(AsArray(Found[i - 1].Plan), AsArray(Found[i].Plan)) << "out of loop order at " << i;
+      EXPECT_GT(Found[i].Outcome.Total, Found[i - 1].Outcome.Total) << "not a strict improvement at " << i;
     }
+    for (const auto &F : Found)
+      EXPECT_TRUE(SameOutcome(F.Outcome, EvaluatePlan(P, F.Plan)));
+    if (C.Count == 0) // nothing beats doing nothing
+      continue;
+    EXPECT_GT(Found.front().Outcome.Total, 0);
+    EXPECT_EQ(AsArray(Found.back().Plan), C.Last);
+    EXPECT_EQ(Shortest(Found.back().Outcome.Total), C.LastTotal);
+    for (int t = 0; t < 3; ++t)
+      if (C.LastProfits[t]) {
+        EXPECT_EQ(Digits15(Found.back().Outcome.Profit[t]), C.LastProfits[t]) << "title " << t;
+      }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -177,19 +204,46 @@ TEST(Search, ControlCountsEveryPlan) {
   EXPECT_FALSE(Control.Stopped());
 }
 
-TEST(SearchControl, PlanCountSaturates) {
-  EXPECT_EQ(TSearchControl::PlanCount(0), 1u);
-  EXPECT_EQ(TSearchControl::PlanCount(-5), 1u);
-  EXPECT_EQ(TSearchControl::PlanCount(99), 1000000u);
-  EXPECT_EQ(TSearchControl::PlanCount(2642244), 2642245ull * 2642245ull * 2642245ull);
-  EXPECT_EQ(TSearchControl::PlanCount(2642245), UINT64_MAX);
-  EXPECT_EQ(TSearchControl::PlanCount(INT32_MAX), UINT64_MAX);
+// Whichever way it goes, SearchBestPlan reports what the straightforward
+// search reports: random problems of every kind, some of them beyond what
+// the bounded search takes (values that could overflow, or not finite).
+TEST(BestPlanSearch, ReportsWhatTheStraightforwardSearchReports) {
+  const uint64_t S = TestSeed() + 3;
+  SCOPED_TRACE("ZAPAS_SEED=" + std::to_string(S - 3));
+  TRandomProblems Maker(S);
+  int Overflows = 0;
+  for (int i = 0; i < 3000 && !HasFailure(); ++i) {
+    const TStockProblem P = Maker.Make();
+    const TRun Expected = Reference(P);
+    Overflows += Expected.Overflow;
+    EXPECT_TRUE(SameRun(Expected, Record([&](const TImprovementEvent &On) { SearchBestPlan(P, On); })))
+        << "problem " << i;
+  }
+  EXPECT_GT(Overflows, 0);
 }
 
+class SearchOverflow : public testing::TestWithParam<TOverflowCase> {};
+
+// Problems where some plans overflow, which the bounded search declines:
+// the straightforward search's improvements before the first of them in
+// loop order, then EOverflow; not stopped.
+TEST_P(SearchOverflow, ReportsTheSameImprovementsThenOverflows) {
+  TStockProblem P = InitialExample();
+  GetParam().Change(P);
+  const TRun Expected = Reference(P);
+  ASSERT_TRUE(Expected.Overflow);
+  TSearchControl Control;
+  EXPECT_TRUE(SameRun(Expected, Record([&](const TImprovementEvent &On) { SearchBestPlan(P, On, Control); })));
+  EXPECT_FALSE(Control.Stopped());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SearchOverflow, testing::ValuesIn(OverflowCases()),
+                         [](const auto &Info) { return std::string(Info.param.Name); });
+
 // A stop requested before the search starts stops it at once, on every
-// path. Regression: levels above the fast search's tables went the
-// straightforward way, which examined 256 plans and reported 255 of them
-// first.
+// path. Regression: levels above the tables of the search that skips
+// plans went the straightforward way, which examined 256 plans and
+// reported 255 of them first.
 struct StopBeforeStartCase {
   const char *Name;
   int32_t Top; // the largest level
@@ -221,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, StopBeforeStart,
                          testing::ValuesIn(std::vector<StopBeforeStartCase>{
                              {"Example", 50, 0},
                              {"SeveralThreads", 300, 4},
-                             {"BeyondTheTables", 65536, 0},
+                             {"JustBeyondTheBoundedSearch", BoundedSearchMaxLevel + 1, 0},
                              {"LargestCell", INT32_MAX, 0},
                          }),
                          [](const auto &Info) { return std::string(Info.param.Name); });
@@ -240,16 +294,65 @@ TEST(SearchControlThreads, HugeLevelSearchStopsOnRequest) {
   while (Control.Examined() == 0)
     std::this_thread::yield();
   const uint64_t Early = Control.Examined();
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  while (Control.Examined() == Early) // it goes on
+    std::this_thread::yield();
   Control.RequestStop();
   Worker.join();
   EXPECT_TRUE(Control.Stopped());
   EXPECT_EQ(Control.Total(), UINT64_MAX);
-  EXPECT_GE(Control.Examined(), Early);
+  EXPECT_GT(Control.Examined(), Early);
   ASSERT_FALSE(Seen.empty());
   EXPECT_EQ(Seen.front(), (Plan3{0, 0, 1}));
   for (const Plan3 &S : Seen)
     EXPECT_EQ(S[0], 0); // nowhere near the second stock of title 0
+}
+
+// The threads a search of ThreeHundred() starts, with the calling thread's
+// affinity mask set to Mask, which the search and its threads inherit.
+long ThreadsStartedUnder(const cpu_set_t &Mask) {
+  cpu_set_t Old;
+  if (sched_getaffinity(0, sizeof Old, &Old) != 0 || sched_setaffinity(0, sizeof Mask, &Mask) != 0)
+    return -1;
+  const auto Tasks = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/task"), std::filesystem::directory_iterator());
+  };
+  // A first thread, so that the threads a sanitizer's runtime starts with
+  // it are there before the count.
+  std::thread([] {}).join();
+  const auto Before = Tasks();
+  TSearchControl Control;
+  std::optional<long> Started;
+  SearchBestPlan(
+      ThreeHundred(),
+      [&](const TOrderPlan &, const TPlanOutcome &) {
+        if (!Started)
+          Started = Tasks() - Before;
+        Control.RequestStop();
+      },
+      Control);
+  sched_setaffinity(0, sizeof Old, &Old);
+  return Started.value_or(-1);
+}
+
+// The search takes as many of the pool's threads as the CPUs it may run
+// on (the caller's thread mostly waits for them). In a child process,
+// whose pool has no threads yet. Regression: it started one per core of the machine
+// whatever the affinity mask (taskset -c 0,1 gave 15 workers).
+TEST(SearchThreadsDeathTest, FollowTheAffinityMask) {
+  cpu_set_t Old;
+  ASSERT_EQ(sched_getaffinity(0, sizeof Old, &Old), 0);
+  if (CPU_COUNT(&Old) < 3)
+    GTEST_SKIP() << "needs three CPUs to tell two of them from all";
+  cpu_set_t Two;
+  CPU_ZERO(&Two);
+  for (int Cpu = 0, Taken = 0; Cpu < CPU_SETSIZE && Taken < 2; ++Cpu)
+    if (CPU_ISSET(Cpu, &Old)) {
+      CPU_SET(Cpu, &Two);
+      ++Taken;
+    }
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // The exit code tells the count: 10 + threads started.
+  EXPECT_EXIT(std::exit(static_cast<int>(10 + ThreadsStartedUnder(Two))), testing::ExitedWithCode(12), "");
 }
 
 } // namespace

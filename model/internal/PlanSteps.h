@@ -1,23 +1,19 @@
 #pragma once
 
-// The steps of a plan's evaluation, shared by EvaluatePlan and the fast
-// search so that both store the very same doubles. Not part of the model's
-// interface.
+// The steps of a plan's evaluation, shared by EvaluatePlan, the report of
+// a plan, its profit curves and the searches' tables (PlanTables.h), so
+// that all of them store the very same doubles.
 
-#include "model/StockModel.h"
+#include "model/StockProblem.h"
 #include "core/Float.h"
 
-#include <algorithm>
+#include <cstdint>
 
 namespace PlanSteps {
 
 // The two other titles of each title, in title order.
 inline constexpr int FirstOther[TitleCount] = {1, 0, 0};
 inline constexpr int SecondOther[TitleCount] = {2, 2, 1};
-
-inline int UsedLevels(const TStockProblem &Problem) {
-  return std::clamp<int32_t>(Problem.LevelCount, 0, MaxLevelCount);
-}
 
 // What title t sells to its own customers with Stock copies, what is left,
 // and the part of the shortage that goes looking for another title. These

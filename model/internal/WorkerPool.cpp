@@ -1,4 +1,4 @@
-#include "model/WorkerPool.h"
+#include "model/internal/WorkerPool.h"
 
 #include <deque>
 #include <thread>

@@ -2,7 +2,7 @@
 // a task's exception reaches Wait(), and a child made by fork() (as the
 // memory benchmark makes) can start groups of its own.
 
-#include "model/WorkerPool.h"
+#include "model/internal/WorkerPool.h"
 
 #include <gtest/gtest.h>
 

@@ -1,18 +1,15 @@
-// The fast search.
-//
-// Steps 1 and 2 of a plan's evaluation depend on one title's own stock
-// only, so they are done once per title and stock, into tables that hold
-// the very doubles EvaluatePlan stores. The plans are then taken in blocks
-// of consecutive Stock[2] within a row (a row is all the plans with the
-// same Stock[0] and Stock[1]). A block whose bound, each title at its own
-// best, cannot beat the best total so far is skipped. The others are
-// estimated in double precision (extra sales, profits, total) in a loop the
-// compiler vectorises. An estimate differs from the exact total by at most
-// Error, a bound derived with the tables (PlanTables.cpp); only a plan
-// whose estimate plus Error beats the best total so far is evaluated
-// exactly, from the tables and with the same code as EvaluatePlan, and
-// reported if its exact total beats the best. So the reports are those of the straightforward search, bit for
-// bit.
+// The fast search, which the bounded search (BoundedSearch.h) replaced in
+// SearchBestPlan; kept as a second search to test and time the bounded
+// one against. It shares the bounded search's tables and estimates
+// (PlanTables.h) but not its boxes: it takes the plans row by row (a row
+// is all the plans with the same Stock[0] and Stock[1]), in blocks of
+// consecutive Stock[2]. A block whose bound, each title at its own best,
+// cannot beat the best total so far is skipped; the others are estimated
+// plan by plan, and a plan whose estimate plus the tables' Error beats the
+// best total so far is evaluated exactly, from the tables and with the
+// same code as EvaluatePlan, and reported if its exact total beats the
+// best. So the reports are those of the straightforward search, bit for
+// bit, and the work grows with the cube of the largest level.
 //
 // Large searches split the plans into chunks of consecutive rows, which
 // worker threads take in loop order. Each worker keeps the prefix maxima of
@@ -26,11 +23,11 @@
 // reported; a chunk a worker gave up for a stop counts up to where it
 // stopped.
 
-#include "model/FastSearch.h"
+#include "model/reference/FastSearch.h"
 
-#include "model/PlanTables.h"
-
-#include <sched.h>
+#include "model/internal/PlanTables.h"
+#include "model/internal/SearchProgress.h"
+#include "model/internal/SearchThreads.h"
 
 #include <algorithm>
 #include <atomic>
@@ -53,10 +50,6 @@ constexpr int64_t ChunkPlans = int64_t{1} << 20;
 // The most plans a worker keeps for one chunk: beyond, it leaves the rest
 // of the chunk to the caller's thread.
 constexpr size_t KeptCap = 4096;
-// Below this many plans the search runs on the caller's thread alone,
-// unless told otherwise.
-constexpr uint64_t ParallelPlans = uint64_t{1} << 21;
-constexpr unsigned MaxThreads = 32;
 
 // The shared tables (PlanTables.h, where the error bound is derived),
 // with what the row scan needs on top.
@@ -67,41 +60,41 @@ struct TTables : TPlanTables {
   // For the bound of a whole row: the range of title 2's switching demand,
   // the largest Base of title 2, and the largest Base + Leftover x Margin
   // (all of its leftover sold to switchers).
-  struct TRange {
+  struct TBlockBounds {
     double LowSwitching2 = 0, HighSwitching2 = 0, HighBase2 = 0, HighSoldOut2 = 0;
   };
-  TRange Row;                 // over all of title 2's stocks
-  std::vector<TRange> Blocks; // over each block of BlockSize stocks
+  TBlockBounds Row;                 // over all of title 2's stocks
+  std::vector<TBlockBounds> Blocks; // over each block of BlockSize stocks
 };
 
-TTablesBuild BuildTables(const TStockProblem &Problem, int64_t m, const TSearchControl *Control, TTables &T) {
-  SizePlanTables(m, T);
-  const TTablesBuild Build = FillPlanTables(Problem, 0, T.Side, Control, T);
+TTablesBuild BuildTables(const TStockProblem &Problem, int64_t m, const TSearchControl *Control, TTables &Tables) {
+  SizePlanTables(m, Tables);
+  const TTablesBuild Build = FillPlanTables(Problem, 0, Tables.Side, Control, Tables);
   if (Build != TTablesBuild::Ready)
     return Build;
-  if (!FinishPlanTables(Problem, T))
+  if (!FinishPlanTables(Problem, Tables))
     return TTablesBuild::Declined;
 
-  const size_t Side = static_cast<size_t>(T.Side);
+  const size_t Side = static_cast<size_t>(Tables.Side);
   for (int t = 0; t < TitleCount; ++t) {
-    T.Passes[t].resize(Side);
+    Tables.Passes[t].resize(Side);
     for (size_t i = 0; i < Side; ++i)
-      T.Passes[t][i] = T.Switching[t][i] != 0 ? 1.0 : 0.0;
+      Tables.Passes[t][i] = Tables.Switching[t][i] != 0 ? 1.0 : 0.0;
   }
-  T.Ones.assign(Side, 1.0);
+  Tables.Ones.assign(Side, 1.0);
   const auto RangeOf = [&](size_t Begin, size_t End) {
-    TTables::TRange R{HUGE_VAL, -HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    TTables::TBlockBounds R{HUGE_VAL, -HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
     for (size_t i = Begin; i < End; ++i) {
-      R.LowSwitching2 = std::min(R.LowSwitching2, T.Switching[2][i]);
-      R.HighSwitching2 = std::max(R.HighSwitching2, T.Switching[2][i]);
-      R.HighBase2 = std::max(R.HighBase2, T.Base[2][i]);
-      R.HighSoldOut2 = std::max(R.HighSoldOut2, T.Base[2][i] + T.Leftover[2][i] * T.Margin[2]);
+      R.LowSwitching2 = std::min(R.LowSwitching2, Tables.Switching[2][i]);
+      R.HighSwitching2 = std::max(R.HighSwitching2, Tables.Switching[2][i]);
+      R.HighBase2 = std::max(R.HighBase2, Tables.Base[2][i]);
+      R.HighSoldOut2 = std::max(R.HighSoldOut2, Tables.Base[2][i] + Tables.Leftover[2][i] * Tables.Margin[2]);
     }
     return R;
   };
-  T.Row = RangeOf(0, Side);
+  Tables.Row = RangeOf(0, Side);
   for (size_t i = 0; i < Side; i += BlockSize)
-    T.Blocks.push_back(RangeOf(i, std::min(Side, i + BlockSize)));
+    Tables.Blocks.push_back(RangeOf(i, std::min(Side, i + BlockSize)));
   return TTablesBuild::Ready;
 }
 
@@ -111,7 +104,7 @@ inline double Min(double A, double B) { return A < B ? A : B; }
 // Margin: Extra = min(Other + Switching[2][c], Leftover) grows with title
 // 2's switching demand, so its extremes are at the ends of that range; it
 // is 0 where neither other title passes demand on.
-inline double HighestExtraGain(const TTables::TRange &R, double Other, double Leftover, double Margin) {
+inline double HighestExtraGain(const TTables::TBlockBounds &R, double Other, double Leftover, double Margin) {
   const double High = Min(Other + R.HighSwitching2, Leftover) * Margin;
   const double Low = Min(Other + R.LowSwitching2, Leftover) * Margin;
   const double Gain = std::max(High, Low);
@@ -125,73 +118,79 @@ inline double HighestExtraGain(const TTables::TRange &R, double Other, double Le
 // many plans of the row it examined: the whole row, or the start of the
 // block it gave up at.
 template <class TStop, class TFound>
-int64_t ScanRow(const TStockProblem &Problem, const TTables &T, int64_t a, int64_t b, double &Best,
+int64_t ScanRow(const TStockProblem &Problem, const TTables &Tables, int64_t a, int64_t b, double &Best,
                 const std::atomic<double> *Floor, TStop &&Stop, TFound &&Found) {
   const size_t ia = static_cast<size_t>(a), ib = static_cast<size_t>(b);
-  const int64_t Side = T.Side;
-  const double E = T.Error;
+  const int64_t Side = Tables.Side;
+  const double Error = Tables.Error;
 
   // Title 0: stock a, offered Switching[1][b] + Switching[2][c].
-  const double A0 = T.Switching[1][ib], L0 = T.Leftover[0][ia], K0 = T.Base[0][ia], D0 = T.Margin[0];
-  const double *W0 = A0 != 0 ? T.Ones.data() : T.Passes[2].data();
+  const double Switching1 = Tables.Switching[1][ib], Leftover0 = Tables.Leftover[0][ia], Base0 = Tables.Base[0][ia];
+  const double Margin0 = Tables.Margin[0];
+  const double *Weight0 = Switching1 != 0 ? Tables.Ones.data() : Tables.Passes[2].data();
   // Title 1: stock b, offered Switching[0][a] + Switching[2][c].
-  const double A1 = T.Switching[0][ia], L1 = T.Leftover[1][ib], K1 = T.Base[1][ib], D1 = T.Margin[1];
-  const double *W1 = A1 != 0 ? T.Ones.data() : T.Passes[2].data();
+  const double Switching0 = Tables.Switching[0][ia], Leftover1 = Tables.Leftover[1][ib], Base1 = Tables.Base[1][ib];
+  const double Margin1 = Tables.Margin[1];
+  const double *Weight1 = Switching0 != 0 ? Tables.Ones.data() : Tables.Passes[2].data();
   // Title 2: stock c, offered the same all along the row.
-  const double O2 = A1 + A0;
-  const double W2 = (A1 != 0 || A0 != 0) ? 1.0 : 0.0;
-  const double D2 = T.Margin[2];
-  const double *H2 = T.Switching[2].data(), *L2 = T.Leftover[2].data(), *K2 = T.Base[2].data();
+  const double Offer2 = Switching0 + Switching1;
+  const double Offered2 = (Switching0 != 0 || Switching1 != 0) ? 1.0 : 0.0;
+  const double Margin2 = Tables.Margin[2];
+  const double *Switching2Row = Tables.Switching[2].data(), *Leftover2Row = Tables.Leftover[2].data(),
+               *Base2Row = Tables.Base[2].data();
 
   // A bound for the totals of a stretch of the row, each title at its own
-  // best. Title 2's Base + min(O2, Leftover) x Margin is below both Base +
-  // O2 x Margin and Base + Leftover x Margin when Margin >= 0, and is the
+  // best. Title 2's Base + min(Offer2, Leftover) x Margin is below both Base +
+  // Offer2 x Margin and Base + Leftover x Margin when Margin >= 0, and is the
   // larger of the two otherwise. Against the exact totals it is off by the
-  // estimate's error and its own rounding, together less than 2 x E.
-  const auto Bound = [&](const TTables::TRange &R) {
-    const double Gain2 = W2 == 0 ? R.HighBase2
-                         : D2 >= 0 ? std::min(R.HighBase2 + O2 * D2, R.HighSoldOut2)
-                                   : std::max(R.HighBase2 + O2 * D2, R.HighSoldOut2);
-    return ((K0 + HighestExtraGain(R, A0, L0, D0)) + (K1 + HighestExtraGain(R, A1, L1, D1))) + Gain2 + 2 * E;
+  // estimate's error and its own rounding, together less than 2 x Error.
+  const auto Bound = [&](const TTables::TBlockBounds &R) {
+    const double Gain2 = Offered2 == 0  ? R.HighBase2
+                         : Margin2 >= 0 ? std::min(R.HighBase2 + Offer2 * Margin2, R.HighSoldOut2)
+                                        : std::max(R.HighBase2 + Offer2 * Margin2, R.HighSoldOut2);
+    return ((Base0 + HighestExtraGain(R, Switching1, Leftover0, Margin0)) +
+            (Base1 + HighestExtraGain(R, Switching0, Leftover1, Margin1))) +
+           Gain2 + 2 * Error;
   };
-  if (!(Bound(T.Row) > (Floor ? std::max(Best, Floor->load(std::memory_order_relaxed)) : Best)))
+  if (!(Bound(Tables.Row) > (Floor ? std::max(Best, Floor->load(std::memory_order_relaxed)) : Best)))
     return Side;
 
   alignas(32) double Estimate[BlockSize];
   for (int64_t c0 = 0; c0 < Side; c0 += BlockSize) {
     double Threshold = Floor ? std::max(Best, Floor->load(std::memory_order_relaxed)) : Best;
-    if (!(Bound(T.Blocks[static_cast<size_t>(c0 / BlockSize)]) > Threshold))
+    if (!(Bound(Tables.Blocks[static_cast<size_t>(c0 / BlockSize)]) > Threshold))
       continue;
     // Only blocks that are estimated take time worth a look at the stop.
     if (Stop())
       return c0;
     const int n = static_cast<int>(std::min<int64_t>(BlockSize, Side - c0));
-    const double *B = H2 + c0, *V0 = W0 + c0, *V1 = W1 + c0, *Left2 = L2 + c0, *Base2 = K2 + c0;
+    const double *Switching2 = Switching2Row + c0, *Weights0 = Weight0 + c0, *Weights1 = Weight1 + c0,
+                 *Left2 = Leftover2Row + c0, *Base2 = Base2Row + c0;
     for (int i = 0; i < n; ++i) {
-      const double e0 = Min(A0 + B[i], L0) * V0[i];
-      const double e1 = Min(A1 + B[i], L1) * V1[i];
-      const double e2 = Min(O2, Left2[i]) * W2;
-      Estimate[i] = ((K0 + e0 * D0) + (K1 + e1 * D1)) + (Base2[i] + e2 * D2);
+      const double Extra0 = Min(Switching1 + Switching2[i], Leftover0) * Weights0[i];
+      const double Extra1 = Min(Switching0 + Switching2[i], Leftover1) * Weights1[i];
+      const double Extra2 = Min(Offer2, Left2[i]) * Offered2;
+      Estimate[i] = ((Base0 + Extra0 * Margin0) + (Base1 + Extra1 * Margin1)) + (Base2[i] + Extra2 * Margin2);
     }
-    double M0 = -HUGE_VAL, M1 = -HUGE_VAL, M2 = -HUGE_VAL, M3 = -HUGE_VAL;
+    double Top0 = -HUGE_VAL, Top1 = -HUGE_VAL, Top2 = -HUGE_VAL, Top3 = -HUGE_VAL;
     int i = 0;
     for (; i + 4 <= n; i += 4) {
-      M0 = std::max(M0, Estimate[i]);
-      M1 = std::max(M1, Estimate[i + 1]);
-      M2 = std::max(M2, Estimate[i + 2]);
-      M3 = std::max(M3, Estimate[i + 3]);
+      Top0 = std::max(Top0, Estimate[i]);
+      Top1 = std::max(Top1, Estimate[i + 1]);
+      Top2 = std::max(Top2, Estimate[i + 2]);
+      Top3 = std::max(Top3, Estimate[i + 3]);
     }
     for (; i < n; ++i)
-      M0 = std::max(M0, Estimate[i]);
-    // A plan's exact total is at most its estimate plus E; when it beats
+      Top0 = std::max(Top0, Estimate[i]);
+    // A plan's exact total is at most its estimate plus Error; when it beats
     // the threshold (a double), so does the rounded sum.
-    if (!(std::max(std::max(M0, M1), std::max(M2, M3)) + E > Threshold))
+    if (!(std::max(std::max(Top0, Top1), std::max(Top2, Top3)) + Error > Threshold))
       continue;
     for (i = 0; i < n; ++i) {
-      if (!(Estimate[i] + E > Threshold))
+      if (!(Estimate[i] + Error > Threshold))
         continue;
       const TOrderPlan Plan{{static_cast<int32_t>(a), static_cast<int32_t>(b), static_cast<int32_t>(c0 + i)}};
-      const TPlanOutcome Outcome = EvaluateFromTables(Problem, T, Plan);
+      const TPlanOutcome Outcome = EvaluateFromTables(Problem, Tables, Plan);
       if (Outcome.Total > Threshold) {
         Found(Plan, Outcome);
         Best = Threshold = Outcome.Total;
@@ -201,14 +200,14 @@ int64_t ScanRow(const TStockProblem &Problem, const TTables &T, int64_t a, int64
   return Side;
 }
 
-void SearchOnCallerThread(const TStockProblem &Problem, const TTables &T, const TImprovementEvent &OnImprovement,
+void SearchOnCallerThread(const TStockProblem &Problem, const TTables &Tables, const TImprovementEvent &OnImprovement,
                           TSearchControl *Control) {
-  const int64_t Side = T.Side;
+  const int64_t Side = Tables.Side;
   double Best = 0;
   if (!Control) {
     for (int64_t a = 0; a < Side; ++a)
       for (int64_t b = 0; b < Side; ++b)
-        ScanRow(Problem, T, a, b, Best, nullptr, [] { return false; }, OnImprovement);
+        ScanRow(Problem, Tables, a, b, Best, nullptr, [] { return false; }, OnImprovement);
     return;
   }
   const std::stop_token Stop = Control->StopToken();
@@ -216,19 +215,19 @@ void SearchOnCallerThread(const TStockProblem &Problem, const TTables &T, const 
   uint64_t Examined = 0;
   for (int64_t a = 0; a < Side; ++a)
     for (int64_t b = 0; b < Side; ++b) {
-      const int64_t Done = ScanRow(Problem, T, a, b, Best, nullptr, StopAsked, OnImprovement);
+      const int64_t Done = ScanRow(Problem, Tables, a, b, Best, nullptr, StopAsked, OnImprovement);
       Examined += static_cast<uint64_t>(Done);
       if (Done < Side || (StopAsked() && (a < Side - 1 || b < Side - 1))) {
-        Control->Finish(Examined);
+        TSearchProgress::Finish(*Control, Examined);
         return;
       }
-      Control->SetExamined(Examined);
+      TSearchProgress::SetExamined(*Control, Examined);
     }
-  Control->Finish(TSearchControl::PlanCount(static_cast<int32_t>(Side - 1)));
+  TSearchProgress::Finish(*Control, TSearchControl::PlanCount(static_cast<int32_t>(Side - 1)));
 }
 
 // A prefix maximum of a chunk.
-struct TKept {
+struct TPrefixMaximum {
   double Total;
   int32_t Stock[TitleCount];
 };
@@ -237,15 +236,15 @@ struct TKept {
 // plans a worker kept.
 constexpr size_t MergeCheckInterval = 64;
 
-class TParallelSearch {
+class TParallelFastSearch {
 public:
-  TParallelSearch(const TStockProblem &Problem, const TTables &T, TSearchControl *Control, unsigned Threads,
+  TParallelFastSearch(const TStockProblem &Problem, const TTables &Tables, TSearchControl *Control, unsigned Threads,
                   int64_t RowsPerChunk)
-      : Problem(Problem), T(T), Control(Control), Threads(Threads), RowsPerChunk(RowsPerChunk),
-        RowCount(T.Side * T.Side), ChunkCount((RowCount + RowsPerChunk - 1) / RowsPerChunk),
+      : Problem(Problem), Tables(Tables), Control(Control), Threads(Threads), RowsPerChunk(RowsPerChunk),
+        RowCount(Tables.Side * Tables.Side), ChunkCount((RowCount + RowsPerChunk - 1) / RowsPerChunk),
         Window(2 * Threads), Slots(Window) {}
 
-  ~TParallelSearch() { Shutdown(); }
+  ~TParallelFastSearch() { Shutdown(); }
 
   void Run(const TImprovementEvent &OnImprovement) {
     // One stop mechanism: Halt ends every scan and every wait, whether the
@@ -263,7 +262,7 @@ public:
     for (unsigned i = 0; i < Threads; ++i)
       Workers.emplace_back([this] { Work(); });
 
-    const int64_t Side = T.Side;
+    const int64_t Side = Tables.Side;
     double Best = 0;
     // Every improvement among the first Examined plans has been reported.
     int64_t Examined = 0;
@@ -290,7 +289,7 @@ public:
       // are every improvement of the plans the worker examined.
       bool Cut = false;
       for (size_t i = 0; i < Slot.Kept.size(); ++i) {
-        const TKept &Kept = Slot.Kept[i];
+        const TPrefixMaximum &Kept = Slot.Kept[i];
         if (i > 0 && i % MergeCheckInterval == 0 && StopAsked()) {
           Examined = (int64_t{Kept.Stock[0]} * Side + Kept.Stock[1]) * Side + Kept.Stock[2];
           Cut = true;
@@ -298,7 +297,7 @@ public:
         }
         if (Kept.Total > Best) {
           const TOrderPlan Plan{{Kept.Stock[0], Kept.Stock[1], Kept.Stock[2]}};
-          const TPlanOutcome Outcome = EvaluateFromTables(Problem, T, Plan);
+          const TPlanOutcome Outcome = EvaluateFromTables(Problem, Tables, Plan);
           Report(Plan, Outcome);
           Best = Outcome.Total;
         }
@@ -312,11 +311,11 @@ public:
       // here, reporting at once.
       const int64_t EndRow = std::min(RowCount, (k + 1) * RowsPerChunk);
       for (int64_t Row = Slot.End / Side; Row < EndRow && !Cut; ++Row) {
-        const int64_t Done = ScanRow(Problem, T, Row / Side, Row % Side, Best, nullptr, StopAsked, Report);
+        const int64_t Done = ScanRow(Problem, Tables, Row / Side, Row % Side, Best, nullptr, StopAsked, Report);
         Examined = Row * Side + Done;
         Cut = Done < Side;
         if (Control)
-          Control->SetExamined(static_cast<uint64_t>(Examined));
+          TSearchProgress::SetExamined(*Control, static_cast<uint64_t>(Examined));
       }
       if (Cut)
         break;
@@ -327,13 +326,13 @@ public:
       }
       SlotFree.notify_one();
       if (Control)
-        Control->SetExamined(static_cast<uint64_t>(Examined));
+        TSearchProgress::SetExamined(*Control, static_cast<uint64_t>(Examined));
     }
     Shutdown();
     if (Failure)
       std::rethrow_exception(Failure);
     if (Control)
-      Control->Finish(Complete ? TSearchControl::PlanCount(static_cast<int32_t>(Side - 1))
+      TSearchProgress::Finish(*Control, Complete ? TSearchControl::PlanCount(static_cast<int32_t>(Side - 1))
                                : static_cast<uint64_t>(Examined));
   }
 
@@ -341,7 +340,7 @@ private:
   // Each on cache lines of its own: a worker writes its slot all the time,
   // and no other thread's reads may share the line.
   struct alignas(64) TSlot {
-    std::vector<TKept> Kept;
+    std::vector<TPrefixMaximum> Kept;
     // The first plan, in loop order, that the worker did not examine: a
     // row's first plan unless it stopped.
     int64_t End = 0;
@@ -360,7 +359,7 @@ private:
   }
 
   struct THaltOnStop {
-    TParallelSearch *Search;
+    TParallelFastSearch *Search;
     void operator()() const noexcept { Search->HaltAll(); }
   };
 
@@ -372,7 +371,7 @@ private:
   void Work() {
     const std::stop_token Halted = Halt.get_token();
     const auto StopAsked = [&] { return Halted.stop_requested(); };
-    const int64_t Side = T.Side;
+    const int64_t Side = Tables.Side;
     try {
       for (;;) {
         int64_t k;
@@ -402,7 +401,7 @@ private:
           // What is kept of a row given up for a stop still holds the
           // prefix maxima of the plans examined.
           // A row that fills the slot goes to the caller at once.
-          Done = ScanRow(Problem, T, Row / Side, Row % Side, Best, &Floor, [&] { return Full || StopAsked(); },
+          Done = ScanRow(Problem, Tables, Row / Side, Row % Side, Best, &Floor, [&] { return Full || StopAsked(); },
                          [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
                            if (Slot.Kept.size() < KeptCap)
                              Slot.Kept.push_back({Outcome.Total, {Plan.Stock[0], Plan.Stock[1], Plan.Stock[2]}});
@@ -440,7 +439,7 @@ private:
   }
 
   const TStockProblem &Problem;
-  const TTables &T;
+  const TTables &Tables;
   TSearchControl *const Control;
   const unsigned Threads;
   const int64_t RowsPerChunk, RowCount, ChunkCount;
@@ -462,44 +461,32 @@ private:
 
 } // namespace
 
-unsigned UsableCpus() {
-  cpu_set_t Set;
-  CPU_ZERO(&Set);
-  if (sched_getaffinity(0, sizeof Set, &Set) == 0)
-    return static_cast<unsigned>(std::max(1, CPU_COUNT(&Set)));
-  return std::max(1u, std::thread::hardware_concurrency());
-}
-
 bool SearchBestPlanFast(const TStockProblem &Problem, const TImprovementEvent &OnImprovement,
                         TSearchControl *Control, unsigned ThreadCount) {
   const int32_t m = MaxLevel(Problem);
   if (m > FastSearchMaxLevel)
     return false;
   if (Control)
-    Control->Start(m); // the straightforward search starts it again if need be
-  TTables T;
-  const TTablesBuild Build = BuildTables(Problem, m, Control, T);
+    TSearchProgress::Start(*Control, m); // the straightforward search starts it again if need be
+  TTables Tables;
+  const TTablesBuild Build = BuildTables(Problem, m, Control, Tables);
   if (Build == TTablesBuild::Declined)
     return false;
   if (Build == TTablesBuild::Stopped) {
-    Control->Finish(0);
+    TSearchProgress::Finish(*Control, 0);
     return true;
   }
 
-  const uint64_t Plans = TSearchControl::PlanCount(m);
-  unsigned Threads = ThreadCount;
-  if (Threads == 0)
-    Threads = Plans < ParallelPlans ? 1 : UsableCpus();
-  Threads = std::min(Threads, MaxThreads);
-  const int64_t Rows = T.Side * T.Side;
-  int64_t RowsPerChunk = std::max<int64_t>(1, ChunkPlans / T.Side);
+  const unsigned Threads = SearchThreads(ThreadCount, TSearchControl::PlanCount(m));
+  const int64_t Rows = Tables.Side * Tables.Side;
+  int64_t RowsPerChunk = std::max<int64_t>(1, ChunkPlans / Tables.Side);
   // Enough chunks to keep every thread busy to the end.
   RowsPerChunk = std::min(RowsPerChunk, std::max<int64_t>(1, Rows / (8 * static_cast<int64_t>(Threads))));
   if (Threads <= 1 || Rows <= RowsPerChunk) {
-    SearchOnCallerThread(Problem, T, OnImprovement, Control);
+    SearchOnCallerThread(Problem, Tables, OnImprovement, Control);
     return true;
   }
-  TParallelSearch Search(Problem, T, Control, Threads, RowsPerChunk);
+  TParallelFastSearch Search(Problem, Tables, Control, Threads, RowsPerChunk);
   Search.Run(OnImprovement);
   return true;
 }

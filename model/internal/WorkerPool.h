@@ -1,11 +1,11 @@
 #pragma once
 
-// Threads kept for the searches. Starting a thread costs about 0.1 ms, as
-// much as a whole search of a million plans, so the threads a search has
-// used wait for the next one instead of ending. The pool grows to the most
-// tasks that ever run at once (several searches may run side by side) and
-// lives as long as the process; a child made by fork() starts with an
-// empty pool. Not part of the model's interface.
+// Threads kept for the searches. Starting a thread costs as much as a
+// whole small search (the README has the figure), so the threads a search
+// has used wait for the next one instead of ending. The pool grows to the
+// most tasks that ever run at once (several searches may run side by side)
+// and lives as long as the process; a child made by fork() starts with an
+// empty pool.
 
 #include <condition_variable>
 #include <exception>

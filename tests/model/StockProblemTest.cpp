@@ -1,10 +1,45 @@
+// The rules of the problem's data: the levels in use, the normalised
+// frequencies, the largest level.
+
 #include "tests/support/ModelTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
+
+struct UsedLevelsCase {
+  const char *Name;
+  int32_t LevelCount;
+  int Expected;
+};
+void PrintTo(const UsedLevelsCase &C, std::ostream *Out) { *Out << C.Name; }
+
+class UsedLevelsOf : public testing::TestWithParam<UsedLevelsCase> {};
+
+TEST_P(UsedLevelsOf, IsLevelCountClampedToTheArray) {
+  TStockProblem P{};
+  P.LevelCount = GetParam().LevelCount;
+  EXPECT_EQ(UsedLevels(P), GetParam().Expected);
+}
+
+// The examples of StockProblem.h, and the ends.
+INSTANTIATE_TEST_SUITE_P(
+    Counts, UsedLevelsOf,
+    testing::ValuesIn(std::vector<UsedLevelsCase>{
+        {"Six", 6, 6},
+        {"Negative", -3, 0},
+        {"AboveTheArray", 150, MaxLevelCount},
+        {"Zero", 0, 0},
+        {"AllOfTheArray", MaxLevelCount, MaxLevelCount},
+        {"Lowest", INT32_MIN, 0},
+        {"Highest", INT32_MAX, MaxLevelCount},
+    }),
+    [](const auto &Info) { return std::string(Info.param.Name); });
 
 struct NormaliseCase {
   const char *Name;

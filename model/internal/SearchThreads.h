@@ -1,0 +1,26 @@
+#pragma once
+
+// How many threads a search runs on: the one rule for every search that
+// takes several (the bounded search, the ranking of the best plans, the
+// fast search kept as a reference) and for the filling of their tables.
+
+#include <cstdint>
+
+// The most threads a search takes, whatever it is asked for.
+inline constexpr unsigned MaxSearchThreads = 32;
+// Searches of fewer plans run on the caller's thread alone unless asked
+// for more threads: starting the others would cost more than they gain.
+inline constexpr uint64_t ParallelPlans = uint64_t{1} << 21;
+
+// The CPUs this process may run on (its affinity mask, as set by taskset
+// or a container), at least 1.
+unsigned UsableCpus();
+
+// The threads for a search of Plans plans asked for Requested threads:
+// Requested, or when that is 0, 1 below ParallelPlans plans and else
+// UsableCpus(); at most MaxSearchThreads.
+//   (0, 1000)    -> 1
+//   (0, 2^21)    -> UsableCpus(), at most 32
+//   (5, 10)      -> 5
+//   (100, 10)    -> 32
+unsigned SearchThreads(unsigned Requested, uint64_t Plans);
