@@ -61,7 +61,9 @@ struct TSearchRun {
     return Search.Search(P, On, Control, Threads);
   }
 };
-void PrintTo(const TSearchRun &R, std::ostream *Out) { *Out << R.Search.Name << " on " << R.Threads << " threads"; }
+void PrintTo(const TSearchRun &R, std::ostream *Out) {
+  *Out << R.Search.Name << " on " << R.Threads << (R.Threads == 1 ? " thread" : " threads");
+}
 
 std::vector<TSearchRun> SearchRuns() {
   std::vector<TSearchRun> Runs;
