@@ -83,7 +83,7 @@ void BM_FastReference(benchmark::State &State) {
   State.counters["fast_full_s"] = Seconds / static_cast<double>(Examined) * static_cast<double>(Total);
 }
 
-// 10^9 plans, 10^10, 2.8 x 10^14 (the fast search's largest tables).
+// 10^9 plans, 10^12, 2.8 x 10^14 (the fast search's largest tables).
 void SideBySide(benchmark::internal::Benchmark *B) {
   for (const int64_t Levels : {99, 30})
     for (const int64_t Top : {1000, 10000, 65535})

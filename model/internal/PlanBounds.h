@@ -459,7 +459,7 @@ private:
     alignas(32) double Estimate[LeafSize];
     // 1 where a title passes demand on, else 0: a title offered nothing
     // sells no extra copies.
-    const double Passes0 = Switching0 != 0 ? 1.0 : 0.0, Passes1 = Switching1 != 0 ? 1.0 : 0.0;
+    const double Passes1 = Switching1 != 0 ? 1.0 : 0.0, Passes0 = Switching0 != 0 ? 1.0 : 0.0;
     for (int i = 0; i < n; ++i) {
       const double Passes2 = Switching2[i] != 0 ? 1.0 : 0.0;
       const double Extra0 = Min(Switching1 + Switching2[i], Leftover0) * Max(Passes1, Passes2);
@@ -511,7 +511,7 @@ private:
   // What the tables give titles 0 and 1 at their stocks of the row, and
   // the demand offered to title 2 all along it; Offered2 is 1 when title 0
   // or title 1 passes demand on, else 0.
-  double Switching0 = 0, Leftover0 = 0, Base0 = 0, Switching1 = 0, Leftover1 = 0, Base1 = 0;
+  double Switching1 = 0, Leftover0 = 0, Base0 = 0, Switching0 = 0, Leftover1 = 0, Base1 = 0;
   double Offer2 = 0, Offered2 = 0;
   const TNode *NodeA = nullptr, *NodeB = nullptr;
   // Ranges of Stock[2] where plans of the current slice may beat the best:
