@@ -6,7 +6,9 @@
 
 #include <cstdint>
 
-// The most threads a search takes, whatever it is asked for.
+// The most threads a search takes, whatever it is asked for. Up to it the
+// bounded search's blocks of kept plans stay within their bound
+// (BoundedSearch.cpp checks that at compile time).
 inline constexpr unsigned MaxSearchThreads = 32;
 // Searches of fewer plans run on the caller's thread alone unless asked
 // for more threads: starting the others would cost more than they gain.
@@ -20,7 +22,7 @@ unsigned UsableCpus();
 // Requested, or when that is 0, 1 below ParallelPlans plans and else
 // UsableCpus(); at most MaxSearchThreads.
 //   (0, 1000)    -> 1
-//   (0, 2^21)    -> UsableCpus(), at most 32
+//   (0, 2^21)    -> UsableCpus(), at most MaxSearchThreads
 //   (5, 10)      -> 5
-//   (100, 10)    -> 32
+//   (100, 10)    -> MaxSearchThreads
 unsigned SearchThreads(unsigned Requested, uint64_t Plans);
