@@ -234,7 +234,8 @@ const TCornerCase CornerCases[] = {
     {"NegativeFrequencies", [](TStockProblem &P) { P.Frequency[1][2] = -40; }},
 };
 
-template <class TCase> std::string CaseAndSearch(const testing::TestParamInfo<std::tuple<TCase, TSkippingSearch>> &Info) {
+template <class TCase>
+std::string CaseAndSearch(const testing::TestParamInfo<std::tuple<TCase, TSkippingSearch>> &Info) {
   return std::string(std::get<0>(Info.param).Name) + "_" + std::get<1>(Info.param).Name;
 }
 
@@ -322,7 +323,8 @@ TEST_P(SkippingSearchThreads, ManyImprovementsAreThoseOfTheStraightforwardSearch
     const TStockProblem P = ManyImprovementsCases[i].Make();
     ASSERT_GT(Expected[i].Found.size(), 40000u);
     TSearchControl Control;
-    EXPECT_TRUE(ReportsAsRun(Expected[i], [&](const TImprovementEvent &On) { ASSERT_TRUE(GetParam()(P, On, &Control)); }));
+    EXPECT_TRUE(ReportsAsRun(Expected[i],
+                             [&](const TImprovementEvent &On) { ASSERT_TRUE(GetParam()(P, On, &Control)); }));
     EXPECT_EQ(Control.Examined(), Control.Total());
     EXPECT_FALSE(Control.Stopped());
   }
