@@ -1,8 +1,8 @@
 #pragma once
 
 // What the details window's files (DetailsWindow.cpp, DetailsCharts.cpp,
-// DetailsReport.cpp) share: the captions of the main window's boxes, the
-// texts of a table's cells and the demand distributions.
+// DetailsReport.cpp) share: the texts of a table's cells and the demand
+// distributions.
 
 #include "model/StockModel.h"
 #include "platform/Grids.h"
@@ -22,11 +22,6 @@ class QWidget;
 #include <vector>
 
 namespace DetailsParts {
-
-// The captions of the three boxes of the main window.
-inline QString pricesCaption() { return QStringLiteral("Цены на газету"); }
-inline QString demandCaption() { return QStringLiteral("Спрос на газету"); }
-inline QString resultsCaption() { return QStringLiteral("Итоги"); }
 
 // A caption as a header shows it, over lines: "Запас:\nИзвестия".
 inline QString headerText(const QTableWidget *table, Qt::Orientation orientation, int section) {

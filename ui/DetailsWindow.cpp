@@ -302,11 +302,6 @@ void DetailsWindow::setTables(TStringGrid *prices, TStringGrid *demand, TStringG
   results_ = results;
 }
 
-void DetailsWindow::setCellNamer(std::function<QString(const TStringGrid *, int, int)> namer) {
-  namer_ = std::move(namer);
-  fillWarnings();
-}
-
 void DetailsWindow::setTitles(const TTitles *titles) {
   if (titles_)
     disconnect(titles_, nullptr, this, nullptr);
@@ -492,9 +487,8 @@ void DetailsWindow::fillWarnings() {
   const std::vector<TInputWarning> &warnings = shown_->Warnings;
   warningTable_->setRowCount(static_cast<int>(warnings.size()));
   for (int r = 0; r < static_cast<int>(warnings.size()); ++r) {
-    const ReportText::TWarningCell cell = ReportText::warningCell(shown_->Problem, warnings[size_t(r)]);
-    const QString where = cell.Table == ReportText::TWarningCell::None ? QString()
-                                                                        : cellName(gridOf(cell.Table), cell.Col, cell.Row);
+    const std::optional<TTableCell> cell = ReportText::warningCell(shown_->Problem, warnings[size_t(r)]);
+    const QString where = cell ? TableLayout::CellDescription(*cell, titleNames()) : QString();
     const QString tip = QStringLiteral("Двойной щелчок или Enter — перейти к этой ячейке в главном окне");
     warningTable_->setItem(r, 0, item(ReportText::warningText(warnings[size_t(r)], titleNames()), tip, false));
     warningTable_->setItem(r, 1, item(where, tip, false));
@@ -509,29 +503,23 @@ void DetailsWindow::fillWarnings() {
             QStringLiteral("Двойной щелчок по замечанию переходит к его ячейке."));
 }
 
-QString DetailsWindow::cellName(const TStringGrid *grid, int col, int row) const {
-  if (grid && namer_)
-    return namer_(grid, col, row);
-  const QString box = grid == prices_ ? pricesCaption() : demandCaption();
-  auto caption = [grid](int c, int r) { return grid ? QString::fromStdString(grid->GetCell(c, r)) : QString(); };
-  if (grid == demand_ || !grid) {
-    const QString rowName = row == 0 ? QStringLiteral("Спрос") : titleName(row - 1);
-    return QStringLiteral("«%1», строка «%2», столбец %3").arg(box, rowName).arg(col);
+TStringGrid *DetailsWindow::gridOf(TTable table) const {
+  switch (table) {
+  case TTable::Prices:
+    return prices_;
+  case TTable::Demand:
+    return demand_;
+  case TTable::Results:
+    break;
   }
-  return QStringLiteral("«%1», строка «%2», столбец «%3»")
-      .arg(box, caption(0, row), caption(col, 0));
-}
-
-TStringGrid *DetailsWindow::gridOf(int table) const {
-  return table == ReportText::TWarningCell::Prices ? prices_ : table == ReportText::TWarningCell::Demand ? demand_ : nullptr;
+  return results_;
 }
 
 void DetailsWindow::activateWarning(int row) {
   if (!shown_ || row < 0 || row >= static_cast<int>(shown_->Warnings.size()))
     return;
-  const ReportText::TWarningCell cell = ReportText::warningCell(shown_->Problem, shown_->Warnings[size_t(row)]);
-  if (cell.Table != ReportText::TWarningCell::None)
-    emit cellActivated(gridOf(cell.Table), cell.Col, cell.Row);
+  if (const std::optional<TTableCell> cell = ReportText::warningCell(shown_->Problem, shown_->Warnings[size_t(row)]))
+    emit cellActivated(gridOf(cell->Table), cell->Col, cell->Row);
 }
 
 void DetailsWindow::startAnalysis() {

@@ -13,7 +13,7 @@
 
 #include "model/PlanReport.h"
 #include "model/StockModel.h"
-#include "document/TitleNames.h"
+#include "document/TableLayout.h"
 #include "ui/ReportLayout.h"
 
 #include <QRectF>
@@ -55,9 +55,6 @@ public:
   // The main window's tables: the report reprints them, and the warnings
   // point into them. Any may be null.
   void setTables(TStringGrid *prices, TStringGrid *demand, TStringGrid *results);
-  // Names a cell of the main window in words; without one, the window
-  // names it by its column and row captions.
-  void setCellNamer(std::function<QString(const TStringGrid *, int, int)> namer);
   // The titles' names the window uses everywhere (tables, tabs, charts,
   // report), followed as they change; without them, the built-in names.
   void setTitles(const TTitles *titles);
@@ -177,8 +174,7 @@ private:
   // A note as the report prints it: without its on-screen hint.
   static QString noteText(const QLabel *label);
   void keepPlace() const;
-  QString cellName(const TStringGrid *grid, int col, int row) const;
-  TStringGrid *gridOf(int table) const;
+  TStringGrid *gridOf(TTable table) const;
 
   // A chart of the data shown, its curves thinned to Pixels points; with
   // Print, its texts in pixel sizes for drawing at any scale.
@@ -189,7 +185,6 @@ private:
   TStringGrid *prices_ = nullptr;
   TStringGrid *demand_ = nullptr;
   TStringGrid *results_ = nullptr;
-  std::function<QString(const TStringGrid *, int, int)> namer_;
   const TTitles *titles_ = nullptr;
 
   std::optional<TShown> shown_;

@@ -7,6 +7,7 @@
 #include "platform/Grids.h"
 #include "core/NumberText.h"
 #include "platform/GridRange.h"
+#include "document/TableReader.h"
 #include "ui/CaseDocument.h"
 #include "ui/RangeCommands.h"
 #include "ui/SearchJob.h"
@@ -84,17 +85,6 @@ constexpr double DesignCharWidth = 5;
 // same measure as the design font's 5 pixels).
 double averageCharWidth(const QFont &font) { return QFontMetricsF(font).averageCharWidth(); }
 
-// A number text of the built-in example, written with the regional decimal
-// separator: "0.5" is "0,5" where the separator is a comma.
-std::string decimal(std::string text) {
-  for (char &c : text)
-    if (c == '.')
-      c = DecimalSeparator();
-  return text;
-}
-
-QString quoted(const QString &text) { return QStringLiteral("«") + text + QStringLiteral("»"); }
-
 } // namespace
 
 int TForm1::Scaled(int Design) const { return static_cast<int>(std::lround(Design * scale_)); }
@@ -119,16 +109,18 @@ TForm1::TForm1(QWidget *parent) : TForm(parent) {
   statusBar_->setSizeGripEnabled(true);
   layout->addWidget(statusBar_);
 
-  auto makeGrid = [this](QWidget *box, int width, int height, int cols, int rows, int colWidth, int fixedRows) {
+  // The grids' shapes are the tables' (document/TableLayout.h).
+  auto makeGrid = [this](QWidget *box, TTable table, int width, int height, int colWidth) {
+    const TTableShape shape = TableLayout::Shape(table);
     auto *grid = new TStringGrid(box);
     SetBounds(grid, Scaled(8), Scaled(15), Scaled(width), Scaled(height));
     SetAnchors(grid, akLeft | akTop | akRight | akBottom);
     grid->SetDefaultColWidth(Scaled(colWidth));
     grid->SetDefaultRowHeight(Scaled(16));
-    grid->SetColCount(cols);
-    grid->SetRowCount(rows);
-    grid->SetFixedCols(1);
-    grid->SetFixedRows(fixedRows);
+    grid->SetColCount(shape.Cols);
+    grid->SetRowCount(shape.Rows);
+    grid->SetFixedCols(shape.FixedCols);
+    grid->SetFixedRows(shape.FixedRows);
     return grid;
   };
   auto makeButton = [this](QWidget *box, int top, const QString &caption) {
@@ -146,22 +138,22 @@ TForm1::TForm1(QWidget *parent) : TForm(parent) {
 
   // Created in tab order: demand, prices, results.
   GroupBox1 = new TGroupBox(Client);
-  GroupBox1->SetCaption(QStringLiteral("Спрос на газету"));
+  GroupBox1->SetCaption(TableLayout::TableCaption(TTable::Demand));
   SetBounds(GroupBox1, 0, Scaled(92), boxWidth, Scaled(92));
-  demandlist = makeGrid(GroupBox1, 395, 69, 7, 4, 40, 0);
+  demandlist = makeGrid(GroupBox1, TTable::Demand, 395, 69, 40);
   SpeedButton1 = makeButton(GroupBox1, 16, QStringLiteral("+"));
   SpeedButton2 = makeButton(GroupBox1, 40, QStringLiteral("-"));
 
   GroupBox2 = new TGroupBox(Client);
-  GroupBox2->SetCaption(QStringLiteral("Цены на газету"));
+  GroupBox2->SetCaption(TableLayout::TableCaption(TTable::Prices));
   SetBounds(GroupBox2, 0, 0, boxWidth, Scaled(92));
-  pricelist = makeGrid(GroupBox2, 428, 69, 7, 4, 60, 1);
+  pricelist = makeGrid(GroupBox2, TTable::Prices, 428, 69, 60);
   pricelist->SetShowHint(false);
 
   GroupBox3 = new TGroupBox(Client);
-  GroupBox3->SetCaption(QStringLiteral("Итоги"));
+  GroupBox3->SetCaption(TableLayout::TableCaption(TTable::Results));
   SetBounds(GroupBox3, 0, Scaled(184), boxWidth, Scaled(75));
-  resultlist = makeGrid(GroupBox3, 395, 52, 5, 3, 60, 1);
+  resultlist = makeGrid(GroupBox3, TTable::Results, 395, 52, 60);
   Button2 = makeButton(GroupBox3, 16, QStringLiteral("="));
 
   SetAlign(GroupBox2, TAlign::alTop);
@@ -181,7 +173,7 @@ TForm1::TForm1(QWidget *parent) : TForm(parent) {
 
   Titles = new TTitles(this);
   Document = new TCaseDocument(this, caseGrids());
-  Ranges = new TRangeCommands(this, {demandlist, pricelist, resultlist}, demandlist, MaxDemandColumns,
+  Ranges = new TRangeCommands(this, {demandlist, pricelist, resultlist}, demandlist, TableLayout::MaxDemandColumns,
                               Document->UndoStack());
   connect(Ranges, &TRangeCommands::StatusMessage, this, &TForm1::showStatus);
   connect(Document, &TCaseDocument::StatusMessage, this, &TForm1::showStatus);
@@ -193,7 +185,7 @@ TForm1::TForm1(QWidget *parent) : TForm(parent) {
   // A double click on a title's caption renames the title.
   for (TStringGrid *grid : {demandlist, pricelist, resultlist})
     connect(grid, &TStringGrid::CaptionDoubleClicked, this, [this, grid](int col, int row) {
-      if (const int title = titleOfCaption(grid, col, row); title >= 0)
+      if (const int title = TableLayout::TitleOfCaption(tableOf(grid), col, row); title >= 0)
         runGuarded([this, title] { askRenameTitle(title); });
     });
   connect(Titles, &TTitles::Changed, this, &TForm1::showTitleNames);
@@ -342,7 +334,7 @@ void TForm1::buildMenus() {
   editMenu->addSeparator();
   renameAction = add(editMenu, QStringLiteral("Переименовать &газету…"), {}, [this] {
     const TStringGrid *grid = currentGrid();
-    askRenameTitle(std::max(0, titleOfCell(grid, grid->Col(), grid->Row())));
+    askRenameTitle(std::max(0, TableLayout::TitleOfCell(tableOf(grid), grid->Col(), grid->Row())));
   });
   renameAction->setToolTip(QStringLiteral("Дать газете своё имя (или двойной щелчок по её имени в таблице)"));
   // The editor handles these keys itself (the range commands take them from
@@ -443,8 +435,8 @@ void TForm1::updateActions() {
   const bool running = Search && Search->Running();
   calculateAction->setEnabled(!running);
   stopAction->setEnabled(running);
-  addColumnAction->setEnabled(demandlist->ColCount() < MaxDemandColumns);
-  removeColumnAction->setEnabled(demandlist->ColCount() > MinDemandColumns);
+  addColumnAction->setEnabled(demandlist->ColCount() < TableLayout::MaxDemandColumns);
+  removeColumnAction->setEnabled(demandlist->ColCount() > TableLayout::MinDemandColumns);
   const QLineEdit *editor = currentGrid()->InplaceEditor();
   const bool editing = editor->isVisible() || !isVisible();
   const bool range = SelectedCellCount(*currentGrid()) >= 2;
@@ -458,51 +450,27 @@ void TForm1::updateActions() {
   selectAllAction->setEnabled(editing);
 }
 
+TStringGrid *TForm1::gridOf(TTable table) const { return caseGrids().Grid(table); }
+
+TTable TForm1::tableOf(const TStringGrid *grid) const {
+  return grid == pricelist ? TTable::Prices : grid == demandlist ? TTable::Demand : TTable::Results;
+}
+
 QString TForm1::cellDescription(const TStringGrid *grid, int col, int row) const {
-  // The table by its box's caption (its accessible name), the row by its
-  // caption, the column by its caption where the table has a caption row.
-  QString text = quoted(grid->accessibleName());
-  const QString rowName = captionText(grid, 0, row);
-  text += QStringLiteral(", строка ") + (rowName.isEmpty() ? QString::number(row) : quoted(rowName));
-  const QString colName = grid->FixedRows() > 0 ? captionText(grid, col, 0) : QString();
-  text += QStringLiteral(", столбец ") + (colName.isEmpty() ? QString::number(col) : quoted(colName));
-  return text;
-}
-
-int TForm1::titleOfCaption(const TStringGrid *grid, int col, int row) const {
-  auto title = [](int index, int first) { return index >= first && index < first + TitleCount ? index - first : -1; };
-  if ((grid == pricelist || grid == demandlist) && col == 0)
-    return title(row, 1);
-  if (grid == pricelist && row == 0)
-    return title(col, 4);
-  if (grid == resultlist && row == 0)
-    return title(col, 1);
-  return -1;
-}
-
-int TForm1::titleOfCell(const TStringGrid *grid, int col, int row) const {
-  if (grid == pricelist || grid == demandlist)
-    return titleOfCaption(grid, 0, row);
-  return titleOfCaption(grid, col, 0);
-}
-
-QString TForm1::captionText(const TStringGrid *grid, int col, int row) const {
-  const int title = titleOfCaption(grid, col, row);
-  if (title < 0)
-    return QString::fromStdString(grid->GetCell(col, row));
-  return (grid == pricelist && row == 0 ? QStringLiteral("-> ") : QString()) + Titles->Name(title);
+  return TableLayout::CellDescription({tableOf(grid), col, row}, Titles->Names());
 }
 
 void TForm1::showTitleNames() {
-  auto show = [this](TStringGrid *grid, int col, int row) {
-    if (titleOfCaption(grid, col, row) >= 0)
-      grid->SetCell(col, row, captionText(grid, col, row).toStdString());
-  };
   for (TStringGrid *grid : {pricelist, demandlist, resultlist}) {
+    const TTable table = tableOf(grid);
+    auto show = [&](int col, int row) {
+      if (TableLayout::TitleOfCaption(table, col, row) >= 0)
+        grid->SetCell(col, row, TableLayout::CaptionText(table, col, row, Titles->Names()).toStdString());
+    };
     for (int col = 1; col < grid->ColCount(); ++col)
-      show(grid, col, 0);
+      show(col, 0);
     for (int row = 0; row < grid->RowCount(); ++row)
-      show(grid, 0, row);
+      show(0, row);
   }
   // A name longer than its column widens it, up to a limit beyond which
   // the caption shows whole as a tooltip: the caption column never takes
@@ -522,9 +490,10 @@ void TForm1::showTitleNames() {
 
 int TForm1::captionWidth(const TStringGrid *grid, int col) const {
   int width = 0;
+  const TTable table = tableOf(grid);
   for (int row = 0; row < grid->RowCount(); ++row)
-    if (titleOfCaption(grid, col, row) >= 0)
-      width = std::max(width, grid->TextWidth(captionText(grid, col, row)));
+    if (TableLayout::TitleOfCaption(table, col, row) >= 0)
+      width = std::max(width, grid->TextWidth(TableLayout::CaptionText(table, col, row, Titles->Names())));
   return std::min(width, Scaled(MaxCaptionWidth));
 }
 
@@ -552,152 +521,31 @@ void TForm1::goToCell(TStringGrid *grid, int col, int row) {
 }
 
 void TForm1::FormCreate(TObject *) {
-  // The captions that name a title are Titles' (showTitleNames).
-  static const char *const priceTexts[4][7] = {
-      {"", "Закупка", "Продажа", "Сдача", nullptr, nullptr, nullptr},
-      {nullptr, "0.5", "1.0", "0.2", "", "0.4", "0.0"},
-      {nullptr, "0.7", "1.2", "0.3", "0.6", "", "0.1"},
-      {nullptr, "1.0", "2.0", "0.4", "0.3", "0.5", ""},
-  };
-  for (int row = 0; row < 4; ++row)
-    for (int col = 0; col < 7; ++col)
-      if (const char *text = priceTexts[row][col])
-        pricelist->Cells[col][row] = row == 0 || col == 0 ? std::string(text) : decimal(text);
-
-  static const char *const demandTexts[4][7] = {
-      {"Спрос", "0", "10", "20", "30", "40", "50"},
-      {nullptr, "3", "17", "37", "29", "12", "2"},
-      {nullptr, "4", "24", "33", "20", "12", "7"},
-      {nullptr, "6", "12", "43", "27", "10", "2"},
-  };
+  // The captions and the built-in example (document/TableLayout.h); those
+  // captions that name a title are Titles' (showTitleNames).
+  for (TStringGrid *grid : {pricelist, demandlist, resultlist}) {
+    const TTable table = tableOf(grid);
+    for (int row = 0; row < grid->RowCount(); ++row)
+      for (int col = 0; col < grid->ColCount(); ++col)
+        if (TableLayout::IsCaption(table, col, row) && TableLayout::TitleOfCaption(table, col, row) < 0)
+          grid->Cells[col][row] = TableLayout::CaptionText(table, col, row, Titles->Names()).toStdString();
+  }
   demandlist->ColWidths[0] = Scaled(64);
-  for (int row = 0; row < 4; ++row)
-    for (int col = 0; col < 7; ++col)
-      if (const char *text = demandTexts[row][col])
-        demandlist->Cells[col][row] = text;
-
-  resultlist->Cells[4][0] = "Итого";
-  resultlist->Cells[0][1] = "Запас";
-  resultlist->Cells[0][2] = "Прибыль";
+  for (const TCellChange &change : ChangesTo(caseGrids(), BuiltInTables(DecimalSeparator())))
+    change.Grid->SetCell(change.Col, change.Row, change.After);
   showTitleNames();
 }
 
 void TForm1::SpeedButton1Click(TObject *) {
-  if (demandlist->ColCount() < MaxDemandColumns)
+  if (demandlist->ColCount() < TableLayout::MaxDemandColumns)
     demandlist->SetColCount(demandlist->ColCount() + 1);
   updateActions();
 }
 
 void TForm1::SpeedButton2Click(TObject *) {
-  if (demandlist->ColCount() > MinDemandColumns)
+  if (demandlist->ColCount() > TableLayout::MinDemandColumns)
     demandlist->SetColCount(demandlist->ColCount() - 1);
   updateActions();
-}
-
-QString TForm1::ReadingHint(TCellKind Kind, const std::string &Text, char Separator) {
-  const QString text = QString::fromStdString(Text);
-  const bool integer = Kind == TCellKind::Level || Kind == TCellKind::Frequency;
-  const QString example = Kind == TCellKind::Level       ? QStringLiteral("15")
-                          : Kind == TCellKind::Frequency ? QStringLiteral("12")
-                                                         : QStringLiteral("0") + QLatin1Char(Separator) +
-                                                               QStringLiteral("55");
-  auto reads = [](auto read) {
-    try {
-      read();
-      return true;
-    } catch (...) {
-      return false;
-    }
-  };
-  if (text.trimmed().isEmpty())
-    return (integer ? QStringLiteral("ячейка пуста: введите целое число, например ")
-                    : QStringLiteral("ячейка пуста: введите число, например ")) +
-           example;
-  if (integer) {
-    // StrToInt takes blanks before the number only.
-    if (text.back() == QLatin1Char(' ') && reads([&] { StrToInt(text.trimmed().toStdString()); }))
-      return QStringLiteral("уберите пробел после числа");
-    static const QRegularExpression decimalDigits(QStringLiteral("^ *([+-]?)[0-9]+ *$"));
-    static const QRegularExpression hexDigits(QStringLiteral("^ *(\\$|0?[xX])[0-9A-Fa-f]+ *$"));
-    if (const QRegularExpressionMatch m = decimalDigits.match(text); m.hasMatch())
-      return m.captured(1) == QStringLiteral("-") ? QStringLiteral("число слишком мало: наименьшее -2147483648")
-                                                   : QStringLiteral("число слишком велико: наибольшее 2147483647");
-    if (hexDigits.match(text).hasMatch())
-      return QStringLiteral("число слишком велико: наибольшее $FFFFFFFF");
-    const bool fraction = reads([&] { StrToFloat(Text, ','); }) || reads([&] { StrToFloat(Text, '.'); });
-    if (fraction)
-      return (Kind == TCellKind::Level ? QStringLiteral("уровень спроса должен быть целым числом, например ")
-                                       : QStringLiteral("частота должна быть целым числом, например ")) +
-             example;
-    return QStringLiteral("это не целое число: введите, например, ") + example;
-  }
-  const char other = Separator == ',' ? '.' : ',';
-  if (Text.find(other) != std::string::npos && reads([&] { StrToFloat(Text, other); }))
-    return (Separator == ',' ? QStringLiteral("дробную часть отделяйте запятой: ")
-                             : QStringLiteral("дробную часть отделяйте точкой: ")) +
-           example;
-  // A number beyond the double's range (StoreDouble refused it), or even
-  // beyond the extended's (StrToFloat did): the number's form with a
-  // positive exponent.
-  const QString sep = QRegularExpression::escape(QString(QLatin1Char(Separator)));
-  const QRegularExpression large(QStringLiteral("^ *[+-]?([0-9]+%1?[0-9]*|%1[0-9]+)([eE]\\+?[0-9]*)? *$").arg(sep));
-  if (reads([&] { StrToFloat(Text, Separator); }) || large.match(text).hasMatch())
-    return QStringLiteral("число слишком велико: введите не больше 1E308");
-  return QStringLiteral("это не число: введите, например, ") + example;
-}
-
-QString TForm1::shortCellName(const TStringGrid *grid, int col, int row) const {
-  const QString rowName = quoted(captionText(grid, 0, row));
-  const QString column = QStringLiteral(", столбец ") + QString::number(col);
-  if (grid == demandlist)
-    return row == 0 ? QStringLiteral("Уровень спроса") + column : QStringLiteral("Частота спроса ") + rowName + column;
-  return QStringLiteral("Цены, ") + rowName + QStringLiteral(", ") + quoted(captionText(grid, col, 0));
-}
-
-std::optional<TStockProblem> TForm1::ReadTables(TReadFault &Fault) const {
-  // Shares, then prices, then levels, then frequencies, each in its own
-  // order: the first cell that cannot be read is the one reported.
-  const char Separator = DecimalSeparator();
-  auto readFloat = [&](TStringGrid *grid, int col, int row, TCellKind kind) {
-    try {
-      return StoreDouble(StrToFloat(grid->GetCell(col, row), Separator));
-    } catch (...) {
-      Fault = {grid, col, row, kind, std::current_exception()};
-      throw;
-    }
-  };
-  auto readInt = [&](int col, int row) {
-    try {
-      return StrToInt(demandlist->GetCell(col, row));
-    } catch (...) {
-      Fault = {demandlist, col, row, row == 0 ? TCellKind::Level : TCellKind::Frequency, std::current_exception()};
-      throw;
-    }
-  };
-  try {
-    TStockProblem Problem{};
-    Problem.SwitchShare[0][1] = readFloat(pricelist, 5, 1, TCellKind::Share);
-    Problem.SwitchShare[0][2] = readFloat(pricelist, 6, 1, TCellKind::Share);
-    Problem.SwitchShare[1][0] = readFloat(pricelist, 4, 2, TCellKind::Share);
-    Problem.SwitchShare[1][2] = readFloat(pricelist, 6, 2, TCellKind::Share);
-    Problem.SwitchShare[2][0] = readFloat(pricelist, 4, 3, TCellKind::Share);
-    Problem.SwitchShare[2][1] = readFloat(pricelist, 5, 3, TCellKind::Share);
-    for (int t = 0; t < TitleCount; ++t) {
-      Problem.PurchasePrice[t] = readFloat(pricelist, 1, t + 1, TCellKind::Price);
-      Problem.SalePrice[t] = readFloat(pricelist, 2, t + 1, TCellKind::Price);
-      Problem.ReturnPrice[t] = readFloat(pricelist, 3, t + 1, TCellKind::Price);
-    }
-    Problem.LevelCount = demandlist->ColCount() - 1;
-    for (int k = 0; k < Problem.LevelCount; ++k)
-      Problem.Level[k] = readInt(k + 1, 0);
-    for (int t = 0; t < TitleCount; ++t)
-      for (int k = 0; k < Problem.LevelCount; ++k)
-        Problem.Frequency[t][k] = readInt(k + 1, t + 1);
-    NormaliseFrequencies(Problem);
-    return Problem;
-  } catch (...) {
-    return std::nullopt;
-  }
 }
 
 void TForm1::Button2Click(TObject *) {
@@ -708,24 +556,26 @@ void TForm1::Button2Click(TObject *) {
   // number ends the command here, with the result table untouched, and the
   // cell it is in becomes current so that it can be corrected at once. The
   // status bar says in words what is wrong there; the box keeps its message.
-  TReadFault Fault;
-  const std::optional<TStockProblem> Read = ReadTables(Fault);
-  if (!Read) {
-    goToCell(Fault.Grid, Fault.Col, Fault.Row);
-    showStatus(shortCellName(Fault.Grid, Fault.Col, Fault.Row) + QStringLiteral(" — ") +
-               ReadingHint(Fault.Kind, Fault.Grid->GetCell(Fault.Col, Fault.Row), DecimalSeparator()));
+  const TCaseTables tables = TablesOf(caseGrids());
+  const TTablesRead read = ReadProblem(tables, DecimalSeparator());
+  if (!read.Problem) {
+    const TReadFault &fault = read.Fault;
+    TStringGrid *grid = gridOf(fault.Cell.Table);
+    goToCell(grid, fault.Cell.Col, fault.Cell.Row);
+    showStatus(TableLayout::ShortCellName(fault.Cell, Titles->Names()) + QStringLiteral(" — ") +
+               ReadingHint(fault.Kind, grid->GetCell(fault.Cell.Col, fault.Cell.Row), DecimalSeparator()));
     // The data checks of earlier tables say nothing of these.
     updateWarnings(false);
-    std::rethrow_exception(Fault.Error);
+    std::rethrow_exception(fault.Error);
   }
-  const TStockProblem &Problem = *Read;
+  const TStockProblem &Problem = *read.Problem;
 
   ResultSeparator = DecimalSeparator();
   // Until a plan makes a profit, the best plan is to order nothing.
   const TOrderPlan Nothing{};
   const TPlanOutcome NothingOutcome = EvaluatePlan(Problem, Nothing);
   running_ = TCalculation{Problem, false, Nothing, NothingOutcome, false};
-  runningTables_ = TablesOf(caseGrids());
+  runningTables_ = tables;
   changedDuringSearch_ = false;
   Search->Start(Problem);
   searchClock_.start();
@@ -740,11 +590,14 @@ void TForm1::Button2Click(TObject *) {
 }
 
 void TForm1::writeResults(const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
+  auto write = [this](const TTableCell &cell, double value) {
+    resultlist->Cells[cell.Col][cell.Row] = FloatToStr(value, ResultSeparator);
+  };
   for (int t = 0; t < TitleCount; ++t) {
-    resultlist->Cells[t + 1][1] = FloatToStr(Plan.Stock[t], ResultSeparator);
-    resultlist->Cells[t + 1][2] = FloatToStr(Outcome.Profit[t], ResultSeparator);
+    write(TableLayout::StockCell(t), Plan.Stock[t]);
+    write(TableLayout::ProfitCell(t), Outcome.Profit[t]);
   }
-  resultlist->Cells[4][2] = FloatToStr(Outcome.Total, ResultSeparator);
+  write(TableLayout::TotalCell(), Outcome.Total);
 }
 
 void TForm1::SearchImproved(const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
@@ -764,7 +617,7 @@ void TForm1::fitResultColumns() {
     int width = std::max(Scaled(60), captionWidth(resultlist, col));
     for (int row = 1; row < resultlist->RowCount(); ++row)
       width = std::max(width, resultlist->TextWidth(QString::fromStdString(resultlist->GetCell(col, row))));
-    if (titleOfCaption(resultlist, col, 0) < 0)
+    if (TableLayout::TitleOfCaption(TTable::Results, col, 0) < 0)
       width = std::max(width, resultlist->FitColWidth(col));
     resultlist->ColWidths[col] = width;
   }
@@ -850,13 +703,13 @@ void TForm1::tablesLoaded() {
   // caption marks the results (unless the file brought none at all).
   lastCalculation_.reset();
   tablesChanged_ = false;
-  TReadFault Fault;
-  if (const std::optional<TStockProblem> Problem = ReadTables(Fault)) {
+  if (const std::optional<TStockProblem> Problem = ReadProblem(now, DecimalSeparator()).Problem) {
     try {
       TOrderPlan Plan{};
       bool inCube = true; // a plan that "=" could have found
       for (int t = 0; t < TitleCount; ++t) {
-        Plan.Stock[t] = StrToInt(resultlist->GetCell(t + 1, 1));
+        const TTableCell stock = TableLayout::StockCell(t);
+        Plan.Stock[t] = StrToInt(resultlist->GetCell(stock.Col, stock.Row));
         inCube = inCube && Plan.Stock[t] >= 0 && Plan.Stock[t] <= MaxLevel(*Problem);
       }
       if (!inCube)

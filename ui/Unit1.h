@@ -6,6 +6,7 @@
 
 #include "model/StockModel.h"
 #include "document/CaseFile.h"
+#include "document/TableLayout.h"
 #include "platform/Forms.h"
 
 #include <QElapsedTimer>
@@ -37,9 +38,6 @@ class TForm1 : public TForm {
 public:
   explicit TForm1(QWidget *parent = nullptr);
   ~TForm1() override;
-
-  static constexpr int MaxDemandColumns = 100;
-  static constexpr int MinDemandColumns = 3;
 
   TGroupBox *GroupBox1 = nullptr; // demand
   TStringGrid *demandlist = nullptr;
@@ -101,22 +99,17 @@ public:
   // Makes the cell current in its grid, selects its text, gives the grid the
   // focus and names the cell in words in the status bar.
   void goToCell(TStringGrid *grid, int col, int row);
-  // The cell in words: "Цены на газету", row "Правда", column "Продажа".
+  // The cell in words, as TableLayout::CellDescription has it with the
+  // window's names: «Цены на газету», строка «Правда», столбец «Продажа».
   QString cellDescription(const TStringGrid *grid, int col, int row) const;
 
   // The titles' names, which every caption and text that names a title
   // asks (ui/Titles.h).
   TTitles *Titles = nullptr;
-  // The title a caption names: rows 1..3 of the price and demand tables,
-  // the price table's "-> name" columns 4..6 and the result table's columns
-  // 1..3; -1 for any other caption or cell.
-  int titleOfCaption(const TStringGrid *grid, int col, int row) const;
-  // The title of a cell's row or column (a price, a frequency, a result);
-  // -1 for a level or a total.
-  int titleOfCell(const TStringGrid *grid, int col, int row) const;
-  // What a caption says: the title's name ("-> " before it in the price
-  // table's share columns), or the grid's own caption text.
-  QString captionText(const TStringGrid *grid, int col, int row) const;
+  // The grid of a table, and the table of a grid (the results' for any
+  // other).
+  TStringGrid *gridOf(TTable table) const;
+  TTable tableOf(const TStringGrid *grid) const;
   // Asks for the new name of Title ("Переименовать газету") and gives it,
   // undoably; false when the dialog is cancelled or nothing changes.
   bool askRenameTitle(int Title);
@@ -141,26 +134,6 @@ public:
   // tables of the last calculation were read.
   bool tablesChangedSinceCalculation() const { return tablesChanged_; }
 
-  // The numbers the cells that "=" reads hold.
-  enum class TCellKind { Price, Share, Level, Frequency };
-  // What is wrong with a cell's text that "=" cannot read, and what to type
-  // instead, for the status bar (the error box keeps its English message).
-  // With ',' as the separator:
-  //   Price, "0.55"        -> "дробную часть отделяйте запятой: 0,55"
-  //   Share, ""            -> "ячейка пуста: введите число, например 0,55"
-  //   Price, "1E400"       -> "число слишком велико: введите не больше 1E308"
-  //   Price, "1E5000"      -> "число слишком велико: введите не больше 1E308"
-  //   Price, "abc"         -> "это не число: введите, например, 0,55"
-  //   Level, "1,5"         -> "уровень спроса должен быть целым числом, например 15"
-  //   Level, "1.5"         -> "уровень спроса должен быть целым числом, например 15"
-  //   Frequency, "2,5"     -> "частота должна быть целым числом, например 12"
-  //   Level, "30 "         -> "уберите пробел после числа"
-  //   Level, "3000000000"  -> "число слишком велико: наибольшее 2147483647"
-  //   Level, "-3000000000" -> "число слишком мало: наименьшее -2147483648"
-  //   Frequency, ""        -> "ячейка пуста: введите целое число, например 12"
-  //   Level, "x"           -> "это не целое число: введите, например, 15"
-  // With '.': Price, "0,55" -> "дробную часть отделяйте точкой: 0.55".
-  static QString ReadingHint(TCellKind Kind, const std::string &Text, char Separator);
   bool searchRunning() const;
 
   // The search "=" started, running on a worker thread while the window
@@ -231,19 +204,6 @@ private:
   void onTablesEdited();
   void setResultsNote(const QString &caption, const QString &status);
   void fitResultsCaption();
-  // The first cell "=" cannot read, and what went wrong there.
-  struct TReadFault {
-    TStringGrid *Grid = nullptr;
-    int Col = 0, Row = 0;
-    TCellKind Kind = TCellKind::Price;
-    std::exception_ptr Error;
-  };
-  // The tables as "=" reads them, normalised; nothing when a cell cannot be
-  // read, which Fault then names.
-  std::optional<TStockProblem> ReadTables(TReadFault &Fault) const;
-  // A cell in a few words for the status bar: "Цены, «Правда», «Продажа»",
-  // "Уровень спроса, столбец 4", "Частота спроса «Правда», столбец 2".
-  QString shortCellName(const TStringGrid *grid, int col, int row) const;
   void writeResults(const TOrderPlan &Plan, const TPlanOutcome &Outcome);
   void fitResultColumns();
   // The captions that name titles, from Titles, and their columns fitted.

@@ -75,20 +75,10 @@ inline void ResetNumericLocale() {
 }
 
 // The main window's three tables, for test rows.
-enum class Table { Prices, Demand, Results };
-Q_DECLARE_METATYPE(Table)
+using Table = TTable;
+Q_DECLARE_METATYPE(TTable)
 
-inline TStringGrid *TableOf(TForm1 &Form, Table Which) {
-  switch (Which) {
-  case Table::Prices:
-    return Form.pricelist;
-  case Table::Demand:
-    return Form.demandlist;
-  case Table::Results:
-    break;
-  }
-  return Form.resultlist;
-}
+inline TStringGrid *TableOf(TForm1 &Form, Table Which) { return Form.gridOf(Which); }
 
 // The grid's last row is whole in its viewport, with nothing to scroll to
 // vertically.

@@ -7,6 +7,7 @@
 #include "core/Float.h"
 #include "platform/Grids.h"
 #include "core/NumberText.h"
+#include "document/TableReader.h"
 #include "ui/SearchJob.h"
 #include "ui/Unit1.h"
 
@@ -42,7 +43,7 @@ Edit write(Table Which, int Col, int Row, const char *Text) {
 } // namespace
 
 Q_DECLARE_METATYPE(Edit)
-Q_DECLARE_METATYPE(TForm1::TCellKind)
+Q_DECLARE_METATYPE(TCellKind)
 
 class CalculationTest : public QObject {
   Q_OBJECT
@@ -141,56 +142,6 @@ private slots:
     QTEST(watcher.boxes[0].text, "message");
     QCOMPARE(results(), (Results{"", "", "", "", "typed", "", "", ""}));
     QCOMPARE(form_->statusText(), status);
-  }
-
-  // Every example of TForm1::ReadingHint's header.
-  void readingHints_data() {
-    QTest::addColumn<TForm1::TCellKind>("kind");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<char>("separator");
-    QTest::addColumn<QString>("hint");
-    using K = TForm1::TCellKind;
-    QTest::newRow("a point where the comma is") << K::Price << "0.55" << ',' << "дробную часть отделяйте запятой: 0,55";
-    QTest::newRow("an empty share") << K::Share << "" << ',' << "ячейка пуста: введите число, например 0,55";
-    QTest::newRow("a price beyond the double") << K::Price << "1E400" << ','
-                                              << "число слишком велико: введите не больше 1E308";
-    QTest::newRow("a price beyond the extended") << K::Price << "1E5000" << ','
-                                                << "число слишком велико: введите не больше 1E308";
-    QTest::newRow("no number") << K::Price << "abc" << ',' << "это не число: введите, например, 0,55";
-    QTest::newRow("a level with a comma fraction") << K::Level << "1,5" << ','
-                                                  << "уровень спроса должен быть целым числом, например 15";
-    QTest::newRow("a level with a point fraction") << K::Level << "1.5" << ','
-                                                  << "уровень спроса должен быть целым числом, например 15";
-    QTest::newRow("a frequency with a fraction") << K::Frequency << "2,5" << ','
-                                                << "частота должна быть целым числом, например 12";
-    QTest::newRow("a blank after a level") << K::Level << "30 " << ',' << "уберите пробел после числа";
-    QTest::newRow("a level too large") << K::Level << "3000000000" << ','
-                                      << "число слишком велико: наибольшее 2147483647";
-    QTest::newRow("a level too small") << K::Level << "-3000000000" << ','
-                                      << "число слишком мало: наименьшее -2147483648";
-    QTest::newRow("an empty frequency") << K::Frequency << "" << ','
-                                       << "ячейка пуста: введите целое число, например 12";
-    QTest::newRow("no whole number") << K::Level << "x" << ',' << "это не целое число: введите, например, 15";
-    QTest::newRow("a comma where the point is") << K::Price << "0,55" << '.' << "дробную часть отделяйте точкой: 0.55";
-  }
-
-  void readingHints() {
-    QFETCH(TForm1::TCellKind, kind);
-    QFETCH(QString, text);
-    QFETCH(char, separator);
-    QTEST(TForm1::ReadingHint(kind, text.toStdString(), separator), "hint");
-    // Only texts that cannot be read have a hint.
-    const bool integer = kind == TForm1::TCellKind::Level || kind == TForm1::TCellKind::Frequency;
-    bool reads = true;
-    try {
-      if (integer)
-        StrToInt(text.toStdString());
-      else
-        StoreDouble(StrToFloat(text.toStdString(), separator));
-    } catch (...) {
-      reads = false;
-    }
-    QVERIFY(!reads);
   }
 
   // With two bad cells only the first read is reported: shares, then

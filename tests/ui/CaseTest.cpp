@@ -157,7 +157,7 @@ private slots:
         f.SpeedButton2Click(nullptr);
     }) << 3;
     QTest::newRow("a hundred columns") << Edit([](TForm1 &f) {
-      while (f.demandlist->ColCount() < TForm1::MaxDemandColumns)
+      while (f.demandlist->ColCount() < TableLayout::MaxDemandColumns)
         f.SpeedButton1Click(nullptr);
       f.demandlist->Cells[99][0] = "1000";
       f.demandlist->Cells[99][3] = "1";

@@ -8,6 +8,8 @@
 #include "platform/Grids.h"
 #include "tests/support/ExampleProblem.h"
 #include "ui/CalculationHelp.h"
+#include "ui/ReportText.h"
+#include "core/Float.h"
 #include "ui/DetailsWindow.h"
 #include "ui/Unit1.h"
 #include "ui/UserSettings.h"
@@ -34,6 +36,9 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QTextCursor>
 #include <QImage>
 #include <QLocale>
 #include <QUrl>
@@ -702,6 +707,9 @@ private slots:
   }
 
   void helpPageWorksTheExampleThrough_data() { showsTheExamplesFigures_data(); }
+  // The page works the example through with the model's figures: the best
+  // plan's breakdown, the best plan without switching and what switching
+  // is worth, each written as the details window writes it.
   void helpPageWorksTheExampleThrough() {
     QFETCH(QString, locale);
     QFETCH(char, separator);
@@ -710,11 +718,69 @@ private slots:
     CalculationHelpWindow help;
     QCOMPARE(help.windowTitle(), QStringLiteral("Как считается"));
     const QString text = help.browser()->toPlainText();
-    for (const char *figure : {"15,384", "29,9152", "45,2992", "32,12", "13,1792", "0,4 — четыре десятых"})
+
+    const TStockProblem problem = InitialExample();
+    auto best = [](const TStockProblem &p) {
+      TRankedPlan found{};
+      SearchBestPlanStraightforward(p, [&found](const TOrderPlan &plan, const TPlanOutcome &outcome) {
+        found = {plan, outcome};
+      });
+      return found;
+    };
+    const TRankedPlan plan = best(problem), alone = best(WithoutSwitching(problem));
+    const TPlanReport report = ReportPlan(problem, plan.Plan);
+    auto number = [separator](double value) { return ReportText::number(value, separator); };
+    auto copies = [separator](double value) { return ReportText::copies(value, separator); };
+
+    // The worked table, row by row (a cell may go on with how it is made).
+    QTextTable *table = nullptr;
+    for (QTextFrame *frame : help.browser()->document()->rootFrame()->childFrames())
+      if (auto *found = qobject_cast<QTextTable *>(frame))
+        table = found;
+    QVERIFY(table);
+    auto cell = [table](int row, int col) {
+      QTextCursor cursor = table->cellAt(row, col).firstCursorPosition();
+      cursor.setPosition(table->cellAt(row, col).lastCursorPosition().position(), QTextCursor::KeepAnchor);
+      return cursor.selectedText();
+    };
+    const std::pair<const char *, std::function<QString(int)>> rows[] = {
+        {"Запас", [&](int t) { return QString::number(plan.Plan.Stock[t]); }},
+        {"Свой спрос", [&](int t) { return copies(report.Title[t].Demand); }},
+        {"Продано своим", [&](int t) { return copies(report.Title[t].Sold); }},
+        {"Не хватило своим", [&](int t) { return copies(report.Title[t].Unmet); }},
+        {"Уходят к другим газетам", [&](int t) { return copies(report.Title[t].SwitchingAway); }},
+        {"Продано перешедшим", [&](int t) { return copies(report.Title[t].Extra); }},
+        {"Сдано", [&](int t) { return copies(report.Title[t].HandedBack); }},
+        {"Прибыль", [&](int t) { return number(report.Title[t].Profit); }},
+    };
+    QCOMPARE(table->rows(), int(std::size(rows)) + 1);
+    for (int r = 0; r < int(std::size(rows)); ++r) {
+      QCOMPARE(cell(r + 1, 0), QString::fromUtf8(rows[r].first));
+      for (int t = 0; t < TitleCount; ++t) {
+        const QString shown = cell(r + 1, t + 1), figure = rows[r].second(t);
+        QVERIFY2(shown == figure || shown.startsWith(figure + QLatin1Char(' ')),
+                 qPrintable(QStringLiteral("%1, %2: %3, not %4").arg(rows[r].first).arg(t).arg(shown, figure)));
+      }
+    }
+    QVERIFY(text.contains(QStringLiteral("Лучший — %1, %2 и %3 экземпляров")
+                              .arg(plan.Plan.Stock[0])
+                              .arg(plan.Plan.Stock[1])
+                              .arg(plan.Plan.Stock[2])));
+    QVERIFY(text.contains(QStringLiteral("Итого %1.").arg(number(report.Total))));
+    QVERIFY(text.contains(QStringLiteral("план %1, %2, %3 с итогом %4")
+                              .arg(alone.Plan.Stock[0])
+                              .arg(alone.Plan.Stock[1])
+                              .arg(alone.Plan.Stock[2])
+                              .arg(number(alone.Outcome.Total))));
+    const double worth = StoreDouble(static_cast<long double>(report.Total) - alone.Outcome.Total);
+    QVERIFY(text.contains(QStringLiteral("стоит здесь %1 в день").arg(ReportText::money(worth, separator))));
+    QVERIFY(text.contains(QStringLiteral("51³ = 132 651 план")));
+    // The figures as a reader knows them from the result table.
+    for (const char *figure : {"15,384", "29,9152", "45,2992", "32,12", "13,1792", "0,053", "0,4 — четыре десятых"})
       QVERIFY2(text.contains(num(figure)), figure);
     QVERIFY(text.contains(QStringLiteral("31, 0 и 30")));
     // Every figure was filled in.
-    QVERIFY(!text.contains(QRegularExpression(QStringLiteral("%\\d"))));
+    QVERIFY(!text.contains(QLatin1Char('{')));
   }
 };
 

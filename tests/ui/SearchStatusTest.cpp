@@ -9,6 +9,7 @@
 #include "model/StockModel.h"
 #include "platform/Grids.h"
 #include "core/NumberText.h"
+#include "document/TableReader.h"
 #include "ui/CaseDocument.h"
 #include "ui/DetailsWindow.h"
 #include "ui/SearchJob.h"
@@ -140,7 +141,7 @@ protected:
 } // namespace
 
 Q_DECLARE_METATYPE(FormStep)
-Q_DECLARE_METATYPE(TForm1::TCellKind)
+Q_DECLARE_METATYPE(TCellKind)
 
 class SearchStatusTest : public QObject {
   Q_OBJECT
@@ -412,52 +413,52 @@ private slots:
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("words");
-    QTest::addColumn<TForm1::TCellKind>("kind");
+    QTest::addColumn<TCellKind>("kind");
     QTest::newRow("a share") << FormStep([](TForm1 &f) { f.pricelist->Cells[6][2] = "x"; }) << Table::Prices << 6 << 2
                              << "'x' is not a valid floating point value." << "Цены, «Правда», «-> SPID-инфо»"
-                             << TForm1::TCellKind::Share;
+                             << TCellKind::Share;
     QTest::newRow("a price") << FormStep([](TForm1 &f) { f.pricelist->Cells[2][2] = "1.2.3"; }) << Table::Prices << 2
                              << 2 << "'1.2.3' is not a valid floating point value." << "Цены, «Правда», «Продажа»"
-                             << TForm1::TCellKind::Price;
+                             << TCellKind::Price;
     QTest::newRow("a price too large") << FormStep([](TForm1 &f) { f.pricelist->Cells[3][3] = "1E400"; })
                                        << Table::Prices << 3 << 3 << "Floating point overflow."
-                                       << "Цены, «SPID-инфо», «Сдача»" << TForm1::TCellKind::Price;
+                                       << "Цены, «SPID-инфо», «Сдача»" << TCellKind::Price;
     QTest::newRow("a price with the other separator")
         << FormStep([](TForm1 &f) { f.pricelist->Cells[1][1] = DecimalSeparator() == ',' ? "0.55" : "0,55"; })
         << Table::Prices << 1 << 1
         << QString("'%1' is not a valid floating point value.").arg(DecimalSeparator() == ',' ? "0.55" : "0,55")
-        << "Цены, «Известия», «Закупка»" << TForm1::TCellKind::Price;
+        << "Цены, «Известия», «Закупка»" << TCellKind::Price;
     QTest::newRow("a level") << FormStep([](TForm1 &f) { f.demandlist->Cells[4][0] = "30 "; }) << Table::Demand << 4
                              << 0 << "'30 ' is not a valid integer value." << "Уровень спроса, столбец 4"
-                             << TForm1::TCellKind::Level;
+                             << TCellKind::Level;
     QTest::newRow("a level with a fraction") << FormStep([](TForm1 &f) { f.demandlist->Cells[2][0] = "7.5"; })
                                              << Table::Demand << 2 << 0 << "'7.5' is not a valid integer value."
-                                             << "Уровень спроса, столбец 2" << TForm1::TCellKind::Level;
+                                             << "Уровень спроса, столбец 2" << TCellKind::Level;
     QTest::newRow("a level too large") << FormStep([](TForm1 &f) { f.demandlist->Cells[6][0] = "2147483648"; })
                                        << Table::Demand << 6 << 0 << "'2147483648' is not a valid integer value."
-                                       << "Уровень спроса, столбец 6" << TForm1::TCellKind::Level;
+                                       << "Уровень спроса, столбец 6" << TCellKind::Level;
     QTest::newRow("a new empty level") << FormStep([](TForm1 &f) { f.SpeedButton1->Click(); }) << Table::Demand << 7
                                        << 0 << "'' is not a valid integer value." << "Уровень спроса, столбец 7"
-                                       << TForm1::TCellKind::Level;
+                                       << TCellKind::Level;
     QTest::newRow("a frequency") << FormStep([](TForm1 &f) { f.demandlist->Cells[5][3] = "1,5"; }) << Table::Demand
                                  << 5 << 3 << "'1,5' is not a valid integer value."
-                                 << "Частота спроса «SPID-инфо», столбец 5" << TForm1::TCellKind::Frequency;
+                                 << "Частота спроса «SPID-инфо», столбец 5" << TCellKind::Frequency;
     QTest::newRow("two bad cells: the first read") << FormStep([](TForm1 &f) {
       f.demandlist->Cells[2][1] = "a";
       f.pricelist->Cells[1][3] = "b";
     }) << Table::Prices << 1 << 3 << "'b' is not a valid floating point value."
-                                                   << "Цены, «SPID-инфо», «Закупка»" << TForm1::TCellKind::Price;
+                                                   << "Цены, «SPID-инфо», «Закупка»" << TCellKind::Price;
     // The longest texts: the last of a hundred columns, the longest title.
     QTest::newRow("the last frequency of a hundred columns") << FormStep([](TForm1 &f) {
-      while (f.demandlist->ColCount() < TForm1::MaxDemandColumns)
+      while (f.demandlist->ColCount() < TableLayout::MaxDemandColumns)
         f.SpeedButton1->Click();
-      for (int col = 7; col < TForm1::MaxDemandColumns; ++col)
+      for (int col = 7; col < TableLayout::MaxDemandColumns; ++col)
         for (int row = 0; row <= 3; ++row)
           f.demandlist->Cells[col][row] = row == 0 ? std::to_string(col * 10) : "1";
       f.demandlist->Cells[99][3] = "2,5";
     }) << Table::Demand << 99 << 3 << "'2,5' is not a valid integer value."
                                                              << "Частота спроса «SPID-инфо», столбец 99"
-                                                             << TForm1::TCellKind::Frequency;
+                                                             << TCellKind::Frequency;
   }
 
   void errorsPointAtTheCell() {
@@ -466,7 +467,7 @@ private slots:
     QFETCH(int, col);
     QFETCH(int, row);
     QFETCH(QString, words);
-    QFETCH(TForm1::TCellKind, kind);
+    QFETCH(TCellKind, kind);
     showForm();
     // The data checks of the last calculation are in the status bar.
     calculate(*form_);
@@ -476,7 +477,7 @@ private slots:
     TStringGrid *grid = TableOf(*form_, table);
     QLineEdit *editor = grid->InplaceEditor();
     const QString status =
-        words + QStringLiteral(" — ") + TForm1::ReadingHint(kind, grid->Cells[col][row], DecimalSeparator());
+        words + QStringLiteral(" — ") + ReadingHint(kind, grid->Cells[col][row], DecimalSeparator());
 
     // What the window looks like while the box is up.
     struct {
