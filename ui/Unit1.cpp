@@ -148,7 +148,6 @@ TForm1::TForm1(QWidget *parent) : TForm(parent) {
   GroupBox2->SetCaption(TableLayout::TableCaption(TTable::Prices));
   SetBounds(GroupBox2, 0, 0, boxWidth, Scaled(92));
   pricelist = makeGrid(GroupBox2, TTable::Prices, 428, 69, 60);
-  pricelist->SetShowHint(false);
 
   GroupBox3 = new TGroupBox(Client);
   GroupBox3->SetCaption(TableLayout::TableCaption(TTable::Results));
