@@ -315,7 +315,7 @@ private slots:
     }
     QTRY_VERIFY_WITH_TIMEOUT(!form_->Search->Running(), 2000);
     QVERIFY(!form_->progressBar->isVisible());
-    QCOMPARE(form_->GroupBox3->title(), QString::fromUtf8(TForm1::CancelledCaption));
+    QCOMPARE(form_->GroupBox3->title(), QStringLiteral("Итоги: поиск прерван, лучший из проверенных планов"));
     // Some plan is shown, all seven cells of it.
     const Results r = results();
     for (size_t i = 0; i < 7; ++i)

@@ -178,7 +178,7 @@ private slots:
       sharesAboveOne(f);
       calculate(f);
     }) << "Расчёт окончен: в итогах лучший план для этих таблиц"
-                                         << QString::fromUtf8(TForm1::FaultCaption) << false;
+                                         << QStringLiteral("Итоги: в данных ошибка") << false;
     QTest::newRow("no plan makes a profit at a fault")
         << FormStep([](TForm1 &f) {
              saleBelowPurchase(f);
@@ -193,12 +193,12 @@ private slots:
     }) << "Таблицы изменены после расчёта: итоги относятся к прежним таблицам"
                                                       << "Итоги прежних таблиц" << true;
     QTest::newRow("an earlier file opened")
-        << FormStep(openEarlierFile) << "Открыт файл " << QString::fromUtf8(TForm1::FromFileCaption) << false;
+        << FormStep(openEarlierFile) << "Открыт файл " << QStringLiteral("Итоги из файла, не пересчитаны") << false;
     QTest::newRow("an earlier file opened, then edited") << FormStep([](TForm1 &f) {
       openEarlierFile(f);
       f.demandlist->Cells[2][1] = "18";
     }) << "Таблицы изменены: итоги из файла относятся к прежним таблицам"
-                                                         << QString::fromUtf8(TForm1::FromFileCaption) << true;
+                                                         << QStringLiteral("Итоги из файла, не пересчитаны") << true;
     QTest::newRow("an earlier file opened, then calculated") << FormStep([](TForm1 &f) {
       openEarlierFile(f);
       calculate(f);
@@ -215,9 +215,9 @@ private slots:
       f.Document->UndoStack()->undo();
       f.Document->UndoStack()->redo();
     }) << "Итоги взяты из файла и не пересчитаны"
-                                                               << QString::fromUtf8(TForm1::FromFileCaption) << false;
+                                                               << QStringLiteral("Итоги из файла, не пересчитаны") << false;
     QTest::newRow("cancelled") << FormStep(calculateAndStop) << "Поиск прерван: в итогах лучший из "
-                               << QString::fromUtf8(TForm1::CancelledCaption) << false;
+                               << QStringLiteral("Итоги: поиск прерван, лучший из проверенных планов") << false;
     // Only prices above the sale prices make sure of it with so large a
     // level: customers switching from a title that stocks nothing are a
     // demand to be had for sure.
@@ -334,12 +334,12 @@ private slots:
   void resultsCaptionOnlyWhereItFits() {
     showForm();
     calculateAndStop(*form_);
-    QCOMPARE(form_->GroupBox3->title(), QString::fromUtf8(TForm1::CancelledCaption));
+    QCOMPARE(form_->GroupBox3->title(), QStringLiteral("Итоги: поиск прерван, лучший из проверенных планов"));
     form_->resize(form_->minimumSizeHint().width(), form_->height());
     QTRY_COMPARE(form_->GroupBox3->title(), QStringLiteral("Итоги"));
     QVERIFY(form_->statusText().startsWith(QStringLiteral("Поиск прерван")));
     form_->resize(form_->minimumSizeHint().width() + 400, form_->height());
-    QTRY_COMPARE(form_->GroupBox3->title(), QString::fromUtf8(TForm1::CancelledCaption));
+    QTRY_COMPARE(form_->GroupBox3->title(), QStringLiteral("Итоги: поиск прерван, лучший из проверенных планов"));
   }
 
   void progressShowsInTheStatusBar() {
@@ -568,7 +568,7 @@ private slots:
     QVERIFY2(form_->warningCount->text().contains(link), qPrintable(form_->warningCount->text()));
     QCOMPARE(form_->warningIcon->isVisible(), fault);
     QCOMPARE(form_->GroupBox3->title(),
-             fault ? QString::fromUtf8(TForm1::FaultCaption) : QStringLiteral("Итоги"));
+             fault ? QStringLiteral("Итоги: в данных ошибка") : QStringLiteral("Итоги"));
     if (fault)
       QVERIFY(!form_->warningIcon->pixmap().isNull());
     // The calculation goes on regardless: a plan is shown.
@@ -577,9 +577,9 @@ private slots:
     if (fault) {
       calculateAndStop(*form_);
       QCOMPARE(form_->GroupBox3->title(),
-               QString::fromUtf8(TForm1::CancelledCaption) + QStringLiteral("; в данных ошибка"));
+               QStringLiteral("Итоги: поиск прерван, лучший из проверенных планов") + QStringLiteral("; в данных ошибка"));
       form_->resize(form_->minimumSizeHint().width(), form_->height());
-      QTRY_COMPARE(form_->GroupBox3->title(), QString::fromUtf8(TForm1::FaultCaption));
+      QTRY_COMPARE(form_->GroupBox3->title(), QStringLiteral("Итоги: в данных ошибка"));
     }
   }
 
@@ -614,8 +614,8 @@ private slots:
     QTest::addColumn<QString>("stock");
     QTest::addColumn<QString>("caption");
     QTest::newRow("no results") << "" << "Итоги";
-    QTest::newRow("a stock that is no number") << "много" << QString::fromUtf8(TForm1::FromFileCaption);
-    QTest::newRow("a stock beyond the largest level") << "51" << QString::fromUtf8(TForm1::FromFileCaption);
+    QTest::newRow("a stock that is no number") << "много" << QStringLiteral("Итоги из файла, не пересчитаны");
+    QTest::newRow("a stock beyond the largest level") << "51" << QStringLiteral("Итоги из файла, не пересчитаны");
   }
 
   void filesWithoutAPlanBringNoCalculation() {
