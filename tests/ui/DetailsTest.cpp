@@ -234,7 +234,8 @@ private slots:
   void chartsHoldThreeCurvesOfEveryStock() {
     show(InitialExample(), BestExamplePlan);
     details_->tabs()->setCurrentIndex(3);
-    QTest::qWait(50);
+    // The chart is laid out once its tab shows.
+    QTRY_VERIFY(details_->chartView(DetailsWindow::ChartKind::Profit)->chart()->plotArea().width() > 50);
 
     const QList<QLineSeries *> profit = lineSeries(details_->chartView(DetailsWindow::ChartKind::Profit));
     QCOMPARE(profit.size(), 3);
@@ -272,9 +273,12 @@ private slots:
     details_->showCalculation(problem, BestExamplePlan, false);
     QVERIFY(done.wait(60000));
     details_->tabs()->setCurrentIndex(3);
-    QTest::qWait(50);
 
+    // Once the tab shows, the chart is laid out and its curves are thinned
+    // to the plot area's width (a new chart each time).
     QChartView *view = details_->chartView(DetailsWindow::ChartKind::Profit);
+    QTRY_VERIFY(view->chart()->plotArea().width() > 50 && !lineSeries(view).isEmpty() &&
+                lineSeries(view)[0]->count() <= static_cast<int>(view->chart()->plotArea().width()));
     const QList<QLineSeries *> profit = lineSeries(view);
     QCOMPARE(profit.size(), 3);
     const int width = static_cast<int>(view->chart()->plotArea().width());
@@ -391,10 +395,11 @@ private slots:
       details_->stopAnalysis();
     QVERIFY(done.wait(60000));
     details_->tabs()->setCurrentIndex(3);
-    for (DetailsWindow::ChartKind kind : {DetailsWindow::ChartKind::Profit, DetailsWindow::ChartKind::Demand}) {
-      QChartView *view = details_->chartView(kind);
-      QTRY_VERIFY(view->chart()->plotArea().width() > 50);
-      QTest::qWait(20);
+    // What is wrong with a chart's axis labels; nothing once it is laid out
+    // and its ticks placed.
+    auto faults = [](QChartView *view) -> QString {
+      if (view->chart()->plotArea().width() <= 50)
+        return QStringLiteral("not laid out");
       const QRectF area = view->chart()->mapRectToScene(view->chart()->plotArea());
       std::vector<QRectF> below;
       for (QGraphicsItem *item : view->scene()->items()) {
@@ -402,7 +407,8 @@ private slots:
         if (!text || !text->isVisible())
           continue;
         const QString label = text->toPlainText();
-        QVERIFY2(!label.contains(QChar(0x2026)), qPrintable(label));
+        if (label.contains(QChar(0x2026)))
+          return QStringLiteral("cut: ") + label;
         const QRectF box = text->mapRectToScene(text->boundingRect());
         // The stocks' axis: whole numbers, apart from each other.
         if (box.top() >= area.bottom() && !label.isEmpty() &&
@@ -411,15 +417,21 @@ private slots:
           digits.remove(QRegularExpression(QStringLiteral("[\\s\\x{00A0}\\x{202F}]")));
           bool whole = false;
           digits.toLongLong(&whole);
-          QVERIFY2(whole, qPrintable(label));
+          if (!whole)
+            return QStringLiteral("not whole: ") + label;
           below.push_back(box);
         }
       }
-      QVERIFY2(below.size() >= 3, qPrintable(QString::number(below.size())));
+      if (below.size() < 3)
+        return QStringLiteral("labels below: %1").arg(below.size());
       std::sort(below.begin(), below.end(), [](const QRectF &a, const QRectF &b) { return a.left() < b.left(); });
       for (size_t i = 1; i < below.size(); ++i)
-        QVERIFY(below[i - 1].right() <= below[i].left());
-    }
+        if (below[i - 1].right() > below[i].left())
+          return QStringLiteral("labels overlap");
+      return QString();
+    };
+    for (DetailsWindow::ChartKind kind : {DetailsWindow::ChartKind::Profit, DetailsWindow::ChartKind::Demand})
+      QTRY_VERIFY2(faults(details_->chartView(kind)).isEmpty(), qPrintable(faults(details_->chartView(kind))));
   }
 
   // Regression: "Меньше лучшего на" was cut even at 980 pixels.
