@@ -8,8 +8,8 @@
 struct TSearchJob::TMailbox {
   std::mutex Lock; // guards the members below
   bool HavePending = false;
-  // A delivery is posted, or one ran less than DeliveryIntervalMs ago: the
-  // worker leaves the next one to the GUI thread.
+  // A delivery is asked for, or one ran less than DeliveryIntervalMs ago:
+  // the worker leaves the next one to the GUI thread.
   bool DeliveryPosted = false;
   TOrderPlan PendingPlan{};
   TPlanOutcome PendingOutcome{};
@@ -34,23 +34,24 @@ void TSearchJob::Start(const TStockProblem &Problem) {
   Mailbox = M;
   Pause->stop();
   Side_ = static_cast<qint64>(MaxLevel(Problem)) + 1;
-  // Made here, run on the GUI thread: the worker only posts it.
-  const std::function<void()> Deliver = [this, M] { deliver(*M); };
-  StartTask([Problem, M, Deliver](TSearchControl &Control, const TPost &Post) {
-    SearchBestPlan(
-        Problem,
-        [&M, &Deliver, &Post](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
-          const std::lock_guard Guard(M->Lock);
-          M->PendingPlan = Plan;
-          M->PendingOutcome = Outcome;
-          M->HavePending = true;
-          if (!M->DeliveryPosted) {
-            M->DeliveryPosted = true;
-            Post(Deliver);
-          }
-        },
-        Control);
-  });
+  // Call 0, made here and run on the GUI thread: the newest improvement.
+  StartTask(
+      [Problem, M](TSearchControl &Control, const TPost &Post) {
+        SearchBestPlan(
+            Problem,
+            [&M, &Post](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
+              const std::lock_guard Guard(M->Lock);
+              M->PendingPlan = Plan;
+              M->PendingOutcome = Outcome;
+              M->HavePending = true;
+              if (!M->DeliveryPosted) {
+                M->DeliveryPosted = true;
+                Post(0);
+              }
+            },
+            Control);
+      },
+      {[this, M] { deliver(*M); }});
 }
 
 double TSearchJob::Fraction() const {

@@ -1,6 +1,5 @@
 #include "ui/WorkerJob.h"
 
-#include <QMetaObject>
 #include <QTimer>
 
 struct TWorkerJob::TRun {
@@ -9,6 +8,23 @@ struct TWorkerJob::TRun {
   std::exception_ptr Error;
 };
 
+namespace {
+
+// The receiver of one run's calls. The worker emits its signals; their
+// queued connections, made on the GUI thread, run the job's calls there,
+// and go with the receiver when it is deleted.
+class TRunReceiver : public QObject {
+  Q_OBJECT
+public:
+  using QObject::QObject;
+
+signals:
+  void Asked(int Call);
+  void Returned();
+};
+
+} // namespace
+
 TWorkerJob::TWorkerJob(QObject *Parent) : QObject(Parent), Clock(new QTimer(this)) {
   Clock->setInterval(ProgressIntervalMs);
   connect(Clock, &QTimer::timeout, this, &TWorkerJob::Progressed);
@@ -16,27 +32,32 @@ TWorkerJob::TWorkerJob(QObject *Parent) : QObject(Parent), Clock(new QTimer(this
 
 TWorkerJob::~TWorkerJob() { Abandon(); }
 
-bool TWorkerJob::StartTask(TTask Task) {
+bool TWorkerJob::StartTask(TTask Task, std::vector<std::function<void()>> Calls) {
   if (Running())
     return false;
   auto R = std::make_shared<TRun>();
   Run = R;
-  // The receiver lives on the GUI thread; the worker only posts calls to it
+  // The receiver lives on the GUI thread; the worker only emits its signals
   // and is joined before the receiver is deleted, which drops the calls
-  // still waiting.
-  auto *Calls = new QObject(this);
-  Receiver = Calls;
-  const TPost Post = [Calls](std::function<void()> Call) {
-    QMetaObject::invokeMethod(Calls, std::move(Call), Qt::QueuedConnection);
-  };
-  Worker = std::thread([R, Post, Task = std::move(Task), this] {
+  // still queued.
+  auto *Receiver_ = new TRunReceiver(this);
+  Receiver = Receiver_;
+  connect(
+      Receiver_, &TRunReceiver::Asked, Receiver_,
+      [Calls = std::move(Calls)](int Call) {
+        if (Call >= 0 && std::size_t(Call) < Calls.size())
+          Calls[std::size_t(Call)]();
+      },
+      Qt::QueuedConnection);
+  connect(Receiver_, &TRunReceiver::Returned, Receiver_, [this] { complete(); }, Qt::QueuedConnection);
+  Worker = std::thread([R, Receiver_, Task = std::move(Task)] {
     try {
-      Task(R->Control, Post);
+      Task(R->Control, [Receiver_](int Call) { emit Receiver_->Asked(Call); });
     } catch (...) {
       R->Error = std::current_exception();
     }
-    // The worker's last act: after it, nothing more is posted.
-    Post([this] { complete(); });
+    // The worker's last act: after it, nothing more is queued.
+    emit Receiver_->Returned();
   });
   Clock->start();
   return true;
@@ -58,7 +79,7 @@ void TWorkerJob::Abandon() {
 }
 
 void TWorkerJob::complete() {
-  // Posted as the worker's last act, after every call it posted.
+  // Queued as the worker's last act, after every call it asked for.
   Worker.join();
   Clock->stop();
   // This call runs on the receiver: it goes once control is back in the
@@ -74,3 +95,5 @@ uint64_t TWorkerJob::Examined() const { return Run ? Run->Control.Examined() : 0
 uint64_t TWorkerJob::Total() const { return Run ? Run->Control.Total() : 0; }
 
 bool TWorkerJob::Stopped() const { return Run && Run->Control.Stopped(); }
+
+#include "WorkerJob.moc"

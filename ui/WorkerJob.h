@@ -1,9 +1,11 @@
 #pragma once
 
 // The one way from a worker thread to a window. A job runs one task at a
-// time on a thread of its own, and the task never calls into a window:
-// what it has for the GUI thread it posts (TPost), and the job runs that
-// there, in the order posted, on a receiver made for that run alone. A run
+// time on a thread of its own, and the task never calls into a window: the
+// calls it may make on the GUI thread are made there before it starts, and
+// it only asks for them (TPost), by a queued signal of a receiver made for
+// that run alone; the job runs them there in the order asked. Nothing but
+// that signal, std::mutex and atomics passes between the threads. A run
 // that is abandoned, or a job that goes, takes what it had posted with its
 // receiver, so that nothing of it reaches a window afterwards. While a task
 // runs, the job's clock says every ProgressIntervalMs that its counts
@@ -24,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 class QTimer;
 
@@ -58,15 +61,16 @@ signals:
   void Progressed();
 
 protected:
-  // How a task hands a call to the GUI thread; callable from any of the
-  // task's threads.
-  using TPost = std::function<void(std::function<void()> Call)>;
+  // How a task asks for call number Call of those its run was started
+  // with; callable from any of the task's threads.
+  using TPost = std::function<void(int Call)>;
   // A task: it uses nothing but what it holds, its control and Post.
   using TTask = std::function<void(TSearchControl &Control, const TPost &Post)>;
 
-  // Starts Task on a worker thread with a control of its own; false,
-  // starting nothing, while a task runs.
-  bool StartTask(TTask Task);
+  // Starts Task on a worker thread with a control of its own, and with the
+  // Calls it may ask the GUI thread for; false, starting nothing, while a
+  // task runs.
+  bool StartTask(TTask Task, std::vector<std::function<void()>> Calls = {});
   // On the GUI thread once the task has returned, after every call it
   // posted; Error is what it threw, or null.
   virtual void TaskReturned(std::exception_ptr Error) = 0;
