@@ -45,37 +45,12 @@
 //   the size limit       -> "файл больше, чем позволяет система"
 //   anything else        -> the system's own text
 
-#include "document/TitleNames.h"
+#include "document/TableLayout.h"
 
 #include <QByteArray>
 #include <QString>
 
-#include <array>
 #include <optional>
-
-// The texts of the cells that are not fixed. A demand column beyond
-// DemandColumns is hidden but keeps its texts, and so does the file.
-struct TCaseTables {
-  static constexpr int PriceRows = 3;   // the titles, grid rows 1..3
-  static constexpr int PriceCols = 6;   // grid columns 1..6
-  static constexpr int DemandRows = 4;  // levels and the titles, grid rows 0..3
-  static constexpr int MinDemandColumns = 3;
-  static constexpr int MaxDemandColumns = 100; // with the fixed column 0
-  static constexpr int DemandCols = MaxDemandColumns - 1; // grid columns 1..99
-  static constexpr int ResultRows = 2;  // grid rows 1..2
-  static constexpr int ResultCols = 4;  // grid columns 1..4
-
-  // [row][column], both counted from the first cell that is not fixed.
-  std::array<std::array<QString, PriceCols>, PriceRows> Prices;
-  std::array<std::array<QString, DemandCols>, DemandRows> Demand;
-  std::array<std::array<QString, ResultCols>, ResultRows> Results;
-  // The demand table's column count, the fixed column included.
-  int DemandColumns = 7;
-  // The titles' names (CheckTitleNames holds for them), in the captions.
-  TTitleNames Titles = BuiltInTitleNames();
-
-  bool operator==(const TCaseTables &) const = default;
-};
 
 namespace CaseFile {
 // The "format" member that marks a case file.

@@ -1,7 +1,6 @@
 #include "platform/Application.h"
 
 #include "core/Exceptions.h"
-#include "platform/Forms.h"
 #include "core/NumberText.h"
 
 #include <QFileInfo>
@@ -29,12 +28,11 @@ TApplication::~TApplication() {
 
 void TApplication::Initialize() { RefreshDecimalSeparator(); }
 
-void TApplication::AdoptForm(std::unique_ptr<TForm> Form) {
-  TForm *F = Form.get();
+void TApplication::AdoptForm(std::unique_ptr<QWidget> Form) {
+  QWidget *F = Form.get();
   forms_.push_back(std::move(Form));
   if (!mainForm_)
     mainForm_ = F;
-  F->DoCreate();
 }
 
 int TApplication::Run() {

@@ -1,7 +1,9 @@
 #pragma once
 
 // The application object: start-up, the message loop, and the error display
-// that every event handler's escaping exception ends up in.
+// that every event handler's escaping exception ends up in. The forms
+// (platform/Forms.h) come above it: they report their errors here and end
+// the loop when the main form closes; this unit knows them only as widgets.
 
 #include <QApplication>
 #include <QString>
@@ -11,7 +13,7 @@
 #include <vector>
 
 class Exception;
-class TForm;
+class QWidget;
 
 class TApplication : public QApplication {
   Q_OBJECT
@@ -22,13 +24,14 @@ public:
   // Prepares the application: reads the regional decimal separator.
   void Initialize();
 
-  // Creates a form of class T owned by the application and stores it in
-  // Reference before its OnCreate handler runs. The first form created is
-  // the main form.
+  // Creates a form of class T (a TForm) owned by the application and
+  // stores it in Reference before its OnCreate handler runs. The first form
+  // created is the main form.
   template <class T> void CreateForm(T *&Reference) {
     auto Form = std::make_unique<T>();
     Reference = Form.get();
     AdoptForm(std::move(Form));
+    Reference->DoCreate();
   }
 
   // Shows the main form and runs the message loop until the main form is
@@ -55,7 +58,7 @@ public:
   //   next and may not be UTF-8, so the box says only that the action failed.
   static void HandleException() noexcept;
 
-  TForm *MainForm() const { return mainForm_; }
+  QWidget *MainForm() const { return mainForm_; }
 
   QString Title() const { return title_; }
   void SetTitle(const QString &Title) { title_ = Title; }
@@ -73,10 +76,10 @@ protected:
   bool event(QEvent *event) override;
 
 private:
-  void AdoptForm(std::unique_ptr<TForm> Form);
+  void AdoptForm(std::unique_ptr<QWidget> Form);
 
-  std::vector<std::unique_ptr<TForm>> forms_;
-  TForm *mainForm_ = nullptr;
+  std::vector<std::unique_ptr<QWidget>> forms_;
+  QWidget *mainForm_ = nullptr;
   QString title_;
 };
 

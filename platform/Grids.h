@@ -30,10 +30,10 @@
 #include <type_traits>
 
 class QLineEdit;
-class GridModel;
-class GridEditor;
+class TGridModel;
+class TGridEditor;
 class QHelpEvent;
-class GridCorner;
+class TGridCorner;
 
 class TStringGrid : public QTableView {
   Q_OBJECT
@@ -137,9 +137,6 @@ public:
   // Makes (ACol, ARow) current when it exists and is not fixed.
   void SetCurrent(int ACol, int ARow);
 
-  bool ShowHint() const { return showHint_; }
-  void SetShowHint(bool Show) { showHint_ = Show; }
-
   // Puts Text into the current cell's editor in place of its selection, as
   // a paste of Text does (an edit of the cell), as PastedCellText takes it
   // with the room the cell's other text leaves.
@@ -183,7 +180,7 @@ protected:
   int sizeHintForColumn(int column) const override;
 
 private:
-  friend class GridEditor;
+  friend class TGridEditor;
 
   void ensureCurrent();
   void updateHeaders();
@@ -199,10 +196,9 @@ private:
   void showCellToolTip(QHelpEvent *event);
   void selectRange(const QModelIndex &from, const QModelIndex &to);
 
-  GridModel *model_ = nullptr;
-  GridEditor *editor_ = nullptr;
-  GridCorner *corner_ = nullptr;
+  TGridModel *model_ = nullptr;
+  TGridEditor *editor_ = nullptr;
+  TGridCorner *corner_ = nullptr;
   QPersistentModelIndex anchor_;
   bool selecting_ = false;
-  bool showHint_ = true;
 };

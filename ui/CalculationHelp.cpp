@@ -1,6 +1,9 @@
 #include "ui/CalculationHelp.h"
 
+#include "core/Float.h"
 #include "core/NumberText.h"
+#include "document/TableReader.h"
+#include "model/PlanReport.h"
 #include "ui/ReportText.h"
 #include "ui/UserSettings.h"
 
@@ -9,8 +12,58 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The last improvement of the search "=" runs: the best plan.
+TRankedPlan bestPlan(const TStockProblem &problem) {
+  TRankedPlan best{};
+  SearchBestPlan(problem, [&best](const TOrderPlan &plan, const TPlanOutcome &outcome) { best = {plan, outcome}; });
+  return best;
+}
+
+// A row of the demand table's texts as a list: "0, 10, 20".
+QString textsOfRow(const TCaseTables &tables, int row) {
+  QStringList texts;
+  for (int k = 0; k < tables.DemandColumns - 1; ++k)
+    texts << TextAt(tables, {TTable::Demand, TableLayout::LevelCell(k).Col, row})->toHtmlEscaped();
+  return texts.join(QStringLiteral(", "));
+}
+
+// A count with its digits in groups of three: "132 651".
+QString grouped(uint64_t count) {
+  const QString digits = QString::number(count);
+  QString text;
+  for (qsizetype i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0)
+      text += QLatin1Char(' ');
+    text += digits[i];
+  }
+  return text;
+}
+
+} // namespace
+
 QString calculationHelpHtml(char separator) {
+  using namespace TableLayout;
+  // The example as the window opens with it, read as "=" reads it, and
+  // worked through by the model.
+  const TCaseTables example = BuiltInTables(separator);
+  const TTitleNames names = example.Titles;
+  const TStockProblem problem = *ReadProblem(example, separator).Problem;
+  const TOrderPlan plan = bestPlan(problem).Plan;
+  const TPlanReport report = ReportPlan(problem, plan);
+  const TRankedPlan alone = bestPlan(WithoutSwitching(problem));
+
+  // Numbers as the result table writes them, expected copies as the details
+  // window does (at most 4 decimals).
   auto n = [separator](double value) { return ReportText::number(value, separator).toHtmlEscaped(); };
+  auto copies = [separator](double value) { return ReportText::copies(value, separator).toHtmlEscaped(); };
+  auto caption = [&names](TTable table, int col, int row) {
+    return CaptionText(table, col, row, names).toHtmlEscaped();
+  };
   QString html = QStringLiteral(R"(<html><body>
 <h1>Как считается</h1>
 <p>Программа ищет, сколько экземпляров каждой из трёх газет заказать на день, чтобы ожидаемая прибыль была
@@ -18,18 +71,18 @@ QString calculationHelpHtml(char separator) {
 
 <h2>Таблицы и единицы</h2>
 <ul>
-<li><b>«Цены на газету»</b>: для каждой газеты цена закупки одного экземпляра («Закупка»), цена продажи
-(«Продажа») и цена, по которой непроданный экземпляр сдаётся обратно («Сдача»), — в любых денежных единицах,
-одних для всех цен. Столбцы «-&gt; Известия», «-&gt; Правда», «-&gt; SPID-инфо» — <b>доли</b> покупателей газеты
-строки, которые, не найдя её, берут газету столбца: это дроби (%30 — четыре десятых), а не проценты.
+<li><b>«{prices}»</b>: для каждой газеты цена закупки одного экземпляра («{purchase}»), цена продажи
+(«{sale}») и цена, по которой непроданный экземпляр сдаётся обратно («{handBack}»), — в любых денежных единицах,
+одних для всех цен. Столбцы «{share0}», «{share1}», «{share2}» — <b>доли</b> покупателей газеты
+строки, которые, не найдя её, берут газету столбца: это дроби ({fraction} — четыре десятых), а не проценты.
 Клетки на диагонали не читаются.</li>
-<li><b>«Спрос на газету»</b>: в строке «Спрос» — уровни спроса, сколько экземпляров спрашивают за день (целые
+<li><b>«{demand}»</b>: в строке «{levels}» — уровни спроса, сколько экземпляров спрашивают за день (целые
 числа); в строке газеты — <b>частоты</b>: сколько дней спрос на неё был таким, целыми числами. Частоты
 приводятся к процентам: каждая делится на сумму своей строки и умножается на 100.</li>
-<li><b>«Итоги»</b>: лучший найденный план — «Запас» каждой газеты в экземплярах — и «Прибыль» каждой газеты и
-«Итого» за день.</li>
+<li><b>«{results}»</b>: лучший найденный план — «{stock}» каждой газеты в экземплярах — и «{profit}» каждой газеты и
+«{total}» за день.</li>
 </ul>
-<p>Числа пишутся с десятичным разделителем региональных настроек (сейчас — «%2»).</p>
+<p>Числа пишутся с десятичным разделителем региональных настроек (сейчас — «{separator}»).</p>
 <p>Газеты названы, как во встроенном примере; своё имя газете даёт двойной щелчок по её имени в таблице или
 «Правка» → «Переименовать газету…». Здесь пример разобран со встроенными именами.</p>
 
@@ -53,48 +106,90 @@ QString calculationHelpHtml(char separator) {
 <p>Кнопка «=» пробует все планы, в которых запас каждой газеты — от 0 до наибольшего уровня спроса, по одному
 экземпляру: при наибольшем уровне m это (m + 1)³ планов. Показывается план с наибольшим «Итого»; из планов с
 равным итогом — первый по порядку (меньший запас «Известий», затем «Правды», затем «SPID-инфо»). План с итогом
-0 и меньше не показывается: если прибыли не даёт ни один план, таблица «Итоги» не меняется. Долгий поиск можно
+0 и меньше не показывается: если прибыли не даёт ни один план, таблица «{results}» не меняется. Долгий поиск можно
 прервать; тогда показан лучший из проверенных планов.</p>
 
 <h2>Пример, с которым открывается окно</h2>
-<p>Уровни спроса 0, 10, 20, 30, 40, 50; частоты «Известий» 3, 17, 37, 29, 12, 2, «Правды» 4, 24, 33, 20, 12, 7,
-«SPID-инфо» 6, 12, 43, 27, 10, 2 (суммы строк — по 100). Поиск перебирает 51³ = 132 651 план. Лучший —
-<b>31, 0 и 30</b> экземпляров; вот как он считается (количества — средние за день):</p>
+<p>Уровни спроса {levelList}; частоты «Известий» {frequencies0}, «Правды» {frequencies1},
+«SPID-инфо» {frequencies2} (суммы строк — по 100). Поиск перебирает {side}³ = {plans} план. Лучший —
+<b>{stock0}, {stock1} и {stock2}</b> экземпляров; вот как он считается (количества — средние за день):</p>
 <table border="1" cellspacing="0" cellpadding="3">
-<tr><th></th><th>Известия</th><th>Правда</th><th>SPID-инфо</th></tr>
-<tr><th>Запас</th><td>31</td><td>0</td><td>30</td></tr>
-<tr><th>Свой спрос</th><td>%3</td><td>%4</td><td>%5</td></tr>
-<tr><th>Продано своим</th><td>%6</td><td>0</td><td>%7</td></tr>
-<tr><th>Не хватило своим</th><td>%8</td><td>%4</td><td>%9</td></tr>
-<tr><th>Уходят к другим газетам</th><td>%10 = 0%1%11 × %8</td><td>%12 = 0%1%13 × %4</td><td>%14 = 0%1%15 × %9</td></tr>
-<tr><th>Продано перешедшим</th><td>%16 = %12 + %14</td><td>0 (нет остатка)</td><td>%17 = %10 + %12</td></tr>
-<tr><th>Сдано</th><td>%18</td><td>0</td><td>%19</td></tr>
-<tr><th>Прибыль</th><td>%20</td><td>0</td><td>%21</td></tr>
+<tr><th></th><th>{name0}</th><th>{name1}</th><th>{name2}</th></tr>
+<tr><th>{stock}</th><td>{stock0}</td><td>{stock1}</td><td>{stock2}</td></tr>
+<tr><th>Свой спрос</th><td>{demand0}</td><td>{demand1}</td><td>{demand2}</td></tr>
+<tr><th>Продано своим</th><td>{sold0}</td><td>{sold1}</td><td>{sold2}</td></tr>
+<tr><th>Не хватило своим</th><td>{unmet0}</td><td>{unmet1}</td><td>{unmet2}</td></tr>
+<tr><th>Уходят к другим газетам</th><td>{away0} = {rate0} × {unmet0}</td><td>{away1} = {rate1} × {unmet1}</td><td>{away2} = {rate2} × {unmet2}</td></tr>
+<tr><th>Продано перешедшим</th><td>{extra0} = {away1} + {away2}</td><td>{extra1} (нет остатка)</td><td>{extra2} = {away0} + {away1}</td></tr>
+<tr><th>Сдано</th><td>{back0}</td><td>{back1}</td><td>{back2}</td></tr>
+<tr><th>{profit}</th><td>{profit0}</td><td>{profit1}</td><td>{profit2}</td></tr>
 </table>
-<p>Прибыль «Известий»: −31 × %22 + (%6 + %16) × %23 + %18 × %24 = %20; прибыль «SPID-инфо»:
-−30 × %23 + (%7 + %17) × %25 + %19 × %26 = %21. <b>Итого %27.</b> Если бы никто не переключался, лучшим был бы
-план 30, 20, 30 с итогом %28: переключение покупателей стоит здесь %29 в день.</p>
+<p>Прибыль «Известий»: −{stock0} × {purchase0} + ({sold0} + {extra0}) × {sale0} + {back0} × {return0} = {profit0}; прибыль «SPID-инфо»:
+−{stock2} × {purchase2} + ({sold2} + {extra2}) × {sale2} + {back2} × {return2} = {profit2}. <b>{total} {totalValue}.</b> Если бы никто не переключался, лучшим был бы
+план {alone0}, {alone1}, {alone2} с итогом {aloneTotal}: переключение покупателей стоит здесь {worth} в день.</p>
 
 <h2>Как пишутся числа</h2>
-<p>Запасы, прибыли и итоги пишутся так же, как в таблице «Итоги»: до 15 значащих цифр, без лишних нулей, с
+<p>Запасы, прибыли и итоги пишутся так же, как в таблице «{results}»: до 15 значащих цифр, без лишних нулей, с
 десятичным разделителем региональных настроек. С фиксированным числом знаков пишутся числа, которые так читаются
 лучше: средние количества экземпляров — не больше 4 знаков после разделителя (без лишних нулей); выручка, затраты,
 выручка от сдачи и разницы итогов — с 4 знаками (цены бывают в долях копейки); доля удовлетворённого спроса — в
 процентах с одним знаком.</p>
 
 <h2>Окно «Подробности расчёта»</h2>
-<p>«Расчёт» → «Подробности…» (Ctrl+D) показывает разбор плана из таблицы «Итоги», десять лучших планов, сравнение
+<p>«Расчёт» → «Подробности…» (Ctrl+D) показывает разбор плана из таблицы «{results}», десять лучших планов, сравнение
 с планом без переключения, графики прибыли и спроса и замечания к данным. Любую таблицу можно скопировать
 (Ctrl+C) и вставить в электронную таблицу; «Сохранить отчёт…» (Ctrl+P) записывает всё в один PDF с датой.
 Esc закрывает это окно и окно «Подробности расчёта».</p>
 </body></html>)");
   const QString sep{QChar(QLatin1Char(separator))};
-  return html.arg(sep, sep.toHtmlEscaped())
-      .arg(n(23.6), n(23.3), n(22.9), n(22.14), n(21.5), n(1.46), n(1.4), n(0.292))
-      .arg(QStringLiteral("2"), n(8.155), QStringLiteral("35"), n(0.56), QStringLiteral("4"), n(8.715), n(8.447),
-           n(0.145), n(0.053))
-      .arg(n(15.384), n(29.9152), n(0.5), n(1.0), n(0.2), n(2.0), n(0.4), n(45.2992), n(32.12))
-      .arg(ReportText::money(13.1792, separator), n(0.4));
+  std::vector<std::pair<QString, QString>> fields{
+      {QStringLiteral("separator"), sep.toHtmlEscaped()},
+      {QStringLiteral("prices"), TableCaption(TTable::Prices).toHtmlEscaped()},
+      {QStringLiteral("demand"), TableCaption(TTable::Demand).toHtmlEscaped()},
+      {QStringLiteral("results"), TableCaption(TTable::Results).toHtmlEscaped()},
+      {QStringLiteral("purchase"), caption(TTable::Prices, PriceCell(0, Purchase).Col, 0)},
+      {QStringLiteral("sale"), caption(TTable::Prices, PriceCell(0, Sale).Col, 0)},
+      {QStringLiteral("handBack"), caption(TTable::Prices, PriceCell(0, HandBack).Col, 0)},
+      {QStringLiteral("levels"), caption(TTable::Demand, 0, LevelCell(0).Row)},
+      {QStringLiteral("stock"), caption(TTable::Results, 0, StockCell(0).Row)},
+      {QStringLiteral("profit"), caption(TTable::Results, 0, ProfitCell(0).Row)},
+      {QStringLiteral("total"), caption(TTable::Results, TotalCell().Col, 0)},
+      {QStringLiteral("fraction"), n(0.4)},
+      {QStringLiteral("levelList"), textsOfRow(example, 0)},
+      {QStringLiteral("side"), QString::number(static_cast<qint64>(MaxLevel(problem)) + 1)},
+      {QStringLiteral("plans"), grouped(TSearchControl::PlanCount(MaxLevel(problem)))},
+      {QStringLiteral("totalValue"), n(report.Total)},
+      {QStringLiteral("aloneTotal"), n(alone.Outcome.Total)},
+      {QStringLiteral("worth"),
+       ReportText::money(StoreDouble(static_cast<long double>(report.Total) - alone.Outcome.Total), separator)},
+  };
+  for (int t = 0; t < TitleCount; ++t) {
+    const TTitleReport &title = report.Title[t];
+    const QString i = QString::number(t);
+    const double rate = StoreDouble((static_cast<long double>(problem.SwitchShare[t][(t + 1) % TitleCount]) +
+                                     problem.SwitchShare[t][(t + 2) % TitleCount]) /
+                                    2);
+    fields.insert(fields.end(),
+                  {{QStringLiteral("name") + i, names[std::size_t(t)].toHtmlEscaped()},
+                   {QStringLiteral("share") + i, caption(TTable::Prices, ShareCell(0, t).Col, 0)},
+                   {QStringLiteral("frequencies") + i, textsOfRow(example, 1 + t)},
+                   {QStringLiteral("stock") + i, QString::number(plan.Stock[t])},
+                   {QStringLiteral("alone") + i, QString::number(alone.Plan.Stock[t])},
+                   {QStringLiteral("demand") + i, copies(title.Demand)},
+                   {QStringLiteral("sold") + i, copies(title.Sold)},
+                   {QStringLiteral("unmet") + i, copies(title.Unmet)},
+                   {QStringLiteral("rate") + i, n(rate)},
+                   {QStringLiteral("away") + i, copies(title.SwitchingAway)},
+                   {QStringLiteral("extra") + i, copies(title.Extra)},
+                   {QStringLiteral("back") + i, copies(title.HandedBack)},
+                   {QStringLiteral("profit") + i, n(title.Profit)},
+                   {QStringLiteral("purchase") + i, n(problem.PurchasePrice[t])},
+                   {QStringLiteral("sale") + i, n(problem.SalePrice[t])},
+                   {QStringLiteral("return") + i, n(problem.ReturnPrice[t])}});
+  }
+  for (const auto &[name, value] : fields)
+    html.replace(QLatin1Char('{') + name + QLatin1Char('}'), value);
+  return html;
 }
 
 CalculationHelpWindow::CalculationHelpWindow(QWidget *parent) : QWidget(parent, Qt::Window) {

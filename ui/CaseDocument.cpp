@@ -29,19 +29,6 @@ const char *const TCaseDocument::Caption = "Проблема запасов";
 
 namespace {
 
-// The texts of the cells that are not fixed, and where they are in a grid.
-template <class Visit> void forEachCell(const TCaseGrids &Grids, Visit &&visit) {
-  for (int r = 0; r < TCaseTables::PriceRows; ++r)
-    for (int c = 0; c < TCaseTables::PriceCols; ++c)
-      visit(Grids.Prices, c + 1, r + 1, [r, c](TCaseTables &T) -> QString & { return T.Prices[r][c]; });
-  for (int r = 0; r < TCaseTables::DemandRows; ++r)
-    for (int c = 0; c < TCaseTables::DemandCols; ++c)
-      visit(Grids.Demand, c + 1, r, [r, c](TCaseTables &T) -> QString & { return T.Demand[r][c]; });
-  for (int r = 0; r < TCaseTables::ResultRows; ++r)
-    for (int c = 0; c < TCaseTables::ResultCols; ++c)
-      visit(Grids.Results, c + 1, r + 1, [r, c](TCaseTables &T) -> QString & { return T.Results[r][c]; });
-}
-
 std::unique_ptr<QSettings> settings() { return UserSettings(); }
 
 const QString RecentKey = QStringLiteral("recentFiles");
@@ -61,10 +48,22 @@ void filterCases(QFileDialog &Dialog) {
 
 } // namespace
 
+TStringGrid *TCaseGrids::Grid(TTable Table) const {
+  switch (Table) {
+  case TTable::Prices:
+    return Prices;
+  case TTable::Demand:
+    return Demand;
+  case TTable::Results:
+    break;
+  }
+  return Results;
+}
+
 TCaseTables TablesOf(const TCaseGrids &Grids) {
   TCaseTables Tables;
-  forEachCell(Grids, [&Tables](TStringGrid *Grid, int Col, int Row, auto Field) {
-    Field(Tables) = QString::fromStdString(Grid->GetCell(Col, Row));
+  ForEachTableText(Tables, [&Grids](const TTableCell &Cell, QString &Text) {
+    Text = QString::fromStdString(Grids.Grid(Cell.Table)->GetCell(Cell.Col, Cell.Row));
   });
   Tables.DemandColumns = Grids.Demand->ColCount();
   Tables.Titles = Grids.Titles ? Grids.Titles->Names() : BuiltInTitleNames();
@@ -73,11 +72,11 @@ TCaseTables TablesOf(const TCaseGrids &Grids) {
 
 std::vector<TCellChange> ChangesTo(const TCaseGrids &Grids, const TCaseTables &Tables) {
   std::vector<TCellChange> Changes;
-  TCaseTables Target = Tables;
-  forEachCell(Grids, [&](TStringGrid *Grid, int Col, int Row, auto Field) {
-    std::string Before = Grid->GetCell(Col, Row), After = Field(Target).toStdString();
+  ForEachTableText(Tables, [&](const TTableCell &Cell, const QString &Text) {
+    TStringGrid *Grid = Grids.Grid(Cell.Table);
+    std::string Before = Grid->GetCell(Cell.Col, Cell.Row), After = Text.toStdString();
     if (Before != After)
-      Changes.push_back({Grid, Col, Row, std::move(Before), std::move(After)});
+      Changes.push_back({Grid, Cell.Col, Cell.Row, std::move(Before), std::move(After)});
   });
   return Changes;
 }

@@ -32,6 +32,8 @@ struct TCaseGrids {
   TStringGrid *Demand = nullptr;
   TStringGrid *Results = nullptr;
   TTitles *Titles = nullptr; // none: the built-in names
+
+  TStringGrid *Grid(TTable Table) const;
 };
 
 // The texts of the grids and the titles' names now; and what writing

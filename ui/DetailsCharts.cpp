@@ -1,4 +1,4 @@
-// The details window's charts: the profit curves and the demand
+// The details window's "Графики" tab: the profit curves and the demand
 // distributions, the values under the pointer, the axes' ticks, and the
 // charts drawn as pictures and into the report.
 
@@ -24,6 +24,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScatterSeries>
+#include <QSplitter>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QSvgGenerator>
 #include <QTimer>
 #include <QToolTip>
@@ -310,6 +313,32 @@ void layOutAlone(QGraphicsScene &scene, QChart *chart, const QSizeF &size) {
 }
 
 } // namespace
+
+void DetailsWindow::buildChartsTab() {
+  QVBoxLayout *chartBox = addPage(QStringLiteral("Графики"), chartNote_);
+  auto *splitter = new QSplitter(Qt::Horizontal, this);
+  chartBox->addWidget(splitter, 1);
+  auto addChart = [this, splitter](ChartKind kind, QChartView *&view) {
+    auto *holder = new QWidget(splitter);
+    auto *box = new QVBoxLayout(holder);
+    box->setContentsMargins(0, 0, 0, 0);
+    view = makeChartView(
+        holder, [this, kind](QChart *chart, const QPointF &place) { hoverAt(kind, chart, place); });
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumSize(240, 200);
+    view->setObjectName(kind == ChartKind::Profit ? QStringLiteral("profitChart") : QStringLiteral("demandChart"));
+    box->addWidget(view, 1);
+    auto *save = new QPushButton(QStringLiteral("Сохранить график…"), holder);
+    save->setToolTip(QStringLiteral("Записать этот график в файл PNG или SVG"));
+    connect(save, &QPushButton::clicked, this, [this, kind] { askSaveChart(kind); });
+    box->addWidget(save, 0, Qt::AlignLeft);
+    splitter->addWidget(holder);
+  };
+  addChart(ChartKind::Profit, profitView_);
+  addChart(ChartKind::Demand, demandView_);
+  profitView_->setAccessibleName(QStringLiteral("График прибыли"));
+  demandView_->setAccessibleName(QStringLiteral("Распределение спроса"));
+}
 
 QChartView *DetailsParts::makeChartView(QWidget *parent, std::function<void(QChart *, const QPointF &)> hover) {
   return new HoverChartView(parent, std::move(hover));

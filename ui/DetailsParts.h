@@ -1,8 +1,7 @@
 #pragma once
 
-// What the details window's files (DetailsWindow.cpp, DetailsCharts.cpp,
-// DetailsReport.cpp) share: the captions of the main window's boxes, the
-// texts of a table's cells and the demand distributions.
+// What the details window's files share: its tables, the texts of their
+// cells and the demand distributions.
 
 #include "model/StockModel.h"
 #include "platform/Grids.h"
@@ -23,10 +22,14 @@ class QWidget;
 
 namespace DetailsParts {
 
-// The captions of the three boxes of the main window.
-inline QString pricesCaption() { return QStringLiteral("Цены на газету"); }
-inline QString demandCaption() { return QStringLiteral("Спрос на газету"); }
-inline QString resultsCaption() { return QStringLiteral("Итоги"); }
+// A read-only table whose cells copy as tab-separated text (tableText).
+class CopyTable : public QTableWidget {
+public:
+  CopyTable(int rows, int cols, QWidget *parent);
+};
+
+// A table cell: a number right-aligned, with a tooltip when Tip is given.
+QTableWidgetItem *item(const QString &text, const QString &tip = QString(), bool number = true);
 
 // A caption as a header shows it, over lines: "Запас:\nИзвестия".
 inline QString headerText(const QTableWidget *table, Qt::Orientation orientation, int section) {

@@ -94,15 +94,15 @@ Report::TDocument DetailsWindow::report() const {
   };
 
   if (prices_) {
-    document.heading(pricesCaption());
+    document.heading(TableLayout::TableCaption(TTable::Prices));
     table(gridRows(prices_), true, true);
   }
   if (demand_) {
-    document.heading(demandCaption());
+    document.heading(TableLayout::TableCaption(TTable::Demand));
     table(gridRows(demand_), false, true);
   }
   if (results_) {
-    document.heading(resultsCaption());
+    document.heading(TableLayout::TableCaption(TTable::Results));
     table(gridRows(results_), true, true);
   }
   document.heading(QStringLiteral("Разбор плана"));

@@ -7,25 +7,24 @@
 // place between sessions, fitted into the screen; its file dialogs open in
 // the folder last used.
 //
-// The window is in three files: DetailsWindow.cpp (the tabs, the tables and
-// the analysis on a worker thread), DetailsCharts.cpp (the charts and their
-// pictures) and DetailsReport.cpp (the report and the file dialogs).
+// The window is in a file for each of its jobs: DetailsWindow.cpp (the
+// window, its state line and notes, and the analysis it starts),
+// DetailsPlanTab.cpp, DetailsTopTab.cpp, DetailsNoSwitchTab.cpp,
+// DetailsCharts.cpp and DetailsWarningsTab.cpp (one tab each),
+// DetailsReport.cpp (the report and the file dialogs); the analysis runs on
+// a worker thread as a TAnalysisJob (ui/DetailsAnalysis.h).
 
+#include "document/TableLayout.h"
 #include "model/PlanReport.h"
 #include "model/StockModel.h"
-#include "document/TitleNames.h"
+#include "ui/DetailsAnalysis.h"
 #include "ui/ReportLayout.h"
 
 #include <QRectF>
 #include <QString>
 #include <QWidget>
 
-#include <exception>
-#include <functional>
-#include <memory>
-#include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
 class QAction;
@@ -37,7 +36,7 @@ class QPushButton;
 class QTabWidget;
 class QTableWidget;
 class QKeySequence;
-class QTimer;
+class QVBoxLayout;
 class QXYSeries;
 class TStringGrid;
 class TTitles;
@@ -55,9 +54,6 @@ public:
   // The main window's tables: the report reprints them, and the warnings
   // point into them. Any may be null.
   void setTables(TStringGrid *prices, TStringGrid *demand, TStringGrid *results);
-  // Names a cell of the main window in words; without one, the window
-  // names it by its column and row captions.
-  void setCellNamer(std::function<QString(const TStringGrid *, int, int)> namer);
   // The titles' names the window uses everywhere (tables, tabs, charts,
   // report), followed as they change; without them, the built-in names.
   void setTitles(const TTitles *titles);
@@ -78,7 +74,7 @@ public:
   bool hasCalculation() const { return shown_.has_value(); }
   // The best plans, the plan without switching and the curves are computed
   // on a worker thread; true until they are shown.
-  bool analysisRunning() const { return worker_.joinable(); }
+  bool analysisRunning() const;
   // Stops the analysis; what it examined so far is shown.
   void stopAnalysis();
 
@@ -130,7 +126,8 @@ signals:
   void helpRequested();
 
 protected:
-  // Closing stops the analysis; the main window starts it again on opening.
+  // Closing abandons the analysis; the main window starts it again on
+  // opening.
   // The window's size and place are kept.
   void closeEvent(QCloseEvent *event) override;
   // Showing brings back the size and place kept, within the screen.
@@ -144,41 +141,34 @@ private:
     char Separator = '.';
     std::vector<TInputWarning> Warnings;
   };
-  struct TAnalysis {
-    std::vector<TRankedPlan> Top;
-    bool TopStopped = false;
-    std::optional<TRankedPlan> NoSwitch; // the best plan without switching
-    bool NoSwitchDone = false;
-    bool NoSwitchStopped = false;
-    std::optional<TOrderPlan> CurvePlan; // the plan the curves run around
-    std::vector<TCurvePoint> Curve[TitleCount];
-    std::exception_ptr Error;
-  };
-  struct TJob {
-    TSearchControl Control;
-    std::mutex Lock;
-    TAnalysis Result;  // under Lock
-    bool Done = false; // under Lock: the worker has put its Result
-  };
-
+  QVBoxLayout *addPage(const QString &title, QLabel *&note);
   void updateState();
-  void fillPlan();
-  void fillWarnings();
-  void fillAnalysis();
-  void fillNoSwitch();
-  void fillCharts();
-  void rethin(ChartKind kind);
-  void startAnalysis();
-  void joinWorker();
-  // Takes the worker's result when it is done.
-  void analysisDone();
-  void updateProgress();
   void setNote(QLabel *label, const QString &text, const QString &hint = QString());
   // A note as the report prints it: without its on-screen hint.
   static QString noteText(const QLabel *label);
   void keepPlace() const;
-  QString cellName(const TStringGrid *grid, int col, int row) const;
-  TStringGrid *gridOf(int table) const;
+
+  // The analysis (DetailsWindow.cpp): started for each calculation shown,
+  // abandoned when another comes or the window closes.
+  void startAnalysis();
+  void abandonAnalysis();
+  void analysisDone(const TAnalysis &result);
+  void fillAnalysis();
+
+  // The tabs, each in its own file.
+  void buildPlanTab();
+  void fillPlan();
+  void buildTopTab();
+  void fillTop();
+  void showAnalysisProgress();
+  void buildNoSwitchTab();
+  void fillNoSwitch();
+  void buildChartsTab();
+  void fillCharts();
+  void rethin(ChartKind kind);
+  void buildWarningsTab();
+  void fillWarnings();
+  TStringGrid *gridOf(TTable table) const;
 
   // A chart of the data shown, its curves thinned to Pixels points; with
   // Print, its texts in pixel sizes for drawing at any scale.
@@ -189,7 +179,6 @@ private:
   TStringGrid *prices_ = nullptr;
   TStringGrid *demand_ = nullptr;
   TStringGrid *results_ = nullptr;
-  std::function<QString(const TStringGrid *, int, int)> namer_;
   const TTitles *titles_ = nullptr;
 
   std::optional<TShown> shown_;
@@ -198,9 +187,7 @@ private:
   TAnalysis analysis_;
   bool analysisReady_ = false;
 
-  std::shared_ptr<TJob> job_;
-  std::thread worker_;
-  QTimer *progressTimer_ = nullptr; // polls the worker: progress, and its end
+  TAnalysisJob *analysisJob_ = nullptr; // the best plans and curves of the calculation shown
 
   QLabel *state_ = nullptr;
   QTabWidget *tabs_ = nullptr;

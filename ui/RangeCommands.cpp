@@ -95,8 +95,7 @@ bool TRangeCommands::clearRange(TStringGrid *G, const QString &CommandText, cons
 
 void TRangeCommands::reportOn(TTableEdit *Edit, const QString &Status) {
   Edit->OnApplied = [this, Status, Undone = UndoneStatus(Edit->text())](bool Redo) {
-    lastStatus_ = Redo ? Status : Undone;
-    emit StatusMessage(lastStatus_);
+    emit StatusMessage(Redo ? Status : Undone);
   };
 }
 

@@ -54,9 +54,6 @@ public:
   // The clipboard's contents for Range of Grid: text and HTML.
   static QMimeData *RangeMimeData(const TStringGrid &Grid, const TGridRect &Range);
 
-  // What the last paste told the status bar.
-  QString LastStatus() const { return lastStatus_; }
-
 signals:
   void StatusMessage(const QString &Text);
 
@@ -76,7 +73,6 @@ private:
   int maxColumns_ = 0;
   QUndoStack *stack_ = nullptr;
   QPointer<TStringGrid> lastGrid_;
-  QString lastStatus_;
   // The editor whose text the last key, a Ctrl+A, selected: the next Ctrl+A
   // there selects the grid.
   QPointer<QObject> selectedAllText_;

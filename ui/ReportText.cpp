@@ -92,40 +92,42 @@ QString warningText(const TInputWarning &warning, const TTitleNames &names) {
   return QString();
 }
 
-TWarningCell warningCell(const TStockProblem &problem, const TInputWarning &warning) {
+std::optional<TTableCell> warningCell(const TStockProblem &problem, const TInputWarning &warning) {
+  using namespace TableLayout;
   const int t = warning.Title;
   const int k = warning.Level;
   const bool titleOk = t >= 0 && t < TitleCount;
   const bool levelOk = k >= 0 && k < std::clamp<int32_t>(problem.LevelCount, 0, MaxLevelCount);
-  auto prices = [](int col, int row) { return TWarningCell{TWarningCell::Prices, col, row}; };
-  auto demand = [](int col, int row) { return TWarningCell{TWarningCell::Demand, col, row}; };
   switch (warning.Field) {
   case TWarningField::PurchasePrice:
+    if (titleOk)
+      return PriceCell(t, Purchase);
+    break;
   case TWarningField::SalePrice:
+    if (titleOk)
+      return PriceCell(t, Sale);
+    break;
   case TWarningField::ReturnPrice:
     if (titleOk)
-      return prices(warning.Field == TWarningField::PurchasePrice ? 1
-                    : warning.Field == TWarningField::SalePrice   ? 2
-                                                                  : 3,
-                    t + 1);
+      return PriceCell(t, HandBack);
     break;
   case TWarningField::SwitchShare:
     if (titleOk && warning.Other >= 0 && warning.Other < TitleCount && warning.Other != t)
-      return prices(4 + warning.Other, t + 1);
+      return ShareCell(t, warning.Other);
     break;
   case TWarningField::Level:
     if (levelOk)
-      return demand(k + 1, 0);
+      return LevelCell(k);
     break;
   case TWarningField::Frequency:
     // A whole row (Level -1) is shown by its first cell.
     if (titleOk)
-      return demand(levelOk ? k + 1 : 1, t + 1);
+      return FrequencyCell(t, levelOk ? k : 0);
     break;
   case TWarningField::None:
     break;
   }
-  return {};
+  return std::nullopt;
 }
 
 } // namespace ReportText

@@ -5,9 +5,11 @@
 // decimals where those read better, all with the decimal separator passed in.
 
 #include "model/PlanReport.h"
-#include "document/TitleNames.h"
+#include "document/TableLayout.h"
 
 #include <QString>
+
+#include <optional>
 
 namespace ReportText {
 
@@ -26,12 +28,7 @@ QString percent(double fraction, char separator);
 QString warningText(const TInputWarning &warning, const TTitleNames &names);
 
 // The cell of the main window's tables a warning is about, found in the
-// problem it was raised for.
-struct TWarningCell {
-  enum TTable { None, Prices, Demand } Table = None;
-  int Col = -1;
-  int Row = -1;
-};
-TWarningCell warningCell(const TStockProblem &problem, const TInputWarning &warning);
+// problem it was raised for; none for a warning of no particular cell.
+std::optional<TTableCell> warningCell(const TStockProblem &problem, const TInputWarning &warning);
 
 } // namespace ReportText

@@ -2,18 +2,34 @@
 
 // The main window: the price, demand and result tables, "+" and "-" for the
 // demand table's columns, and "=" for the calculation, between a menu bar
-// and a status bar.
+// and a status bar. The tables' cells and captions are the layout's
+// (document/TableLayout.h).
+//
+// TForm1 is one class in several files, one for each of its jobs:
+//   Unit1.cpp             the window, its boxes, grids and buttons, the
+//                         initial texts, "+" and "-", closing
+//   Unit1Menus.cpp        the menus and their actions
+//   Unit1Status.cpp       the status bar and the progress of a search
+//   Unit1Calculation.cpp  "=": reading the tables, the search, the result
+//                         table, and what a file's results are
+//   Unit1Results.cpp      what the results box's caption and the status
+//                         line say of the results
+//   Unit1Titles.cpp       the titles' names in the captions, cells in words
+//   Unit1Files.cpp        case files opened from the command line and by drops
+//   Unit1Details.cpp      the details window, the report, the help page and
+//                         the data checks in the status bar
 
-#include "model/StockModel.h"
 #include "document/CaseFile.h"
+#include "document/TableLayout.h"
+#include "model/StockModel.h"
 #include "platform/Forms.h"
 
 #include <QElapsedTimer>
 #include <QString>
 
 #include <exception>
+#include <functional>
 #include <optional>
-#include <string>
 
 class CalculationHelpWindow;
 class DetailsWindow;
@@ -23,10 +39,10 @@ class QMenu;
 class QMenuBar;
 class QProgressBar;
 class QStatusBar;
-class TCaseDocument;
-class TRangeCommands;
 class QTimer;
 class QToolButton;
+class TCaseDocument;
+class TRangeCommands;
 class TSearchJob;
 class TStringGrid;
 class TTitles;
@@ -37,9 +53,6 @@ class TForm1 : public TForm {
 public:
   explicit TForm1(QWidget *parent = nullptr);
   ~TForm1() override;
-
-  static constexpr int MaxDemandColumns = 100;
-  static constexpr int MinDemandColumns = 3;
 
   TGroupBox *GroupBox1 = nullptr; // demand
   TStringGrid *demandlist = nullptr;
@@ -66,7 +79,12 @@ public:
   double Scale() const { return scale_; }
   int Scaled(int Design) const;
 
-  // "Файл", "Правка", "Расчёт", "Справка".
+  // The grid of a table, and the table of a grid (the results' for any
+  // other).
+  TStringGrid *gridOf(TTable table) const;
+  TTable tableOf(const TStringGrid *grid) const;
+
+  // "Файл", "Правка", "Расчёт", "Справка" (Unit1Menus.cpp).
   QMenuBar *menuBar() const { return menuBar_; }
   QMenu *fileMenu = nullptr, *editMenu = nullptr, *calcMenu = nullptr, *helpMenu = nullptr;
   QAction *exitAction = nullptr;
@@ -83,7 +101,7 @@ public:
   // -> "Как считается"; the count of the last calculation's warnings in the
   // status bar, with a warning icon before it while some of them are
   // faults (IsSeriousWarning). Neither shows during a search, nor when the
-  // tables could not be read.
+  // tables could not be read (Unit1Details.cpp).
   QAction *detailsAction = nullptr, *saveReportAction = nullptr, *calculationHelpAction = nullptr;
   QLabel *warningCount = nullptr;
   QLabel *warningIcon = nullptr;
@@ -92,35 +110,40 @@ public:
   DetailsWindow *detailsWindow() const { return details_; }
   CalculationHelpWindow *showCalculationHelp();
 
+  // The status line (Unit1Status.cpp): its message, until the next one.
   QStatusBar *statusBar() const { return statusBar_; }
-  // The status line's message, until the next one.
   void showStatus(const QString &text);
   QString statusText() const;
   QLabel *statusLabel() const { return statusLabel_; }
 
-  // Makes the cell current in its grid, selects its text, gives the grid the
-  // focus and names the cell in words in the status bar.
-  void goToCell(TStringGrid *grid, int col, int row);
-  // The cell in words: "Цены на газету", row "Правда", column "Продажа".
-  QString cellDescription(const TStringGrid *grid, int col, int row) const;
+  // Progress of a running search in the status bar, shown once it has run
+  // ProgressDelayMs: plans examined, a bar, the time left and a stop button.
+  QLabel *progressLabel = nullptr;
+  QProgressBar *progressBar = nullptr;
+  QToolButton *stopButton = nullptr;
+  static constexpr int ProgressDelayMs = 500;
+  // A search expected to run longer than this says so.
+  static constexpr int LongSearchSeconds = 60;
+  // The plans of a search as the progress shows them: grouped digits, or the
+  // cube of the plans per title when the count has no 64-bit form.
+  static QString planCountText(uint64_t Count, qint64 Side);
+  // "осталось около 3 мин" for an estimate in seconds.
+  static QString timeLeftText(double Seconds);
 
+  // Makes the cell current in its grid, selects its text, gives the grid the
+  // focus and names the cell in words in the status bar (Unit1Titles.cpp).
+  void goToCell(TStringGrid *grid, int col, int row);
+  // The cell in words, as TableLayout::CellDescription has it with the
+  // window's names: «Цены на газету», строка «Правда», столбец «Продажа».
+  QString cellDescription(const TStringGrid *grid, int col, int row) const;
   // The titles' names, which every caption and text that names a title
   // asks (ui/Titles.h).
   TTitles *Titles = nullptr;
-  // The title a caption names: rows 1..3 of the price and demand tables,
-  // the price table's "-> name" columns 4..6 and the result table's columns
-  // 1..3; -1 for any other caption or cell.
-  int titleOfCaption(const TStringGrid *grid, int col, int row) const;
-  // The title of a cell's row or column (a price, a frequency, a result);
-  // -1 for a level or a total.
-  int titleOfCell(const TStringGrid *grid, int col, int row) const;
-  // What a caption says: the title's name ("-> " before it in the price
-  // table's share columns), or the grid's own caption text.
-  QString captionText(const TStringGrid *grid, int col, int row) const;
   // Asks for the new name of Title ("Переименовать газету") and gives it,
   // undoably; false when the dialog is cancelled or nothing changes.
   bool askRenameTitle(int Title);
 
+  // The calculation (Unit1Calculation.cpp).
   struct TCalculation {
     TStockProblem Problem; // as read and normalised
     bool HasPlan;          // some plan makes a profit
@@ -140,50 +163,10 @@ public:
   // A price or demand cell, or the demand table's columns, changed since the
   // tables of the last calculation were read.
   bool tablesChangedSinceCalculation() const { return tablesChanged_; }
-
-  // The numbers the cells that "=" reads hold.
-  enum class TCellKind { Price, Share, Level, Frequency };
-  // What is wrong with a cell's text that "=" cannot read, and what to type
-  // instead, for the status bar (the error box keeps its English message).
-  // With ',' as the separator:
-  //   Price, "0.55"        -> "дробную часть отделяйте запятой: 0,55"
-  //   Share, ""            -> "ячейка пуста: введите число, например 0,55"
-  //   Price, "1E400"       -> "число слишком велико: введите не больше 1E308"
-  //   Price, "1E5000"      -> "число слишком велико: введите не больше 1E308"
-  //   Price, "abc"         -> "это не число: введите, например, 0,55"
-  //   Level, "1,5"         -> "уровень спроса должен быть целым числом, например 15"
-  //   Level, "1.5"         -> "уровень спроса должен быть целым числом, например 15"
-  //   Frequency, "2,5"     -> "частота должна быть целым числом, например 12"
-  //   Level, "30 "         -> "уберите пробел после числа"
-  //   Level, "3000000000"  -> "число слишком велико: наибольшее 2147483647"
-  //   Level, "-3000000000" -> "число слишком мало: наименьшее -2147483648"
-  //   Frequency, ""        -> "ячейка пуста: введите целое число, например 12"
-  //   Level, "x"           -> "это не целое число: введите, например, 15"
-  // With '.': Price, "0,55" -> "дробную часть отделяйте точкой: 0.55".
-  static QString ReadingHint(TCellKind Kind, const std::string &Text, char Separator);
   bool searchRunning() const;
-
   // The search "=" started, running on a worker thread while the window
   // stays responsive.
   TSearchJob *Search = nullptr;
-
-  // Progress of a running search in the status bar, shown once it has run
-  // ProgressDelayMs: plans examined, a bar, the time left and a stop button.
-  QLabel *progressLabel = nullptr;
-  QProgressBar *progressBar = nullptr;
-  QToolButton *stopButton = nullptr;
-  static constexpr int ProgressDelayMs = 500;
-  // A search expected to run longer than this says so.
-  static constexpr int LongSearchSeconds = 60;
-
-  // The results box caption while it shows the best of the plans examined
-  // by a cancelled search, not the optimum.
-  static const char *const CancelledCaption;
-  // The caption while it shows the results an opened file or the restored
-  // tables brought, not yet calculated again.
-  static const char *const FromFileCaption;
-  // The short caption while the data of the results hold a fault.
-  static const char *const FaultCaption;
 
   // Gives the window the size and place it had when it was last closed
   // (under Key in the user's settings), fitted into the screen, and keeps
@@ -196,14 +179,8 @@ public:
   TRangeCommands *Ranges = nullptr;
 
   // Opens a case file, as "Открыть…" does; a bad file is shown in the
-  // error box and leaves the tables as they are.
+  // error box and leaves the tables as they are (Unit1Files.cpp).
   bool OpenFile(const QString &Path);
-
-  // The plans of a search as the progress shows them: grouped digits, or the
-  // cube of the plans per title when the count has no 64-bit form.
-  static QString planCountText(uint64_t Count, qint64 Side);
-  // "осталось около 3 мин" for an estimate in seconds.
-  static QString timeLeftText(double Seconds);
 
 signals:
   // lastCalculation() is new: a search ended, or tables with results came
@@ -217,85 +194,104 @@ protected:
   // the tables for the next session and stops a running search.
   void closeEvent(QCloseEvent *event) override;
   void resizeEvent(QResizeEvent *event) override;
-  // A case file dropped onto the window opens.
+  // A case file dropped onto the window, or onto a cell's editor, opens.
   void dragEnterEvent(QDragEnterEvent *event) override;
   void dropEvent(QDropEvent *event) override;
   bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-  void buildMenus();
-  void buildStatusBar();
+  // The window (Unit1.cpp).
+  TCaseGrids caseGrids() const;
+  void fitBoxesToScrollBars();
   void runGuarded(const std::function<void()> &command);
-  TStringGrid *currentGrid() const;
+
+  // The menus (Unit1Menus.cpp).
+  void buildMenus();
   void updateActions();
-  void onTablesEdited();
-  void setResultsNote(const QString &caption, const QString &status);
-  void fitResultsCaption();
-  // The first cell "=" cannot read, and what went wrong there.
-  struct TReadFault {
-    TStringGrid *Grid = nullptr;
-    int Col = 0, Row = 0;
-    TCellKind Kind = TCellKind::Price;
-    std::exception_ptr Error;
-  };
-  // The tables as "=" reads them, normalised; nothing when a cell cannot be
-  // read, which Fault then names.
-  std::optional<TStockProblem> ReadTables(TReadFault &Fault) const;
-  // A cell in a few words for the status bar: "Цены, «Правда», «Продажа»",
-  // "Уровень спроса, столбец 4", "Частота спроса «Правда», столбец 2".
-  QString shortCellName(const TStringGrid *grid, int col, int row) const;
+  void showAbout();
+  TStringGrid *currentGrid() const;
+
+  // The status bar (Unit1Status.cpp).
+  void buildStatusBar();
+  void balanceStatus();
+  // The progress of the search that starts now, shown once it has lasted.
+  void startProgress();
+  void ShowProgress();
+  void UpdateProgress();
+  void endProgress();
+
+  // "=" (Unit1Calculation.cpp).
   void writeResults(const TOrderPlan &Plan, const TPlanOutcome &Outcome);
   void fitResultColumns();
-  // The captions that name titles, from Titles, and their columns fitted.
+  void SearchImproved(const TOrderPlan &Plan, const TPlanOutcome &Outcome);
+  void SearchFinished(bool Cancelled, std::exception_ptr Error);
+  void tablesLoaded();
+  void onTablesEdited();
+
+  // What the results are (Unit1Results.cpp).
+  enum class TResultsNote {
+    Searching,              // a search runs: the best plan so far
+    Optimum,                // the best plan for these tables
+    Cancelled,              // the best of the plans a stopped search examined
+    CancelledWithoutProfit, // a stopped search found no plan with a profit
+    NoProfit,               // no plan makes a profit: order nothing
+    Overflow,               // the search overflowed: its last plan
+    ChangedDuringSearch,    // the results are of the tables as they were
+    ChangedAfterSearch,
+    FromFile,        // results that came with the tables from a file
+    FromFileChanged, // those, and the tables changed since
+    NoResults,       // tables from a file, without results
+  };
+  // Says Note in the results box's caption (as far as it fits) and in the
+  // status line; Examined is the plans a stopped search examined.
+  void noteResults(TResultsNote note, const QString &examined = QString());
+  void fitResultsCaption();
+
+  // The titles (Unit1Titles.cpp): the captions that name titles, from
+  // Titles, and their columns fitted.
   void showTitleNames();
   // The width a column's title captions need, at most MaxCaptionWidth
   // (design pixels); 0 without one.
   int captionWidth(const TStringGrid *grid, int col) const;
   static constexpr int MaxCaptionWidth = 140;
-  TCaseGrids caseGrids() const;
-  void fitBoxesToScrollBars();
-  void balanceStatus();
-  void tablesLoaded();
+
+  // The details (Unit1Details.cpp).
+  void buildDetails();
+  void updateDetails();
   // The last calculation's warnings in the status bar, and the faults the
   // results box caption names; hidden when Shown is false.
   void updateWarnings(bool Shown);
-  void SearchImproved(const TOrderPlan &Plan, const TPlanOutcome &Outcome);
-  void SearchFinished(bool Cancelled, std::exception_ptr Error);
-  void ShowProgress();
-  void UpdateProgress();
-  void showAbout();
-  void buildDetails();
-  void updateDetails();
 
   QMenuBar *menuBar_ = nullptr;
   QStatusBar *statusBar_ = nullptr;
   QLabel *statusLabel_ = nullptr;
   double scale_ = 1;
   TStringGrid *lastGrid_ = nullptr; // the grid whose editor had the focus last
-
-  char ResultSeparator = '.'; // the decimal separator of the running calculation
-  QTimer *ProgressTimer = nullptr;
-  QTimer *progressDelay_ = nullptr; // shows the progress of a search that lasts
-  QElapsedTimer searchClock_;
-  std::optional<TCalculation> lastCalculation_;
-  std::optional<TCalculation> running_; // the calculation being searched
-  bool tablesChanged_ = false;
-  bool changedDuringSearch_ = false;
-  QString resultsCaption_ = QStringLiteral("Итоги");
-  int faultCount_ = 0; // faults in the data of the results shown, while the tables are theirs
-
-  // The last calculation searched, with the tables' texts it was searched
-  // for and its results' texts, and what the window said of it: undoing an
-  // opened file that brings those texts back brings the calculation back.
-  std::optional<TCalculation> searched_;
-  std::optional<TCaseTables> searchedTables_, runningTables_;
-  QString searchedCaption_, searchedStatus_;
-
   int boxWidth_ = 0;
   int clientMinHeight_ = 0;
   int boxExtra_ = 0; // what the boxes grew by for their grids' scroll bars
   QTimer *boxFit_ = nullptr;
   QString placeKey_; // where the window keeps its place, if anywhere
+
+  QTimer *progressDelay_ = nullptr; // shows the progress of a search that lasts
+  QElapsedTimer searchClock_;
+
+  char ResultSeparator = '.'; // the decimal separator of the running calculation
+  std::optional<TCalculation> lastCalculation_;
+  std::optional<TCalculation> running_; // the calculation being searched
+  bool tablesChanged_ = false;
+  bool changedDuringSearch_ = false;
+  // The last calculation searched, with the tables' texts it was searched
+  // for and its results' texts, and what the window said of it: undoing an
+  // opened file that brings those texts back brings the calculation back.
+  std::optional<TCalculation> searched_;
+  std::optional<TCaseTables> searchedTables_, runningTables_;
+  TResultsNote searchedNote_ = TResultsNote::Optimum;
+  QString searchedExamined_;
+
+  QString resultsCaption_;
+  int faultCount_ = 0; // faults in the data of the results shown, while the tables are theirs
+
   DetailsWindow *details_ = nullptr;
   CalculationHelpWindow *help_ = nullptr;
 };

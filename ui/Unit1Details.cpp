@@ -118,8 +118,6 @@ DetailsWindow *TForm1::showDetails(int tab) {
     details_ = new DetailsWindow(this);
     details_->setTables(pricelist, demandlist, resultlist);
     details_->setTitles(Titles);
-    details_->setCellNamer(
-        [this](const TStringGrid *grid, int col, int row) { return cellDescription(grid, col, row); });
     connect(details_, &DetailsWindow::helpRequested, this, [this] { showCalculationHelp(); });
     connect(details_, &DetailsWindow::cellActivated, this, [this](TStringGrid *grid, int col, int row) {
       if (!grid)

@@ -53,21 +53,7 @@ void PrintTo(const TCaseTables &T, std::ostream *Out) {
 namespace {
 
 // The built-in example, as typed where the separator is a comma.
-TCaseTables example() {
-  TCaseTables T;
-  T.Prices = {{{"0,5", "1,0", "0,2", "", "0,4", "0,0"},
-               {"0,7", "1,2", "0,3", "0,6", "", "0,1"},
-               {"1,0", "2,0", "0,4", "0,3", "0,5", ""}}};
-  const char *const Demand[4][6] = {{"0", "10", "20", "30", "40", "50"},
-                                    {"3", "17", "37", "29", "12", "2"},
-                                    {"4", "24", "33", "20", "12", "7"},
-                                    {"6", "12", "43", "27", "10", "2"}};
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 6; ++c)
-      T.Demand[r][c] = QString::fromUtf8(Demand[r][c]);
-  T.DemandColumns = 7;
-  return T;
-}
+TCaseTables example() { return BuiltInTables(','); }
 
 QByteArray readAll(const QString &Path) {
   QFile F(Path);

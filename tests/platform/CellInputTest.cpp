@@ -216,8 +216,6 @@ private slots:
     QFETCH(bool, fits);
     grid_->Cells[2][2] = text.toStdString();
     QTEST(grid_->CellTextFits(2, 2), "fits");
-    // Also where the grid's own hints are off.
-    grid_->SetShowHint(false);
     QToolTip::hideText();
     const QPoint at = grid_->visualRect(grid_->CellIndex(2, 2)).center();
     QHelpEvent help(QEvent::ToolTip, at, grid_->viewport()->mapToGlobal(at));

@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QLabel>
 #include <QMessageBox>
 #include <QObject>
 #include <QScrollBar>
@@ -21,6 +22,7 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -75,26 +77,21 @@ inline void ResetNumericLocale() {
 }
 
 // The main window's three tables, for test rows.
-enum class Table { Prices, Demand, Results };
-Q_DECLARE_METATYPE(Table)
+using Table = TTable;
+Q_DECLARE_METATYPE(TTable)
 
-inline TStringGrid *TableOf(TForm1 &Form, Table Which) {
-  switch (Which) {
-  case Table::Prices:
-    return Form.pricelist;
-  case Table::Demand:
-    return Form.demandlist;
-  case Table::Results:
-    break;
-  }
-  return Form.resultlist;
-}
+inline TStringGrid *TableOf(TForm1 &Form, Table Which) { return Form.gridOf(Which); }
 
 // The grid's last row is whole in its viewport, with nothing to scroll to
 // vertically.
 inline bool lastRowInView(const TStringGrid *grid) {
   const QRect last = grid->visualRect(grid->CellIndex(grid->ColCount() - 1, grid->RowCount() - 1));
   return last.isValid() && last.bottom() < grid->viewport()->height() && !grid->verticalScrollBar()->isVisible();
+}
+
+// Whether a label shows the whole of its text on one line.
+inline bool showsWhole(const QLabel *label) {
+  return label->isVisible() && label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width();
 }
 
 // What an error box looked like when it was answered.
@@ -109,41 +106,91 @@ struct SeenBox {
   Qt::TextFormat textFormat = Qt::AutoText;
 };
 
-// While it lives, closes every message box that opens, with its OK button,
-// and records what it showed.
-class BoxWatcher : public QObject {
+// While it lives, meets every modal dialog of class Dialog as it shows:
+// Seen runs at the dialog's Show event, with the windows as they are while
+// it is up, and Answer right after, once the dialog's own event loop runs
+// (a dialog that Answer leaves open is rejected).
+template <class Dialog> class ModalWatcher : public QObject {
 public:
-  BoxWatcher() {
-    timer_.setInterval(5);
-    connect(&timer_, &QTimer::timeout, this, &BoxWatcher::poll);
-    timer_.start();
+  using Handler = std::function<void(Dialog &)>;
+  ModalWatcher(Handler Seen, Handler Answer) : seen_(std::move(Seen)), answer_(std::move(Answer)) {
+    qApp->installEventFilter(this);
   }
+  ~ModalWatcher() override { qApp->removeEventFilter(this); }
 
-  std::vector<SeenBox> boxes;
+protected:
+  bool eventFilter(QObject *Watched, QEvent *Event) override {
+    auto *dialog = Event->type() == QEvent::Show ? qobject_cast<Dialog *>(Watched) : nullptr;
+    if (!dialog || !dialog->isModal())
+      return false;
+    seen_(*dialog);
+    QTimer::singleShot(0, dialog, [this, dialog] {
+      answer_(*dialog);
+      if (dialog->isVisible())
+        dialog->reject();
+    });
+    return false;
+  }
 
 private:
-  void poll() {
-    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible())
-      return;
+  Handler seen_, answer_;
+};
+
+// While it lives, closes every message box that opens, with its OK button,
+// and records what it showed; OnBox, when set, runs as the box shows.
+class BoxWatcher : public QObject {
+public:
+  BoxWatcher()
+      : modal_([this](QMessageBox &box) { see(box); },
+               [](QMessageBox &box) {
+                 if (QAbstractButton *ok = box.button(QMessageBox::Ok))
+                   ok->click();
+               }) {}
+
+  std::vector<SeenBox> boxes;
+  std::function<void()> OnBox;
+
+private:
+  void see(const QMessageBox &box) {
     SeenBox seen;
-    seen.text = box->text();
-    seen.title = box->windowTitle();
-    seen.icon = box->icon();
-    seen.buttons = box->standardButtons();
-    seen.buttonCount = static_cast<int>(box->buttons().size());
-    seen.hasParent = box->parentWidget() != nullptr;
-    seen.modality = box->windowModality();
-    seen.textFormat = box->textFormat();
+    seen.text = box.text();
+    seen.title = box.windowTitle();
+    seen.icon = box.icon();
+    seen.buttons = box.standardButtons();
+    seen.buttonCount = static_cast<int>(box.buttons().size());
+    seen.hasParent = box.parentWidget() != nullptr;
+    seen.modality = box.windowModality();
+    seen.textFormat = box.textFormat();
     boxes.push_back(seen);
-    if (QAbstractButton *ok = box->button(QMessageBox::Ok))
-      ok->click();
-    else
-      box->reject();
+    if (OnBox)
+      OnBox();
   }
 
-  QTimer timer_;
+  ModalWatcher<QMessageBox> modal_;
 };
+
+// Counts the calls queued to any object that the event loop delivers.
+class QueuedCallCounter : public QObject {
+public:
+  QueuedCallCounter() { qApp->installEventFilter(this); }
+  ~QueuedCallCounter() override { qApp->removeEventFilter(this); }
+  int calls = 0;
+
+protected:
+  bool eventFilter(QObject *, QEvent *event) override {
+    if (event->type() == QEvent::MetaCall)
+      ++calls;
+    return false;
+  }
+};
+
+// Delivers every call queued so far, and what those calls queue in turn:
+// once a worker is joined, whatever it queued for the GUI thread has come
+// (or was dropped) when this returns.
+inline void deliverQueuedCalls() {
+  for (int round = 0; round < 10; ++round)
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+}
 
 #define ZAPAS_GUI_TEST_MAIN(TestClass)                                                                                 \
   int main(int argc, char **argv) {                                                                                    \

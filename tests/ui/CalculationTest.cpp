@@ -42,7 +42,6 @@ Edit write(Table Which, int Col, int Row, const char *Text) {
 } // namespace
 
 Q_DECLARE_METATYPE(Edit)
-Q_DECLARE_METATYPE(TForm1::TCellKind)
 
 class CalculationTest : public QObject {
   Q_OBJECT
@@ -100,144 +99,173 @@ private slots:
     QCOMPARE(results(), expected);
   }
 
-  // Each bad cell ends the command before anything is written. The box's
-  // message is the English one; the status bar says in Russian what to type.
-  void unreadableCell_data() {
-    QTest::addColumn<Edit>("edit");
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("status");
-    QTest::newRow("new empty level") << Edit([](TForm1 &f) { f.SpeedButton1->Click(); })
-                                     << "'' is not a valid integer value."
-                                     << "Уровень спроса, столбец 7 — ячейка пуста: введите целое число, например 15";
-    QTest::newRow("point in a comma setting")
-        << write(Table::Prices, 5, 1, "0.4") << "'0.4' is not a valid floating point value."
-        << "Цены, «Известия», «-> Правда» — дробную часть отделяйте запятой: 0,55";
-    QTest::newRow("decimal level") << write(Table::Demand, 3, 0, "1,5") << "'1,5' is not a valid integer value."
-                                   << "Уровень спроса, столбец 3 — уровень спроса должен быть целым числом, например 15";
-    QTest::newRow("level with a trailing blank") << write(Table::Demand, 3, 0, "20 ")
-                                                 << "'20 ' is not a valid integer value."
-                                                 << "Уровень спроса, столбец 3 — уберите пробел после числа";
-    QTest::newRow("decimal frequency") << write(Table::Demand, 2, 2, "1,5") << "'1,5' is not a valid integer value."
-                                       << "Частота спроса «Правда», столбец 2 — частота должна быть целым числом, "
-                                          "например 12";
-    QTest::newRow("share too large for a double")
-        << write(Table::Prices, 4, 2, "1E400") << "Floating point overflow."
-        << "Цены, «Правда», «-> Известия» — число слишком велико: введите не больше 1E308";
-  }
-
-  void unreadableCell() {
-    QFETCH(Edit, edit);
-    QFETCH(QString, status);
-    if (!UseNumericLocale("ru_RU.UTF-8", ','))
-      QSKIP("no comma locale can be made here (localedef and the locale sources)");
-    init();
-    form_->resultlist->Cells[2][2] = "typed";
-    edit(*form_);
-
-    BoxWatcher watcher;
-    form_->Button2->Click();
-    QVERIFY(!form_->Search->Running());
-    QCOMPARE(watcher.boxes.size(), size_t(1));
-    QTEST(watcher.boxes[0].text, "message");
-    QCOMPARE(results(), (Results{"", "", "", "", "typed", "", "", ""}));
-    QCOMPARE(form_->statusText(), status);
-  }
-
-  // Every example of TForm1::ReadingHint's header.
-  void readingHints_data() {
-    QTest::addColumn<TForm1::TCellKind>("kind");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<char>("separator");
-    QTest::addColumn<QString>("hint");
-    using K = TForm1::TCellKind;
-    QTest::newRow("a point where the comma is") << K::Price << "0.55" << ',' << "дробную часть отделяйте запятой: 0,55";
-    QTest::newRow("an empty share") << K::Share << "" << ',' << "ячейка пуста: введите число, например 0,55";
-    QTest::newRow("a price beyond the double") << K::Price << "1E400" << ','
-                                              << "число слишком велико: введите не больше 1E308";
-    QTest::newRow("a price beyond the extended") << K::Price << "1E5000" << ','
-                                                << "число слишком велико: введите не больше 1E308";
-    QTest::newRow("no number") << K::Price << "abc" << ',' << "это не число: введите, например, 0,55";
-    QTest::newRow("a level with a comma fraction") << K::Level << "1,5" << ','
-                                                  << "уровень спроса должен быть целым числом, например 15";
-    QTest::newRow("a level with a point fraction") << K::Level << "1.5" << ','
-                                                  << "уровень спроса должен быть целым числом, например 15";
-    QTest::newRow("a frequency with a fraction") << K::Frequency << "2,5" << ','
-                                                << "частота должна быть целым числом, например 12";
-    QTest::newRow("a blank after a level") << K::Level << "30 " << ',' << "уберите пробел после числа";
-    QTest::newRow("a level too large") << K::Level << "3000000000" << ','
-                                      << "число слишком велико: наибольшее 2147483647";
-    QTest::newRow("a level too small") << K::Level << "-3000000000" << ','
-                                      << "число слишком мало: наименьшее -2147483648";
-    QTest::newRow("an empty frequency") << K::Frequency << "" << ','
-                                       << "ячейка пуста: введите целое число, например 12";
-    QTest::newRow("no whole number") << K::Level << "x" << ',' << "это не целое число: введите, например, 15";
-    QTest::newRow("a comma where the point is") << K::Price << "0,55" << '.' << "дробную часть отделяйте точкой: 0.55";
-  }
-
-  void readingHints() {
-    QFETCH(TForm1::TCellKind, kind);
-    QFETCH(QString, text);
-    QFETCH(char, separator);
-    QTEST(TForm1::ReadingHint(kind, text.toStdString(), separator), "hint");
-    // Only texts that cannot be read have a hint.
-    const bool integer = kind == TForm1::TCellKind::Level || kind == TForm1::TCellKind::Frequency;
-    bool reads = true;
-    try {
-      if (integer)
-        StrToInt(text.toStdString());
-      else
-        StoreDouble(StrToFloat(text.toStdString(), separator));
-    } catch (...) {
-      reads = false;
-    }
-    QVERIFY(!reads);
-  }
-
+  // Each bad cell ends the command before anything is written: the cell
+  // becomes current, with its text selected, before the error box shows;
+  // the status bar names it and says in Russian what to type instead,
+  // whole, while the box keeps its English message; afterwards the focus
+  // is there, and no data check speaks of tables that could not be read.
   // With two bad cells only the first read is reported: shares, then
   // prices, then levels, then frequencies, each in its own order, whatever
   // comes first on the screen.
-  void onlyTheFirstBadCellReadIsReported_data() {
-    QTest::addColumn<Edit>("first");
-    QTest::addColumn<Edit>("second");
+  void badCellEndsTheCommandThere_data() {
+    QTest::addColumn<Edit>("spoil");
+    QTest::addColumn<Table>("table");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("row");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("status");
     const QString floating = QStringLiteral("'%1' is not a valid floating point value.");
     const QString integer = QStringLiteral("'%1' is not a valid integer value.");
-    QTest::newRow("share before the price left of it")
-        << write(Table::Prices, 5, 1, "s") << write(Table::Prices, 1, 1, "p") << floating.arg("s");
-    QTest::newRow("price before a level") << write(Table::Prices, 3, 3, "p") << write(Table::Demand, 1, 0, "l")
-                                          << floating.arg("p");
-    QTest::newRow("level before the frequency left of it")
-        << write(Table::Demand, 6, 0, "l") << write(Table::Demand, 1, 1, "f") << integer.arg("l");
-    QTest::newRow("share before a frequency") << write(Table::Prices, 5, 3, "s") << write(Table::Demand, 1, 1, "f")
-                                              << floating.arg("s");
-    QTest::newRow("shares in their order") << write(Table::Prices, 6, 1, "s1") << write(Table::Prices, 4, 2, "s2")
-                                           << floating.arg("s1");
-    QTest::newRow("prices row by row") << write(Table::Prices, 3, 1, "p1") << write(Table::Prices, 1, 2, "p2")
-                                       << floating.arg("p1");
-    QTest::newRow("levels left to right") << write(Table::Demand, 2, 0, "l1") << write(Table::Demand, 5, 0, "l2")
-                                          << integer.arg("l1");
-    QTest::newRow("frequencies row by row") << write(Table::Demand, 6, 2, "f2") << write(Table::Demand, 1, 3, "f3")
-                                            << integer.arg("f2");
-    QTest::newRow("overflowing share before a bad price")
-        << write(Table::Prices, 5, 1, "1E400") << write(Table::Prices, 1, 1, "p") << "Floating point overflow.";
+    const QString notANumber = QStringLiteral(" — это не число: введите, например, 0,55");
+    QTest::newRow("a new empty level") << Edit([](TForm1 &f) { f.SpeedButton1->Click(); }) << Table::Demand << 7 << 0
+                                       << integer.arg("")
+                                       << "Уровень спроса, столбец 7 — ячейка пуста: введите целое число, например 15";
+    QTest::newRow("a point where the comma is")
+        << write(Table::Prices, 5, 1, "0.4") << Table::Prices << 5 << 1 << floating.arg("0.4")
+        << "Цены, «Известия», «-> Правда» — дробную часть отделяйте запятой: 0,55";
+    QTest::newRow("a price with a point") << write(Table::Prices, 1, 1, "0.55") << Table::Prices << 1 << 1
+                                          << floating.arg("0.55")
+                                          << "Цены, «Известия», «Закупка» — дробную часть отделяйте запятой: 0,55";
+    QTest::newRow("a share that is no number") << write(Table::Prices, 6, 2, "x") << Table::Prices << 6 << 2
+                                               << floating.arg("x") << "Цены, «Правда», «-> SPID-инфо»" + notANumber;
+    QTest::newRow("a price of two points") << write(Table::Prices, 2, 2, "1.2.3") << Table::Prices << 2 << 2
+                                           << floating.arg("1.2.3") << "Цены, «Правда», «Продажа»" + notANumber;
+    QTest::newRow("a share too large for a double")
+        << write(Table::Prices, 4, 2, "1E400") << Table::Prices << 4 << 2 << "Floating point overflow."
+        << "Цены, «Правда», «-> Известия» — число слишком велико: введите не больше 1E308";
+    QTest::newRow("a price too large for a double")
+        << write(Table::Prices, 3, 3, "1E400") << Table::Prices << 3 << 3 << "Floating point overflow."
+        << "Цены, «SPID-инфо», «Сдача» — число слишком велико: введите не больше 1E308";
+    QTest::newRow("a level with a comma") << write(Table::Demand, 3, 0, "1,5") << Table::Demand << 3 << 0
+                                          << integer.arg("1,5")
+                                          << "Уровень спроса, столбец 3 — уровень спроса должен быть целым числом, "
+                                             "например 15";
+    QTest::newRow("a level with a point") << write(Table::Demand, 2, 0, "7.5") << Table::Demand << 2 << 0
+                                          << integer.arg("7.5")
+                                          << "Уровень спроса, столбец 2 — уровень спроса должен быть целым числом, "
+                                             "например 15";
+    QTest::newRow("a level with a trailing blank") << write(Table::Demand, 4, 0, "30 ") << Table::Demand << 4 << 0
+                                                   << integer.arg("30 ")
+                                                   << "Уровень спроса, столбец 4 — уберите пробел после числа";
+    QTest::newRow("a level too large") << write(Table::Demand, 6, 0, "2147483648") << Table::Demand << 6 << 0
+                                       << integer.arg("2147483648")
+                                       << "Уровень спроса, столбец 6 — число слишком велико: наибольшее 2147483647";
+    QTest::newRow("a frequency with a comma") << write(Table::Demand, 2, 2, "1,5") << Table::Demand << 2 << 2
+                                              << integer.arg("1,5")
+                                              << "Частота спроса «Правда», столбец 2 — частота должна быть целым "
+                                                 "числом, например 12";
+    // The longest texts: the last of a hundred columns.
+    QTest::newRow("the last frequency of a hundred columns") << Edit([](TForm1 &f) {
+      while (f.demandlist->ColCount() < TableLayout::MaxDemandColumns)
+        f.SpeedButton1->Click();
+      for (int col = 7; col < TableLayout::MaxDemandColumns; ++col)
+        for (int row = 0; row <= 3; ++row)
+          f.demandlist->Cells[col][row] = row == 0 ? std::to_string(col * 10) : "1";
+      f.demandlist->Cells[99][3] = "2,5";
+    }) << Table::Demand << 99 << 3 << integer.arg("2,5")
+                                                             << "Частота спроса «SPID-инфо», столбец 99 — частота "
+                                                                "должна быть целым числом, например 12";
+    // What is being typed is the cell's text: "=" reads it there.
+    QTest::newRow("typed in the cell, not left") << Edit([](TForm1 &f) {
+      f.goToCell(f.demandlist, 6, 0);
+      QTest::keyClicks(f.demandlist->InplaceEditor(), "5x");
+    }) << Table::Demand << 6 << 0 << integer.arg("5x")
+                                                 << "Уровень спроса, столбец 6 — это не целое число: введите, например, "
+                                                    "15";
+    // Two bad cells.
+    auto two = [](Edit first, Edit second) {
+      return Edit([first, second](TForm1 &f) {
+        second(f);
+        first(f);
+      });
+    };
+    QTest::newRow("a share before the price left of it")
+        << two(write(Table::Prices, 5, 1, "s"), write(Table::Prices, 1, 1, "p")) << Table::Prices << 5 << 1
+        << floating.arg("s") << "Цены, «Известия», «-> Правда»" + notANumber;
+    QTest::newRow("a price before a level") << two(write(Table::Prices, 3, 3, "p"), write(Table::Demand, 1, 0, "l"))
+                                            << Table::Prices << 3 << 3 << floating.arg("p")
+                                            << "Цены, «SPID-инфо», «Сдача»" + notANumber;
+    QTest::newRow("a price before a frequency left of it")
+        << two(write(Table::Prices, 1, 3, "b"), write(Table::Demand, 2, 1, "a")) << Table::Prices << 1 << 3
+        << floating.arg("b") << "Цены, «SPID-инфо», «Закупка»" + notANumber;
+    QTest::newRow("a level before the frequency left of it")
+        << two(write(Table::Demand, 6, 0, "l"), write(Table::Demand, 1, 1, "f")) << Table::Demand << 6 << 0
+        << integer.arg("l") << "Уровень спроса, столбец 6 — это не целое число: введите, например, 15";
+    QTest::newRow("a share before a frequency") << two(write(Table::Prices, 5, 3, "s"), write(Table::Demand, 1, 1, "f"))
+                                                << Table::Prices << 5 << 3 << floating.arg("s")
+                                                << "Цены, «SPID-инфо», «-> Правда»" + notANumber;
+    QTest::newRow("shares in their order") << two(write(Table::Prices, 6, 1, "s1"), write(Table::Prices, 4, 2, "s2"))
+                                           << Table::Prices << 6 << 1 << floating.arg("s1")
+                                           << "Цены, «Известия», «-> SPID-инфо»" + notANumber;
+    QTest::newRow("prices row by row") << two(write(Table::Prices, 3, 1, "p1"), write(Table::Prices, 1, 2, "p2"))
+                                       << Table::Prices << 3 << 1 << floating.arg("p1")
+                                       << "Цены, «Известия», «Сдача»" + notANumber;
+    QTest::newRow("levels left to right") << two(write(Table::Demand, 2, 0, "l1"), write(Table::Demand, 5, 0, "l2"))
+                                          << Table::Demand << 2 << 0 << integer.arg("l1")
+                                          << "Уровень спроса, столбец 2 — это не целое число: введите, например, 15";
+    QTest::newRow("frequencies row by row") << two(write(Table::Demand, 6, 2, "f2"), write(Table::Demand, 1, 3, "f3"))
+                                            << Table::Demand << 6 << 2 << integer.arg("f2")
+                                            << "Частота спроса «Правда», столбец 6 — это не целое число: введите, "
+                                               "например, 12";
+    QTest::newRow("an overflowing share before a bad price")
+        << two(write(Table::Prices, 5, 1, "1E400"), write(Table::Prices, 1, 1, "p")) << Table::Prices << 5 << 1
+        << "Floating point overflow." << "Цены, «Известия», «-> Правда» — число слишком велико: введите не больше 1E308";
   }
 
-  void onlyTheFirstBadCellReadIsReported() {
-    QFETCH(Edit, first);
-    QFETCH(Edit, second);
+  void badCellEndsTheCommandThere() {
+    QFETCH(Edit, spoil);
+    QFETCH(Table, table);
+    QFETCH(int, col);
+    QFETCH(int, row);
+    QFETCH(QString, status);
     if (!UseNumericLocale("ru_RU.UTF-8", ','))
       QSKIP("no comma locale can be made here (localedef and the locale sources)");
-    init();
+    init(); // the initial texts with the comma
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    // The data checks of the last calculation are in the status bar.
+    calculate();
+    QVERIFY(form_->warningCount->isVisible());
     form_->resultlist->Cells[2][2] = "typed";
-    second(*form_);
-    first(*form_);
+    const Results before = results();
+    form_->goToCell(form_->resultlist, 1, 1); // the focus is elsewhere
+    spoil(*form_);
+    TStringGrid *grid = TableOf(*form_, table);
+    QLineEdit *editor = grid->InplaceEditor();
 
+    // What the window looks like while the box is up.
+    struct {
+      int col = -1, row = -1;
+      QString selected, status;
+    } atBox;
     BoxWatcher watcher;
+    watcher.OnBox = [&] {
+      atBox.col = grid->Col();
+      atBox.row = grid->Row();
+      atBox.selected = editor->selectedText();
+      atBox.status = form_->statusText();
+    };
     form_->Button2->Click();
-    QVERIFY(!form_->Search->Running());
+    QVERIFY(!form_->searchRunning());
     QCOMPARE(watcher.boxes.size(), size_t(1));
     QTEST(watcher.boxes[0].text, "message");
-    QCOMPARE(results(), (Results{"", "", "", "", "typed", "", "", ""}));
+    QCOMPARE(atBox.col, col);
+    QCOMPARE(atBox.row, row);
+    QCOMPARE(atBox.selected, QString::fromStdString(grid->Cells[col][row]));
+    QCOMPARE(atBox.status, status);
+    // Nothing was written.
+    QCOMPARE(results(), before);
+    QVERIFY(!form_->lastCalculation()->Cancelled);
+    // Afterwards the correction can be typed at once.
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(editor));
+    QCOMPARE(grid->Col(), col);
+    QCOMPARE(grid->Row(), row);
+    // The message reads whole at the window's size, and no data check
+    // speaks of tables that could not be read.
+    QCOMPARE(form_->statusText(), status);
+    QVERIFY(!form_->warningCount->isVisible());
+    QVERIFY(!form_->warningIcon->isVisible());
+    QTRY_VERIFY2(showsWhole(form_->statusLabel()), qPrintable(status));
   }
 
   void acceptedForms() {
@@ -295,21 +323,6 @@ private slots:
       QCOMPARE(form_->resultlist->GetColWidth(col), form_->Scaled(60));
   }
 
-  void typedTextIsUsedWithoutLeavingTheCell() {
-    // The editor's text is the cell's text: "=" uses what is being typed.
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-    form_->demandlist->SetCurrent(6, 0);
-    QLineEdit *editor = form_->demandlist->InplaceEditor();
-    editor->selectAll();
-    QTest::keyClicks(editor, "5x");
-    BoxWatcher watcher;
-    form_->Button2->Click();
-    QCOMPARE(watcher.boxes.size(), size_t(1));
-    QCOMPARE(watcher.boxes[0].text, QStringLiteral("'5x' is not a valid integer value."));
-    QCOMPARE(editor->text(), QStringLiteral("5x"));
-  }
-
   void overflowKeepsTheEarlierImprovements() {
     // Plan 0, 0, 1 sells 0.94 copies at 1e308; plan 0, 0, 2 would earn
     // beyond the double range.
@@ -364,7 +377,7 @@ private slots:
     }
     QTRY_VERIFY_WITH_TIMEOUT(!form_->Search->Running(), 2000);
     QVERIFY(!form_->progressBar->isVisible());
-    QCOMPARE(form_->GroupBox3->title(), QString::fromUtf8(TForm1::CancelledCaption));
+    QCOMPARE(form_->GroupBox3->title(), QStringLiteral("Итоги: поиск прерван, лучший из проверенных планов"));
     // Some plan is shown, all seven cells of it.
     const Results r = results();
     for (size_t i = 0; i < 7; ++i)
@@ -377,45 +390,6 @@ private slots:
     QCOMPARE(results()[6], std::string(withSeparator("45,2992", DecimalSeparator())));
   }
 
-  void closingDuringASearchCancelsIt() {
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-    makeHuge();
-    form_->Button2->Click();
-    QVERIFY(form_->Search->Running());
-    QTest::qWait(50);
-    QVERIFY(form_->close());
-    QVERIFY(!form_->Search->Running());
-    form_.reset(); // and the window goes away with nothing left behind
-  }
-
-  void destroyingDuringASearchIsSafe() {
-    makeHuge();
-    QPointer<TSearchJob> job = form_->Search;
-    int improvements = 0;
-    QObject watcher;
-    connect(form_->Search, &TSearchJob::Improved, &watcher, [&] { ++improvements; });
-    form_->Button2->Click();
-    QVERIFY(form_->Search->Running());
-    QTRY_VERIFY(improvements > 0); // deliveries are on their way
-    form_.reset();
-    // The job went with the window, having stopped its worker; what the
-    // worker had queued arrives for nobody.
-    QVERIFY(!job);
-    const int before = improvements;
-    int queuedCalls = 0;
-    struct Counter : QObject {
-      int &calls;
-      explicit Counter(int &c) : calls(c) { qApp->installEventFilter(this); }
-      bool eventFilter(QObject *, QEvent *e) override {
-        calls += e->type() == QEvent::MetaCall;
-        return false;
-      }
-    } counter(queuedCalls);
-    QTest::qWait(30);
-    QCOMPARE(improvements, before);
-    QCOMPARE(queuedCalls, 0);
-  }
 };
 
 ZAPAS_GUI_TEST_MAIN(CalculationTest)

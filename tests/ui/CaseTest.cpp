@@ -56,25 +56,16 @@ void write(const QString &path, const QByteArray &data) {
 // text.
 class Answerer : public QObject {
 public:
-  explicit Answerer(QMessageBox::StandardButton button) : button_(button) {
-    timer_.setInterval(5);
-    connect(&timer_, &QTimer::timeout, this, [this] {
-      auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-      if (!box || !box->isVisible())
-        return;
-      texts.push_back(box->text());
-      if (QAbstractButton *b = box->button(button_))
-        b->click();
-      else
-        box->reject();
-    });
-    timer_.start();
-  }
+  explicit Answerer(QMessageBox::StandardButton button)
+      : modal_([this](QMessageBox &box) { texts.push_back(box.text()); },
+               [button](QMessageBox &box) {
+                 if (QAbstractButton *b = box.button(button))
+                   b->click();
+               }) {}
   QStringList texts;
 
 private:
-  QMessageBox::StandardButton button_;
-  QTimer timer_;
+  ModalWatcher<QMessageBox> modal_;
 };
 
 // What stands at a path the window is to open.
@@ -157,7 +148,7 @@ private slots:
         f.SpeedButton2Click(nullptr);
     }) << 3;
     QTest::newRow("a hundred columns") << Edit([](TForm1 &f) {
-      while (f.demandlist->ColCount() < TForm1::MaxDemandColumns)
+      while (f.demandlist->ColCount() < TableLayout::MaxDemandColumns)
         f.SpeedButton1Click(nullptr);
       f.demandlist->Cells[99][0] = "1000";
       f.demandlist->Cells[99][3] = "1";

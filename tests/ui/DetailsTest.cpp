@@ -8,6 +8,8 @@
 #include "platform/Grids.h"
 #include "tests/support/ExampleProblem.h"
 #include "ui/CalculationHelp.h"
+#include "ui/ReportText.h"
+#include "core/Float.h"
 #include "ui/DetailsWindow.h"
 #include "ui/Unit1.h"
 #include "ui/UserSettings.h"
@@ -34,6 +36,9 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QTextCursor>
 #include <QImage>
 #include <QLocale>
 #include <QUrl>
@@ -229,7 +234,8 @@ private slots:
   void chartsHoldThreeCurvesOfEveryStock() {
     show(InitialExample(), BestExamplePlan);
     details_->tabs()->setCurrentIndex(3);
-    QTest::qWait(50);
+    // The chart is laid out once its tab shows.
+    QTRY_VERIFY(details_->chartView(DetailsWindow::ChartKind::Profit)->chart()->plotArea().width() > 50);
 
     const QList<QLineSeries *> profit = lineSeries(details_->chartView(DetailsWindow::ChartKind::Profit));
     QCOMPARE(profit.size(), 3);
@@ -267,9 +273,12 @@ private slots:
     details_->showCalculation(problem, BestExamplePlan, false);
     QVERIFY(done.wait(60000));
     details_->tabs()->setCurrentIndex(3);
-    QTest::qWait(50);
 
+    // Once the tab shows, the chart is laid out and its curves are thinned
+    // to the plot area's width (a new chart each time).
     QChartView *view = details_->chartView(DetailsWindow::ChartKind::Profit);
+    QTRY_VERIFY(view->chart()->plotArea().width() > 50 && !lineSeries(view).isEmpty() &&
+                lineSeries(view)[0]->count() <= static_cast<int>(view->chart()->plotArea().width()));
     const QList<QLineSeries *> profit = lineSeries(view);
     QCOMPARE(profit.size(), 3);
     const int width = static_cast<int>(view->chart()->plotArea().width());
@@ -386,10 +395,11 @@ private slots:
       details_->stopAnalysis();
     QVERIFY(done.wait(60000));
     details_->tabs()->setCurrentIndex(3);
-    for (DetailsWindow::ChartKind kind : {DetailsWindow::ChartKind::Profit, DetailsWindow::ChartKind::Demand}) {
-      QChartView *view = details_->chartView(kind);
-      QTRY_VERIFY(view->chart()->plotArea().width() > 50);
-      QTest::qWait(20);
+    // What is wrong with a chart's axis labels; nothing once it is laid out
+    // and its ticks placed.
+    auto faults = [](QChartView *view) -> QString {
+      if (view->chart()->plotArea().width() <= 50)
+        return QStringLiteral("not laid out");
       const QRectF area = view->chart()->mapRectToScene(view->chart()->plotArea());
       std::vector<QRectF> below;
       for (QGraphicsItem *item : view->scene()->items()) {
@@ -397,7 +407,8 @@ private slots:
         if (!text || !text->isVisible())
           continue;
         const QString label = text->toPlainText();
-        QVERIFY2(!label.contains(QChar(0x2026)), qPrintable(label));
+        if (label.contains(QChar(0x2026)))
+          return QStringLiteral("cut: ") + label;
         const QRectF box = text->mapRectToScene(text->boundingRect());
         // The stocks' axis: whole numbers, apart from each other.
         if (box.top() >= area.bottom() && !label.isEmpty() &&
@@ -406,15 +417,21 @@ private slots:
           digits.remove(QRegularExpression(QStringLiteral("[\\s\\x{00A0}\\x{202F}]")));
           bool whole = false;
           digits.toLongLong(&whole);
-          QVERIFY2(whole, qPrintable(label));
+          if (!whole)
+            return QStringLiteral("not whole: ") + label;
           below.push_back(box);
         }
       }
-      QVERIFY2(below.size() >= 3, qPrintable(QString::number(below.size())));
+      if (below.size() < 3)
+        return QStringLiteral("labels below: %1").arg(below.size());
       std::sort(below.begin(), below.end(), [](const QRectF &a, const QRectF &b) { return a.left() < b.left(); });
       for (size_t i = 1; i < below.size(); ++i)
-        QVERIFY(below[i - 1].right() <= below[i].left());
-    }
+        if (below[i - 1].right() > below[i].left())
+          return QStringLiteral("labels overlap");
+      return QString();
+    };
+    for (DetailsWindow::ChartKind kind : {DetailsWindow::ChartKind::Profit, DetailsWindow::ChartKind::Demand})
+      QTRY_VERIFY2(faults(details_->chartView(kind)).isEmpty(), qPrintable(faults(details_->chartView(kind))));
   }
 
   // Regression: "Меньше лучшего на" was cut even at 980 pixels.
@@ -702,6 +719,9 @@ private slots:
   }
 
   void helpPageWorksTheExampleThrough_data() { showsTheExamplesFigures_data(); }
+  // The page works the example through with the model's figures: the best
+  // plan's breakdown, the best plan without switching and what switching
+  // is worth, each written as the details window writes it.
   void helpPageWorksTheExampleThrough() {
     QFETCH(QString, locale);
     QFETCH(char, separator);
@@ -710,11 +730,69 @@ private slots:
     CalculationHelpWindow help;
     QCOMPARE(help.windowTitle(), QStringLiteral("Как считается"));
     const QString text = help.browser()->toPlainText();
-    for (const char *figure : {"15,384", "29,9152", "45,2992", "32,12", "13,1792", "0,4 — четыре десятых"})
+
+    const TStockProblem problem = InitialExample();
+    auto best = [](const TStockProblem &p) {
+      TRankedPlan found{};
+      SearchBestPlanStraightforward(p, [&found](const TOrderPlan &plan, const TPlanOutcome &outcome) {
+        found = {plan, outcome};
+      });
+      return found;
+    };
+    const TRankedPlan plan = best(problem), alone = best(WithoutSwitching(problem));
+    const TPlanReport report = ReportPlan(problem, plan.Plan);
+    auto number = [separator](double value) { return ReportText::number(value, separator); };
+    auto copies = [separator](double value) { return ReportText::copies(value, separator); };
+
+    // The worked table, row by row (a cell may go on with how it is made).
+    QTextTable *table = nullptr;
+    for (QTextFrame *frame : help.browser()->document()->rootFrame()->childFrames())
+      if (auto *found = qobject_cast<QTextTable *>(frame))
+        table = found;
+    QVERIFY(table);
+    auto cell = [table](int row, int col) {
+      QTextCursor cursor = table->cellAt(row, col).firstCursorPosition();
+      cursor.setPosition(table->cellAt(row, col).lastCursorPosition().position(), QTextCursor::KeepAnchor);
+      return cursor.selectedText();
+    };
+    const std::pair<const char *, std::function<QString(int)>> rows[] = {
+        {"Запас", [&](int t) { return QString::number(plan.Plan.Stock[t]); }},
+        {"Свой спрос", [&](int t) { return copies(report.Title[t].Demand); }},
+        {"Продано своим", [&](int t) { return copies(report.Title[t].Sold); }},
+        {"Не хватило своим", [&](int t) { return copies(report.Title[t].Unmet); }},
+        {"Уходят к другим газетам", [&](int t) { return copies(report.Title[t].SwitchingAway); }},
+        {"Продано перешедшим", [&](int t) { return copies(report.Title[t].Extra); }},
+        {"Сдано", [&](int t) { return copies(report.Title[t].HandedBack); }},
+        {"Прибыль", [&](int t) { return number(report.Title[t].Profit); }},
+    };
+    QCOMPARE(table->rows(), int(std::size(rows)) + 1);
+    for (int r = 0; r < int(std::size(rows)); ++r) {
+      QCOMPARE(cell(r + 1, 0), QString::fromUtf8(rows[r].first));
+      for (int t = 0; t < TitleCount; ++t) {
+        const QString shown = cell(r + 1, t + 1), figure = rows[r].second(t);
+        QVERIFY2(shown == figure || shown.startsWith(figure + QLatin1Char(' ')),
+                 qPrintable(QStringLiteral("%1, %2: %3, not %4").arg(rows[r].first).arg(t).arg(shown, figure)));
+      }
+    }
+    QVERIFY(text.contains(QStringLiteral("Лучший — %1, %2 и %3 экземпляров")
+                              .arg(plan.Plan.Stock[0])
+                              .arg(plan.Plan.Stock[1])
+                              .arg(plan.Plan.Stock[2])));
+    QVERIFY(text.contains(QStringLiteral("Итого %1.").arg(number(report.Total))));
+    QVERIFY(text.contains(QStringLiteral("план %1, %2, %3 с итогом %4")
+                              .arg(alone.Plan.Stock[0])
+                              .arg(alone.Plan.Stock[1])
+                              .arg(alone.Plan.Stock[2])
+                              .arg(number(alone.Outcome.Total))));
+    const double worth = StoreDouble(static_cast<long double>(report.Total) - alone.Outcome.Total);
+    QVERIFY(text.contains(QStringLiteral("стоит здесь %1 в день").arg(ReportText::money(worth, separator))));
+    QVERIFY(text.contains(QStringLiteral("51³ = 132 651 план")));
+    // The figures as a reader knows them from the result table.
+    for (const char *figure : {"15,384", "29,9152", "45,2992", "32,12", "13,1792", "0,053", "0,4 — четыре десятых"})
       QVERIFY2(text.contains(num(figure)), figure);
     QVERIFY(text.contains(QStringLiteral("31, 0 и 30")));
     // Every figure was filled in.
-    QVERIFY(!text.contains(QRegularExpression(QStringLiteral("%\\d"))));
+    QVERIFY(!text.contains(QLatin1Char('{')));
   }
 };
 

@@ -83,34 +83,22 @@ private slots:
       QSKIP("no locale with that decimal separator can be made here (localedef and the locale sources)");
     makeForm(); // FormCreate runs with the separator in force now
 
-    // The number texts are written with the regional separator: in a comma
-    // setting exactly "0,5", "1,0", ...
-    const char *const prices[4][7] = {
-        {"", "Закупка", "Продажа", "Сдача", "-> Известия", "-> Правда", "-> SPID-инфо"},
-        {"Известия", "0,5", "1,0", "0,2", "", "0,4", "0,0"},
-        {"Правда", "0,7", "1,2", "0,3", "0,6", "", "0,1"},
-        {"SPID-инфо", "1,0", "2,0", "0,4", "0,3", "0,5", ""},
-    };
-    const char *const demand[4][7] = {
-        {"Спрос", "0", "10", "20", "30", "40", "50"},
-        {"Известия", "3", "17", "37", "29", "12", "2"},
-        {"Правда", "4", "24", "33", "20", "12", "7"},
-        {"SPID-инфо", "6", "12", "43", "27", "10", "2"},
-    };
-    const char *const results[3][5] = {
-        {"", "Известия", "Правда", "SPID-инфо", "Итого"},
-        {"Запас", "", "", "", ""},
-        {"Прибыль", "", "", "", ""},
-    };
-    for (int r = 0; r < 4; ++r)
-      for (int c = 0; c < 7; ++c) {
-        const std::string expected = r > 0 && c > 0 ? withSeparator(prices[r][c], separator) : prices[r][c];
-        QCOMPARE(form_->pricelist->Cells[c][r], expected);
-        QCOMPARE(form_->demandlist->Cells[c][r], demand[r][c]);
-      }
-    for (int r = 0; r < 3; ++r)
-      for (int c = 0; c < 5; ++c)
-        QCOMPARE(form_->resultlist->Cells[c][r], results[r][c]);
+    // Every cell shows what the layout gives it (document/TableLayout.h,
+    // whose test holds the texts a user sees): the example's number texts
+    // with the regional separator, the captions, the empty results.
+    const TCaseTables example = BuiltInTables(separator);
+    for (const TTable table : {TTable::Prices, TTable::Demand, TTable::Results}) {
+      TStringGrid *grid = form_->gridOf(table);
+      for (int r = 0; r < grid->RowCount(); ++r)
+        for (int c = 0; c < grid->ColCount(); ++c) {
+          const QString expected = TableLayout::IsCaption(table, c, r)
+                                       ? TableLayout::CaptionText(table, c, r, BuiltInTitleNames())
+                                       : *TextAt(example, {table, c, r});
+          QCOMPARE(QString::fromStdString(grid->Cells[c][r]), expected);
+        }
+    }
+    QCOMPARE(form_->demandlist->Cells[1][1], "3"); // one text for a start, as a user sees it
+    QCOMPARE(form_->pricelist->Cells[2][1], withSeparator("1,0", separator));
   }
 
   void gridShapes_data() {
@@ -200,7 +188,7 @@ private slots:
     // where the font is a little wider).
     QTest::newRow("one demand column too many") << FormStep([](TForm1 &f) {
       QTRY_COMPARE(f.demandlist->horizontalScrollBar()->maximum(), 0);
-      while (f.demandlist->horizontalScrollBar()->maximum() == 0 && f.demandlist->ColCount() < TForm1::MaxDemandColumns) {
+      while (f.demandlist->horizontalScrollBar()->maximum() == 0 && f.demandlist->ColCount() < TableLayout::MaxDemandColumns) {
         f.SpeedButton1->Click();
         QTest::qWait(0); // the grid settles
       }

@@ -12,6 +12,7 @@
 #include "ui/CaseDocument.h"
 #include "ui/DetailsWindow.h"
 #include "ui/SearchJob.h"
+#include "ui/WorkerJob.h"
 #include "ui/Unit1.h"
 
 #include <QElapsedTimer>
@@ -102,11 +103,6 @@ double guiThreadSeconds() {
          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// Whether a label shows the whole of its text on one line.
-bool showsWhole(const QLabel *label) {
-  return label->isVisible() && label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width();
-}
-
 // An everyday problem for the search job alone: each larger plan earns more,
 // so improvements stream in as fast as plans are examined.
 TStockProblem everyPlanImproves(int32_t level) {
@@ -122,25 +118,13 @@ TStockProblem everyPlanImproves(int32_t level) {
   return p;
 }
 
-// Counts the calls queued to any object that the event loop delivers.
-class QueuedCallCounter : public QObject {
-public:
-  QueuedCallCounter() { qApp->installEventFilter(this); }
-  ~QueuedCallCounter() override { qApp->removeEventFilter(this); }
-  int calls = 0;
-
-protected:
-  bool eventFilter(QObject *, QEvent *event) override {
-    if (event->type() == QEvent::MetaCall)
-      ++calls;
-    return false;
-  }
-};
+// The ways a running search is ended from outside.
+enum class Ending { CloseWindow, CloseButton, DestroyWindow, AbandonJob, DestroyJob, CloseDetails };
 
 } // namespace
 
 Q_DECLARE_METATYPE(FormStep)
-Q_DECLARE_METATYPE(TForm1::TCellKind)
+Q_DECLARE_METATYPE(Ending)
 
 class SearchStatusTest : public QObject {
   Q_OBJECT
@@ -177,7 +161,7 @@ private slots:
       sharesAboveOne(f);
       calculate(f);
     }) << "Расчёт окончен: в итогах лучший план для этих таблиц"
-                                         << QString::fromUtf8(TForm1::FaultCaption) << false;
+                                         << QStringLiteral("Итоги: в данных ошибка") << false;
     QTest::newRow("no plan makes a profit at a fault")
         << FormStep([](TForm1 &f) {
              saleBelowPurchase(f);
@@ -192,12 +176,12 @@ private slots:
     }) << "Таблицы изменены после расчёта: итоги относятся к прежним таблицам"
                                                       << "Итоги прежних таблиц" << true;
     QTest::newRow("an earlier file opened")
-        << FormStep(openEarlierFile) << "Открыт файл " << QString::fromUtf8(TForm1::FromFileCaption) << false;
+        << FormStep(openEarlierFile) << "Открыт файл " << QStringLiteral("Итоги из файла, не пересчитаны") << false;
     QTest::newRow("an earlier file opened, then edited") << FormStep([](TForm1 &f) {
       openEarlierFile(f);
       f.demandlist->Cells[2][1] = "18";
     }) << "Таблицы изменены: итоги из файла относятся к прежним таблицам"
-                                                         << QString::fromUtf8(TForm1::FromFileCaption) << true;
+                                                         << QStringLiteral("Итоги из файла, не пересчитаны") << true;
     QTest::newRow("an earlier file opened, then calculated") << FormStep([](TForm1 &f) {
       openEarlierFile(f);
       calculate(f);
@@ -214,9 +198,9 @@ private slots:
       f.Document->UndoStack()->undo();
       f.Document->UndoStack()->redo();
     }) << "Итоги взяты из файла и не пересчитаны"
-                                                               << QString::fromUtf8(TForm1::FromFileCaption) << false;
+                                                               << QStringLiteral("Итоги из файла, не пересчитаны") << false;
     QTest::newRow("cancelled") << FormStep(calculateAndStop) << "Поиск прерван: в итогах лучший из "
-                               << QString::fromUtf8(TForm1::CancelledCaption) << false;
+                               << QStringLiteral("Итоги: поиск прерван, лучший из проверенных планов") << false;
     // Only prices above the sale prices make sure of it with so large a
     // level: customers switching from a title that stocks nothing are a
     // demand to be had for sure.
@@ -333,12 +317,12 @@ private slots:
   void resultsCaptionOnlyWhereItFits() {
     showForm();
     calculateAndStop(*form_);
-    QCOMPARE(form_->GroupBox3->title(), QString::fromUtf8(TForm1::CancelledCaption));
+    QCOMPARE(form_->GroupBox3->title(), QStringLiteral("Итоги: поиск прерван, лучший из проверенных планов"));
     form_->resize(form_->minimumSizeHint().width(), form_->height());
     QTRY_COMPARE(form_->GroupBox3->title(), QStringLiteral("Итоги"));
     QVERIFY(form_->statusText().startsWith(QStringLiteral("Поиск прерван")));
     form_->resize(form_->minimumSizeHint().width() + 400, form_->height());
-    QTRY_COMPARE(form_->GroupBox3->title(), QString::fromUtf8(TForm1::CancelledCaption));
+    QTRY_COMPARE(form_->GroupBox3->title(), QStringLiteral("Итоги: поиск прерван, лучший из проверенных планов"));
   }
 
   void progressShowsInTheStatusBar() {
@@ -402,124 +386,6 @@ private slots:
     QCOMPARE(editor->text(), typed);
   }
 
-  // The bad cell becomes current, with its text selected, before the box;
-  // the status bar names it and says what to type instead, whole; the focus
-  // is there after the box. The box's text stays as it is.
-  void errorsPointAtTheCell_data() {
-    QTest::addColumn<FormStep>("spoil");
-    QTest::addColumn<Table>("table");
-    QTest::addColumn<int>("col");
-    QTest::addColumn<int>("row");
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("words");
-    QTest::addColumn<TForm1::TCellKind>("kind");
-    QTest::newRow("a share") << FormStep([](TForm1 &f) { f.pricelist->Cells[6][2] = "x"; }) << Table::Prices << 6 << 2
-                             << "'x' is not a valid floating point value." << "Цены, «Правда», «-> SPID-инфо»"
-                             << TForm1::TCellKind::Share;
-    QTest::newRow("a price") << FormStep([](TForm1 &f) { f.pricelist->Cells[2][2] = "1.2.3"; }) << Table::Prices << 2
-                             << 2 << "'1.2.3' is not a valid floating point value." << "Цены, «Правда», «Продажа»"
-                             << TForm1::TCellKind::Price;
-    QTest::newRow("a price too large") << FormStep([](TForm1 &f) { f.pricelist->Cells[3][3] = "1E400"; })
-                                       << Table::Prices << 3 << 3 << "Floating point overflow."
-                                       << "Цены, «SPID-инфо», «Сдача»" << TForm1::TCellKind::Price;
-    QTest::newRow("a price with the other separator")
-        << FormStep([](TForm1 &f) { f.pricelist->Cells[1][1] = DecimalSeparator() == ',' ? "0.55" : "0,55"; })
-        << Table::Prices << 1 << 1
-        << QString("'%1' is not a valid floating point value.").arg(DecimalSeparator() == ',' ? "0.55" : "0,55")
-        << "Цены, «Известия», «Закупка»" << TForm1::TCellKind::Price;
-    QTest::newRow("a level") << FormStep([](TForm1 &f) { f.demandlist->Cells[4][0] = "30 "; }) << Table::Demand << 4
-                             << 0 << "'30 ' is not a valid integer value." << "Уровень спроса, столбец 4"
-                             << TForm1::TCellKind::Level;
-    QTest::newRow("a level with a fraction") << FormStep([](TForm1 &f) { f.demandlist->Cells[2][0] = "7.5"; })
-                                             << Table::Demand << 2 << 0 << "'7.5' is not a valid integer value."
-                                             << "Уровень спроса, столбец 2" << TForm1::TCellKind::Level;
-    QTest::newRow("a level too large") << FormStep([](TForm1 &f) { f.demandlist->Cells[6][0] = "2147483648"; })
-                                       << Table::Demand << 6 << 0 << "'2147483648' is not a valid integer value."
-                                       << "Уровень спроса, столбец 6" << TForm1::TCellKind::Level;
-    QTest::newRow("a new empty level") << FormStep([](TForm1 &f) { f.SpeedButton1->Click(); }) << Table::Demand << 7
-                                       << 0 << "'' is not a valid integer value." << "Уровень спроса, столбец 7"
-                                       << TForm1::TCellKind::Level;
-    QTest::newRow("a frequency") << FormStep([](TForm1 &f) { f.demandlist->Cells[5][3] = "1,5"; }) << Table::Demand
-                                 << 5 << 3 << "'1,5' is not a valid integer value."
-                                 << "Частота спроса «SPID-инфо», столбец 5" << TForm1::TCellKind::Frequency;
-    QTest::newRow("two bad cells: the first read") << FormStep([](TForm1 &f) {
-      f.demandlist->Cells[2][1] = "a";
-      f.pricelist->Cells[1][3] = "b";
-    }) << Table::Prices << 1 << 3 << "'b' is not a valid floating point value."
-                                                   << "Цены, «SPID-инфо», «Закупка»" << TForm1::TCellKind::Price;
-    // The longest texts: the last of a hundred columns, the longest title.
-    QTest::newRow("the last frequency of a hundred columns") << FormStep([](TForm1 &f) {
-      while (f.demandlist->ColCount() < TForm1::MaxDemandColumns)
-        f.SpeedButton1->Click();
-      for (int col = 7; col < TForm1::MaxDemandColumns; ++col)
-        for (int row = 0; row <= 3; ++row)
-          f.demandlist->Cells[col][row] = row == 0 ? std::to_string(col * 10) : "1";
-      f.demandlist->Cells[99][3] = "2,5";
-    }) << Table::Demand << 99 << 3 << "'2,5' is not a valid integer value."
-                                                             << "Частота спроса «SPID-инфо», столбец 99"
-                                                             << TForm1::TCellKind::Frequency;
-  }
-
-  void errorsPointAtTheCell() {
-    QFETCH(FormStep, spoil);
-    QFETCH(Table, table);
-    QFETCH(int, col);
-    QFETCH(int, row);
-    QFETCH(QString, words);
-    QFETCH(TForm1::TCellKind, kind);
-    showForm();
-    // The data checks of the last calculation are in the status bar.
-    calculate(*form_);
-    QVERIFY(form_->warningCount->isVisible());
-    spoil(*form_);
-    form_->goToCell(form_->resultlist, 1, 1); // the focus is elsewhere
-    TStringGrid *grid = TableOf(*form_, table);
-    QLineEdit *editor = grid->InplaceEditor();
-    const QString status =
-        words + QStringLiteral(" — ") + TForm1::ReadingHint(kind, grid->Cells[col][row], DecimalSeparator());
-
-    // What the window looks like while the box is up.
-    struct {
-      int boxes = 0;
-      int col = -1, row = -1;
-      QString text, selected, status;
-    } atBox;
-    QTimer peek;
-    peek.setInterval(2);
-    connect(&peek, &QTimer::timeout, this, [&] {
-      auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-      if (!box || !box->isVisible())
-        return;
-      ++atBox.boxes;
-      atBox.text = box->text();
-      atBox.col = grid->Col();
-      atBox.row = grid->Row();
-      atBox.selected = editor->selectedText();
-      atBox.status = form_->statusText();
-      box->button(QMessageBox::Ok)->click();
-    });
-    peek.start();
-    form_->Button2->Click();
-    QCOMPARE(atBox.boxes, 1);
-    QTEST(atBox.text, "message");
-    QCOMPARE(atBox.col, col);
-    QCOMPARE(atBox.row, row);
-    QCOMPARE(atBox.selected, QString::fromStdString(grid->Cells[col][row]));
-    QCOMPARE(atBox.status, status);
-    // Afterwards the correction can be typed at once.
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(editor));
-    QCOMPARE(grid->Col(), col);
-    QCOMPARE(grid->Row(), row);
-    QVERIFY(!form_->searchRunning());
-    QVERIFY(!form_->lastCalculation()->Cancelled);
-    // The message reads whole at the window's size, and no data check
-    // speaks of tables that could not be read.
-    QCOMPARE(form_->statusText(), status);
-    QVERIFY(!form_->warningCount->isVisible());
-    QVERIFY(!form_->warningIcon->isVisible());
-    QTRY_VERIFY2(showsWhole(form_->statusLabel()), qPrintable(status));
-  }
-
   // The first calculation of a window that cannot read its tables has
   // nothing to show.
   void unreadableTablesBeforeAnyCalculation() {
@@ -567,7 +433,7 @@ private slots:
     QVERIFY2(form_->warningCount->text().contains(link), qPrintable(form_->warningCount->text()));
     QCOMPARE(form_->warningIcon->isVisible(), fault);
     QCOMPARE(form_->GroupBox3->title(),
-             fault ? QString::fromUtf8(TForm1::FaultCaption) : QStringLiteral("Итоги"));
+             fault ? QStringLiteral("Итоги: в данных ошибка") : QStringLiteral("Итоги"));
     if (fault)
       QVERIFY(!form_->warningIcon->pixmap().isNull());
     // The calculation goes on regardless: a plan is shown.
@@ -576,9 +442,9 @@ private slots:
     if (fault) {
       calculateAndStop(*form_);
       QCOMPARE(form_->GroupBox3->title(),
-               QString::fromUtf8(TForm1::CancelledCaption) + QStringLiteral("; в данных ошибка"));
+               QStringLiteral("Итоги: поиск прерван, лучший из проверенных планов") + QStringLiteral("; в данных ошибка"));
       form_->resize(form_->minimumSizeHint().width(), form_->height());
-      QTRY_COMPARE(form_->GroupBox3->title(), QString::fromUtf8(TForm1::FaultCaption));
+      QTRY_COMPARE(form_->GroupBox3->title(), QStringLiteral("Итоги: в данных ошибка"));
     }
   }
 
@@ -613,8 +479,8 @@ private slots:
     QTest::addColumn<QString>("stock");
     QTest::addColumn<QString>("caption");
     QTest::newRow("no results") << "" << "Итоги";
-    QTest::newRow("a stock that is no number") << "много" << QString::fromUtf8(TForm1::FromFileCaption);
-    QTest::newRow("a stock beyond the largest level") << "51" << QString::fromUtf8(TForm1::FromFileCaption);
+    QTest::newRow("a stock that is no number") << "много" << QStringLiteral("Итоги из файла, не пересчитаны");
+    QTest::newRow("a stock beyond the largest level") << "51" << QStringLiteral("Итоги из файла, не пересчитаны");
   }
 
   void filesWithoutAPlanBringNoCalculation() {
@@ -699,7 +565,8 @@ private slots:
     const double seconds = static_cast<double>(clock.elapsed() - first) / 1000;
     const int more = improved - atFirst;
     QVERIFY2(more >= 1, "no improvement after the first");
-    QVERIFY2(more <= seconds * 1000 / TSearchJob::DeliveryIntervalMs + 1, qPrintable(QString::number(more)));
+    // At most ten a second: one per 100 ms.
+    QVERIFY2(more <= seconds * 10 + 1, qPrintable(QString::number(more)));
     job.Abandon();
 
     // A whole search: its very last improvement arrives, before Finished.
@@ -716,22 +583,104 @@ private slots:
     QVERIFY(lastBeforeFinished);
   }
 
-  void closingDuringASearchEndsIt() {
+  // A search, or the details window's analysis, ended from outside while
+  // it runs and its calls are on their way: it stops, and nothing it had
+  // queued reaches anybody afterwards, neither an improvement nor its end.
+  void endingARunningSearchDeliversNothing_data() {
+    QTest::addColumn<Ending>("ending");
+    QTest::newRow("the window closed") << Ending::CloseWindow;
+    QTest::newRow("the window's close button") << Ending::CloseButton;
+    QTest::newRow("the window destroyed") << Ending::DestroyWindow;
+    QTest::newRow("the job abandoned") << Ending::AbandonJob;
+    QTest::newRow("the job destroyed") << Ending::DestroyJob;
+    QTest::newRow("the details window closed") << Ending::CloseDetails;
+  }
+
+  void endingARunningSearchDeliversNothing() {
+    QFETCH(Ending, ending);
     showForm();
-    QPointer<TSearchJob> job = form_->Search;
-    makeHuge(*form_);
-    form_->Button2->Click();
-    QTRY_VERIFY_WITH_TIMEOUT(form_->progressBar->isVisible(), 2000);
-    // The window's close button, as the window system sends it.
-    QCloseEvent close;
-    QApplication::sendEvent(form_->windowHandle(), &close);
-    QVERIFY(close.isAccepted());
-    QVERIFY(!form_->searchRunning());
-    QVERIFY(!form_->isVisible());
+    int improved = 0, finished = 0;
+    QPointer<TWorkerJob> job;
+    std::unique_ptr<TSearchJob> alone;
+    std::unique_ptr<DetailsWindow> details;
+    switch (ending) {
+    case Ending::CloseWindow:
+    case Ending::CloseButton:
+    case Ending::DestroyWindow:
+      job = form_->Search;
+      connect(form_->Search, &TSearchJob::Improved, this, [&] { ++improved; });
+      connect(form_->Search, &TSearchJob::Finished, this, [&] { ++finished; });
+      makeHuge(*form_);
+      form_->Button2->Click();
+      QVERIFY(form_->searchRunning());
+      // The window's progress shows: its calls and the job's are on their way.
+      QTRY_VERIFY_WITH_TIMEOUT(form_->progressBar->isVisible(), 5000);
+      break;
+    case Ending::AbandonJob:
+    case Ending::DestroyJob:
+      alone = std::make_unique<TSearchJob>();
+      job = alone.get();
+      connect(alone.get(), &TSearchJob::Improved, this, [&] { ++improved; });
+      connect(alone.get(), &TSearchJob::Finished, this, [&] { ++finished; });
+      alone->Start(everyPlanImproves(2147483647));
+      break;
+    case Ending::CloseDetails: {
+      details = std::make_unique<DetailsWindow>();
+      details->show();
+      QVERIFY(QTest::qWaitForWindowExposed(details.get()));
+      connect(details.get(), &DetailsWindow::analysisFinished, this, [&] { ++finished; });
+      TStockProblem huge = everyPlanImproves(2147483647);
+      details->showCalculation(huge, std::nullopt, false);
+      QVERIFY(details->analysisRunning());
+      job = details->findChild<TWorkerJob *>();
+      QVERIFY(job);
+      connect(job, &TWorkerJob::Progressed, this, [&] { ++improved; });
+      break;
+    }
+    }
+    // Improvements, or the analysis's progress, are on their way.
+    QTRY_VERIFY_WITH_TIMEOUT(improved > 0, 5000);
+
+    switch (ending) {
+    case Ending::CloseWindow:
+      QVERIFY(form_->close());
+      break;
+    case Ending::CloseButton: {
+      // As the window system sends it.
+      QCloseEvent close;
+      QApplication::sendEvent(form_->windowHandle(), &close);
+      QVERIFY(close.isAccepted());
+      QVERIFY(!form_->isVisible());
+      break;
+    }
+    case Ending::DestroyWindow:
+      form_.reset();
+      break;
+    case Ending::AbandonJob:
+      alone->Abandon();
+      break;
+    case Ending::DestroyJob:
+      alone.reset();
+      break;
+    case Ending::CloseDetails:
+      QVERIFY(details->close());
+      QVERIFY(!details->analysisRunning());
+      break;
+    }
+    // The worker is joined before any of these returns: whatever it queued
+    // is in the queue now, or was dropped with its receiver.
+    if (job)
+      QVERIFY(!job->Running());
+    const int before = improved;
     QueuedCallCounter counter;
-    QTest::qWait(50);
+    deliverQueuedCalls();
     QCOMPARE(counter.calls, 0);
-    QVERIFY(job);
+    QCOMPARE(improved, before);
+    QCOMPARE(finished, 0);
+    // The job goes with its window or by itself, and only then.
+    QCOMPARE(job.isNull(), ending == Ending::DestroyWindow || ending == Ending::DestroyJob);
+    if (form_)
+      QVERIFY(!form_->searchRunning());
   }
 
   // A search abandoned while its improvements are on their way delivers
@@ -758,33 +707,11 @@ private slots:
     totals.clear();
     job.Start(small);
     QTRY_COMPARE(finished, 1);
-    QTest::qWait(20);
+    // The second search's worker is joined: all it and the first queued has
+    // come by now.
+    deliverQueuedCalls();
     QCOMPARE(finished, 1);
     QVERIFY2(totals.empty(), "an improvement of the abandoned search arrived");
-  }
-
-  void destroyingTheJobDropsWhatItQueued() {
-    auto job = std::make_unique<TSearchJob>();
-    int improved = 0, finished = 0;
-    connect(job.get(), &TSearchJob::Improved, this, [&](const TOrderPlan &, const TPlanOutcome &) { ++improved; });
-    connect(job.get(), &TSearchJob::Finished, this, [&](bool, std::exception_ptr) { ++finished; });
-    TStockProblem p{};
-    p.LevelCount = 1;
-    p.Level[0] = 2147483647;
-    for (int t = 0; t < TitleCount; ++t) {
-      p.PurchasePrice[t] = 1;
-      p.SalePrice[t] = 2;
-      p.Frequency[t][0] = 100;
-    }
-    job->Start(p);
-    QTRY_VERIFY(improved > 0);
-    job.reset();
-    const int before = improved;
-    QueuedCallCounter counter;
-    QTest::qWait(30);
-    QCOMPARE(improved, before);
-    QCOMPARE(finished, 0);
-    QCOMPARE(counter.calls, 0);
   }
 };
 

@@ -178,14 +178,14 @@ private slots:
     QCOMPARE(demandEditor()->text(), QStringLiteral("0"));
 
     // The column commands at their bounds.
-    form_->demandlist->SetColCount(TForm1::MinDemandColumns + 1);
+    form_->demandlist->SetColCount(TableLayout::MinDemandColumns + 1);
     press(Qt::Key_Minus, Qt::ControlModifier);
-    QCOMPARE(form_->demandlist->ColCount(), TForm1::MinDemandColumns);
+    QCOMPARE(form_->demandlist->ColCount(), TableLayout::MinDemandColumns);
     QVERIFY(!form_->removeColumnAction->isEnabled());
     QVERIFY(form_->addColumnAction->isEnabled());
-    form_->demandlist->SetColCount(TForm1::MaxDemandColumns - 1);
+    form_->demandlist->SetColCount(TableLayout::MaxDemandColumns - 1);
     press(Qt::Key_Plus, Qt::ControlModifier);
-    QCOMPARE(form_->demandlist->ColCount(), TForm1::MaxDemandColumns);
+    QCOMPARE(form_->demandlist->ColCount(), TableLayout::MaxDemandColumns);
     QVERIFY(!form_->addColumnAction->isEnabled());
     QVERIFY(form_->removeColumnAction->isEnabled());
   }

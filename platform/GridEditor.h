@@ -1,0 +1,50 @@
+#pragma once
+
+// A part of the string grid (platform/Grids.h), used by the grid alone.
+
+#include <QLineEdit>
+
+class TStringGrid;
+
+// The editor on the current cell. Navigation keys go to the grid; Esc does
+// nothing and Enter toggles the selection of the text.
+class TGridEditor : public QLineEdit {
+public:
+  TGridEditor(TStringGrid *grid, QWidget *parent);
+
+  // The loaded text is selected, as soon as the editor has the focus: an
+  // unfocused grid shows no selection.
+  void selectOnFocus(bool focused);
+
+protected:
+  void focusInEvent(QFocusEvent *event) override;
+
+  void keyPressEvent(QKeyEvent *event) override;
+
+  // An input method's text keeps to the cell rule as a paste does.
+  void inputMethodEvent(QInputMethodEvent *event) override;
+
+  // Every way text comes in from outside goes through the grid's PasteText:
+  // the paste key, the context menu, the middle button and a drop.
+  void contextMenuEvent(QContextMenuEvent *event) override;
+
+  void mouseReleaseEvent(QMouseEvent *event) override;
+
+  void dropEvent(QDropEvent *event) override;
+
+private:
+  // Whether Left or Right moves to the next cell rather than within the
+  // text: with the whole text selected, or with nothing selected and the
+  // cursor at that edge. With Shift the move extends the grid's selection.
+  bool leavesText(const QKeyEvent *event) const;
+
+  // A key with Ctrl, Alt or Meta that is no shortcut (those never get here)
+  // types nothing: Alt+= leaves "0,1" as it is. Ctrl and Alt together are
+  // AltGr on some keyboards, which types the characters it is for.
+  static bool typesNothing(QKeyEvent *event);
+
+  bool pastes(QKeyEvent *event);
+
+  TStringGrid *grid_;
+  bool pendingSelect_ = false;
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+// What the details window computes on a worker thread (a TWorkerJob) for a
+// calculation it shows: the ten best plans, the best plan when nobody
+// switches, and the profit curves around the plan, all from the model
+// (model/PlanReport.h). A stop ends the searches with the best of the plans
+// examined.
+
+#include "model/PlanReport.h"
+#include "model/StockModel.h"
+#include "ui/WorkerJob.h"
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <vector>
+
+struct TAnalysis {
+  std::vector<TRankedPlan> Top;
+  bool TopStopped = false;
+  std::optional<TRankedPlan> NoSwitch; // the best plan without switching
+  bool NoSwitchDone = false;
+  bool NoSwitchStopped = false;
+  std::optional<TOrderPlan> CurvePlan; // the plan the curves run around
+  std::vector<TCurvePoint> Curve[TitleCount];
+  std::exception_ptr Error; // what ended it early, with what it had by then
+};
+
+class TAnalysisJob : public TWorkerJob {
+  Q_OBJECT
+
+public:
+  using TWorkerJob::TWorkerJob;
+  ~TAnalysisJob() override;
+
+  static constexpr int TopCount = 10;
+
+  // Starts the analysis of the normalised Problem and its Plan (none when no
+  // plan makes a profit: the curves then run around the best of the top
+  // plans). Does nothing while one runs.
+  void Start(const TStockProblem &Problem, const std::optional<TOrderPlan> &Plan);
+
+signals:
+  // The analysis has ended, on the GUI thread.
+  void Finished(const TAnalysis &Result);
+
+private:
+  void TaskReturned(std::exception_ptr Error) override;
+
+  std::shared_ptr<TAnalysis> Result; // of the running analysis, or the last one
+};

@@ -1,0 +1,87 @@
+// The details window's "Без переключения" tab: the best plan when nobody
+// switches, beside the plan shown, and what switching customers are worth.
+
+#include "ui/DetailsWindow.h"
+
+#include "core/Exceptions.h"
+#include "core/Float.h"
+#include "ui/DetailsParts.h"
+#include "ui/ReportText.h"
+
+#include <QLabel>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using namespace DetailsParts;
+
+void DetailsWindow::buildNoSwitchTab() {
+  QVBoxLayout *noSwitchBox = addPage(QStringLiteral("Без переключения"), noSwitchNote_);
+  noSwitchTable_ = new CopyTable(2 * TitleCount + 1, 3, this);
+  noSwitchTable_->setObjectName(QStringLiteral("noSwitchTable"));
+  noSwitchBox->addWidget(noSwitchTable_, 1);
+  noSwitchTable_->setAccessibleName(QStringLiteral("Без переключения"));
+}
+
+void DetailsWindow::fillNoSwitch() {
+  const char sep = shown_ ? shown_->Separator : '.';
+  noSwitchTable_->clearContents();
+  noSwitchTable_->setHorizontalHeaderLabels(
+      {QStringLiteral("С\nпереключением"), QStringLiteral("Без\nпереключения"), QStringLiteral("Разница")});
+  QStringList rows;
+  for (int t = 0; t < TitleCount; ++t)
+    rows << QStringLiteral("Запас: %1").arg(titleName(t));
+  for (int t = 0; t < TitleCount; ++t)
+    rows << QStringLiteral("Прибыль: %1").arg(titleName(t));
+  rows << QStringLiteral("Итого");
+  noSwitchTable_->setRowCount(static_cast<int>(rows.size()));
+  noSwitchTable_->setVerticalHeaderLabels(rows);
+
+  if (!shown_) {
+    setNote(noSwitchNote_, QStringLiteral("Нет расчёта."));
+    noSwitchTable_->setRowCount(0);
+    return;
+  }
+  if (!analysisReady_ || !analysis_.NoSwitchDone) {
+    setNote(noSwitchNote_, analysisReady_ ? QStringLiteral("Сравнение не получено: поиск остановлен ошибкой.")
+                                          : QStringLiteral("Идёт поиск лучшего плана без переключения…"));
+    noSwitchTable_->setRowCount(0);
+    return;
+  }
+
+  std::optional<TPlanOutcome> with;
+  if (shown_->Plan) {
+    try {
+      with = EvaluatePlan(shown_->Problem, *shown_->Plan);
+    } catch (const Exception &) {
+    }
+  }
+  const std::optional<TRankedPlan> &without = analysis_.NoSwitch;
+  const QString none = QStringLiteral("—");
+  for (int t = 0; t < TitleCount; ++t) {
+    noSwitchTable_->setItem(t, 0, item(with ? ReportText::number(shown_->Plan->Stock[t], sep) : none));
+    noSwitchTable_->setItem(t, 1, item(without ? ReportText::number(without->Plan.Stock[t], sep) : none));
+  }
+  auto money = [&](int row, double a, double b, bool haveA, bool haveB) {
+    noSwitchTable_->setItem(row, 0, item(haveA ? ReportText::number(a, sep) : none));
+    noSwitchTable_->setItem(row, 1, item(haveB ? ReportText::number(b, sep) : none));
+    const double difference = StoreDouble(static_cast<long double>(haveA ? a : 0.0) - (haveB ? b : 0.0));
+    noSwitchTable_->setItem(row, 2, item(ReportText::money(difference, sep)));
+    return difference;
+  };
+  for (int t = 0; t < TitleCount; ++t)
+    money(TitleCount + t, with ? with->Profit[t] : 0, without ? without->Outcome.Profit[t] : 0, with.has_value(),
+          without.has_value());
+  const double worth =
+      money(2 * TitleCount, with ? with->Total : 0, without ? without->Outcome.Total : 0, with.has_value(),
+            without.has_value());
+
+  QString note = QStringLiteral("Лучший план, если бы никто из не получивших газету не брал другую (все доли "
+                                "переключения 0), и его итог. ");
+  if (!without)
+    note += QStringLiteral("Без переключения ни один план не приносит прибыли; его итог считается равным 0. ");
+  note += QStringLiteral("Переключение покупателей стоит при этих таблицах %1 в день: на столько итог с ним больше.")
+              .arg(ReportText::money(worth, sep));
+  if (shown_->Cancelled || analysis_.NoSwitchStopped)
+    note += QStringLiteral(" Расчёт был прерван, поэтому планы — лучшие из проверенных.");
+  setNote(noSwitchNote_, note);
+}

@@ -1,0 +1,89 @@
+// The details window's "Лучшие планы" tab: the ten best plans, found on
+// the analysis's worker thread, and its progress meanwhile.
+
+#include "ui/DetailsWindow.h"
+
+#include "core/Float.h"
+#include "ui/DetailsAnalysis.h"
+#include "ui/DetailsParts.h"
+#include "ui/ReportText.h"
+
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using namespace DetailsParts;
+
+void DetailsWindow::buildTopTab() {
+  QVBoxLayout *topBox = addPage(QStringLiteral("Лучшие планы"), topNote_);
+  topTable_ = new CopyTable(0, 2 * TitleCount + 2, this);
+  topTable_->setObjectName(QStringLiteral("topTable"));
+  topBox->addWidget(topTable_, 1);
+  stopButton_ = new QPushButton(QStringLiteral("Прервать"), this);
+  stopButton_->setToolTip(QStringLiteral("Остановить поиск: будут показаны лучшие из проверенных планов"));
+  stopButton_->hide();
+  connect(stopButton_, &QPushButton::clicked, this, &DetailsWindow::stopAnalysis);
+  topBox->addWidget(stopButton_, 0, Qt::AlignLeft);
+  topTable_->setAccessibleName(QStringLiteral("Лучшие планы"));
+}
+
+void DetailsWindow::fillTop() {
+  const char sep = shown_ ? shown_->Separator : '.';
+  QStringList columns;
+  for (int t = 0; t < TitleCount; ++t)
+    columns << QStringLiteral("Запас:\n%1").arg(titleName(t));
+  for (int t = 0; t < TitleCount; ++t)
+    columns << QStringLiteral("Прибыль:\n%1").arg(titleName(t));
+  // Captions over two lines, so that the columns are as narrow as their
+  // figures and the table fits the window.
+  columns << QStringLiteral("Итого") << QStringLiteral("Меньше\nлучшего на");
+  topTable_->clearContents();
+  topTable_->setColumnCount(static_cast<int>(columns.size()));
+  topTable_->setHorizontalHeaderLabels(columns);
+  topTable_->setRowCount(0);
+
+  if (!shown_) {
+    setNote(topNote_, QStringLiteral("Нет расчёта."));
+  } else if (!analysisReady_) {
+    setNote(topNote_, QStringLiteral("Идёт поиск лучших планов…"));
+  } else if (analysis_.Error && analysis_.Top.empty()) {
+    QString message = QStringLiteral("ошибка");
+    try {
+      std::rethrow_exception(analysis_.Error);
+    } catch (const std::exception &e) {
+      message = QString::fromUtf8(e.what());
+    } catch (...) {
+    }
+    setNote(topNote_, QStringLiteral("Поиск остановлен ошибкой: %1.").arg(message));
+  } else {
+    const std::vector<TRankedPlan> &top = analysis_.Top;
+    topTable_->setRowCount(static_cast<int>(top.size()));
+    for (int r = 0; r < static_cast<int>(top.size()); ++r) {
+      const TRankedPlan &ranked = top[size_t(r)];
+      for (int t = 0; t < TitleCount; ++t) {
+        topTable_->setItem(r, t, item(ReportText::number(ranked.Plan.Stock[t], sep)));
+        topTable_->setItem(r, TitleCount + t, item(ReportText::number(ranked.Outcome.Profit[t], sep)));
+      }
+      topTable_->setItem(r, 2 * TitleCount, item(ReportText::number(ranked.Outcome.Total, sep)));
+      const double behind =
+          StoreDouble(static_cast<long double>(top.front().Outcome.Total) - static_cast<long double>(ranked.Outcome.Total));
+      topTable_->setItem(r, 2 * TitleCount + 1, item(ReportText::money(behind, sep)));
+    }
+    setNote(topNote_,
+            (analysis_.TopStopped ? QStringLiteral("Поиск прерван: лучшие из проверенных планов. ")
+                              : QStringLiteral("Лучшие планы из всех, что перебирает «=». ")) +
+        QStringLiteral("Прибыль и итог — как в таблице «Итоги»; отставание от лучшего — с 4 знаками."));
+  }
+}
+
+void DetailsWindow::showAnalysisProgress() {
+  if (!analysisJob_->Running())
+    return;
+  const QLocale locale;
+  const uint64_t total = analysisJob_->Total();
+  const QString totalText = total == UINT64_MAX ? QStringLiteral("более 1,8·10¹⁹") : locale.toString(total);
+  setNote(topNote_, QStringLiteral("Идёт поиск лучших планов: проверено %1 из %2.")
+                        .arg(locale.toString(analysisJob_->Examined()), totalText));
+}

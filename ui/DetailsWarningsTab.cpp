@@ -1,0 +1,76 @@
+// The details window's "Проверка данных" tab: the checks of the data, each
+// naming its cell, which a double click makes current in the main window.
+
+#include "ui/DetailsWindow.h"
+
+#include "document/TableLayout.h"
+#include "ui/DetailsParts.h"
+#include "ui/ReportText.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using namespace DetailsParts;
+
+void DetailsWindow::buildWarningsTab() {
+  QVBoxLayout *warningBox = addPage(QStringLiteral("Проверка данных"), warningNote_);
+  warningTable_ = new CopyTable(0, 2, this);
+  warningTable_->setObjectName(QStringLiteral("warningTable"));
+  warningTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  warningTable_->setHorizontalHeaderLabels({QStringLiteral("Что замечено"), QStringLiteral("Ячейка")});
+  // The cell column as wide as its texts, the warnings in the rest of the
+  // width, wrapped at their words where they are longer.
+  warningTable_->setWordWrap(true);
+  warningTable_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+  connect(warningTable_, &QTableWidget::itemActivated, this,
+          [this](QTableWidgetItem *cell) { activateWarning(cell->row()); });
+  warningBox->addWidget(warningTable_, 1);
+  warningTable_->setAccessibleName(QStringLiteral("Проверка данных"));
+}
+
+void DetailsWindow::fillWarnings() {
+  warningTable_->clearContents();
+  if (!shown_) {
+    warningTable_->setRowCount(0);
+    setNote(warningNote_, QStringLiteral("Нет расчёта."));
+    return;
+  }
+  const std::vector<TInputWarning> &warnings = shown_->Warnings;
+  warningTable_->setRowCount(static_cast<int>(warnings.size()));
+  for (int r = 0; r < static_cast<int>(warnings.size()); ++r) {
+    const std::optional<TTableCell> cell = ReportText::warningCell(shown_->Problem, warnings[size_t(r)]);
+    const QString where = cell ? TableLayout::CellDescription(*cell, titleNames()) : QString();
+    const QString tip = QStringLiteral("Двойной щелчок или Enter — перейти к этой ячейке в главном окне");
+    warningTable_->setItem(r, 0, item(ReportText::warningText(warnings[size_t(r)], titleNames()), tip, false));
+    warningTable_->setItem(r, 1, item(where, tip, false));
+  }
+  if (warnings.empty())
+    setNote(warningNote_, QStringLiteral("В данных не замечено ничего необычного."));
+  else
+    setNote(warningNote_,
+            QStringLiteral("Замечаний: %1. Это допустимые данные, которые, возможно, введены не так, как задумано; "
+                           "расчёт они не меняют.")
+                .arg(warnings.size()),
+            QStringLiteral("Двойной щелчок по замечанию переходит к его ячейке."));
+}
+
+TStringGrid *DetailsWindow::gridOf(TTable table) const {
+  switch (table) {
+  case TTable::Prices:
+    return prices_;
+  case TTable::Demand:
+    return demand_;
+  case TTable::Results:
+    break;
+  }
+  return results_;
+}
+
+void DetailsWindow::activateWarning(int row) {
+  if (!shown_ || row < 0 || row >= static_cast<int>(shown_->Warnings.size()))
+    return;
+  if (const std::optional<TTableCell> cell = ReportText::warningCell(shown_->Problem, shown_->Warnings[size_t(row)]))
+    emit cellActivated(gridOf(cell->Table), cell->Col, cell->Row);
+}

@@ -1,0 +1,156 @@
+// The main window's menus and their actions: "Файл", "Правка", "Расчёт",
+// "Справка", their keys, and which of them apply now.
+
+#include "ui/Unit1.h"
+
+#include "platform/GridRange.h"
+#include "platform/Grids.h"
+#include "ui/CaseDocument.h"
+#include "ui/RangeCommands.h"
+#include "ui/SearchJob.h"
+
+#include "ZapasInfo.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+
+#include <algorithm>
+
+void TForm1::buildMenus() {
+  auto add = [this](QMenu *menu, const QString &text, QList<QKeySequence> keys, const std::function<void()> &command) {
+    QAction *action = menu->addAction(text);
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, [this, command] { runGuarded(command); });
+    return action;
+  };
+
+  fileMenu = menuBar_->addMenu(QStringLiteral("&Файл"));
+  exitAction = add(fileMenu, QStringLiteral("В&ыход"), QKeySequence::keyBindings(QKeySequence::Quit), [this] { close(); });
+  exitAction->setMenuRole(QAction::QuitRole);
+  // The case files and the kept tables, above "Выход".
+  for (QAction *action : {Document->OpenAction, Document->SaveAction, Document->SaveAsAction})
+    fileMenu->insertAction(exitAction, action);
+  fileMenu->insertMenu(exitAction, Document->RecentMenu);
+  fileMenu->insertSeparator(exitAction);
+  fileMenu->insertAction(exitAction, Document->RestoreAction);
+  fileMenu->insertSeparator(exitAction);
+
+  // The cell editor's own commands, for the current cell of the grid that
+  // has, or last had, the focus.
+  editMenu = menuBar_->addMenu(QStringLiteral("&Правка"));
+  // Undo and redo the range commands and the file commands; typing in a
+  // cell keeps the editor's own undo while it has some.
+  editMenu->addAction(Document->UndoAction);
+  editMenu->addAction(Document->RedoAction);
+  editMenu->addSeparator();
+  // A range of two or more cells is cut, copied and cleared as a whole, and
+  // a pasted text with tabs or line breaks fills a range; otherwise these
+  // are the cell editor's own commands.
+  cutAction = add(editMenu, QStringLiteral("&Вырезать"), QKeySequence::keyBindings(QKeySequence::Cut), [this] {
+    if (!Ranges->Cut())
+      currentGrid()->InplaceEditor()->cut();
+  });
+  copyAction = add(editMenu, QStringLiteral("&Копировать"), QKeySequence::keyBindings(QKeySequence::Copy), [this] {
+    if (!Ranges->Copy())
+      currentGrid()->InplaceEditor()->copy();
+  });
+  pasteAction = add(editMenu, QStringLiteral("В&ставить"), QKeySequence::keyBindings(QKeySequence::Paste), [this] {
+    const QString text = QGuiApplication::clipboard()->text();
+    if (!Ranges->Paste(text))
+      currentGrid()->PasteText(text);
+  });
+  // Delete alone: on X11 the platform's Delete also holds Ctrl+D, which is
+  // "Подробности…".
+  clearAction = add(editMenu, QStringLiteral("О&чистить"), {QKeySequence(Qt::Key_Delete)}, [this] {
+    if (!Ranges->Clear())
+      currentGrid()->InplaceEditor()->del();
+  });
+  editMenu->addSeparator();
+  selectAllAction = add(editMenu, QStringLiteral("В&ыделить всё"), QKeySequence::keyBindings(QKeySequence::SelectAll),
+                        [this] { Ranges->SelectAll(); });
+  editMenu->addSeparator();
+  renameAction = add(editMenu, QStringLiteral("Переименовать &газету…"), {}, [this] {
+    const TStringGrid *grid = currentGrid();
+    askRenameTitle(std::max(0, TableLayout::TitleOfCell(tableOf(grid), grid->Col(), grid->Row())));
+  });
+  renameAction->setToolTip(QStringLiteral("Дать газете своё имя (или двойной щелчок по её имени в таблице)"));
+  // The editor handles these keys itself (the range commands take them from
+  // it when they apply); the menu shows them, and its commands reach the
+  // cell that the focus was last in.
+  for (QAction *action : {cutAction, copyAction, pasteAction, clearAction, selectAllAction})
+    action->setShortcutContext(Qt::WidgetShortcut);
+  connect(editMenu, &QMenu::aboutToShow, this, &TForm1::updateActions);
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TForm1::updateActions);
+  for (TStringGrid *grid : {pricelist, demandlist, resultlist}) {
+    connect(grid->InplaceEditor(), &QLineEdit::selectionChanged, this, &TForm1::updateActions);
+    connect(grid->InplaceEditor(), &QLineEdit::textChanged, this, &TForm1::updateActions);
+    // A range selected or given up changes what cut, copy and clear act on.
+    connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TForm1::updateActions);
+  }
+
+  calcMenu = menuBar_->addMenu(QStringLiteral("&Расчёт"));
+  calculateAction = add(calcMenu, QStringLiteral("&Рассчитать"),
+                        {QKeySequence(Qt::Key_F9), QKeySequence(Qt::CTRL | Qt::Key_Return),
+                         QKeySequence(Qt::CTRL | Qt::Key_Enter)},
+                        [this] { Button2Click(Button2); });
+  stopAction = add(calcMenu, QStringLiteral("&Прервать"), {QKeySequence(Qt::Key_Escape)}, [this] { Search->Cancel(); });
+  calcMenu->addSeparator();
+  addColumnAction = add(calcMenu, QStringLiteral("&Добавить столбец"),
+                        {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+                        [this] { SpeedButton1Click(SpeedButton1); });
+  removeColumnAction = add(calcMenu, QStringLiteral("&Убрать столбец"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+                           [this] { SpeedButton2Click(SpeedButton2); });
+
+  helpMenu = menuBar_->addMenu(QStringLiteral("&Справка"));
+  aboutAction = add(helpMenu, QStringLiteral("&О программе"), {}, [this] { showAbout(); });
+  aboutAction->setMenuRole(QAction::AboutRole);
+
+  auto tip = [](QAction *action) {
+    return action->text().remove(QLatin1Char('&')) + QStringLiteral(" (") +
+           action->shortcut().toString(QKeySequence::NativeText) + QStringLiteral(")");
+  };
+  SpeedButton1->setToolTip(tip(addColumnAction));
+  SpeedButton2->setToolTip(tip(removeColumnAction));
+  Button2->setToolTip(tip(calculateAction));
+}
+
+TStringGrid *TForm1::currentGrid() const { return lastGrid_ ? lastGrid_ : demandlist; }
+
+void TForm1::updateActions() {
+  const bool running = Search && Search->Running();
+  calculateAction->setEnabled(!running);
+  stopAction->setEnabled(running);
+  addColumnAction->setEnabled(demandlist->ColCount() < TableLayout::MaxDemandColumns);
+  removeColumnAction->setEnabled(demandlist->ColCount() > TableLayout::MinDemandColumns);
+  const QLineEdit *editor = currentGrid()->InplaceEditor();
+  const bool editing = editor->isVisible() || !isVisible();
+  const bool range = SelectedCellCount(*currentGrid()) >= 2;
+  cutAction->setEnabled(editing && (range || editor->hasSelectedText()));
+  copyAction->setEnabled(editing && (range || editor->hasSelectedText()));
+  clearAction->setEnabled(editing && (range || !editor->text().isEmpty()));
+  // Whether the clipboard holds text, not the text itself: it may be many
+  // megabytes, and this runs at every keystroke.
+  const QMimeData *clipboard = QGuiApplication::clipboard()->mimeData();
+  pasteAction->setEnabled(editing && clipboard && clipboard->hasText());
+  selectAllAction->setEnabled(editing);
+}
+
+void TForm1::showAbout() {
+  const QString text =
+      QStringLiteral("<p><b>Проблема запасов</b>, версия %1</p>"
+                     "<p>Программа находит, сколько экземпляров каждой из трёх газет заказать на день, чтобы "
+                     "ожидаемая прибыль была наибольшей. Она перебирает все планы заказа от нуля до наибольшего "
+                     "спроса и учитывает покупателей, которые берут другую газету, когда их газета распродана.</p>"
+                     "<p>Лицензия: %2</p><p>Qt %3</p>")
+          .arg(QString::fromUtf8(ZapasInfo::Version), QString::fromUtf8(ZapasInfo::Licence),
+               QString::fromUtf8(qVersion()));
+  QMessageBox::about(this, QStringLiteral("О программе"), text);
+}

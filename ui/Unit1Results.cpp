@@ -1,0 +1,83 @@
+// What the main window says of its results: the results box's caption
+// (as far as the box is wide enough) and the status line.
+
+#include "ui/Unit1.h"
+
+#include "document/TableLayout.h"
+
+#include <QFontMetrics>
+#include <QStringList>
+
+void TForm1::noteResults(TResultsNote note, const QString &examined) {
+  const QString plain = TableLayout::TableCaption(TTable::Results);
+  const QString fromFile = plain + QStringLiteral(" из файла, не пересчитаны");
+  const QString earlier = plain + QStringLiteral(" прежних таблиц");
+  QString caption = plain, status;
+  switch (note) {
+  case TResultsNote::Searching:
+    caption = plain + QStringLiteral(": идёт поиск, лучший из проверенных планов");
+    status = QStringLiteral("Идёт поиск: в итогах лучший из планов, проверенных до сих пор");
+    break;
+  case TResultsNote::Optimum:
+    status = QStringLiteral("Расчёт окончен: в итогах лучший план для этих таблиц");
+    break;
+  case TResultsNote::Cancelled:
+    caption = plain + QStringLiteral(": поиск прерван, лучший из проверенных планов");
+    status = QStringLiteral("Поиск прерван: в итогах лучший из ") + examined + QStringLiteral(" проверенных планов");
+    break;
+  case TResultsNote::CancelledWithoutProfit:
+    caption = plain + QStringLiteral(": поиск прерван, прибыльных планов не найдено");
+    status = QStringLiteral("Поиск прерван: ни один из ") + examined +
+             QStringLiteral(" проверенных планов не приносит прибыли; в итогах план без заказа");
+    break;
+  case TResultsNote::NoProfit:
+    caption = plain + QStringLiteral(": ни один план не приносит прибыли");
+    status = QStringLiteral("Ни один план не приносит прибыли с этими таблицами: лучше ничего не заказывать");
+    break;
+  case TResultsNote::Overflow:
+    status = QStringLiteral("Поиск остановлен переполнением: в итогах последний найденный план");
+    break;
+  case TResultsNote::ChangedDuringSearch:
+    caption = earlier;
+    status = QStringLiteral("Таблицы изменены во время поиска: итоги относятся к прежним таблицам");
+    break;
+  case TResultsNote::ChangedAfterSearch:
+    caption = earlier;
+    status = QStringLiteral("Таблицы изменены после расчёта: итоги относятся к прежним таблицам");
+    break;
+  case TResultsNote::FromFile:
+    caption = fromFile;
+    status = QStringLiteral("Итоги взяты из файла и не пересчитаны: «=» найдёт лучший план для этих таблиц");
+    break;
+  case TResultsNote::FromFileChanged:
+    caption = fromFile;
+    status = QStringLiteral("Таблицы изменены: итоги из файла относятся к прежним таблицам");
+    break;
+  case TResultsNote::NoResults:
+    status = QStringLiteral("Таблицы взяты из файла: нажмите «=», чтобы найти лучший план");
+    break;
+  }
+  resultsCaption_ = caption;
+  fitResultsCaption();
+  showStatus(status);
+}
+
+void TForm1::fitResultsCaption() {
+  // The longest caption that the box is wide enough for; the status bar
+  // says the same in any case. A fault in the data is named before
+  // anything else is given up.
+  QStringList captions;
+  const QString plain = TableLayout::TableCaption(TTable::Results);
+  if (faultCount_ > 0) {
+    if (resultsCaption_ != plain)
+      captions << resultsCaption_ + QStringLiteral("; в данных ошибка");
+    captions << plain + QStringLiteral(": в данных ошибка");
+  }
+  captions << resultsCaption_ << plain;
+  const QFontMetrics metrics(GroupBox3->font());
+  for (const QString &caption : captions)
+    if (caption == plain || metrics.horizontalAdvance(caption) + Scaled(24) <= GroupBox3->width()) {
+      GroupBox3->SetCaption(caption);
+      return;
+    }
+}
