@@ -13,20 +13,16 @@ using LD = long double;
 using PlanSteps::FirstOther;
 using PlanSteps::SecondOther;
 
-double Copies(double Weighted) { return StoreDouble(static_cast<LD>(Weighted) / 100.0L); }
+using PlanSteps::Copies;
 
 } // namespace
 
 TPlanReport ReportPlan(const TStockProblem &Problem, const TOrderPlan &Plan) {
   const TPlanOutcome Outcome = EvaluatePlan(Problem, Plan);
   TPlanReport Report{};
-  const int Count = UsedLevels(Problem);
   for (int t = 0; t < TitleCount; ++t) {
     TTitleReport &R = Report.Title[t];
-    LD Demand = 0;
-    for (int k = 0; k < Count; ++k)
-      Demand += static_cast<LD>(Problem.Level[k]) * Problem.Frequency[t][k];
-    const double WeightedDemand = StoreDouble(Demand);
+    const double WeightedDemand = PlanSteps::WeightedDemand(Problem, t);
     const PlanSteps::TOwnDemand Own = PlanSteps::OwnDemand(Problem, t, Plan.Stock[t]);
     R.Demand = Copies(WeightedDemand);
     R.Sold = Copies(Outcome.Sold[t]);
@@ -34,9 +30,9 @@ TPlanReport ReportPlan(const TStockProblem &Problem, const TOrderPlan &Plan) {
     R.SwitchingAway = Copies(Outcome.Shortage[t]);
     R.Extra = Copies(Outcome.Extra[t]);
     R.HandedBack = Copies(Outcome.Leftover[t]);
-    R.FillRate = WeightedDemand == 0 ? 0 : StoreDouble(static_cast<LD>(Outcome.Sold[t]) / WeightedDemand);
+    R.FillRate = PlanSteps::FillRate(Outcome.Sold[t], WeightedDemand);
     R.Revenue = StoreDouble((static_cast<LD>(Outcome.Sold[t]) + Outcome.Extra[t]) * Problem.SalePrice[t] * 0.01L);
-    R.Cost = StoreDouble(static_cast<LD>(static_cast<int64_t>(Plan.Stock[t])) * Problem.PurchasePrice[t]);
+    R.Cost = PlanSteps::StockCost(Problem, t, Plan.Stock[t]);
     R.HandBackMoney = StoreDouble(static_cast<LD>(Outcome.Leftover[t]) * Problem.ReturnPrice[t] * 0.01L);
     R.Profit = Outcome.Profit[t];
   }

@@ -27,6 +27,8 @@
 
 #include "model/PlanEvaluation.h"
 #include "model/SearchLimits.h"
+#include "model/internal/LimitCuts.h"
+#include "model/internal/LimitedRanking.h"
 #include "model/internal/PlanBounds.h"
 #include "model/internal/PlanTables.h"
 #include "model/internal/SearchProgress.h"
@@ -117,7 +119,12 @@ private:
 };
 
 std::vector<TRankedPlan> TopPlansStraightforward(const TStockProblem &Problem, size_t Count,
-                                                 TSearchControl *Control) {
+                                                 TSearchControl *Control, const TLimitCuts *Limits) {
+  TLimitCuts Cuts;
+  if (Limits) {
+    Cuts = *Limits;
+    PrepareLimitCuts(Problem, MaxLevel(Problem), Cuts);
+  }
   const int64_t m = MaxLevel(Problem);
   if (Control) {
     TSearchProgress::Start(*Control, static_cast<int32_t>(m));
@@ -135,7 +142,9 @@ std::vector<TRankedPlan> TopPlansStraightforward(const TStockProblem &Problem, s
       Plan.Stock[1] = static_cast<int32_t>(b);
       for (int64_t c = 0; c <= m; ++c) {
         Plan.Stock[2] = static_cast<int32_t>(c);
-        Top.Add({Plan, EvaluatePlan(Problem, Plan)});
+        const TPlanOutcome Outcome = EvaluatePlan(Problem, Plan);
+        if (!Limits || Cuts.Admits(Problem, Plan, Outcome))
+          Top.Add({Plan, Outcome});
         if (Control && ++Examined % CheckInterval == 0) {
           TSearchProgress::SetExamined(*Control, Examined);
           if (Control->StopRequested()) {
@@ -382,6 +391,11 @@ private:
 } // namespace
 
 std::vector<TRankedPlan> SearchTopPlans(const TStockProblem &Problem, int Count, TSearchControl *Control) {
+  return SearchTopPlansWithin(Problem, Count, Control, nullptr);
+}
+
+std::vector<TRankedPlan> SearchTopPlansWithin(const TStockProblem &Problem, int Count, TSearchControl *Control,
+                                              const TLimitCuts *Limits) {
   const int32_t m = MaxLevel(Problem);
   if (Count <= 0) {
     if (Control) {
@@ -392,7 +406,7 @@ std::vector<TRankedPlan> SearchTopPlans(const TStockProblem &Problem, int Count,
   }
   const size_t Wanted = static_cast<size_t>(Count);
   if (m > BoundedSearchMaxLevel)
-    return TopPlansStraightforward(Problem, Wanted, Control);
+    return TopPlansStraightforward(Problem, Wanted, Control, Limits);
   if (Control)
     TSearchProgress::Start(*Control, m);
   TPlanTables Tables;
@@ -400,18 +414,26 @@ std::vector<TRankedPlan> SearchTopPlans(const TStockProblem &Problem, int Count,
   const unsigned Threads = SearchThreads(Control ? Control->ThreadCount() : 0, TSearchControl::PlanCount(m));
   const TTablesBuild Build = FillPlanTablesOnThreads(Problem, Control, Threads, Tables);
   if (Build == TTablesBuild::Declined || (Build == TTablesBuild::Ready && !FinishPlanTables(Problem, Tables)))
-    return TopPlansStraightforward(Problem, Wanted, Control);
+    return TopPlansStraightforward(Problem, Wanted, Control, Limits);
   if (Build == TTablesBuild::Stopped) {
     Finish(Control, 0);
     return {};
+  }
+  TLimitCuts Cuts;
+  if (Limits) {
+    Cuts = *Limits;
+    PrepareLimitCuts(Problem, Tables, Cuts);
   }
   const TPlanCube Cube{Problem,
                        Tables,
                        {BuildTree(Tables, 0), BuildTree(Tables, 1), BuildTree(Tables, 2)},
                        Tables.Side,
-                       static_cast<uint64_t>(Tables.Side) * static_cast<uint64_t>(Tables.Side)};
+                       static_cast<uint64_t>(Tables.Side) * static_cast<uint64_t>(Tables.Side),
+                       Limits ? &Cuts : nullptr};
   const int64_t SlicesPerChunk = std::max<int64_t>(1, Tables.Side / (ChunksPerThread * static_cast<int64_t>(Threads)));
-  const std::vector<TRankedPlan> Seeds = SeedPlans(Problem, Tables, Wanted, Control);
+  std::vector<TRankedPlan> Seeds = SeedPlans(Problem, Tables, Wanted, Control);
+  // Only the plans within the limits may set the floor.
+  std::erase_if(Seeds, [&](const TRankedPlan &Seed) { return !Cube.Admits(Seed.Plan, Seed.Outcome); });
   const double SeedFloor = Seeds.size() >= Wanted ? Seeds[Wanted - 1].Outcome.Total : -HUGE_VAL;
   if (Threads <= 1 || SlicesPerChunk >= Tables.Side)
     return Combine(RankOnCallerThread(Cube, Wanted, SeedFloor, Control), Seeds, Wanted);

@@ -4,6 +4,7 @@
 
 #include "model/internal/BoundedSearch.h"
 
+#include "model/internal/LimitCuts.h"
 #include "model/internal/PlanBounds.h"
 #include "model/internal/PlanTables.h"
 #include "model/internal/SearchProgress.h"
@@ -851,8 +852,10 @@ private:
 
 } // namespace
 
-bool SearchBestPlanBounded(const TStockProblem &Problem, const TImprovementEvent &OnImprovement,
-                           TSearchControl *Control, unsigned ThreadCount) {
+namespace {
+
+bool SearchBounded(const TStockProblem &Problem, const TImprovementEvent &OnImprovement, TSearchControl *Control,
+                   unsigned ThreadCount, const TLimitCuts *Limits) {
   const int32_t m = MaxLevel(Problem);
   if (m > BoundedSearchMaxLevel)
     return false;
@@ -876,12 +879,18 @@ bool SearchBestPlanBounded(const TStockProblem &Problem, const TImprovementEvent
   }
   if (!FinishPlanTables(Problem, Tables))
     return false;
+  TLimitCuts Cuts;
+  if (Limits) {
+    Cuts = *Limits;
+    PrepareLimitCuts(Problem, Tables, Cuts);
+  }
 
   const TPlanCube Cube{Problem,
                        Tables,
                        {BuildTree(Tables, 0), BuildTree(Tables, 1), BuildTree(Tables, 2)},
                        Tables.Side,
-                       static_cast<uint64_t>(Tables.Side) * static_cast<uint64_t>(Tables.Side)};
+                       static_cast<uint64_t>(Tables.Side) * static_cast<uint64_t>(Tables.Side),
+                       Limits ? &Cuts : nullptr};
   const int64_t Side = Tables.Side;
   int64_t SlicesPerChunk = 1;
   while (SlicesPerChunk < MaxSlicesPerChunk && SlicesPerChunk * 2 * ChunksPerThread * static_cast<int64_t>(Threads) <= Side)
@@ -895,4 +904,16 @@ bool SearchBestPlanBounded(const TStockProblem &Problem, const TImprovementEvent
   TChunkedSearch Search(Cube, Control, Threads, SlicesPerChunk, Hint);
   Search.Run(OnImprovement);
   return true;
+}
+
+} // namespace
+
+bool SearchBestPlanBounded(const TStockProblem &Problem, const TImprovementEvent &OnImprovement,
+                           TSearchControl *Control, unsigned ThreadCount) {
+  return SearchBounded(Problem, OnImprovement, Control, ThreadCount, nullptr);
+}
+
+bool SearchBestPlanBounded(const TStockProblem &Problem, const TImprovementEvent &OnImprovement,
+                           TSearchControl *Control, unsigned ThreadCount, const TLimitCuts &Limits) {
+  return SearchBounded(Problem, OnImprovement, Control, ThreadCount, &Limits);
 }

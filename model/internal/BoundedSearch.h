@@ -82,3 +82,10 @@
 // chooses the number of threads by itself (SearchThreads.h).
 bool SearchBestPlanBounded(const TStockProblem &Problem, const TImprovementEvent &OnImprovement,
                            TSearchControl *Control, unsigned ThreadCount);
+
+// The same within the plan limits: it reports exactly the improvements of
+// the straightforward search among the plans Limits admits, and cuts what
+// they exclude (LimitCuts.h).
+struct TLimitCuts;
+bool SearchBestPlanBounded(const TStockProblem &Problem, const TImprovementEvent &OnImprovement,
+                           TSearchControl *Control, unsigned ThreadCount, const TLimitCuts &Limits);

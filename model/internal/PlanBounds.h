@@ -7,6 +7,7 @@
 // a box of plans, and the search over the boxes, which asks a rule for the
 // threshold a plan must pass and hands it each plan that passes.
 
+#include "model/internal/LimitCuts.h"
 #include "model/internal/PlanTables.h"
 
 #include <algorithm>
@@ -111,6 +112,9 @@ struct TPlanCube {
   TTree Trees[TitleCount];
   int64_t Side;
   uint64_t SliceSize; // plans with one Stock[0]
+  // The plan limits the search keeps to, or none (LimitCuts.h): only the
+  // plans they admit are taken, and the tables were prepared for them.
+  const TLimitCuts *Cuts;
 
   // At least the estimated total of every plan in the box A x B x C.
   double Bound(const TNode &A, const TNode &B, const TNode &C) const {
@@ -147,7 +151,13 @@ struct TPlanCube {
 
   double Total(int64_t a, int64_t b, int64_t c) const {
     const TOrderPlan Plan{{static_cast<int32_t>(a), static_cast<int32_t>(b), static_cast<int32_t>(c)}};
-    return EvaluateFromTables(Problem, Tables, Plan).Total;
+    const TPlanOutcome Outcome = EvaluateFromTables(Problem, Tables, Plan);
+    return Admits(Plan, Outcome) ? Outcome.Total : -HUGE_VAL;
+  }
+
+  // Whether the limits, if any, admit the plan.
+  bool Admits(const TOrderPlan &Plan, const TPlanOutcome &Outcome) const {
+    return !Cuts || Cuts->Admits(Problem, Plan, Outcome);
   }
 };
 
@@ -182,7 +192,8 @@ template <class TRule, class TStop> class TBoxSearch {
 
 public:
   TBoxSearch(const TPlanCube &Cube, TRule &Rule, TStop &Stop)
-      : Cube(Cube), Error(Cube.Tables.Error), Side(Cube.Side), Rule(Rule), Stop(Stop) {}
+      : Cube(Cube), Error(Cube.Tables.Error), Side(Cube.Side), Rule(Rule), Stop(Stop),
+        Coupled(Cube.Cuts && Cube.Cuts->Couples() ? Cube.Cuts : nullptr) {}
 
   // The slices Begin <= a < End.
   TEnd Slices(int64_t Begin, int64_t End) {
@@ -232,13 +243,23 @@ private:
   bool Beats(double Bound) const { return Rule.Limit().PassedBy(Bound + 2 * Error); }
   int64_t End(int Level, int64_t Index) const { return std::min(Side, (Index + 1) << Level); }
 
+  // Whether the budget or the space leaves no plan of the box.
+  bool CutOff(TStockRange A, TStockRange B, TStockRange C) const {
+    if (!Coupled)
+      return false;
+    const int64_t First[TitleCount] = {A.Index << A.Level, B.Index << B.Level, C.Index << C.Level};
+    const int64_t Last[TitleCount] = {End(A.Level, A.Index) - 1, End(B.Level, B.Index) - 1, End(C.Level, C.Index) - 1};
+    return CutsBox(Cube.Problem, *Coupled, First, Last);
+  }
+  bool CutOff(const TStockRange (&Box)[TitleCount]) const { return CutOff(Box[0], Box[1], Box[2]); }
+
   // Whether some plan of the box may beat the best: its bound does, and
   // so do those of some of its parts, halving it up to Depth times, the
   // widest range of Stock[2], Stock[1] (and Stock[0] when SplitA) first.
   bool MayBeat(TStockRange A, TStockRange B, TStockRange C, int Depth, bool SplitA) const {
     const TRuleLimit Limit = Rule.Limit();
     const TStockRange Box[TitleCount] = {A, B, C};
-    return Limit.PassedBy(BoundOf(Box) + 2 * Error) && Refine(Box, Limit, Depth, SplitA);
+    return !CutOff(Box) && Limit.PassedBy(BoundOf(Box) + 2 * Error) && Refine(Box, Limit, Depth, SplitA);
   }
 
   // Whether, the box's bound beating Limit, so does that of some part.
@@ -259,12 +280,12 @@ private:
     TStockRange First[TitleCount] = {Box[0], Box[1], Box[2]};
     const int64_t Index = First[Which].Index;
     First[Which] = {Level - 1, 2 * Index};
-    double FirstBound = BoundOf(First);
+    double FirstBound = CutOff(First) ? -HUGE_VAL : BoundOf(First);
     if (2 * Index + 1 >= Cube.Trees[Which].Count(Level - 1))
       return Limit.PassedBy(FirstBound + 2 * Error) && Refine(First, Limit, Depth - 1, SplitA);
     TStockRange Second[TitleCount] = {Box[0], Box[1], Box[2]};
     Second[Which] = {Level - 1, 2 * Index + 1};
-    double SecondBound = BoundOf(Second);
+    double SecondBound = CutOff(Second) ? -HUGE_VAL : BoundOf(Second);
     // The more promising half first: where some plan beats the best, it
     // is found sooner.
     if (SecondBound > FirstBound) {
@@ -302,6 +323,7 @@ private:
     Group.clear();
     GroupPieces.clear();
     Pieces.assign(1, {Cube.Trees[2].Top(), 0});
+    GroupA = {Level, Index};
     if (Level == 0 || !GroupRows(Cube.Trees[0].At(Level, Index), Level, {Cube.Trees[1].Top(), 0}, 0, 1)) {
       // Each slice from all the plans: when the best is still far below
       // the range's, the boxes are narrowed better slice by slice.
@@ -335,7 +357,7 @@ private:
     const TRuleLimit Limit = Rule.Limit();
     const TPlanCube::TFixedPair Pair(A, Cube.Trees[1].At(B.Level, B.Index), Cube.Tables.Margin);
     for (size_t i = First; i < Last; ++i)
-      Narrow(Pair, Pieces[i], Finest, Limit);
+      Narrow(Pair, GroupA, B, Pieces[i], Finest, Limit);
     const size_t Count = Pieces.size();
     bool Fits = true;
     if (Count > Begin) {
@@ -369,7 +391,7 @@ private:
     const TRuleLimit Limit = Rule.Limit();
     const TPlanCube::TFixedPair Pair(Cube.Trees[0].At(0, a), Cube.Trees[1].At(B.Level, B.Index), Cube.Tables.Margin);
     for (size_t i = First; i < Last; ++i)
-      Narrow(Pair, Pieces[i], Finest, Limit);
+      Narrow(Pair, {0, a}, B, Pieces[i], Finest, Limit);
     const size_t Count = Pieces.size();
     TEnd Result = TEnd::Done;
     if (Count > Begin) {
@@ -388,17 +410,18 @@ private:
   }
 
   // Adds to Pieces, in order, the parts of C no wider than Finest where
-  // some plan of the box of Pair and C may beat Limit.
-  void Narrow(const TPlanCube::TFixedPair &Pair, TStockRange C, int Finest, const TRuleLimit &Limit) {
-    if (!Limit.PassedBy(Pair.Of(Cube.Trees[2].At(C.Level, C.Index)) + 2 * Error))
+  // some plan of the box of Pair (the ranges A and B) and C may beat Limit.
+  void Narrow(const TPlanCube::TFixedPair &Pair, TStockRange A, TStockRange B, TStockRange C, int Finest,
+              const TRuleLimit &Limit) {
+    if (!Limit.PassedBy(Pair.Of(Cube.Trees[2].At(C.Level, C.Index)) + 2 * Error) || CutOff(A, B, C))
       return;
     if (C.Level <= Finest) {
       Pieces.push_back(C);
       return;
     }
-    Narrow(Pair, {C.Level - 1, 2 * C.Index}, Finest, Limit);
+    Narrow(Pair, A, B, {C.Level - 1, 2 * C.Index}, Finest, Limit);
     if (2 * C.Index + 1 < Cube.Trees[2].Count(C.Level - 1))
-      Narrow(Pair, {C.Level - 1, 2 * C.Index + 1}, Finest, Limit);
+      Narrow(Pair, A, B, {C.Level - 1, 2 * C.Index + 1}, Finest, Limit);
   }
 
   // Row (a, b), where only the plans of Pieces[First] to Pieces[Last - 1]
@@ -418,6 +441,13 @@ private:
     Offered2 = (Switching0 != 0 || Switching1 != 0) ? 1.0 : 0.0;
     NodeA = &Cube.Trees[0].At(0, a);
     NodeB = &Cube.Trees[1].At(0, b);
+    RowFirst = 0;
+    RowEnd = Side;
+    if (Coupled) {
+      int64_t Last = 0;
+      RowRange(Cube.Problem, *Coupled, a, b, RowFirst, Last);
+      RowEnd = std::max(RowFirst, Last + 1);
+    }
     for (size_t i = First; i < Last; ++i) {
       const TEnd Result = CellNode(Pieces[i].Level, Pieces[i].Index);
       if (Result != TEnd::Done)
@@ -429,14 +459,14 @@ private:
   TEnd CellNode(int Level, int64_t Index) {
     const TTree &Tree = Cube.Trees[2];
     const int64_t Begin = Index << Level, Last = End(Level, Index);
-    if (!Beats(Cube.Bound(*NodeA, *NodeB, Tree.At(Level, Index)))) {
+    if (Begin >= RowEnd || Last <= RowFirst || !Beats(Cube.Bound(*NodeA, *NodeB, Tree.At(Level, Index)))) {
       Done = RowStart + static_cast<uint64_t>(Last);
       return TEnd::Done;
     }
     if (Level <= LeafLevel) {
       if (Stop(Done))
         return TEnd::Stopped;
-      if (!Block(Begin, Last))
+      if (!Block(std::max(Begin, RowFirst), std::min(Last, RowEnd)))
         return TEnd::Full;
       Done = RowStart + static_cast<uint64_t>(Last);
       return TEnd::Done;
@@ -489,7 +519,7 @@ private:
         continue;
       const TOrderPlan Plan{{static_cast<int32_t>(RowA), static_cast<int32_t>(RowB), static_cast<int32_t>(c0 + i)}};
       const TPlanOutcome Outcome = EvaluateFromTables(Cube.Problem, Tables, Plan);
-      if (Limit.PassedBy(Outcome.Total)) {
+      if (Limit.PassedBy(Outcome.Total) && Cube.Admits(Plan, Outcome)) {
         if (!Rule.Take(Plan, Outcome))
           return false;
         Limit = Rule.Limit();
@@ -514,6 +544,13 @@ private:
   double Switching1 = 0, Leftover0 = 0, Base0 = 0, Switching0 = 0, Leftover1 = 0, Base1 = 0;
   double Offer2 = 0, Offered2 = 0;
   const TNode *NodeA = nullptr, *NodeB = nullptr;
+  // The limits that tie the titles together, when the search has them.
+  const TLimitCuts *const Coupled;
+  // The stocks of title 2 that the row's plans may hold within them:
+  // RowFirst <= c < RowEnd.
+  int64_t RowFirst = 0, RowEnd = 0;
+  // The range of Stock[0] whose slices share their boxes of rows.
+  TStockRange GroupA = {0, 0};
   // Ranges of Stock[2] where plans of the current slice may beat the best:
   // for each box of rows being searched, those of the box around it first.
   std::vector<TStockRange> Pieces;

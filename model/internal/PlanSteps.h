@@ -84,4 +84,31 @@ inline void FinishPlan(const TStockProblem &Problem, const TOrderPlan &Plan, TPl
   Out.Total = StoreDouble((static_cast<LD>(Out.Profit[0]) + Out.Profit[1]) + Out.Profit[2]);
 }
 
+// The figures of a plan's report (PlanReport.h) that the plan limits
+// (PlanLimits.h) are checked on, computed here for both.
+//
+// A percent-weighted quantity in copies: 1234 -> 12.34.
+inline double Copies(double Weighted) { return StoreDouble(static_cast<long double>(Weighted) / 100.0L); }
+
+// Title t's expected demand, percent-weighted: the sum of Level x
+// Frequency over the levels in use, rounded once.
+inline double WeightedDemand(const TStockProblem &Problem, int t) {
+  long double Demand = 0;
+  const int Count = UsedLevels(Problem);
+  for (int k = 0; k < Count; ++k)
+    Demand += static_cast<long double>(Problem.Level[k]) * Problem.Frequency[t][k];
+  return StoreDouble(Demand);
+}
+
+// The share of a title's own customers served: Sold / WeightedDemand, 0
+// when there is no demand.
+inline double FillRate(double Sold, double Demand) {
+  return Demand == 0 ? 0 : StoreDouble(static_cast<long double>(Sold) / Demand);
+}
+
+// What Stock copies of title t cost: Stock x PurchasePrice, rounded once.
+inline double StockCost(const TStockProblem &Problem, int t, int32_t Stock) {
+  return StoreDouble(static_cast<long double>(static_cast<int64_t>(Stock)) * Problem.PurchasePrice[t]);
+}
+
 } // namespace PlanSteps

@@ -1,0 +1,105 @@
+#pragma once
+
+// Plans within limits: the money for the morning's purchase, the room on
+// the shelf, each title's smallest and largest stock, the least share of
+// its own customers served and the largest share of its stock handed back.
+// The search for the best plan and the ranking of the best few, within
+// them, and what they say about a plan.
+
+#include "model/SearchControl.h"
+#include "model/StockProblem.h"
+#include "model/TopPlans.h"
+
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+// The limits of a plan. Each member at its default value is no limit.
+struct TPlanLimits {
+  double Budget = std::numeric_limits<double>::infinity(); // money for the purchase
+  int64_t Space = std::numeric_limits<int64_t>::max();     // copies in all
+  int32_t MinStock[TitleCount] = {0, 0, 0};
+  int32_t MaxStock[TitleCount] = {INT32_MAX, INT32_MAX, INT32_MAX};
+  double MinFillRate[TitleCount] = {0, 0, 0};      // of the title's own customers, 0..1
+  double MaxHandBackShare[TitleCount] = {1, 1, 1}; // of the title's stock, 0..1
+
+  bool operator==(const TPlanLimits &) const = default;
+};
+
+// A plan meets the limits when, with ReportPlan's figures (PlanReport.h):
+//  - the sum of the three Costs, added in title order in extended
+//    precision, is at most Budget;
+//  - the stocks' sum is at most Space;
+//  - each stock is within MinStock..MaxStock;
+//  - each title with demand (ReportPlan gives it a fill rate) has a
+//    FillRate of at least MinFillRate;
+//  - each title's HandedBack is at most MaxHandBackShare x its stock, the
+//    product in extended precision.
+// A limit at its default value is not checked at all (a Budget of
+// infinity, a Space of INT64_MAX, a MinFillRate of 0, a MaxHandBackShare
+// of 1), so that the default limits let every plan through, whatever the
+// data. A limit that is not a number is met by no plan. E.g. for the
+// built-in example (prices 0.5, 0.7 and 1.0 a copy) and the plan
+// (31, 0, 30): a Budget of 45.5 is met (15.5 + 0 + 30), 45.4 is not; a
+// Space of 61 is met, 60 is not; a MinFillRate[0] of 0.93 is met (its
+// FillRate is 0.938), 0.94 is not; a MaxHandBackShare[0] of 0.005 is met
+// (0.145 of 31 copies), 0.004 is not. Raises EOverflow as ReportPlan does.
+bool MeetsLimits(const TStockProblem &Problem, const TPlanLimits &Limits, const TOrderPlan &Plan);
+
+// Whether any limit differs from its default.
+bool HasLimits(const TPlanLimits &Limits);
+
+// SearchBestPlan (BestPlanSearch.h) within the limits: it reports, in loop
+// order, each plan that meets the limits and beats every earlier plan that
+// meets them (and 0): exactly what SearchBestPlanStraightforward filtered
+// by MeetsLimits would report, bit for bit, with the same control contract
+// (progress, stop, overflow). With the default limits it is SearchBestPlan
+// itself. Up to BoundedSearchMaxLevel the bounded search takes it and the
+// limits cut its work: stock bounds, fill rates (a title's fill rate
+// depends on its own stock alone), the space and the budget cut whole
+// boxes of plans; the hand-back share is checked plan by plan.
+void SearchBestPlan(const TStockProblem &Problem, const TPlanLimits &Limits, const TImprovementEvent &OnImprovement,
+                    TSearchControl &Control);
+
+// SearchTopPlans (TopPlans.h) within the limits: the best Count plans that
+// meet them, ranked as SearchTopPlans ranks, with the same control; fewer
+// (none) when fewer plans meet them.
+std::vector<TRankedPlan> SearchTopPlans(const TStockProblem &Problem, const TPlanLimits &Limits, int Count,
+                                        TSearchControl *Control = nullptr);
+
+// A limit, by kind and title (Title -1 for Budget and Space).
+enum class TLimitKind { Budget, Space, MinStock, MaxStock, MinFillRate, MaxHandBackShare };
+struct TLimitRef {
+  TLimitKind Kind;
+  int Title;
+  bool operator==(const TLimitRef &) const = default;
+};
+
+// The limits that are set and hold Plan at their edge, in the order of
+// TLimitKind, then by title: those that one copy more of some title
+// (fewer, for MinStock and MinFillRate) would break, while the plan meets
+// them. The budget is at its edge when no title can have one copy more
+// within it; MinStock and MinFillRate only at a stock above 0. E.g. with a
+// Budget of 45.5 the built-in example's plan (31, 0, 30) is at the edge of
+// the budget (one copy more of title 0 costs 0.5 too much); with a Budget
+// of 46 it is not (title 0 fits).
+std::vector<TLimitRef> TightLimits(const TStockProblem &Problem, const TPlanLimits &Limits, const TOrderPlan &Plan);
+
+// A fault of the limits themselves, as a dialog or a file may give them.
+enum class TLimitsFault {
+  None,
+  NegativeBudget,     // a Budget below 0, or not a number
+  NegativeSpace,      // a Space below 0
+  NegativeStock,      // a MinStock or MaxStock below 0 (Title)
+  MinAboveMax,        // MinStock above MaxStock (Title)
+  FillRateOutside,    // a MinFillRate outside 0..1, or not a number (Title)
+  HandBackOutside,    // a MaxHandBackShare outside 0..1, or not a number (Title)
+};
+struct TLimitsCheck {
+  TLimitsFault Fault = TLimitsFault::None;
+  int Title = -1;
+};
+// The first fault, budget and space first, then title by title in the
+// order of TLimitsFault; None when the limits are sound. A Budget of
+// infinity is sound (no limit), and so are limits no plan meets.
+TLimitsCheck CheckLimits(const TPlanLimits &Limits);
