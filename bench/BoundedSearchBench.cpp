@@ -9,6 +9,10 @@
 // proportion to the part it searched in its time limit.
 
 #include "bench/BenchProblems.h"
+#include "model/BestPlanSearch.h"
+#include "model/PlanEvaluation.h"
+#include "model/PlanLimits.h"
+#include "model/PlanReport.h"
 #include "model/internal/BoundedSearch.h"
 #include "model/reference/FastSearch.h"
 
@@ -146,3 +150,61 @@ BENCHMARK(BM_BoundedLarge)
     ->Iterations(1);
 
 } // namespace
+
+// The search within plan limits beside the search without them, on the
+// problems of BM_Bounded, in one run: Kind 0 is SearchBestPlan without
+// limits, 1 the same through the limits' entry with the default limits,
+// 2 with a budget that binds (Budget = 70 % of the unlimited best plan's
+// cost), 3 with that budget, a least fill rate of 90 % for title 0 and a
+// largest hand-back share of 5 % for title 2. Arguments: levels, largest
+// level, threads (0: every core), kind. "cost_share" is the limited best
+// plan's cost over the budget.
+//
+//   taskset -c 0-14 build/release/bench/model_bench --benchmark_filter='BM_Limits'
+void BM_Limits(benchmark::State &State) {
+  const TStockProblem P = Problem(State);
+  const unsigned Threads = static_cast<unsigned>(State.range(2));
+  const int64_t Kind = State.range(3);
+  TPlanLimits Limits;
+  if (Kind >= 2) {
+    TOrderPlan Best{};
+    TSearchControl Control;
+    SearchBestPlan(P, [&](const TOrderPlan &Plan, const TPlanOutcome &) { Best = Plan; }, Control);
+    const TPlanReport R = ReportPlan(P, Best);
+    Limits.Budget = 0.7 * (R.Title[0].Cost + R.Title[1].Cost + R.Title[2].Cost);
+    if (Kind == 3) {
+      Limits.MinFillRate[0] = 0.9;
+      Limits.MaxHandBackShare[2] = 0.05;
+    }
+  }
+  TOutcome Out;
+  TOrderPlan Found{};
+  for (auto _ : State) {
+    Out = {};
+    TSearchControl Control;
+    Control.SetThreadCount(Threads);
+    const auto On = [&](const TOrderPlan &Plan, const TPlanOutcome &O) {
+      Out.Best = O.Total;
+      ++Out.Improvements;
+      Found = Plan;
+    };
+    if (Kind == 0)
+      SearchBestPlan(P, On, Control);
+    else
+      SearchBestPlan(P, Limits, On, Control);
+    benchmark::DoNotOptimize(Out.Best);
+  }
+  State.counters["improvements"] = static_cast<double>(Out.Improvements);
+  State.counters["best"] = EvaluatePlan(P, Found).Total;
+  if (Kind >= 2) {
+    const TPlanReport R = ReportPlan(P, Found);
+    State.counters["cost_share"] = (R.Title[0].Cost + R.Title[1].Cost + R.Title[2].Cost) / Limits.Budget;
+  }
+}
+void LimitsSideBySide(benchmark::internal::Benchmark *B) {
+  for (const int64_t Top : {1000, 10000, 65535})
+    for (const int64_t Threads : {1, 0})
+      for (const int64_t Kind : {0, 1, 2, 3})
+        B->Args({99, Top, Threads, Kind});
+}
+BENCHMARK(BM_Limits)->Apply(LimitsSideBySide)->Unit(benchmark::kMillisecond)->UseRealTime();
