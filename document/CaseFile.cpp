@@ -1,6 +1,7 @@
 #include "document/CaseFile.h"
 
 #include "document/CellText.h"
+#include "document/PlanLimitsJson.h"
 
 #include <QDir>
 #include <QFile>
@@ -227,6 +228,13 @@ TCaseRead parse(const QByteArray &Data) {
   readTable(Root.value(QStringLiteral("results")), 2, TCaseTables::ResultCols, TCaseTables::ResultCols,
             Tables.Results, 1, 1, QStringLiteral("(нужно 2 строки по 4 текста)"), Cut);
   Tables.Titles = readTitles(Root.value(QStringLiteral("titles")));
+  const QJsonValue LimitsValue = Root.value(QStringLiteral("limits"));
+  if (Version >= 2 && !LimitsValue.isUndefined()) {
+    const TPlanLimitsRead Limits = PlanLimitsFromJson(LimitsValue);
+    if (!Limits.Limits)
+      throw Fault{QStringLiteral("неверные ограничения limits: %1").arg(Limits.Error)};
+    Tables.Limits = *Limits.Limits;
+  }
   TCaseRead Read{Tables, {}, {}};
   if (Cut.Count > 0)
     Read.Notice = QStringLiteral("ячейка вмещает не больше %1 знаков, и длинные тексты укорочены (ячеек: %2, "
@@ -332,7 +340,12 @@ QByteArray FormatCase(const TCaseTables &Given) {
   Text += "    \"titles\": " + jsonRow(CheckTitleNames(Tables.Titles).Names.value_or(BuiltInTitleNames())) + ",\n";
   Text += table("prices", Tables.Prices, TCaseTables::PriceCols, false);
   Text += table("demand", Tables.Demand, demandLength(Tables), false);
-  Text += table("results", Tables.Results, TCaseTables::ResultCols, true);
+  if (HasLimits(Tables.Limits) && CheckLimits(Tables.Limits).Fault == TLimitsFault::None) {
+    Text += table("results", Tables.Results, TCaseTables::ResultCols, false);
+    Text += "    \"limits\": " + QJsonDocument(PlanLimitsToJson(Tables.Limits)).toJson(QJsonDocument::Compact) + "\n";
+  } else {
+    Text += table("results", Tables.Results, TCaseTables::ResultCols, true);
+  }
   return Text + "}\n";
 }
 

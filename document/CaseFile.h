@@ -32,6 +32,16 @@
 // The writer always writes the names, as the rule takes them; names that
 // break it (which no window lets in) are written as the built-in ones.
 //
+// The plan limits are the optional member "limits" of a version-2 file, an
+// object as document/PlanLimitsJson.h sets out; a file without it has no
+// limits, and a version-1 file has none whatever it holds. The writer
+// writes the member only when some limit is set:
+//
+//   "version": 2, "limits": {"Budget": 40}  -> a budget of 40
+//   "version": 2, no "limits"               -> no limits
+//   "version": 1, "limits": {"Budget": 40}  -> no limits (version 1 had none)
+//   "version": 2, "limits": {"Space": -5}   -> refused: "неверные ограничения limits: …"
+//
 // Only a regular file is read, and opening one never waits: a named pipe
 // (FIFO), a device, a socket or a folder is refused at once with a message.
 // The system's reason comes in Russian for the usual faults:
@@ -56,7 +66,7 @@ namespace CaseFile {
 // The "format" member that marks a case file.
 inline constexpr char FormatName[] = "zapas-case";
 // The newest version this program writes and reads.
-inline constexpr int Version = 1;
+inline constexpr int Version = 2;
 // Larger files are refused unread. A case with every cell full of long
 // texts takes a few hundred kilobytes.
 inline constexpr qint64 MaxFileSize = 4 * 1024 * 1024;

@@ -41,6 +41,7 @@
 // "1,0" and so on.
 
 #include "document/TitleNames.h"
+#include "model/PlanLimits.h"
 
 #include <QString>
 
@@ -133,6 +134,8 @@ struct TCaseTables {
   int DemandColumns = TableLayout::InitialDemandColumns;
   // The titles' names (CheckTitleNames holds for them), in the captions.
   TTitleNames Titles = BuiltInTitleNames();
+  // The limits "=" keeps the plan within (CheckLimits holds for them).
+  TPlanLimits Limits;
 
   bool operator==(const TCaseTables &) const = default;
 };

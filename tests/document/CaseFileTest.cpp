@@ -302,7 +302,7 @@ TEST(CaseFormat, NamesThatBreakTheirRuleAreWrittenAsTheBuiltInOnes) {
 // What version 1 promises: members it does not know are ignored.
 TEST(CaseFormat, VersionOneIgnoresMembersItDoesNotKnow) {
   QByteArray Data = FormatCase(example());
-  Data.replace("\"version\": 1", "\"version\": 1, \"notes\": {\"by\": \"a later program\"}");
+  Data.replace("\"version\": 2", "\"version\": 1, \"notes\": {\"by\": \"a later program\"}");
   const TCaseRead Read = ParseCase(Data);
   ASSERT_TRUE(Read.Tables) << Read.Error.toStdString();
   EXPECT_EQ(*Read.Tables, example());
@@ -379,17 +379,17 @@ const BadFile BadFiles[] = {
     {"OtherFormat", [](QByteArray D) { return replaced(D, "zapas-case", "zapas-plan"); }, "это не файл задачи"},
     // A file of the format whose version cannot be is told as such.
     {"NoVersion", [](QByteArray D) { return replaced(D, "\"version\"", "\"versio\""); }, "в файле нет версии формата"},
-    {"VersionZero", [](QByteArray D) { return replaced(D, "\"version\": 1", "\"version\": 0"); },
+    {"VersionZero", [](QByteArray D) { return replaced(D, "\"version\": 2", "\"version\": 0"); },
      "версия формата 0 неверна: версии формата — целые числа от 1"},
-    {"VersionMinusZero", [](QByteArray D) { return replaced(D, "\"version\": 1", "\"version\": -0"); },
+    {"VersionMinusZero", [](QByteArray D) { return replaced(D, "\"version\": 2", "\"version\": -0"); },
      "версия формата 0 неверна"},
-    {"VersionOneAndAHalf", [](QByteArray D) { return replaced(D, "\"version\": 1", "\"version\": 1.5"); },
+    {"VersionOneAndAHalf", [](QByteArray D) { return replaced(D, "\"version\": 2", "\"version\": 1.5"); },
      "версия формата 1.5 неверна"},
-    {"VersionAsText", [](QByteArray D) { return replaced(D, "\"version\": 1", "\"version\": \"1\""); },
+    {"VersionAsText", [](QByteArray D) { return replaced(D, "\"version\": 2", "\"version\": \"1\""); },
      "версия формата записана не числом"},
-    {"NewerVersion", [](QByteArray D) { return replaced(D, "\"version\": 1", "\"version\": 2"); },
-     "более новой версией программы (версия формата 2,"},
-    {"VersionTenToThe300", [](QByteArray D) { return replaced(D, "\"version\": 1", "\"version\": 1e300"); },
+    {"NewerVersion", [](QByteArray D) { return replaced(D, "\"version\": 2", "\"version\": 3"); },
+     "более новой версией программы (версия формата 3, эта программа читает версии до 2)"},
+    {"VersionTenToThe300", [](QByteArray D) { return replaced(D, "\"version\": 2", "\"version\": 1e300"); },
      "более новой версией программы (версия формата 1e+300,"},
     {"TwoColumns", [](QByteArray D) { return replaced(D, "\"demandColumns\": 7", "\"demandColumns\": 2"); },
      "число столбцов таблицы спроса 2 вне пределов 3..100"},
