@@ -1,4 +1,5 @@
 #include "ui/CaseDocument.h"
+#include "ui/Limits.h"
 #include "ui/Titles.h"
 #include "ui/UserSettings.h"
 
@@ -67,6 +68,7 @@ TCaseTables TablesOf(const TCaseGrids &Grids) {
   });
   Tables.DemandColumns = Grids.Demand->ColCount();
   Tables.Titles = Grids.Titles ? Grids.Titles->Names() : BuiltInTitleNames();
+  Tables.Limits = Grids.Limits ? Grids.Limits->Value() : TPlanLimits{};
   return Tables;
 }
 
@@ -121,6 +123,8 @@ TCaseDocument::TCaseDocument(QWidget *Window, const TCaseGrids &Grids)
   // A title renamed is a change to keep and to save, as a text typed is.
   if (grids_.Titles)
     connect(grids_.Titles, &TTitles::Changed, this, &TCaseDocument::tablesEdited);
+  if (grids_.Limits)
+    connect(grids_.Limits, &TLimits::Changed, this, &TCaseDocument::tablesEdited);
   updateRecentMenu();
 }
 
@@ -187,6 +191,7 @@ bool TCaseDocument::Open(const QString &Path) {
                               ChangesTo(grids_, *Read.Tables));
   Edit->SetColumns(grids_.Demand, grids_.Demand->ColCount(), Read.Tables->DemandColumns);
   setTitles(*Edit, Read.Tables->Titles);
+  setLimits(*Edit, Read.Tables->Limits);
   const QString Before = path_;
   const QString After = QFileInfo(Path).absoluteFilePath();
   // Texts the reader had to cut make the tables differ from the file.
@@ -268,6 +273,7 @@ bool TCaseDocument::RestoreKept() {
   auto *Edit = new TTableEdit(QStringLiteral("Вернуть таблицы прошлого сеанса"), ChangesTo(grids_, *lastSession_));
   Edit->SetColumns(grids_.Demand, grids_.Demand->ColCount(), lastSession_->DemandColumns);
   setTitles(*Edit, lastSession_->Titles);
+  setLimits(*Edit, lastSession_->Limits);
   QString Status = QStringLiteral("Возвращены таблицы прошлого сеанса");
   if (!lastSessionNotice_.isEmpty())
     Status += QStringLiteral("; ") + lastSessionNotice_;
@@ -286,6 +292,23 @@ bool TCaseDocument::RestoreKept() {
 void TCaseDocument::setTitles(TTableEdit &Edit, const TTitleNames &Names) const {
   if (grids_.Titles)
     Edit.SetTitles(grids_.Titles, grids_.Titles->Names(), Names);
+}
+
+void TCaseDocument::setLimits(TTableEdit &Edit, const TPlanLimits &Limits) const {
+  if (grids_.Limits)
+    Edit.SetLimits(grids_.Limits, grids_.Limits->Value(), Limits);
+}
+
+void TCaseDocument::SetLimits(const TPlanLimits &Limits) {
+  if (!grids_.Limits || grids_.Limits->Value() == Limits)
+    return;
+  auto *Edit = new TTableEdit(tr("Ограничения"), {});
+  Edit->SetLimits(grids_.Limits, grids_.Limits->Value(), Limits);
+  const QString Status = HasLimits(Limits) ? tr("Ограничения заданы") : tr("Ограничения сняты");
+  Edit->OnApplied = [this, Status, Undone = UndoneStatus(Edit->text())](bool Redo) {
+    emit StatusMessage(Redo ? Status : Undone);
+  };
+  stack_->push(Edit);
 }
 
 QString TCaseDocument::RenameTitle(int Title, const QString &Text) {

@@ -23,6 +23,7 @@ class QMenu;
 class QTimer;
 class QUndoStack;
 class QWidget;
+class TLimits;
 class TStringGrid;
 class TTitles;
 
@@ -32,6 +33,7 @@ struct TCaseGrids {
   TStringGrid *Demand = nullptr;
   TStringGrid *Results = nullptr;
   TTitles *Titles = nullptr; // none: the built-in names
+  TLimits *Limits = nullptr; // none: no limits
 
   TStringGrid *Grid(TTable Table) const;
 };
@@ -80,6 +82,8 @@ public:
   // (CheckTitleName), undoably; returns what is wrong with the name
   // instead, changing nothing. A title given its own name stays as it is.
   QString RenameTitle(int Title, const QString &Text);
+  // Sets the plan limits, which CheckLimits holds for, undoably ("Ограничения").
+  void SetLimits(const TPlanLimits &Limits);
 
   // Where the tables are kept between sessions.
   static QString KeptTablesPath();
@@ -112,6 +116,8 @@ private:
   void showError(const QString &Message);
   // Edit gives the titles Names too.
   void setTitles(TTableEdit &Edit, const TTitleNames &Names) const;
+  // Edit gives the limits Limits too.
+  void setLimits(TTableEdit &Edit, const TPlanLimits &Limits) const;
 
   QWidget *window_;
   TCaseGrids grids_;

@@ -13,6 +13,9 @@ struct TSearchJob::TMailbox {
   bool DeliveryPosted = false;
   TOrderPlan PendingPlan{};
   TPlanOutcome PendingOutcome{};
+  // Set by the worker before it returns: what the ranking within the
+  // limits found, when the search reported nothing.
+  std::optional<TSearchJob::TWithinLimits> Within;
 };
 
 TSearchJob::TSearchJob(QObject *parent) : TWorkerJob(parent) {
@@ -27,7 +30,16 @@ TSearchJob::TSearchJob(QObject *parent) : TWorkerJob(parent) {
 
 TSearchJob::~TSearchJob() { Abandon(); }
 
-void TSearchJob::Start(const TStockProblem &Problem) {
+void TSearchJob::Start(const TStockProblem &Problem) { Start(Problem, TPlanLimits{}); }
+
+std::optional<TSearchJob::TWithinLimits> TSearchJob::WithinLimits() const {
+  if (Running() || !Mailbox)
+    return std::nullopt;
+  const std::lock_guard Guard(Mailbox->Lock);
+  return Mailbox->Within;
+}
+
+void TSearchJob::Start(const TStockProblem &Problem, const TPlanLimits &Limits) {
   if (Running())
     return;
   auto M = std::make_shared<TMailbox>();
@@ -36,10 +48,12 @@ void TSearchJob::Start(const TStockProblem &Problem) {
   Side_ = static_cast<qint64>(MaxLevel(Problem)) + 1;
   // Call 0, made here and run on the GUI thread: the newest improvement.
   StartTask(
-      [Problem, M](TSearchControl &Control, const TPost &Post) {
+      [Problem, Limits, M](TSearchControl &Control, const TPost &Post) {
+        bool Reported = false;
         SearchBestPlan(
-            Problem,
-            [&M, &Post](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
+            Problem, Limits,
+            [&M, &Post, &Reported](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
+              Reported = true;
               const std::lock_guard Guard(M->Lock);
               M->PendingPlan = Plan;
               M->PendingOutcome = Outcome;
@@ -50,6 +64,15 @@ void TSearchJob::Start(const TStockProblem &Problem) {
               }
             },
             Control);
+        // Nothing beats ordering nothing, which the limits may exclude:
+        // then the best plan within them, if any, loses money.
+        if (!Reported && HasLimits(Limits) && !Control.Stopped() && !MeetsLimits(Problem, Limits, TOrderPlan{})) {
+          std::vector<TRankedPlan> Best = SearchTopPlans(Problem, Limits, 1, &Control);
+          const std::lock_guard Guard(M->Lock);
+          M->Within = TWithinLimits{Best.empty() && !Control.Stopped(), {}};
+          if (!Best.empty())
+            M->Within->Best = Best.front();
+        }
       },
       {[this, M] { deliver(*M); }});
 }

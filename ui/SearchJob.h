@@ -7,6 +7,7 @@
 // them), so that a search whose improvements never stop leaves the GUI
 // thread idle.
 
+#include "model/PlanLimits.h"
 #include "model/StockModel.h"
 #include "ui/WorkerJob.h"
 
@@ -14,6 +15,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 
 class QTimer;
 
@@ -29,6 +31,19 @@ public:
   // Starts a search of Problem, a copy of which the job keeps. Does nothing
   // while a search is running.
   void Start(const TStockProblem &Problem);
+  // The same within Limits (SearchBestPlan of model/PlanLimits.h). When no
+  // plan within them makes a profit and ordering nothing breaks them, the
+  // job ranks the plans within them for the best one (SearchTopPlans),
+  // which WithinLimits() then gives.
+  void Start(const TStockProblem &Problem, const TPlanLimits &Limits);
+  // After Finished, for a search within limits that reported nothing:
+  // NoPlan when no plan meets them, else the best plan that does (at a
+  // loss), found by the ranking. Empty otherwise.
+  struct TWithinLimits {
+    bool NoPlan = false;
+    std::optional<TRankedPlan> Best;
+  };
+  std::optional<TWithinLimits> WithinLimits() const;
 
   // Examined out of every plan, from 0 to 1, also where Total() saturates.
   double Fraction() const;

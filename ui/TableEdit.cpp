@@ -1,6 +1,7 @@
 #include "ui/TableEdit.h"
 
 #include "platform/Grids.h"
+#include "ui/Limits.h"
 #include "ui/Titles.h"
 
 QString UndoneStatus(const QString &CommandText) {
@@ -22,6 +23,12 @@ void TTableEdit::SetTitles(TTitles *Titles, const TTitleNames &Before, const TTi
   titlesAfter_ = After;
 }
 
+void TTableEdit::SetLimits(TLimits *Limits, const TPlanLimits &Before, const TPlanLimits &After) {
+  limits_ = Limits;
+  limitsBefore_ = Before;
+  limitsAfter_ = After;
+}
+
 void TTableEdit::SetSelection(TStringGrid *Grid, const TGridRect &Range, TCurrentCell Current) {
   selected_ = Grid;
   selection_ = Range;
@@ -32,7 +39,8 @@ bool TTableEdit::IsEmpty() const {
   for (const TCellChange &C : changes_)
     if (C.Before != C.After)
       return false;
-  return (!resized_ || colsBefore_ == colsAfter_) && (!titles_ || titlesBefore_ == titlesAfter_);
+  return (!resized_ || colsBefore_ == colsAfter_) && (!titles_ || titlesBefore_ == titlesAfter_) &&
+         (!limits_ || limitsBefore_ == limitsAfter_);
 }
 
 void TTableEdit::redo() { apply(true); }
@@ -43,6 +51,8 @@ void TTableEdit::apply(bool Redo) {
   // its texts, so the order does not matter.
   if (titles_)
     titles_->SetNames(Redo ? titlesAfter_ : titlesBefore_);
+  if (limits_)
+    limits_->Set(Redo ? limitsAfter_ : limitsBefore_);
   if (resized_)
     resized_->SetColCount(Redo ? colsAfter_ : colsBefore_);
   for (const TCellChange &C : changes_)

@@ -8,6 +8,7 @@
 
 #include "platform/GridRange.h"
 #include "document/TitleNames.h"
+#include "model/PlanLimits.h"
 
 #include <QUndoCommand>
 
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+class TLimits;
 class TStringGrid;
 class TTitles;
 
@@ -36,6 +38,8 @@ public:
   void SetColumns(TStringGrid *Grid, int Before, int After);
   // Also gives the titles their names: Before on undo, After on redo.
   void SetTitles(TTitles *Titles, const TTitleNames &Before, const TTitleNames &After);
+  // Also gives the plan limits: Before on undo, After on redo.
+  void SetLimits(TLimits *Limits, const TPlanLimits &Before, const TPlanLimits &After);
   // The range selected on Grid once the change is done or undone, and
   // where that leaves the current cell.
   void SetSelection(TStringGrid *Grid, const TGridRect &Range, TCurrentCell Current = TCurrentCell::TopLeft);
@@ -56,6 +60,8 @@ private:
   int colsBefore_ = 0, colsAfter_ = 0;
   TTitles *titles_ = nullptr;
   TTitleNames titlesBefore_, titlesAfter_;
+  TLimits *limits_ = nullptr;
+  TPlanLimits limitsBefore_, limitsAfter_;
   TStringGrid *selected_ = nullptr;
   std::optional<TGridRect> selection_;
   TCurrentCell current_ = TCurrentCell::TopLeft;

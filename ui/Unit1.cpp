@@ -4,6 +4,7 @@
 #include "platform/Application.h"
 #include "platform/Grids.h"
 #include "ui/CaseDocument.h"
+#include "ui/Limits.h"
 #include "ui/RangeCommands.h"
 #include "ui/SearchJob.h"
 #include "ui/TableEdit.h"
@@ -148,6 +149,7 @@ TForm1::TForm1(QWidget *parent) : TForm(parent) {
   Button2->setAccessibleDescription(QStringLiteral("Находит план заказа с наибольшей ожидаемой прибылью"));
 
   Titles = new TTitles(this);
+  Limits = new TLimits(this);
   Document = new TCaseDocument(this, caseGrids());
   Ranges = new TRangeCommands(this, {demandlist, pricelist, resultlist}, demandlist, TableLayout::MaxDemandColumns,
                               Document->UndoStack());
@@ -165,6 +167,8 @@ TForm1::TForm1(QWidget *parent) : TForm(parent) {
         runGuarded([this, title] { askRenameTitle(title); });
     });
   connect(Titles, &TTitles::Changed, this, &TForm1::showTitleNames);
+  // New limits are new tables for the results, as a changed cell is.
+  connect(Limits, &TLimits::Changed, this, &TForm1::onTablesEdited);
 
   Search = new TSearchJob(this);
   connect(Search, &TSearchJob::Improved, this, &TForm1::SearchImproved);
@@ -247,7 +251,7 @@ void TForm1::runGuarded(const std::function<void()> &command) {
   }
 }
 
-TCaseGrids TForm1::caseGrids() const { return {pricelist, demandlist, resultlist, Titles}; }
+TCaseGrids TForm1::caseGrids() const { return {pricelist, demandlist, resultlist, Titles, Limits}; }
 
 TStringGrid *TForm1::gridOf(TTable table) const { return caseGrids().Grid(table); }
 

@@ -45,6 +45,7 @@ class TCaseDocument;
 class TRangeCommands;
 class TSearchJob;
 class TStringGrid;
+class TLimits;
 class TTitles;
 struct TCaseGrids;
 
@@ -139,6 +140,13 @@ public:
   // The titles' names, which every caption and text that names a title
   // asks (ui/Titles.h).
   TTitles *Titles = nullptr;
+  // The plan limits "=" keeps to (ui/Limits.h), part of the tables'
+  // document; "Расчёт" -> "Ограничения…" sets them (Unit1Limits.cpp).
+  TLimits *Limits = nullptr;
+  QAction *limitsAction = nullptr;
+  // Asks for the limits in their dialog and sets them, undoably; false when
+  // the dialog is cancelled.
+  bool askLimits();
   // Asks for the new name of Title ("Переименовать газету") and gives it,
   // undoably; false when the dialog is cancelled or nothing changes.
   bool askRenameTitle(int Title);
@@ -155,6 +163,12 @@ public:
     // Not searched: the plan of a result table that came with the tables
     // from a case file or the kept tables, priced for those tables.
     bool FromFile = false;
+    // The plan limits it was searched within (none by default); with them,
+    // NoPlanWithin when no plan meets them at all, and AtALoss when every
+    // plan that does loses money: Plan is then the best of those.
+    TPlanLimits Limits{};
+    bool NoPlanWithin = false;
+    bool AtALoss = false;
   };
   // What the result table shows: the last "=" that ran to its end or was
   // stopped, or the results that an opened file or the restored tables
@@ -241,6 +255,8 @@ private:
     FromFile,        // results that came with the tables from a file
     FromFileChanged, // those, and the tables changed since
     NoResults,       // tables from a file, without results
+    NoPlanWithinLimits, // no plan meets the limits: not an answer
+    AtALossWithinLimits, // every plan within the limits loses money: the best of them
   };
   // Says Note in the results box's caption (as far as it fits) and in the
   // status line; Examined is the plans a stopped search examined.
@@ -290,6 +306,9 @@ private:
   QString searchedExamined_;
 
   QString resultsCaption_;
+  // The limits of the results shown, which their caption and tooltip name.
+  TPlanLimits resultsLimits_;
+  void showResultsLimits(const TPlanLimits &limits);
   int faultCount_ = 0; // faults in the data of the results shown, while the tables are theirs
 
   DetailsWindow *details_ = nullptr;

@@ -9,6 +9,7 @@
 #include "platform/Application.h"
 #include "platform/Grids.h"
 #include "ui/CaseDocument.h"
+#include "ui/Limits.h"
 #include "ui/SearchJob.h"
 #include "ui/Titles.h"
 
@@ -44,9 +45,11 @@ void TForm1::Button2Click(TObject *) {
   const TOrderPlan Nothing{};
   const TPlanOutcome NothingOutcome = EvaluatePlan(Problem, Nothing);
   running_ = TCalculation{Problem, false, Nothing, NothingOutcome, false};
+  running_->Limits = tables.Limits;
   runningTables_ = tables;
   changedDuringSearch_ = false;
-  Search->Start(Problem);
+  showResultsLimits(tables.Limits);
+  Search->Start(Problem, tables.Limits);
   startProgress();
   writeResults(Nothing, NothingOutcome);
   // The data checks and faults shown are those of the last calculation.
@@ -109,12 +112,31 @@ void TForm1::SearchFinished(bool Cancelled, std::exception_ptr Error) {
   if (!finished)
     return;
   finished->Cancelled = Cancelled;
+  if (!finished->HasPlan && !Cancelled)
+    if (const auto within = Search->WithinLimits()) {
+      if (within->NoPlan) {
+        // Not an answer: the table shows no plan at all.
+        finished->NoPlanWithin = true;
+        for (int t = 0; t < TitleCount; ++t)
+          for (const TTableCell &cell : {TableLayout::StockCell(t), TableLayout::ProfitCell(t)})
+            resultlist->Cells[cell.Col][cell.Row] = std::string();
+        const TTableCell total = TableLayout::TotalCell();
+        resultlist->Cells[total.Col][total.Row] = std::string();
+      } else if (within->Best) {
+        finished->AtALoss = true;
+        finished->Plan = within->Best->Plan;
+        finished->Outcome = within->Best->Outcome;
+        writeResults(finished->Plan, finished->Outcome);
+      }
+    }
   lastCalculation_ = finished;
   tablesChanged_ = changedDuringSearch_;
   const QString examined = planCountText(Search->Examined(), Search->Side());
   const TResultsNote note = Cancelled ? (finished->HasPlan ? TResultsNote::Cancelled : TResultsNote::CancelledWithoutProfit)
-                            : finished->HasPlan ? TResultsNote::Optimum
-                                                : TResultsNote::NoProfit;
+                            : finished->HasPlan      ? TResultsNote::Optimum
+                            : finished->NoPlanWithin ? TResultsNote::NoPlanWithinLimits
+                            : finished->AtALoss      ? TResultsNote::AtALossWithinLimits
+                                                     : TResultsNote::NoProfit;
   searched_ = finished;
   searchedTables_ = runningTables_;
   if (searchedTables_)
@@ -140,6 +162,7 @@ void TForm1::tablesLoaded() {
   };
   if (searched_ && searchedTables_ && sameFigures(*searchedTables_)) {
     lastCalculation_ = searched_;
+    showResultsLimits(searched_->Limits);
     tablesChanged_ = false;
     noteResults(searchedNote_, searchedExamined_);
     emit calculationFinished();
@@ -150,6 +173,7 @@ void TForm1::tablesLoaded() {
   // caption marks the results (unless the file brought none at all).
   lastCalculation_.reset();
   tablesChanged_ = false;
+  showResultsLimits(now.Limits);
   if (const std::optional<TStockProblem> Problem = ReadProblem(now, DecimalSeparator()).Problem) {
     try {
       TOrderPlan Plan{};
@@ -164,6 +188,7 @@ void TForm1::tablesLoaded() {
       const TPlanOutcome Outcome = EvaluatePlan(*Problem, Plan);
       TCalculation Loaded{*Problem, Outcome.Total > 0, Plan, Outcome, false};
       Loaded.FromFile = true;
+      Loaded.Limits = now.Limits;
       lastCalculation_ = Loaded;
     } catch (...) {
       // No plan there (or none that can be priced): the texts stay as they are.

@@ -102,6 +102,8 @@ void TForm1::buildMenus() {
                          QKeySequence(Qt::CTRL | Qt::Key_Enter)},
                         [this] { Button2Click(Button2); });
   stopAction = add(calcMenu, QStringLiteral("&Прервать"), {QKeySequence(Qt::Key_Escape)}, [this] { Search->Cancel(); });
+  limitsAction = add(calcMenu, tr("&Ограничения…"), {}, [this] { askLimits(); });
+  limitsAction->setToolTip(tr("Бюджет, место, запасы, уровень обслуживания и доля сдачи, в которых «=» ищет план"));
   calcMenu->addSeparator();
   addColumnAction = add(calcMenu, QStringLiteral("&Добавить столбец"),
                         {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},

@@ -3,13 +3,34 @@
 
 #include "ui/Unit1.h"
 
+#include "core/NumberText.h"
 #include "document/TableLayout.h"
+#include "ui/Limits.h"
+#include "ui/Titles.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QStringList>
 
-void TForm1::noteResults(TResultsNote note, const QString &examined) {
+namespace {
+
+// The results box's caption without a note: the table's, and whether the
+// results are within limits.
+QString plainCaption(const TPlanLimits &limits) {
   const QString plain = TableLayout::TableCaption(TTable::Results);
+  return HasLimits(limits) ? QCoreApplication::translate("TForm1", "%1 с ограничениями").arg(plain) : plain;
+}
+
+} // namespace
+
+void TForm1::showResultsLimits(const TPlanLimits &limits) {
+  resultsLimits_ = limits;
+  const QStringList lines = LimitLines(limits, Titles->Names(), DecimalSeparator());
+  GroupBox3->setToolTip(lines.isEmpty() ? QString() : tr("Ограничения плана:\n%1").arg(lines.join(QLatin1Char('\n'))));
+}
+
+void TForm1::noteResults(TResultsNote note, const QString &examined) {
+  const QString plain = plainCaption(resultsLimits_);
   const QString fromFile = plain + QStringLiteral(" из файла, не пересчитаны");
   const QString earlier = plain + QStringLiteral(" прежних таблиц");
   QString caption = plain, status;
@@ -19,7 +40,8 @@ void TForm1::noteResults(TResultsNote note, const QString &examined) {
     status = QStringLiteral("Идёт поиск: в итогах лучший из планов, проверенных до сих пор");
     break;
   case TResultsNote::Optimum:
-    status = QStringLiteral("Расчёт окончен: в итогах лучший план для этих таблиц");
+    status = HasLimits(resultsLimits_) ? tr("Расчёт окончен: в итогах лучший план в пределах ограничений")
+                                       : QStringLiteral("Расчёт окончен: в итогах лучший план для этих таблиц");
     break;
   case TResultsNote::Cancelled:
     caption = plain + QStringLiteral(": поиск прерван, лучший из проверенных планов");
@@ -56,6 +78,14 @@ void TForm1::noteResults(TResultsNote note, const QString &examined) {
   case TResultsNote::NoResults:
     status = QStringLiteral("Таблицы взяты из файла: нажмите «=», чтобы найти лучший план");
     break;
+  case TResultsNote::NoPlanWithinLimits:
+    caption = tr("%1: не ответ — ни один план не укладывается в ограничения").arg(plain);
+    status = tr("Ни один план не укладывается в ограничения: ослабьте их («Расчёт» → «Ограничения…»)");
+    break;
+  case TResultsNote::AtALossWithinLimits:
+    caption = tr("%1: все планы в пределах ограничений убыточны").arg(plain);
+    status = tr("В пределах ограничений каждый план убыточен: в итогах наименее убыточный из них");
+    break;
   }
   resultsCaption_ = caption;
   fitResultsCaption();
@@ -67,7 +97,7 @@ void TForm1::fitResultsCaption() {
   // says the same in any case. A fault in the data is named before
   // anything else is given up.
   QStringList captions;
-  const QString plain = TableLayout::TableCaption(TTable::Results);
+  const QString plain = plainCaption(resultsLimits_);
   if (faultCount_ > 0) {
     if (resultsCaption_ != plain)
       captions << resultsCaption_ + QStringLiteral("; в данных ошибка");

@@ -1,0 +1,72 @@
+#include "ui/Limits.h"
+
+#include "core/Float.h"
+#include "core/NumberText.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+QString tr(const char *Text) { return QCoreApplication::translate("TLimits", Text); }
+
+QString number(double Value, char Separator) { return QString::fromStdString(FloatToStr(Value, Separator)); }
+// A share as a percentage, rounded once from the extended product.
+QString percent(double Share, char Separator) {
+  return number(StoreDouble(static_cast<long double>(Share) * 100.0L), Separator);
+}
+QString name(const TTitleNames &Names, int t) { return Names[static_cast<std::size_t>(t)]; }
+
+} // namespace
+
+TLimits::TLimits(QObject *Parent) : QObject(Parent) {}
+
+void TLimits::Set(const TPlanLimits &Limits) {
+  if (Limits == limits_)
+    return;
+  limits_ = Limits;
+  emit Changed();
+}
+
+QStringList LimitLines(const TPlanLimits &Limits, const TTitleNames &Names, char Separator) {
+  const TPlanLimits None;
+  QStringList Lines;
+  if (Limits.Budget != None.Budget)
+    Lines << tr("бюджет %1").arg(number(Limits.Budget, Separator));
+  if (Limits.Space != None.Space)
+    Lines << tr("место %1 экз.").arg(Limits.Space);
+  for (int t = 0; t < TitleCount; ++t) {
+    const bool Min = Limits.MinStock[t] != 0, Max = Limits.MaxStock[t] != None.MaxStock[t];
+    if (Min && Max)
+      Lines << tr("%1: запас от %2 до %3 экз.").arg(name(Names, t)).arg(Limits.MinStock[t]).arg(Limits.MaxStock[t]);
+    else if (Min)
+      Lines << tr("%1: запас не меньше %2 экз.").arg(name(Names, t)).arg(Limits.MinStock[t]);
+    else if (Max)
+      Lines << tr("%1: запас не больше %2 экз.").arg(name(Names, t)).arg(Limits.MaxStock[t]);
+    if (Limits.MinFillRate[t] != 0)
+      Lines << tr("%1: уровень обслуживания не меньше %2 %")
+                   .arg(name(Names, t), percent(Limits.MinFillRate[t], Separator));
+    if (Limits.MaxHandBackShare[t] != 1)
+      Lines << tr("%1: сдача не больше %2 % запаса")
+                   .arg(name(Names, t), percent(Limits.MaxHandBackShare[t], Separator));
+  }
+  return Lines;
+}
+
+QString LimitName(const TLimitRef &Limit, const TTitleNames &Names) {
+  const QString Title = Limit.Title >= 0 && Limit.Title < TitleCount ? name(Names, Limit.Title) : QString();
+  switch (Limit.Kind) {
+  case TLimitKind::Budget:
+    return tr("бюджет");
+  case TLimitKind::Space:
+    return tr("место");
+  case TLimitKind::MinStock:
+    return tr("%1: наименьший запас").arg(Title);
+  case TLimitKind::MaxStock:
+    return tr("%1: наибольший запас").arg(Title);
+  case TLimitKind::MinFillRate:
+    return tr("%1: уровень обслуживания").arg(Title);
+  case TLimitKind::MaxHandBackShare:
+    return tr("%1: доля сдачи").arg(Title);
+  }
+  return {};
+}

@@ -1,0 +1,243 @@
+#include "ui/LimitsDialog.h"
+
+#include "core/Exceptions.h"
+#include "core/Float.h"
+#include "core/NumberText.h"
+
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <limits>
+
+namespace {
+
+QString tr(const char *Text) { return QCoreApplication::translate("TLimitsDialog", Text); }
+
+struct Fault {
+  TLimitField Field;
+  int Title;
+  QString Text;
+};
+
+// What the field holds, for its messages: "Бюджет", "Известия: наименьший запас".
+QString fieldName(TLimitField Field, int Title, const TTitleNames &Names) {
+  const QString Name = Title >= 0 ? Names[static_cast<std::size_t>(Title)] : QString();
+  switch (Field) {
+  case TLimitField::Budget: return tr("Бюджет");
+  case TLimitField::Space: return tr("Место");
+  case TLimitField::MinStock: return tr("%1: наименьший запас").arg(Name);
+  case TLimitField::MaxStock: return tr("%1: наибольший запас").arg(Name);
+  case TLimitField::MinFillRate: return tr("%1: уровень обслуживания").arg(Name);
+  case TLimitField::MaxHandBackShare: return tr("%1: доля сдачи").arg(Name);
+  }
+  return {};
+}
+
+struct Reader {
+  const TTitleNames &Names;
+  char Separator;
+
+  [[noreturn]] void fail(TLimitField Field, int Title, const QString &What) const {
+    throw Fault{Field, Title, tr("%1: %2").arg(fieldName(Field, Title, Names), What)};
+  }
+  // A number of the field, or nothing for an empty one.
+  std::optional<double> real(const QString &Text, TLimitField Field, int Title) const {
+    const QString Trimmed = Text.trimmed();
+    if (Trimmed.isEmpty())
+      return std::nullopt;
+    try {
+      return StoreDouble(StrToFloat(Trimmed.toStdString(), Separator));
+    } catch (const std::exception &) {
+      fail(Field, Title, tr("«%1» — не число").arg(Trimmed));
+    }
+  }
+  std::optional<int32_t> whole(const QString &Text, TLimitField Field, int Title) const {
+    const QString Trimmed = Text.trimmed();
+    if (Trimmed.isEmpty())
+      return std::nullopt;
+    int32_t Value = 0;
+    try {
+      Value = StrToInt(Trimmed.toStdString());
+    } catch (const std::exception &) {
+      fail(Field, Title, tr("«%1» — не целое число копий").arg(Trimmed));
+    }
+    if (Value < 0)
+      fail(Field, Title, tr("число копий меньше 0"));
+    return Value;
+  }
+  std::optional<double> share(const QString &Text, TLimitField Field, int Title) const {
+    const std::optional<double> Percent = real(Text, Field, Title);
+    if (!Percent)
+      return std::nullopt;
+    if (!(*Percent >= 0 && *Percent <= 100))
+      fail(Field, Title, tr("%1 % — вне пределов от 0 до 100 %").arg(Text.trimmed()));
+    return StoreDouble(static_cast<long double>(*Percent) / 100.0L);
+  }
+};
+
+} // namespace
+
+TLimitFieldsRead ReadLimitFields(const TLimitFieldTexts &Texts, const TTitleNames &Names, char Separator) {
+  const Reader R{Names, Separator};
+  TPlanLimits Limits;
+  try {
+    if (const auto Budget = R.real(Texts.Budget, TLimitField::Budget, -1)) {
+      if (!(*Budget >= 0))
+        R.fail(TLimitField::Budget, -1, tr("бюджет меньше 0"));
+      Limits.Budget = *Budget;
+    }
+    if (const auto Space = R.whole(Texts.Space, TLimitField::Space, -1))
+      Limits.Space = *Space;
+    for (int t = 0; t < TitleCount; ++t) {
+      if (const auto Min = R.whole(Texts.MinStock[t], TLimitField::MinStock, t))
+        Limits.MinStock[t] = *Min;
+      if (const auto Max = R.whole(Texts.MaxStock[t], TLimitField::MaxStock, t))
+        Limits.MaxStock[t] = *Max;
+      if (Limits.MinStock[t] > Limits.MaxStock[t])
+        R.fail(TLimitField::MinStock, t, tr("наименьший запас больше наибольшего"));
+      if (const auto Rate = R.share(Texts.MinFillRate[t], TLimitField::MinFillRate, t))
+        Limits.MinFillRate[t] = *Rate;
+      if (const auto Share = R.share(Texts.MaxHandBackShare[t], TLimitField::MaxHandBackShare, t))
+        Limits.MaxHandBackShare[t] = *Share;
+    }
+  } catch (const Fault &F) {
+    return {std::nullopt, F.Field, F.Title, F.Text};
+  }
+  return {Limits, TLimitField::Budget, -1, {}};
+}
+
+TLimitFieldTexts LimitFieldTexts(const TPlanLimits &Limits, char Separator) {
+  const TPlanLimits None;
+  const auto number = [Separator](double V) { return QString::fromStdString(FloatToStr(V, Separator)); };
+  const auto percent = [&](double Share) { return number(StoreDouble(static_cast<long double>(Share) * 100.0L)); };
+  TLimitFieldTexts Texts;
+  if (Limits.Budget != None.Budget)
+    Texts.Budget = number(Limits.Budget);
+  if (Limits.Space != None.Space)
+    Texts.Space = QString::number(Limits.Space);
+  for (int t = 0; t < TitleCount; ++t) {
+    if (Limits.MinStock[t] != 0)
+      Texts.MinStock[t] = QString::number(Limits.MinStock[t]);
+    if (Limits.MaxStock[t] != None.MaxStock[t])
+      Texts.MaxStock[t] = QString::number(Limits.MaxStock[t]);
+    if (Limits.MinFillRate[t] != 0)
+      Texts.MinFillRate[t] = percent(Limits.MinFillRate[t]);
+    if (Limits.MaxHandBackShare[t] != 1)
+      Texts.MaxHandBackShare[t] = percent(Limits.MaxHandBackShare[t]);
+  }
+  return Texts;
+}
+
+TLimitsDialog::TLimitsDialog(QWidget *Parent, const TPlanLimits &Limits, const TTitleNames &Names, char Separator)
+    : QDialog(Parent), limits_(Limits), names_(Names), separator_(Separator) {
+  setWindowTitle(tr("Ограничения"));
+  auto *Layout = new QVBoxLayout(this);
+  auto *Note = new QLabel(tr("Пустое поле — без ограничения."), this);
+  Layout->addWidget(Note);
+  auto *Form = new QFormLayout;
+  Layout->addLayout(Form);
+  const auto edit = [this] {
+    auto *Edit = new QLineEdit(this);
+    Edit->setMaxLength(64);
+    Edit->setMinimumWidth(fontMetrics().averageCharWidth() * 10);
+    return Edit;
+  };
+  budget_ = edit();
+  Form->addRow(tr("&Бюджет на закупку:"), budget_);
+  space_ = edit();
+  Form->addRow(tr("&Место, экз. всего:"), space_);
+
+  auto *Grid = new QGridLayout;
+  Layout->addLayout(Grid);
+  const QString Heads[4] = {tr("Запас от, экз."), tr("до, экз."), tr("Обслуживание не меньше, %"),
+                            tr("Сдача не больше, % запаса")};
+  for (int c = 0; c < 4; ++c)
+    Grid->addWidget(new QLabel(Heads[c], this), 0, c + 1);
+  for (int t = 0; t < TitleCount; ++t) {
+    auto *Caption = new QLabel(Names[static_cast<std::size_t>(t)], this);
+    Caption->setTextFormat(Qt::PlainText);
+    Grid->addWidget(Caption, t + 1, 0);
+    for (int c = 0; c < 4; ++c) {
+      perTitle_[c][t] = edit();
+      Grid->addWidget(perTitle_[c][t], t + 1, c + 1);
+    }
+  }
+
+  Message = new QLabel(this);
+  Message->setTextFormat(Qt::PlainText);
+  Message->setWordWrap(true);
+  Message->setObjectName(QStringLiteral("fault"));
+  Layout->addWidget(Message);
+
+  auto *Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  OkButton = Buttons->button(QDialogButtonBox::Ok);
+  OkButton->setText(tr("OK"));
+  Buttons->button(QDialogButtonBox::Cancel)->setText(tr("Отмена"));
+  ResetButton = Buttons->addButton(tr("Сбросить"), QDialogButtonBox::ResetRole);
+  connect(Buttons, &QDialogButtonBox::accepted, this, &TLimitsDialog::accept);
+  connect(Buttons, &QDialogButtonBox::rejected, this, &TLimitsDialog::reject);
+  connect(ResetButton, &QPushButton::clicked, this, [this] {
+    budget_->clear();
+    space_->clear();
+    for (auto &Column : perTitle_)
+      for (QLineEdit *Edit : Column)
+        Edit->clear();
+    Message->clear();
+  });
+  Layout->addWidget(Buttons);
+
+  const TLimitFieldTexts Texts = LimitFieldTexts(Limits, Separator);
+  budget_->setText(Texts.Budget);
+  space_->setText(Texts.Space);
+  for (int t = 0; t < TitleCount; ++t) {
+    perTitle_[0][t]->setText(Texts.MinStock[t]);
+    perTitle_[1][t]->setText(Texts.MaxStock[t]);
+    perTitle_[2][t]->setText(Texts.MinFillRate[t]);
+    perTitle_[3][t]->setText(Texts.MaxHandBackShare[t]);
+  }
+}
+
+QLineEdit *TLimitsDialog::Field(TLimitField Field, int Title) const {
+  switch (Field) {
+  case TLimitField::Budget: return budget_;
+  case TLimitField::Space: return space_;
+  default: break;
+  }
+  if (Title < 0 || Title >= TitleCount)
+    return nullptr;
+  return perTitle_[static_cast<int>(Field) - static_cast<int>(TLimitField::MinStock)][Title];
+}
+
+TLimitFieldTexts TLimitsDialog::texts() const {
+  TLimitFieldTexts Texts;
+  Texts.Budget = budget_->text();
+  Texts.Space = space_->text();
+  for (int t = 0; t < TitleCount; ++t) {
+    Texts.MinStock[t] = perTitle_[0][t]->text();
+    Texts.MaxStock[t] = perTitle_[1][t]->text();
+    Texts.MinFillRate[t] = perTitle_[2][t]->text();
+    Texts.MaxHandBackShare[t] = perTitle_[3][t]->text();
+  }
+  return Texts;
+}
+
+void TLimitsDialog::accept() {
+  const TLimitFieldsRead Read = ReadLimitFields(texts(), names_, separator_);
+  if (!Read.Limits) {
+    Message->setText(Read.Fault);
+    if (QLineEdit *Edit = Field(Read.Field, Read.Title)) {
+      Edit->setFocus(Qt::OtherFocusReason);
+      Edit->selectAll();
+    }
+    return;
+  }
+  limits_ = *Read.Limits;
+  QDialog::accept();
+}
