@@ -1,0 +1,224 @@
+// The plan limits in the window: the dialog's faults, named in the dialog
+// with nothing changed, its reading and "Сбросить"; "=" within the limits,
+// the caption and tooltip that say so, limits no plan meets, and the limits
+// as part of the tables' document (undo, a case file saved and opened).
+
+#include "tests/support/GuiTestSupport.h"
+
+#include "core/NumberText.h"
+#include "document/CaseFile.h"
+#include "document/TableReader.h"
+#include "platform/Grids.h"
+#include "ui/CaseDocument.h"
+#include "ui/Limits.h"
+#include "ui/LimitsDialog.h"
+#include "ui/SearchJob.h"
+#include "ui/Titles.h"
+#include "ui/Unit1.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUndoStack>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// A field of the dialog and the text typed into it.
+struct TTyped {
+  TLimitField Field;
+  int Title;
+  const char *Text;
+};
+using Typing = QList<TTyped>;
+
+TPlanLimits budgetOf(double Budget) {
+  TPlanLimits Limits;
+  Limits.Budget = Budget;
+  return Limits;
+}
+
+// The best plan within Limits as the model finds it, and whether there is one.
+std::optional<TOrderPlan> modelBest(const TStockProblem &Problem, const TPlanLimits &Limits) {
+  std::optional<TOrderPlan> Best;
+  TSearchControl Control;
+  SearchBestPlan(Problem, Limits, [&](const TOrderPlan &Plan, const TPlanOutcome &) { Best = Plan; }, Control);
+  return Best;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Typing)
+
+class LimitsTest : public QObject {
+  Q_OBJECT
+  std::unique_ptr<TForm1> form_;
+
+  void calculate() {
+    form_->Button2->Click();
+    QTRY_VERIFY_WITH_TIMEOUT(!form_->Search->Running(), 20000);
+  }
+  std::string cell(int Col, int Row) const { return form_->resultlist->Cells[Col][Row]; }
+  // The window's tables as "=" reads them.
+  TStockProblem problem() const {
+    return *ReadProblem(TablesOf({form_->pricelist, form_->demandlist, form_->resultlist}), DecimalSeparator()).Problem;
+  }
+
+private slots:
+  void init() {
+    form_ = std::make_unique<TForm1>();
+    form_->DoCreate();
+  }
+  void cleanup() { form_.reset(); }
+
+  // Each fault is named under the fields, and "OK" leaves the dialog open
+  // with the limits it was given.
+  void dialogNamesTheFault_data() {
+    QTest::addColumn<Typing>("typed");
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("text in the budget") << Typing{{TLimitField::Budget, -1, "много"}}
+                                        << QStringLiteral("Бюджет: «много» — не число");
+    QTest::newRow("a negative budget") << Typing{{TLimitField::Budget, -1, "-5"}}
+                                       << QStringLiteral("Бюджет: бюджет меньше 0");
+    QTest::newRow("a fraction of a copy") << Typing{{TLimitField::Space, -1, "10,5"}}
+                                          << QStringLiteral("Место: «10,5» — не целое число копий");
+    QTest::newRow("a minimum above its maximum")
+        << Typing{{TLimitField::MinStock, 1, "20"}, {TLimitField::MaxStock, 1, "10"}}
+        << QStringLiteral("Правда: наименьший запас: наименьший запас больше наибольшего");
+    QTest::newRow("a share above 100 %") << Typing{{TLimitField::MaxHandBackShare, 2, "120"}}
+                                         << QStringLiteral("SPID-инфо: доля сдачи: 120 % — вне пределов от 0 до 100 %");
+    QTest::newRow("text in a service level") << Typing{{TLimitField::MinFillRate, 0, "90%"}}
+                                             << QStringLiteral("Известия: уровень обслуживания: «90%» — не число");
+    QTest::newRow("the first of two faults") << Typing{{TLimitField::Space, -1, "-1"}, {TLimitField::Budget, -1, "x"}}
+                                             << QStringLiteral("Бюджет: «x» — не число");
+  }
+
+  void dialogNamesTheFault() {
+    QFETCH(Typing, typed);
+    QFETCH(QString, fault);
+    const TPlanLimits before = budgetOf(10);
+    TLimitsDialog dialog(nullptr, before, BuiltInTitleNames(), ',');
+    for (const TTyped &t : typed)
+      dialog.Field(t.Field, t.Title)->setText(QString::fromUtf8(t.Text));
+    dialog.show();
+    dialog.OkButton->click();
+    QCOMPARE(dialog.Message->text(), fault);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QVERIFY(dialog.Limits() == before);
+  }
+
+  // Empty fields are no limits, percentages are shares, numbers are read
+  // with the decimal separator; "Сбросить" empties every field.
+  void dialogReadsTheFieldsAndResets() {
+    TLimitsDialog dialog(nullptr, TPlanLimits{}, BuiltInTitleNames(), ',');
+    dialog.Field(TLimitField::Budget)->setText(QStringLiteral(" 45,5 "));
+    dialog.Field(TLimitField::MinStock, 0)->setText(QStringLiteral("5"));
+    dialog.Field(TLimitField::MinFillRate, 1)->setText(QStringLiteral("90"));
+    dialog.Field(TLimitField::MaxHandBackShare, 2)->setText(QStringLiteral("2,5"));
+    dialog.show();
+    dialog.OkButton->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    TPlanLimits expected;
+    expected.Budget = 45.5;
+    expected.MinStock[0] = 5;
+    expected.MinFillRate[1] = 0.9;
+    expected.MaxHandBackShare[2] = 0.025;
+    QVERIFY(dialog.Limits() == expected);
+
+    TLimitsDialog again(nullptr, expected, BuiltInTitleNames(), ',');
+    QCOMPARE(again.Field(TLimitField::Budget)->text(), QStringLiteral("45,5"));
+    QCOMPARE(again.Field(TLimitField::MinFillRate, 1)->text(), QStringLiteral("90"));
+    QCOMPARE(again.Field(TLimitField::MaxHandBackShare, 2)->text(), QStringLiteral("2,5"));
+    again.show();
+    again.ResetButton->click();
+    QVERIFY(again.Field(TLimitField::Budget)->text().isEmpty());
+    QVERIFY(again.Field(TLimitField::MinStock, 0)->text().isEmpty());
+    again.OkButton->click();
+    QVERIFY(again.Limits() == TPlanLimits{});
+  }
+
+  // "=" finds the model's best plan within the limits; the caption says the
+  // results are within limits and the tooltip lists them; undoing the
+  // limits makes the results those of earlier tables.
+  void calculationKeepsWithinTheLimits() {
+    const TPlanLimits limits = budgetOf(20);
+    const std::optional<TOrderPlan> best = modelBest(problem(), limits);
+    QVERIFY(best);
+    form_->Document->SetLimits(limits);
+    QVERIFY(form_->Limits->Value() == limits);
+    calculate();
+    for (int t = 0; t < TitleCount; ++t)
+      QCOMPARE(cell(1 + t, 1), std::to_string(best->Stock[t]));
+    QVERIFY(MeetsLimits(problem(), limits, *best));
+    QVERIFY2(form_->GroupBox3->title().startsWith(QStringLiteral("Итоги с ограничениями")),
+             qPrintable(form_->GroupBox3->title()));
+    QVERIFY2(form_->GroupBox3->toolTip().contains(QStringLiteral("бюджет 20")), qPrintable(form_->GroupBox3->toolTip()));
+    QCOMPARE(form_->statusText(), QStringLiteral("Расчёт окончен: в итогах лучший план в пределах ограничений"));
+    QVERIFY(form_->lastCalculation()->Limits == limits);
+
+    form_->Document->UndoStack()->undo();
+    QVERIFY(!form_->Limits->IsSet());
+    QVERIFY(form_->tablesChangedSinceCalculation());
+  }
+
+  // Limits no plan meets: the status says so in words, with no error box,
+  // and the result table holds no plan.
+  void noPlanWithinTheLimitsIsNotAnAnswer() {
+    TPlanLimits limits;
+    limits.MinStock[0] = 51; // above the largest level, 50
+    form_->Document->SetLimits(limits);
+    calculate();
+    QCOMPARE(form_->statusText(),
+             QStringLiteral("Ни один план не укладывается в ограничения: ослабьте их («Расчёт» → «Ограничения…»)"));
+    QVERIFY2(form_->GroupBox3->title().contains(QStringLiteral("не ответ")), qPrintable(form_->GroupBox3->title()));
+    QVERIFY(form_->lastCalculation()->NoPlanWithin);
+    for (int t = 0; t < TitleCount; ++t)
+      QCOMPARE(cell(1 + t, 1), std::string());
+    QCOMPARE(cell(4, 2), std::string());
+  }
+
+  // Every plan within the limits loses money (every copy costs more than
+  // it sells for, and title 0 must stock one): the best of them is shown,
+  // as the ranking within the limits gives it, and said to be at a loss.
+  void everyPlanAtALossShowsTheBestOfThem() {
+    for (int row = 1; row <= TitleCount; ++row)
+      form_->pricelist->Cells[1][row] = "5";
+    TPlanLimits limits;
+    limits.MinStock[0] = 1;
+    form_->Document->SetLimits(limits);
+    const std::vector<TRankedPlan> best = SearchTopPlans(problem(), limits, 1);
+    QCOMPARE(best.size(), size_t(1));
+    QVERIFY(best[0].Outcome.Total < 0);
+    calculate();
+    QCOMPARE(form_->statusText(),
+             QStringLiteral("В пределах ограничений каждый план убыточен: в итогах наименее убыточный из них"));
+    QVERIFY(form_->lastCalculation()->AtALoss);
+    for (int t = 0; t < TitleCount; ++t)
+      QCOMPARE(cell(1 + t, 1), std::to_string(best[0].Plan.Stock[t]));
+  }
+
+  // Saved with the tables and opened again, the limits come back; an
+  // opened file's limits replace the window's, undoably.
+  void limitsTravelWithTheCaseFile() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("limits.zapas"));
+    TPlanLimits limits = budgetOf(33.5);
+    limits.MaxHandBackShare[1] = 0.1;
+    form_->Document->SetLimits(limits);
+    QVERIFY(form_->Document->SaveTo(path));
+    init(); // another window, with no file open and no limits
+    QVERIFY(!form_->Limits->IsSet());
+    QVERIFY(form_->Document->Open(path));
+    QVERIFY(form_->Limits->Value() == limits);
+    form_->Document->UndoStack()->undo();
+    QVERIFY(form_->Limits->Value() == TPlanLimits{});
+  }
+};
+
+ZAPAS_GUI_TEST_MAIN(LimitsTest)
+#include "LimitsTest.moc"
