@@ -4,25 +4,35 @@
 
 TAnalysisJob::~TAnalysisJob() { Abandon(); }
 
-void TAnalysisJob::Start(const TStockProblem &Problem, const std::optional<TOrderPlan> &Plan) {
+void TAnalysisJob::Start(const TStockProblem &Problem, const std::optional<TOrderPlan> &Plan,
+                         const TPlanLimits &Limits) {
   if (Running())
     return;
   // The worker fills it; the GUI thread reads it once the worker is joined.
   auto R = std::make_shared<TAnalysis>();
   Result = R;
-  StartTask([Problem, Plan, R](TSearchControl &Control, const TPost &) {
+  StartTask([Problem, Plan, Limits, R](TSearchControl &Control, const TPost &) {
     TAnalysis &A = *R;
     try {
-      A.Top = SearchTopPlans(Problem, TopCount, &Control);
+      A.Top = SearchTopPlans(Problem, Limits, TopCount, &Control);
       A.TopStopped = Control.Stopped();
 
       std::optional<TRankedPlan> Best;
       SearchBestPlan(
-          WithoutSwitching(Problem), [&Best](const TOrderPlan &P, const TPlanOutcome &O) { Best = TRankedPlan{P, O}; },
-          Control);
+          WithoutSwitching(Problem), Limits,
+          [&Best](const TOrderPlan &P, const TPlanOutcome &O) { Best = TRankedPlan{P, O}; }, Control);
       A.NoSwitch = Best;
       A.NoSwitchStopped = Control.Stopped();
       A.NoSwitchDone = true;
+
+      if (HasLimits(Limits)) {
+        std::optional<TRankedPlan> Free;
+        SearchBestPlan(
+            Problem, [&Free](const TOrderPlan &P, const TPlanOutcome &O) { Free = TRankedPlan{P, O}; }, Control);
+        A.Unlimited = Free;
+        A.UnlimitedStopped = Control.Stopped();
+        A.UnlimitedDone = true;
+      }
 
       A.CurvePlan = Plan;
       if (!A.CurvePlan && !A.Top.empty())

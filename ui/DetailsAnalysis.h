@@ -6,6 +6,7 @@
 // (model/PlanReport.h). A stop ends the searches with the best of the plans
 // examined.
 
+#include "model/PlanLimits.h"
 #include "model/PlanReport.h"
 #include "model/StockModel.h"
 #include "ui/WorkerJob.h"
@@ -21,6 +22,10 @@ struct TAnalysis {
   std::optional<TRankedPlan> NoSwitch; // the best plan without switching
   bool NoSwitchDone = false;
   bool NoSwitchStopped = false;
+  // With limits: the best plan without them, searched to the end or not.
+  std::optional<TRankedPlan> Unlimited;
+  bool UnlimitedDone = false;
+  bool UnlimitedStopped = false;
   std::optional<TOrderPlan> CurvePlan; // the plan the curves run around
   std::vector<TCurvePoint> Curve[TitleCount];
   std::exception_ptr Error; // what ended it early, with what it had by then
@@ -38,7 +43,10 @@ public:
   // Starts the analysis of the normalised Problem and its Plan (none when no
   // plan makes a profit: the curves then run around the best of the top
   // plans). Does nothing while one runs.
-  void Start(const TStockProblem &Problem, const std::optional<TOrderPlan> &Plan);
+  // With Limits, the best plans and the plan without switching are those
+  // within them, and the best plan without them comes too.
+  void Start(const TStockProblem &Problem, const std::optional<TOrderPlan> &Plan,
+             const TPlanLimits &Limits = TPlanLimits{});
 
 signals:
   // The analysis has ended, on the GUI thread.

@@ -119,6 +119,13 @@ Report::TDocument DetailsWindow::report() const {
   if (noSwitchTable_->rowCount())
     table(widgetRows(noSwitchTable_), true, true);
 
+  if (shown_ && HasLimits(shown_->Limits)) {
+    document.heading(tr("Ограничения"));
+    note(limitsNote_);
+    if (limitsTable_->rowCount())
+      table(widgetRows(limitsTable_), true, true);
+  }
+
   document.heading(QStringLiteral("Проверка данных"));
   note(warningNote_);
   if (warningTable_->rowCount()) {

@@ -48,6 +48,7 @@ DetailsWindow::DetailsWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
   buildNoSwitchTab();
   buildChartsTab();
   buildWarningsTab();
+  buildLimitsTab();
 
   // The window's keys: each means here what it means in the main window,
   // and no key means two things.
@@ -144,7 +145,7 @@ void DetailsWindow::clearCalculation() {
 }
 
 void DetailsWindow::showCalculation(const TStockProblem &problem, const std::optional<TOrderPlan> &plan,
-                                    bool cancelled) {
+                                    bool cancelled, const TPlanLimits &limits) {
   abandonAnalysis();
   TShown shown;
   shown.Problem = problem;
@@ -152,6 +153,7 @@ void DetailsWindow::showCalculation(const TStockProblem &problem, const std::opt
   shown.Cancelled = cancelled;
   shown.Separator = DecimalSeparator();
   shown.Warnings = CheckProblem(problem);
+  shown.Limits = limits;
   shown_ = std::move(shown);
   tablesChanged_ = false;
   fromFile_ = false;
@@ -201,7 +203,7 @@ void DetailsWindow::updateState() {
 bool DetailsWindow::analysisRunning() const { return analysisJob_->Running(); }
 
 void DetailsWindow::startAnalysis() {
-  analysisJob_->Start(shown_->Problem, shown_->Plan);
+  analysisJob_->Start(shown_->Problem, shown_->Plan, shown_->Limits);
   stopButton_->show();
 }
 
@@ -224,6 +226,7 @@ void DetailsWindow::fillAnalysis() {
   fillTop();
   fillNoSwitch();
   fillCharts();
+  fillLimits();
 }
 
 void DetailsWindow::closeEvent(QCloseEvent *event) {

@@ -64,7 +64,9 @@ public:
   void clearCalculation();
   // A calculation of the normalised Problem: its plan (none when no plan
   // has a positive total), stopped before the end or not.
-  void showCalculation(const TStockProblem &problem, const std::optional<TOrderPlan> &plan, bool cancelled);
+  // Limits: those it was searched within.
+  void showCalculation(const TStockProblem &problem, const std::optional<TOrderPlan> &plan, bool cancelled,
+                       const TPlanLimits &limits = TPlanLimits{});
   // The tables have (or have not) changed since the calculation shown.
   void setTablesChanged(bool changed);
   // The calculation shown is the plan of a result table that came from a
@@ -88,6 +90,7 @@ public:
   QTableWidget *topTable() const { return topTable_; }
   QTableWidget *noSwitchTable() const { return noSwitchTable_; }
   QTableWidget *warningTable() const { return warningTable_; }
+  QTableWidget *limitsTable() const { return limitsTable_; }
   // The tooltip text of the chart point last hovered: the point of the
   // chart nearest to the pointer.
   QString hoverText() const { return hoverText_; }
@@ -140,6 +143,7 @@ private:
     bool Cancelled = false;
     char Separator = '.';
     std::vector<TInputWarning> Warnings;
+    TPlanLimits Limits;
   };
   QVBoxLayout *addPage(const QString &title, QLabel *&note);
   void updateState();
@@ -168,6 +172,8 @@ private:
   void rethin(ChartKind kind);
   void buildWarningsTab();
   void fillWarnings();
+  void buildLimitsTab();
+  void fillLimits();
   TStringGrid *gridOf(TTable table) const;
 
   // A chart of the data shown, its curves thinned to Pixels points; with
@@ -198,6 +204,9 @@ private:
   QPushButton *stopButton_ = nullptr;
   QTableWidget *noSwitchTable_ = nullptr;
   QLabel *noSwitchNote_ = nullptr;
+  // "Ограничения": the plan beside the best plan without the limits.
+  QTableWidget *limitsTable_ = nullptr;
+  QLabel *limitsNote_ = nullptr;
   QChartView *profitView_ = nullptr;
   QChartView *demandView_ = nullptr;
   QLabel *chartNote_ = nullptr;

@@ -105,8 +105,9 @@ void TForm1::updateDetails() {
     return;
   if (calculation)
     details_->showCalculation(calculation->Problem,
-                              calculation->HasPlan ? std::optional<TOrderPlan>(calculation->Plan) : std::nullopt,
-                              calculation->Cancelled);
+                              calculation->HasPlan || calculation->AtALoss ? std::optional<TOrderPlan>(calculation->Plan)
+                                                                           : std::nullopt,
+                              calculation->Cancelled, calculation->Limits);
   else
     details_->clearCalculation();
   details_->setResultsFromFile(calculation && calculation->FromFile);

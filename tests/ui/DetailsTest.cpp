@@ -4,6 +4,7 @@
 #include "tests/support/GuiTestSupport.h"
 #include "tests/support/OwnSettings.h"
 
+#include "model/PlanLimits.h"
 #include "model/PlanReport.h"
 #include "platform/Grids.h"
 #include "tests/support/ExampleProblem.h"
@@ -102,9 +103,10 @@ class DetailsTest : public QObject {
   std::unique_ptr<TForm1> form_;
   std::unique_ptr<DetailsWindow> details_;
 
-  void show(const TStockProblem &problem, std::optional<TOrderPlan> plan, bool cancelled = false) {
+  void show(const TStockProblem &problem, std::optional<TOrderPlan> plan, bool cancelled = false,
+            const TPlanLimits &limits = TPlanLimits{}) {
     QSignalSpy done(details_.get(), &DetailsWindow::analysisFinished);
-    details_->showCalculation(problem, plan, cancelled);
+    details_->showCalculation(problem, plan, cancelled, limits);
     QVERIFY(done.wait(20000));
   }
 
@@ -196,6 +198,42 @@ private slots:
     QCOMPARE(withStocks, (QStringList{"31", "0", "30"}));
     QCOMPARE(withoutStocks, (QStringList{"30", "20", "30"}));
     QCOMPARE(row(noSwitch, 6), (QStringList{num("45,2992"), num("32,12"), num("13,1792")}));
+  }
+
+  // Within limits: the best plans are those within them, the limits' tab
+  // sets the plan beside the best without them, says what the limits cost
+  // a day and which hold the plan at their edge, and the report has it.
+  void limitsTabComparesWithTheBestWithoutThem() {
+    TPlanLimits limits;
+    limits.Budget = 20;
+    const TStockProblem problem = InitialExample();
+    std::optional<TOrderPlan> within;
+    TSearchControl control;
+    SearchBestPlan(problem, limits, [&](const TOrderPlan &p, const TPlanOutcome &) { within = p; }, control);
+    QVERIFY(within);
+    show(problem, within, false, limits);
+    const int tab = details_->tabs()->indexOf(details_->limitsTable()->parentWidget());
+    QVERIFY(details_->tabs()->isTabVisible(tab));
+    QTableWidget *table = details_->limitsTable();
+    const double withTotal = EvaluatePlan(problem, *within).Total;
+    const double cost = StoreDouble(static_cast<long double>(45.2992) - withTotal);
+    QCOMPARE(row(table, 6), (QStringList{ReportText::number(withTotal, DecimalSeparator()), num("45,2992"),
+                                         ReportText::money(cost, DecimalSeparator())}));
+    const QString note = details_->tabs()->widget(tab)->findChild<QLabel *>()->text();
+    QVERIFY2(note.contains(QStringLiteral("Ограничения стоят %1 в день").arg(ReportText::money(cost, DecimalSeparator()))),
+             qPrintable(note));
+    QVERIFY2(note.contains(QStringLiteral("План упирается в ограничения: бюджет")), qPrintable(note));
+    for (int r = 0; r < details_->topTable()->rowCount(); ++r) {
+      const QStringList stocks = row(details_->topTable(), r).mid(0, 3);
+      const TOrderPlan plan{{stocks[0].toInt(), stocks[1].toInt(), stocks[2].toInt()}};
+      QVERIFY2(MeetsLimits(problem, limits, plan), qPrintable(stocks.join(QLatin1Char(','))));
+    }
+    const QString report = Report::Texts(details_->report()).join(QLatin1Char('\n'));
+    QVERIFY(report.contains(QStringLiteral("Ограничения стоят")));
+
+    // Without limits the tab goes.
+    show(problem, BestExamplePlan);
+    QVERIFY(!details_->tabs()->isTabVisible(tab));
   }
 
   void followsANewCalculation() {
@@ -447,6 +485,8 @@ private slots:
     details_->resize(980, 640);
     show(problem, BestExamplePlan);
     for (int tab = 0; tab < details_->tabs()->count(); ++tab) {
+      if (!details_->tabs()->isTabVisible(tab))
+        continue; // a tab of what this calculation does not have (limits)
       details_->tabs()->setCurrentIndex(tab);
       for (QTableWidget *table : details_->tabs()->widget(tab)->findChildren<QTableWidget *>()) {
         QVERIFY(table->rowCount() > 0);
