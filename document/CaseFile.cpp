@@ -3,6 +3,7 @@
 #include "document/CellText.h"
 #include "document/PlanLimitsJson.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -232,7 +233,7 @@ TCaseRead parse(const QByteArray &Data) {
   if (Version >= 2 && !LimitsValue.isUndefined()) {
     const TPlanLimitsRead Limits = PlanLimitsFromJson(LimitsValue);
     if (!Limits.Limits)
-      throw Fault{QStringLiteral("неверные ограничения limits: %1").arg(Limits.Error)};
+      throw Fault{QCoreApplication::translate("CaseFile", "неверные ограничения limits: %1").arg(Limits.Error)};
     Tables.Limits = *Limits.Limits;
   }
   TCaseRead Read{Tables, {}, {}};
