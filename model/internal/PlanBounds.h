@@ -356,8 +356,10 @@ private:
     const int Finest = std::max(B.Level, LeafLevel);
     const TRuleLimit Limit = Rule.Limit();
     const TPlanCube::TFixedPair Pair(A, Cube.Trees[1].At(B.Level, B.Index), Cube.Tables.Margin);
+    NarrowA = GroupA;
+    NarrowB = B;
     for (size_t i = First; i < Last; ++i)
-      Narrow(Pair, GroupA, B, Pieces[i], Finest, Limit);
+      Narrow(Pair, Pieces[i], Finest, Limit);
     const size_t Count = Pieces.size();
     bool Fits = true;
     if (Count > Begin) {
@@ -390,8 +392,10 @@ private:
     const int Finest = std::max(B.Level, LeafLevel);
     const TRuleLimit Limit = Rule.Limit();
     const TPlanCube::TFixedPair Pair(Cube.Trees[0].At(0, a), Cube.Trees[1].At(B.Level, B.Index), Cube.Tables.Margin);
+    NarrowA = {0, a};
+    NarrowB = B;
     for (size_t i = First; i < Last; ++i)
-      Narrow(Pair, {0, a}, B, Pieces[i], Finest, Limit);
+      Narrow(Pair, Pieces[i], Finest, Limit);
     const size_t Count = Pieces.size();
     TEnd Result = TEnd::Done;
     if (Count > Begin) {
@@ -410,18 +414,19 @@ private:
   }
 
   // Adds to Pieces, in order, the parts of C no wider than Finest where
-  // some plan of the box of Pair (the ranges A and B) and C may beat Limit.
-  void Narrow(const TPlanCube::TFixedPair &Pair, TStockRange A, TStockRange B, TStockRange C, int Finest,
-              const TRuleLimit &Limit) {
-    if (!Limit.PassedBy(Pair.Of(Cube.Trees[2].At(C.Level, C.Index)) + 2 * Error) || CutOff(A, B, C))
+  // some plan of the box of Pair (the ranges NarrowA and NarrowB) and C may
+  // beat Limit.
+  void Narrow(const TPlanCube::TFixedPair &Pair, TStockRange C, int Finest, const TRuleLimit &Limit) {
+    if (!Limit.PassedBy(Pair.Of(Cube.Trees[2].At(C.Level, C.Index)) + 2 * Error) ||
+        (Coupled && CutOff(NarrowA, NarrowB, C)))
       return;
     if (C.Level <= Finest) {
       Pieces.push_back(C);
       return;
     }
-    Narrow(Pair, A, B, {C.Level - 1, 2 * C.Index}, Finest, Limit);
+    Narrow(Pair, {C.Level - 1, 2 * C.Index}, Finest, Limit);
     if (2 * C.Index + 1 < Cube.Trees[2].Count(C.Level - 1))
-      Narrow(Pair, A, B, {C.Level - 1, 2 * C.Index + 1}, Finest, Limit);
+      Narrow(Pair, {C.Level - 1, 2 * C.Index + 1}, Finest, Limit);
   }
 
   // Row (a, b), where only the plans of Pieces[First] to Pieces[Last - 1]
@@ -549,8 +554,9 @@ private:
   // The stocks of title 2 that the row's plans may hold within them:
   // RowFirst <= c < RowEnd.
   int64_t RowFirst = 0, RowEnd = 0;
-  // The range of Stock[0] whose slices share their boxes of rows.
-  TStockRange GroupA = {0, 0};
+  // The range of Stock[0] whose slices share their boxes of rows, and the
+  // ranges of Stock[0] and Stock[1] of the box being narrowed.
+  TStockRange GroupA = {0, 0}, NarrowA = {0, 0}, NarrowB = {0, 0};
   // Ranges of Stock[2] where plans of the current slice may beat the best:
   // for each box of rows being searched, those of the box around it first.
   std::vector<TStockRange> Pieces;
