@@ -290,6 +290,8 @@ TCaseRead parse(const QByteArray &Data) {
             Tables.Results, 1, 1, QStringLiteral("(нужно 2 строки по 4 текста)"), Cut);
   Tables.Titles = readTitles(Root.value(QStringLiteral("titles")));
   Tables.Record = readRecord(Root.value(QStringLiteral("record")), Cut);
+  if (!RecordFits(Tables.Record))
+    throw Fault{QStringLiteral("запись продаж record больше %1 МБ").arg(CaseFile::MaxRecordSize / (1024 * 1024))};
   TCaseRead Read{Tables, {}, {}};
   if (Cut.Count > 0)
     Read.Notice = QStringLiteral("ячейка вмещает не больше %1 знаков, и длинные тексты укорочены (ячеек: %2, "

@@ -567,6 +567,22 @@ const BadFile BadFiles[] = {
        return withRecord(D, "[[], " + Row + "]]");
      },
      "запись продаж record шире 16 столбцов (строка 2)"},
+    {"RecordOfMoreBytesThanKept",
+     [](QByteArray D) {
+       QByteArray Cell = "\"";
+       for (int i = 0; i < MaxCellLength; ++i)
+         Cell += "\xe4\xb8\x80"; // U+4E00, three bytes
+       Cell += "\"";
+       QByteArray Row = "[" + Cell;
+       for (int c = 1; c < CaseFile::MaxRecordColumns; ++c)
+         Row += "," + Cell;
+       Row += "]";
+       QByteArray Rows = "[" + Row;
+       while (Rows.size() < CaseFile::MaxRecordSize + 100'000)
+         Rows += "," + Row;
+       return withRecord(D, Rows + "]");
+     },
+     "запись продаж record больше 3 МБ"},
     {"NotUtf8", [](QByteArray D) { return replaced(D, "\"0,7\"", "\"\xcf\xf0\xe0\xe2\xe4\xe0\""); },
      "не в кодировке UTF-8"},
     {"TooLarge", [](QByteArray D) { return D + QByteArray(CaseFile::MaxFileSize, ' '); }, "больше 4 МБ"},
