@@ -11,7 +11,11 @@
 #include "ui/Titles.h"
 #include "ui/UserSettings.h"
 
+#include <QApplication>
 #include <QChart>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QChartView>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -83,6 +87,8 @@ DemandWindow::DemandWindow(QWidget *Parent, const TTarget &Target)
   grid_->SetDefaultColWidth(fontMetrics().horizontalAdvance(QStringLiteral("SPID-инфо: завезено")) + 12);
   ranges_ = new TRangeCommands(this, {grid_}, grid_, MostCols, stack_);
   ranges_->SetGrowingRows(grid_, MostRows);
+  // Installed after the range commands' filter, so that it comes first.
+  grid_->InplaceEditor()->installEventFilter(this);
   refresh_->setSingleShot(true);
   refresh_->setInterval(0);
   connect(refresh_, &QTimer::timeout, this, [this] { Refresh(); });
@@ -189,6 +195,34 @@ void DemandWindow::pushGridRecord(const QString &CommandText, const TTextBlock &
   Edit->SetColumns(grid_, ColsBefore, std::max(Cols, ColsBefore));
   Edit->SetRows(grid_, RowsBefore, std::max(Rows, RowsBefore));
   stack_->push(Edit);
+}
+
+bool DemandWindow::PasteRecord(const QString &Text) {
+  if (!IsRangeText(Text))
+    return false;
+  const TRangeRead Read = ReadRangeText(Text, MostRows - 1, MostCols - 1);
+  pushGridRecord(tr("Вставить запись"), Read.Cells);
+  Refresh();
+  QString Status = tr("Вставлена запись: строк %1").arg(Read.Cells.size());
+  if (Read.Dropped > 0)
+    Status += QLatin1Char(' ') + tr("(не поместилось ячеек: %1)").arg(Read.Dropped);
+  emit StatusMessage(Status);
+  return true;
+}
+
+bool DemandWindow::eventFilter(QObject *Watched, QEvent *Event) {
+  if (Watched == grid_->InplaceEditor() &&
+      (Event->type() == QEvent::ShortcutOverride || Event->type() == QEvent::KeyPress) &&
+      static_cast<QKeyEvent *>(Event)->matches(QKeySequence::Paste) && grid_->Col() == 1 && grid_->Row() == 1) {
+    const QString Text = QApplication::clipboard()->text();
+    if (IsRangeText(Text)) {
+      Event->accept();
+      if (Event->type() == QEvent::KeyPress)
+        PasteRecord(Text);
+      return true;
+    }
+  }
+  return QDialog::eventFilter(Watched, Event);
 }
 
 void DemandWindow::numberLinesAndColumns() {

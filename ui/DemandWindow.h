@@ -12,9 +12,11 @@
 // The grid is the record's text: row r is line r of the record (the header
 // row is line 1), column c its column c, so that a fault the reader names
 // by line and column is the cell at (c, r), which becomes current. Its
-// caption column numbers the lines, its caption row the columns. A pasted
-// range grows the grid's rows and columns (up to MaxDays days and
-// CaseFile::MaxRecordColumns columns); the window has undo of its own for
+// caption column numbers the lines, its caption row the columns. A range
+// pasted into the first cell (the header row's first) is a whole record
+// and replaces the grid's; elsewhere it fills cells as in the main tables.
+// Either way the grid grows for it (up to MaxDays days and
+// CaseFile::MaxRecordColumns columns). The window has undo of its own for
 // its pastes, cuts and files read, which its "Отмена" drops with the rest.
 //
 // A CSV file is read as document/SalesRecordCsv.h reads one, opened as the
@@ -86,6 +88,9 @@ public:
   // Reads the CSV file at Path into the grid (undoably, in the window);
   // false, with the note saying why, when it cannot be read.
   bool OpenFile(const QString &Path);
+  // Puts a record pasted as Text into the grid, replacing what it held
+  // (undoably, in the window); false when Text is no range.
+  bool PasteRecord(const QString &Text);
   // Reads the grid and fills the demand table from it, then closes; false,
   // filling nothing, when the record cannot be read.
   bool Fill();
@@ -96,6 +101,10 @@ public:
 
 signals:
   void StatusMessage(const QString &Text);
+
+protected:
+  // Ctrl+V in the first cell pastes a whole record (PasteRecord).
+  bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
   void openWithDialog();
