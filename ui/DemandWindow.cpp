@@ -225,6 +225,14 @@ bool DemandWindow::eventFilter(QObject *Watched, QEvent *Event) {
   return QDialog::eventFilter(Watched, Event);
 }
 
+void DemandWindow::keyPressEvent(QKeyEvent *Event) {
+  if (Event->key() == Qt::Key_Escape && Event->modifiers() == Qt::NoModifier) {
+    Event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(Event);
+}
+
 void DemandWindow::numberLinesAndColumns() {
   for (; numberedRows_ < grid_->RowCount(); ++numberedRows_)
     if (numberedRows_ > 0)

@@ -105,6 +105,9 @@ signals:
 protected:
   // Ctrl+V in the first cell pastes a whole record (PasteRecord).
   bool eventFilter(QObject *Watched, QEvent *Event) override;
+  // Esc does not close the window: a record typed is not lost to a key
+  // pressed by habit; "Отмена" and the window's close button do.
+  void keyPressEvent(QKeyEvent *Event) override;
 
 private:
   void openWithDialog();

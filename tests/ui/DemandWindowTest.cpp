@@ -247,6 +247,11 @@ private slots:
     DemandWindow *window = openWindow();
     QVERIFY(window);
     paste(window, QString::fromUtf8(Record));
+    // Esc, pressed by habit in a cell or on a button, loses nothing typed.
+    QTest::keyClick(window->Grid()->InplaceEditor(), Qt::Key_Escape);
+    QTest::keyClick(window->OpenButton(), Qt::Key_Escape);
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->GridRecord(), recordBlock(QString::fromUtf8(Record)));
     QTest::mouseClick(window->CancelButton(), Qt::LeftButton);
     QTRY_VERIFY(!form_->demandWindow());
     QVERIFY(tablesOf(*form_) == before);
