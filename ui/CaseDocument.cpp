@@ -1,4 +1,5 @@
 #include "ui/CaseDocument.h"
+#include "ui/CaseRecord.h"
 #include "ui/Titles.h"
 #include "ui/UserSettings.h"
 
@@ -67,6 +68,8 @@ TCaseTables TablesOf(const TCaseGrids &Grids) {
   });
   Tables.DemandColumns = Grids.Demand->ColCount();
   Tables.Titles = Grids.Titles ? Grids.Titles->Names() : BuiltInTitleNames();
+  if (Grids.Record)
+    Tables.Record = Grids.Record->Record();
   return Tables;
 }
 
@@ -121,6 +124,9 @@ TCaseDocument::TCaseDocument(QWidget *Window, const TCaseGrids &Grids)
   // A title renamed is a change to keep and to save, as a text typed is.
   if (grids_.Titles)
     connect(grids_.Titles, &TTitles::Changed, this, &TCaseDocument::tablesEdited);
+  // So is a sales record kept with the case.
+  if (grids_.Record)
+    connect(grids_.Record, &TCaseRecord::Changed, this, &TCaseDocument::tablesEdited);
   updateRecentMenu();
 }
 
@@ -187,6 +193,7 @@ bool TCaseDocument::Open(const QString &Path) {
                               ChangesTo(grids_, *Read.Tables));
   Edit->SetColumns(grids_.Demand, grids_.Demand->ColCount(), Read.Tables->DemandColumns);
   setTitles(*Edit, Read.Tables->Titles);
+  setRecord(*Edit, Read.Tables->Record);
   const QString Before = path_;
   const QString After = QFileInfo(Path).absoluteFilePath();
   // Texts the reader had to cut make the tables differ from the file.
@@ -268,6 +275,7 @@ bool TCaseDocument::RestoreKept() {
   auto *Edit = new TTableEdit(QStringLiteral("Вернуть таблицы прошлого сеанса"), ChangesTo(grids_, *lastSession_));
   Edit->SetColumns(grids_.Demand, grids_.Demand->ColCount(), lastSession_->DemandColumns);
   setTitles(*Edit, lastSession_->Titles);
+  setRecord(*Edit, lastSession_->Record);
   QString Status = QStringLiteral("Возвращены таблицы прошлого сеанса");
   if (!lastSessionNotice_.isEmpty())
     Status += QStringLiteral("; ") + lastSessionNotice_;
@@ -286,6 +294,11 @@ bool TCaseDocument::RestoreKept() {
 void TCaseDocument::setTitles(TTableEdit &Edit, const TTitleNames &Names) const {
   if (grids_.Titles)
     Edit.SetTitles(grids_.Titles, grids_.Titles->Names(), Names);
+}
+
+void TCaseDocument::setRecord(TTableEdit &Edit, const TTextBlock &Record) const {
+  if (grids_.Record)
+    Edit.SetRecord(grids_.Record, grids_.Record->Record(), Record);
 }
 
 QString TCaseDocument::RenameTitle(int Title, const QString &Text) {

@@ -25,6 +25,7 @@ class QUndoStack;
 class QWidget;
 class TStringGrid;
 class TTitles;
+class TCaseRecord;
 
 // The window's three grids, and the titles' names in their captions.
 struct TCaseGrids {
@@ -32,6 +33,7 @@ struct TCaseGrids {
   TStringGrid *Demand = nullptr;
   TStringGrid *Results = nullptr;
   TTitles *Titles = nullptr; // none: the built-in names
+  TCaseRecord *Record = nullptr; // none: no sales record kept
 
   TStringGrid *Grid(TTable Table) const;
 };
@@ -112,6 +114,8 @@ private:
   void showError(const QString &Message);
   // Edit gives the titles Names too.
   void setTitles(TTableEdit &Edit, const TTitleNames &Names) const;
+  // Edit gives the case Record as its sales record too.
+  void setRecord(TTableEdit &Edit, const TTextBlock &Record) const;
 
   QWidget *window_;
   TCaseGrids grids_;

@@ -197,9 +197,9 @@ private slots:
     QByteArray good = FormatCase(TCaseTables());
     const Standing file = Standing::File;
     QTest::newRow("not a case file") << file << QByteArray("Спрос\t0\t10\n") << "это не файл задачи запасов.";
-    QTest::newRow("newer version") << file << QByteArray(good).replace("\"version\": 1", "\"version\": 7")
+    QTest::newRow("newer version") << file << QByteArray(good).replace("\"version\": 2", "\"version\": 7")
                                    << "более новой версией программы (версия формата 7";
-    QTest::newRow("version 1.5") << file << QByteArray(good).replace("\"version\": 1", "\"version\": 1.5")
+    QTest::newRow("version 1.5") << file << QByteArray(good).replace("\"version\": 2", "\"version\": 1.5")
                                  << "версия формата 1.5 неверна";
     QTest::newRow("wrong shape") << file << QByteArray(good).replace("\"results\": [", "\"results\": [[],")
                                  << "неверная форма таблицы итогов";
