@@ -18,7 +18,7 @@
 
 # The release build is what the package ships: the code that goes into the
 # program uses libc's checked functions, as Debian builds its own packages.
-foreach(target IN ITEMS zapas zapasprogram zapasui zapaswidgets zapascore stockmodel)
+foreach(target IN ITEMS zapas zapasprogram zapasui zapaswidgets zapasdocument tablereader zapascore stockmodel)
   if(TARGET ${target})
     target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-D_FORTIFY_SOURCE=2>)
   endif()

@@ -2,6 +2,7 @@
 
 #include "document/CellText.h"
 #include "document/PlanLimitsJson.h"
+#include "document/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -69,7 +70,28 @@ TCaseTables asCellsTakeThem(const TCaseTables &Tables) {
   clean(Clean.Prices);
   clean(Clean.Demand);
   clean(Clean.Results);
+  clean(Clean.Record);
   return Clean;
+}
+
+// The rows of the record's member, one line each; empty when it has none
+// or it is too large to keep. Record's texts are cells' texts already.
+QByteArray recordRows(const TTextBlock &Record) {
+  if (Record.empty() || Record.size() > static_cast<std::size_t>(CaseFile::MaxRecordRows))
+    return {};
+  QByteArray Text;
+  for (std::size_t r = 0; r < Record.size(); ++r) {
+    if (Record[r].size() > static_cast<std::size_t>(CaseFile::MaxRecordColumns))
+      return {};
+    QJsonArray Row;
+    for (const QString &Cell : Record[r])
+      Row.append(Cell);
+    Text += "        " + QJsonDocument(Row).toJson(QJsonDocument::Compact).replace("\xEF\xBB\xBF", "\\ufeff");
+    Text += r + 1 < Record.size() ? ",\n" : "\n";
+    if (Text.size() > CaseFile::MaxRecordSize)
+      return {};
+  }
+  return Text;
 }
 
 // A whole number in a JSON value, or nothing.
@@ -168,6 +190,46 @@ TTitleNames readTitles(const QJsonValue &Value) {
   return *Checked.Names;
 }
 
+// The sales record of the optional member, each text held to the cell rule
+// as the tables' are; none without it.
+TTextBlock readRecord(const QJsonValue &Value, CutTexts &Cut) {
+  if (Value.isUndefined())
+    return {};
+  const QString Wrong = QStringLiteral("неверная запись продаж record (нужен список строк, каждая — список текстов)");
+  if (!Value.isArray())
+    throw Fault{Wrong};
+  const QJsonArray Rows = Value.toArray();
+  if (Rows.size() > CaseFile::MaxRecordRows)
+    throw Fault{QStringLiteral("запись продаж record длиннее %1 строк").arg(CaseFile::MaxRecordRows)};
+  TTextBlock Record;
+  Record.reserve(static_cast<std::size_t>(Rows.size()));
+  for (qsizetype r = 0; r < Rows.size(); ++r) {
+    if (!Rows.at(r).isArray())
+      throw Fault{Wrong};
+    const QJsonArray Row = Rows.at(r).toArray();
+    if (Row.size() > CaseFile::MaxRecordColumns)
+      throw Fault{QStringLiteral("запись продаж record шире %1 столбцов (строка %2)")
+                      .arg(CaseFile::MaxRecordColumns)
+                      .arg(r + 1)};
+    std::vector<QString> &Cells = Record.emplace_back();
+    for (qsizetype c = 0; c < Row.size(); ++c) {
+      if (!Row.at(c).isString())
+        throw Fault{Wrong};
+      QString Text = Row.at(c).toString();
+      const QString Where = QStringLiteral("строка %1, столбец %2 записи продаж").arg(r + 1).arg(c + 1);
+      if (!HasOnlyCellCharacters(Text))
+        throw Fault{QStringLiteral("недопустимый знак в записи продаж, строка %1, столбец %2").arg(r + 1).arg(c + 1)};
+      if (Text.size() > MaxCellLength) {
+        Text = CellTextOf(Text).Text;
+        if (Cut.Count++ == 0)
+          Cut.First = Where;
+      }
+      Cells.push_back(Text);
+    }
+  }
+  return Record;
+}
+
 // The version as the file wrote it, near enough: "1.5", "1e+300" (Qt's
 // reader keeps no sign of a zero: "-0" is "0").
 QString versionText(double Version) { return QString::number(Version, 'g', QLocale::FloatingPointShortest); }
@@ -229,6 +291,9 @@ TCaseRead parse(const QByteArray &Data) {
   readTable(Root.value(QStringLiteral("results")), 2, TCaseTables::ResultCols, TCaseTables::ResultCols,
             Tables.Results, 1, 1, QStringLiteral("(нужно 2 строки по 4 текста)"), Cut);
   Tables.Titles = readTitles(Root.value(QStringLiteral("titles")));
+  Tables.Record = readRecord(Root.value(QStringLiteral("record")), Cut);
+  if (!RecordFits(Tables.Record))
+    throw Fault{QStringLiteral("запись продаж record больше %1 МБ").arg(CaseFile::MaxRecordSize / (1024 * 1024))};
   const QJsonValue LimitsValue = Root.value(QStringLiteral("limits"));
   if (Version >= 2 && !LimitsValue.isUndefined()) {
     const TPlanLimitsRead Limits = PlanLimitsFromJson(LimitsValue);
@@ -247,78 +312,6 @@ TCaseRead parse(const QByteArray &Data) {
 }
 
 QString quoted(const QString &Path) { return QStringLiteral("«%1»").arg(Path); }
-
-enum class Access { Reading, Writing };
-
-// strerror_r is the GNU one or the POSIX one, depending on the C library's
-// settings; either way the text is the system's own.
-[[maybe_unused]] const char *errorText(int, const char *Buffer) { return Buffer; }
-[[maybe_unused]] const char *errorText(const char *Text, const char *) { return Text; }
-
-// The reason of a failed call, in Russian where it is a usual one.
-QString reason(int Errno, Access How) {
-  switch (Errno) {
-  case ENOENT:
-    return How == Access::Reading ? QStringLiteral("такого файла нет") : QStringLiteral("такой папки нет");
-  case EACCES:
-  case EPERM:
-    return How == Access::Reading ? QStringLiteral("нет прав на чтение") : QStringLiteral("нет прав на запись");
-  case EISDIR:
-    return QStringLiteral("это папка");
-  case ENOTDIR:
-    return QStringLiteral("часть пути — не папка");
-  case ENOSPC:
-  case EDQUOT:
-    return QStringLiteral("на диске нет места");
-  case EFBIG:
-    return QStringLiteral("файл больше, чем позволяет система");
-  case EROFS:
-    return QStringLiteral("диск открыт только для чтения");
-  case ENAMETOOLONG:
-    return QStringLiteral("слишком длинное имя");
-  case ELOOP:
-    return QStringLiteral("слишком много символических ссылок в пути");
-  default: {
-    char Buffer[256] = {};
-    return QString::fromLocal8Bit(errorText(strerror_r(Errno, Buffer, sizeof Buffer), Buffer));
-  }
-  }
-}
-
-// What a file that is not a regular one is, for the message; empty for a
-// regular file.
-QString notARegularFile(mode_t Mode) {
-  if (S_ISREG(Mode))
-    return {};
-  if (S_ISDIR(Mode))
-    return QStringLiteral("это папка");
-  if (S_ISFIFO(Mode))
-    return QStringLiteral("это именованный канал (FIFO), а не файл");
-  if (S_ISCHR(Mode) || S_ISBLK(Mode))
-    return QStringLiteral("это устройство, а не файл");
-  if (S_ISSOCK(Mode))
-    return QStringLiteral("это сокет, а не файл");
-  return QStringLiteral("это не обычный файл");
-}
-
-// Closes a descriptor when it goes.
-struct Descriptor {
-  int Fd = -1;
-  Descriptor(const Descriptor &) = delete;
-  Descriptor &operator=(const Descriptor &) = delete;
-  explicit Descriptor(int F) : Fd(F) {}
-  ~Descriptor() {
-    if (Fd >= 0)
-      ::close(Fd);
-  }
-  // Closes now; the error of close() (a network file system's late write
-  // error, say) counts.
-  int Close() {
-    const int Result = ::close(Fd);
-    Fd = -1;
-    return Result;
-  }
-};
 
 } // namespace
 
@@ -341,13 +334,20 @@ QByteArray FormatCase(const TCaseTables &Given) {
   Text += "    \"titles\": " + jsonRow(CheckTitleNames(Tables.Titles).Names.value_or(BuiltInTitleNames())) + ",\n";
   Text += table("prices", Tables.Prices, TCaseTables::PriceCols, false);
   Text += table("demand", Tables.Demand, demandLength(Tables), false);
-  if (HasLimits(Tables.Limits) && CheckLimits(Tables.Limits).Fault == TLimitsFault::None) {
-    Text += table("results", Tables.Results, TCaseTables::ResultCols, false);
+  const QByteArray Record = recordRows(Tables.Record);
+  const bool Limits = HasLimits(Tables.Limits) && CheckLimits(Tables.Limits).Fault == TLimitsFault::None;
+  Text += table("results", Tables.Results, TCaseTables::ResultCols, Record.isEmpty() && !Limits);
+  if (!Record.isEmpty())
+    Text += "    \"record\": [\n" + Record + (Limits ? "    ],\n" : "    ]\n");
+  if (Limits)
     Text += "    \"limits\": " + QJsonDocument(PlanLimitsToJson(Tables.Limits)).toJson(QJsonDocument::Compact) + "\n";
-  } else {
-    Text += table("results", Tables.Results, TCaseTables::ResultCols, true);
-  }
   return Text + "}\n";
+}
+
+bool RecordFits(const TTextBlock &Record) {
+  TCaseTables Tables;
+  Tables.Record = Record;
+  return Record.empty() || !recordRows(asCellsTakeThem(Tables).Record).isEmpty();
 }
 
 TCaseRead ParseCase(const QByteArray &Data) {
@@ -362,46 +362,12 @@ TCaseRead LoadCaseFile(const QString &Path) {
   const QString CannotRead = QStringLiteral("Не удалось прочитать файл %1: %2");
   auto fail = [&](const QString &Reason) { return TCaseRead{std::nullopt, CannotRead.arg(quoted(Path), Reason), {}}; };
   const QString TooLarge = QStringLiteral("Не удалось открыть файл %1: он больше 4 МБ, а файлы задач меньше");
-  const QByteArray Name = QFile::encodeName(Path);
-
-  // A named pipe would block open() until a writer comes, a device may
-  // never end: only a regular file is opened. The check comes first, and
-  // the opening itself does not wait either, in case the path changes in
-  // between; what was opened is checked again.
-  struct stat Info {};
-  if (::stat(Name.constData(), &Info) != 0)
-    return fail(reason(errno, Access::Reading));
-  if (const QString Kind = notARegularFile(Info.st_mode); !Kind.isEmpty())
-    return fail(Kind);
-  if (Info.st_size > CaseFile::MaxFileSize)
+  const TFileBytes File = ReadRegularFile(Path, CaseFile::MaxFileSize);
+  if (File.TooLarge)
     return {std::nullopt, TooLarge.arg(quoted(Path)), {}};
-  Descriptor File(::open(Name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (File.Fd < 0)
-    return fail(reason(errno, Access::Reading));
-  if (::fstat(File.Fd, &Info) != 0)
-    return fail(reason(errno, Access::Reading));
-  if (const QString Kind = notARegularFile(Info.st_mode); !Kind.isEmpty())
-    return fail(Kind);
-
-  // Up to one byte past the limit: a file may grow while it is read.
-  const qsizetype Most = CaseFile::MaxFileSize + 1;
-  QByteArray Data(std::min<qsizetype>(Most, std::max<qsizetype>(Info.st_size + 1, 4096)), Qt::Uninitialized);
-  qsizetype Size = 0;
-  while (Size < Most) {
-    if (Size == Data.size())
-      Data.resize(std::min(Most, 2 * Data.size()));
-    const ssize_t Step = ::read(File.Fd, Data.data() + Size, static_cast<std::size_t>(Data.size() - Size));
-    if (Step < 0 && errno == EINTR)
-      continue;
-    if (Step < 0)
-      return fail(reason(errno, Access::Reading));
-    if (Step == 0)
-      break;
-    Size += Step;
-  }
-  if (Size > CaseFile::MaxFileSize)
-    return {std::nullopt, TooLarge.arg(quoted(Path)), {}};
-  Data.truncate(Size);
+  if (!File.Data)
+    return fail(File.Reason);
+  const QByteArray &Data = *File.Data;
   TCaseRead Read = ParseCase(Data);
   if (!Read.Tables)
     Read.Error = QStringLiteral("Не удалось открыть файл %1: %2").arg(quoted(Path), Read.Error);
@@ -423,7 +389,7 @@ QString SaveCaseFile(const QString &Path, const TCaseTables &Tables) {
   mode_t Mode = 0;
   bool Exists = false;
   if (::stat(TargetName.constData(), &Info) == 0) {
-    if (const QString Kind = notARegularFile(Info.st_mode); !Kind.isEmpty())
+    if (const QString Kind = NotARegularFile(Info.st_mode); !Kind.isEmpty())
       return fail(Kind);
     Mode = Info.st_mode & 07777;
     Exists = true;
@@ -434,22 +400,22 @@ QString SaveCaseFile(const QString &Path, const TCaseTables &Tables) {
   const QFileInfo TargetInfo(Target);
   const QString Folder = TargetInfo.absolutePath();
   QByteArray TempName;
-  Descriptor Temp(-1);
+  TFileDescriptor Temp(-1);
   for (int Attempt = 0; Attempt < 100 && Temp.Fd < 0; ++Attempt) {
     TempName = QFile::encodeName(QStringLiteral("%1/.%2.%3.tmp")
                                      .arg(Folder, TargetInfo.fileName())
                                      .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
     Temp.Fd = ::open(TempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
     if (Temp.Fd < 0 && errno != EEXIST)
-      return fail(reason(errno, Access::Writing));
+      return fail(SystemReason(errno, TFileAccess::Writing));
   }
   if (Temp.Fd < 0)
-    return fail(reason(EEXIST, Access::Writing));
+    return fail(SystemReason(EEXIST, TFileAccess::Writing));
   auto abandon = [&](int Errno) {
     if (Temp.Fd >= 0)
       Temp.Close();
     ::unlink(TempName.constData());
-    return fail(reason(Errno, Access::Writing));
+    return fail(SystemReason(Errno, TFileAccess::Writing));
   };
   if (Exists && ::fchmod(Temp.Fd, Mode) != 0)
     return abandon(errno);

@@ -32,6 +32,23 @@
 // The writer always writes the names, as the rule takes them; names that
 // break it (which no window lets in) are written as the built-in ones.
 //
+// The sales record the demand table was filled from is the optional member
+// "record" (version 2 on): its rows of cell texts, the header row first, as
+// the record's window holds them; rows may differ in length. Each text
+// keeps to the cell rule as the tables' texts do. A file without it, or
+// with an empty one, has no record; the writer leaves it out then:
+//
+//   "record": [["День","Известия: завезено","Известия: продано"],["1 марта","40","32"]]
+//                                    -> a header and one day
+//   "record": [] or no "record"      -> no record
+//   "record": [["1"], []]            -> rows {"1"} and {} (an empty row stays one)
+//   "record": "День"                 -> refused: "неверная запись продаж record …"
+//   "record": [["1\t2"]]             -> refused: "недопустимый знак в записи продаж, строка 1, столбец 1"
+//   more than MaxRecordRows rows, or a row of more than MaxRecordColumns texts
+//                                    -> refused: "запись продаж record длиннее …" / "шире …"
+//
+// A record too large to keep (RecordFits false) is not written, so that a
+// file the writer writes always stays within MaxFileSize.
 // The plan limits are the optional member "limits" of a version-2 file, an
 // object as document/PlanLimitsJson.h sets out; a file without it has no
 // limits, and a version-1 file has none whatever it holds. The writer
@@ -70,7 +87,19 @@ inline constexpr int Version = 2;
 // Larger files are refused unread. A case with every cell full of long
 // texts takes a few hundred kilobytes.
 inline constexpr qint64 MaxFileSize = 4 * 1024 * 1024;
+// The sales record: at most this many rows (a header and 10 000 days) of at
+// most this many texts each.
+inline constexpr int MaxRecordRows = 10'001;
+inline constexpr int MaxRecordColumns = 16;
+// A record whose member takes more bytes than this is not written: the
+// tables take at most about 0.7 MB (every cell full of characters that are
+// escaped), so that a file stays within MaxFileSize.
+inline constexpr qsizetype MaxRecordSize = 3 * 1024 * 1024;
 } // namespace CaseFile
+
+// Whether the writer keeps Record, as cells take its texts: it is empty, or
+// within the rows, columns and bytes above.
+bool RecordFits(const TTextBlock &Record);
 
 // The outcome of reading: the tables, or what is wrong (a Russian phrase
 // without a final period). With tables, Notice says what the reader had to

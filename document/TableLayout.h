@@ -40,6 +40,7 @@
 // Where the decimal separator is a comma, the example's prices read "0,5",
 // "1,0" and so on.
 
+#include "document/RangeText.h"
 #include "document/TitleNames.h"
 #include "model/PlanLimits.h"
 
@@ -134,6 +135,10 @@ struct TCaseTables {
   int DemandColumns = TableLayout::InitialDemandColumns;
   // The titles' names (CheckTitleNames holds for them), in the captions.
   TTitleNames Titles = BuiltInTitleNames();
+  // The sales record the demand table was last filled from, as the
+  // record's window holds it: rows of cell texts, its header row first;
+  // empty for none (document/CaseFile.h).
+  TTextBlock Record;
   // The limits "=" keeps the plan within (CheckLimits holds for them).
   TPlanLimits Limits;
 

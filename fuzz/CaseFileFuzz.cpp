@@ -49,6 +49,7 @@ template <class Visit> void forEachText(TCaseTables &Tables, Visit &&visit) {
   forEachText(Tables.Prices, visit);
   forEachText(Tables.Demand, visit);
   forEachText(Tables.Results, visit);
+  forEachText(Tables.Record, visit);
 }
 
 void checkFile(const QByteArray &Bytes) {
@@ -67,6 +68,7 @@ void checkFile(const QByteArray &Bytes) {
     Full = Full || Text.size() >= MaxCellLength - 1; // cut before a pair, perhaps
   });
   Check(Read.Notice.isEmpty() || Full, "a notice only when a text was cut");
+  Check(RecordFits(Tables.Record), "a record read is one the writer keeps");
   const TTitleNamesCheck Titles = CheckTitleNames(Tables.Titles);
   Check(Titles.Names && *Titles.Names == Tables.Titles, "names read are names as the rule takes them");
 
@@ -89,7 +91,12 @@ void checkWriteThenRead(const QString &Text, const uint8_t *Data, size_t Size) {
   const bool Wide = Data[0] % 8 == 0;
   TCaseTables Tables;
   Tables.DemandColumns = TCaseTables::MinDemandColumns + Data[0] % (Wide ? TCaseTables::MaxDemandColumns - 2 : 8);
+  // One input in four has a sales record of a few rows of its own lengths.
+  if (Data[0] % 4 == 2)
+    for (int r = 0; r <= Data[1] % 4; ++r)
+      Tables.Record.emplace_back(static_cast<std::size_t>((Data[1] >> 2) + r) % 5);
   std::vector<QString *> Cells;
+  forEachText(Tables.Record, [&](QString &Cell) { Cells.push_back(&Cell); });
   forEachText(Tables.Prices, [&](QString &Cell) { Cells.push_back(&Cell); });
   forEachText(Tables.Results, [&](QString &Cell) { Cells.push_back(&Cell); });
   for (auto &Row : Tables.Demand)

@@ -159,3 +159,35 @@ TDemandEstimate EstimateDemand(const std::vector<TSalesDay> &Days) {
   }
   return Estimate;
 }
+
+TDemandEstimate SalesAsDemand(const std::vector<TSalesDay> &Days) {
+  if (Days.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+    throw std::length_error("SalesAsDemand: more days than an int counts");
+  TDemandEstimate Estimate{{}, {}, 0, static_cast<int>(Days.size()), 0};
+  std::vector<int32_t> Sold;
+  Sold.reserve(Days.size());
+  for (std::size_t i = 0; i < Days.size(); ++i) {
+    const TSalesDay &Day = Days[i];
+    if (const TDayFault Fault = CheckSalesDay(Day); Fault != TDayFault::None)
+      throw ESalesDayError(static_cast<int>(i), Fault, Day);
+    Estimate.SoldOutDays += Day.Sold == Day.Delivered ? 1 : 0;
+    Sold.push_back(Day.Sold);
+  }
+  std::sort(Sold.begin(), Sold.end());
+  for (std::size_t i = 0; i < Sold.size();) {
+    std::size_t j = i;
+    while (j < Sold.size() && Sold[j] == Sold[i])
+      ++j;
+    Estimate.Level.push_back(Sold[i]);
+    Estimate.Probability.push_back(static_cast<double>(j - i) / static_cast<double>(Sold.size()));
+    i = j;
+  }
+  return Estimate;
+}
+
+double MeanDemand(const TDemandEstimate &Estimate) {
+  long double Mean = 0;
+  for (std::size_t k = 0; k < Estimate.Level.size(); ++k)
+    Mean += static_cast<long double>(Estimate.Level[k]) * Estimate.Probability[k];
+  return StoreDouble(Mean);
+}

@@ -126,3 +126,18 @@ public:
 // Linear in the days: their sales are counted when the largest is below
 // about four times their number, sorted by three radix passes otherwise.
 TDemandEstimate EstimateDemand(const std::vector<TSalesDay> &Days);
+
+// The sales taken as demand, as a seller counts without the rule above:
+// every day's sale is its demand, sold out or not, and a sale's probability
+// is the days with it / Days (the double nearest), TailMass 0; Days and
+// SoldOutDays as EstimateDemand counts them. With no sold-out day it is
+// exactly EstimateDemand's estimate. Faults as EstimateDemand's.
+//   (10, 3) (5, 5)* (10, 5) (10, 7) (6, 6)* (8, 8)*
+//     -> Level {3, 5, 6, 7, 8}, Probability {1/6, 1/3, 1/6, 1/6, 1/6},
+//        TailMass 0, Days 6, SoldOutDays 3
+TDemandEstimate SalesAsDemand(const std::vector<TSalesDay> &Days);
+
+// The mean demand of an estimate, the sum of level x probability in
+// extended precision, rounded to a double; 0 for an empty one.
+//   the six days above: EstimateDemand -> 6.333..., SalesAsDemand -> 5.666...
+double MeanDemand(const TDemandEstimate &Estimate);

@@ -3,6 +3,8 @@
 #include "core/Float.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <queue>
 #include <stdexcept>
 
@@ -198,4 +200,46 @@ void FillDemand(const TDemandTable &Table, TStockProblem &Problem) {
     for (std::size_t t = 0; t < TitleCount; ++t)
       Problem.Frequency[t][k] = k < Count ? Table.Frequency[t][k] : 0;
   }
+}
+
+TWholeDemand WholeDemand(const TDemandTable &Table, int32_t Total, int MinLevels) {
+  TWholeDemand Whole;
+  Whole.Level = Table.Level;
+  const std::size_t Count = Table.Level.size();
+  for (std::size_t t = 0; t < TitleCount; ++t) {
+    std::vector<int32_t> &Row = Whole.Frequency[t];
+    Row.assign(Count, 0);
+    const std::vector<double> &Percent = Table.Frequency[t];
+    const long double Scale = static_cast<long double>(Total) / 100.0L;
+    std::vector<long double> Remainder(Count);
+    long double Sum = 0;
+    int64_t Given = 0;
+    for (std::size_t k = 0; k < Count; ++k) {
+      const long double Exact = Percent[k] * Scale;
+      const long double Floor = std::floor(Exact);
+      Row[k] = static_cast<int32_t>(Floor);
+      Remainder[k] = Exact - Floor;
+      Sum += Exact;
+      Given += Row[k];
+    }
+    // What the row should sum to: Total for a title with days (its
+    // percentages sum to 100 up to rounding), 0 for one without.
+    int64_t Left = std::llround(Sum) - Given;
+    std::vector<std::size_t> Order(Count);
+    for (std::size_t k = 0; k < Count; ++k)
+      Order[k] = k;
+    std::stable_sort(Order.begin(), Order.end(),
+                     [&Remainder](std::size_t A, std::size_t B) { return Remainder[A] > Remainder[B]; });
+    for (std::size_t i = 0; i < Count && Left > 0; ++i, --Left)
+      ++Row[Order[i]];
+  }
+  while (!Whole.Level.empty() && static_cast<int>(Whole.Level.size()) < MinLevels) {
+    // Levels are sales, never negative: there is always room below.
+    const bool Above = Whole.Level.back() < std::numeric_limits<int32_t>::max();
+    Whole.Level.insert(Above ? Whole.Level.end() : Whole.Level.begin(),
+                       Above ? Whole.Level.back() + 1 : Whole.Level.front() - 1);
+    for (auto &Row : Whole.Frequency)
+      Row.insert(Above ? Row.end() : Row.begin(), 0);
+  }
+  return Whole;
 }

@@ -68,6 +68,34 @@ struct TDemandTable {
 // 2 when smaller: the smallest and largest levels always stay).
 TDemandTable MakeDemandTable(const std::array<TDemandEstimate, TitleCount> &Estimates, int MaxLevels = MaxLevelCount);
 
+// The table in whole numbers, as the demand table's cells hold it ("="
+// reads its frequencies as whole numbers and turns each row into
+// percentages): a title's frequency at a level is its probability x Total,
+// rounded so that the row of a title with days sums to Total exactly:
+// each is first rounded down, and the units left over go to the largest
+// remainders (of equal remainders, the lower level's first). A title with
+// no days keeps a row of zeros. A table of fewer than MinLevels levels
+// gets more, 1 copy apart above its largest (below its smallest when that
+// is the largest number there is), with frequency 0 for every title; a
+// table of no levels stays empty. E.g. with Total 10000, MinLevels 2:
+//   Level {3, 5, 7, 8}, Frequency {16.67, 16.67, 33.33, 33.33} (1/6, 1/6,
+//   1/3, 1/3) -> Level {3, 5, 7, 8}, Frequency {1667, 1667, 3333, 3333}
+//   (the floors 1666, 1666, 3333, 3333 leave 2 units for the remainders
+//   0.67, 0.67, 0.33, 0.33)
+//   Level {0, 1, 2}, Frequency {33.3, 33.3, 33.3} (1/3 each)
+//     -> Frequency {3334, 3333, 3333}
+//   Level {12}, Frequency {100}, a title without days {0}
+//     -> Level {12, 13}, Frequency {10000, 0} and {0, 0}
+inline constexpr int32_t WholeDemandTotal = 10000;
+
+struct TWholeDemand {
+  std::vector<int32_t> Level;
+  std::array<std::vector<int32_t>, TitleCount> Frequency;
+  bool operator==(const TWholeDemand &) const = default;
+};
+
+TWholeDemand WholeDemand(const TDemandTable &Table, int32_t Total = WholeDemandTotal, int MinLevels = 2);
+
 // Puts the table into Problem: LevelCount, Level and Frequency; the levels
 // and frequencies beyond the table's become 0. The table must hold at most
 // MaxLevelCount levels (MakeDemandTable's default).

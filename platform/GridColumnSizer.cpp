@@ -1,15 +1,15 @@
 #include "platform/GridColumnSizer.h"
 
-#include "platform/Grids.h"
-
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTableView>
 
 #include <algorithm>
 #include <cstdlib>
 
-TGridColumnSizer::TGridColumnSizer(TStringGrid *grid) : QObject(grid), grid_(grid) {}
+TGridColumnSizer::TGridColumnSizer(QTableView *view, TSizedColumns *columns)
+    : QObject(view), grid_(view), columns_(columns) {}
 
 bool TGridColumnSizer::eventFilter(QObject *watched, QEvent *event) {
   auto *w = qobject_cast<QWidget *>(watched);
@@ -20,7 +20,7 @@ bool TGridColumnSizer::eventFilter(QObject *watched, QEvent *event) {
     auto *e = static_cast<QMouseEvent *>(event);
     const QPoint p = w->mapTo(grid_, e->position().toPoint());
     if (dragging_ >= 0) {
-      grid_->SetColWidth(dragging_, std::max(startWidth_ + p.x() - startX_, 0));
+      columns_->SetColWidth(dragging_, std::max(startWidth_ + p.x() - startX_, 0));
       return true;
     }
     showSizing(w, borderAt(p) >= 0);
@@ -36,12 +36,12 @@ bool TGridColumnSizer::eventFilter(QObject *watched, QEvent *event) {
     if (col < 0)
       return false;
     if (event->type() == QEvent::MouseButtonDblClick) {
-      grid_->SetColWidth(col, grid_->FitColWidth(col));
+      columns_->SetColWidth(col, columns_->FitColWidth(col));
       return true;
     }
     dragging_ = col;
     startX_ = p.x();
-    startWidth_ = grid_->GetColWidth(col);
+    startWidth_ = columns_->GetColWidth(col);
     return true;
   }
   case QEvent::MouseButtonRelease:
@@ -78,18 +78,18 @@ void TGridColumnSizer::showSizing(QWidget *w, bool sizing) {
 int TGridColumnSizer::borderAt(const QPoint &p) const {
   const QHeaderView *rows = grid_->verticalHeader();
   const QRect area = grid_->viewport()->geometry();
-  if (grid_->FixedCols() > 0 && rows->isVisible()) {
+  if (columns_->FixedCols() > 0 && rows->isVisible()) {
     const int edge = rows->geometry().right() + 1;
     if (std::abs(p.x() - edge) <= Reach && p.y() >= rows->geometry().top() && p.y() <= rows->geometry().bottom())
       return 0;
   }
-  if (grid_->FixedRows() > 0 || !area.contains(p))
+  if (columns_->FixedRows() > 0 || !area.contains(p))
     return -1;
   const QHeaderView *cols = grid_->horizontalHeader();
   for (int s = 0; s < cols->count(); ++s) {
     const int edge = area.left() + cols->sectionViewportPosition(s) + cols->sectionSize(s);
     if (std::abs(p.x() - edge) <= Reach)
-      return s + grid_->FixedCols();
+      return s + columns_->FixedCols();
   }
   return -1;
 }

@@ -1,6 +1,5 @@
 #include "platform/GridEditor.h"
 
-#include "platform/Grids.h"
 #include "document/CellText.h"
 
 #include <QClipboard>
@@ -12,7 +11,7 @@
 
 #include <algorithm>
 
-TGridEditor::TGridEditor(TStringGrid *grid, QWidget *parent) : QLineEdit(parent), grid_(grid) {
+TGridEditor::TGridEditor(TGridEditorOwner *grid, QWidget *parent) : QLineEdit(parent), grid_(grid) {
   setFrame(false);
   setMaxLength(static_cast<int>(MaxCellLength));
 }
@@ -80,7 +79,7 @@ void TGridEditor::keyPressEvent(QKeyEvent *event) {
                     text().size() - selectedText().size() + typed.size() > maxLength();
   QLineEdit::keyPressEvent(event);
   if (full)
-    emit grid_->InputAdjusted(CellFullNote());
+    grid_->inputAdjusted(CellFullNote());
 }
 
 void TGridEditor::inputMethodEvent(QInputMethodEvent *event) {

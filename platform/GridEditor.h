@@ -3,14 +3,30 @@
 // A part of the string grid (platform/Grids.h), used by the grid alone.
 
 #include <QLineEdit>
+#include <QStringView>
 
-class TStringGrid;
+// What the editor asks of the grid whose cell it edits. The grid implements
+// it, so that the editor does not depend on the grid's whole interface.
+class TGridEditorOwner {
+public:
+  // A navigation key the editor does not take.
+  virtual void navigate(QKeyEvent *event) = 0;
+  // What the editor takes of Text put in place of its selection.
+  virtual QString takeIn(QStringView Text, bool Pasted) = 0;
+  // Text from outside (the clipboard, a drop) put into the current cell.
+  virtual void PasteText(const QString &Text) = 0;
+  // A key found the cell full, or a text was cut on its way in: Note says how.
+  virtual void inputAdjusted(const QString &Note) = 0;
+
+protected:
+  ~TGridEditorOwner() = default;
+};
 
 // The editor on the current cell. Navigation keys go to the grid; Esc does
 // nothing and Enter toggles the selection of the text.
 class TGridEditor : public QLineEdit {
 public:
-  TGridEditor(TStringGrid *grid, QWidget *parent);
+  TGridEditor(TGridEditorOwner *grid, QWidget *parent);
 
   // The loaded text is selected, as soon as the editor has the focus: an
   // unfocused grid shows no selection.
@@ -45,6 +61,6 @@ private:
 
   bool pastes(QKeyEvent *event);
 
-  TStringGrid *grid_;
+  TGridEditorOwner *grid_;
   bool pendingSelect_ = false;
 };

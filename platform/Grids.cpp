@@ -321,6 +321,8 @@ void TStringGrid::PasteText(const QString &Text) {
 // Arrows and pages move the current cell; with Shift they select the range
 // from the cell where the selection began (a click, or the last move
 // without Shift) to the new current cell.
+void TStringGrid::inputAdjusted(const QString &Note) { emit InputAdjusted(Note); }
+
 void TStringGrid::navigate(QKeyEvent *event) {
   if (!event->modifiers().testFlag(Qt::ShiftModifier)) {
     QTableView::keyPressEvent(event);
@@ -447,7 +449,7 @@ void TStringGrid::setupColumnSizing() {
   // The caption row's header resizes its columns itself (and fits one on a
   // double click through sizeHintForColumn); the rest is the sizer's.
   horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-  auto *sizer = new TGridColumnSizer(this);
+  auto *sizer = new TGridColumnSizer(this, this);
   for (QWidget *w : {viewport(), static_cast<QWidget *>(verticalHeader()->viewport()),
                      static_cast<QWidget *>(editor_)}) {
     w->setMouseTracking(true);

@@ -24,6 +24,9 @@
 // captions its header sections, so assistive technology reads them as the
 // table's cells and its column and row headers.
 
+#include "platform/GridColumnSizer.h"
+#include "platform/GridEditor.h"
+
 #include <QTableView>
 
 #include <string>
@@ -35,7 +38,7 @@ class TGridEditor;
 class QHelpEvent;
 class TGridCorner;
 
-class TStringGrid : public QTableView {
+class TStringGrid : public QTableView, private TGridEditorOwner, private TSizedColumns {
   Q_OBJECT
 public:
   explicit TStringGrid(QWidget *parent = nullptr);
@@ -118,9 +121,9 @@ public:
   void SetRowCount(int Value);
   // 0 or 1. Changing them makes the first cell that is not fixed current
   // and sets the other columns to the default width.
-  int FixedCols() const;
+  int FixedCols() const override;
   void SetFixedCols(int Value);
-  int FixedRows() const;
+  int FixedRows() const override;
   void SetFixedRows(int Value);
 
   int DefaultColWidth() const;
@@ -128,8 +131,8 @@ public:
   void SetDefaultColWidth(int Width);
   int DefaultRowHeight() const;
   void SetDefaultRowHeight(int Height);
-  int GetColWidth(int ACol) const;
-  void SetColWidth(int ACol, int Width);
+  int GetColWidth(int ACol) const override;
+  void SetColWidth(int ACol, int Width) override;
 
   // The current cell; -1 when the grid has no cell that can be current.
   int Col() const;
@@ -140,10 +143,10 @@ public:
   // Puts Text into the current cell's editor in place of its selection, as
   // a paste of Text does (an edit of the cell), as PastedCellText takes it
   // with the room the cell's other text leaves.
-  void PasteText(const QString &Text);
+  void PasteText(const QString &Text) override;
 
   // The width a column needs for its longest text, captions included.
-  int FitColWidth(int ACol) const;
+  int FitColWidth(int ACol) const override;
   // The width a column needs to show Text whole.
   int TextWidth(const QString &Text) const;
   // Whether a cell's whole text shows in its column; a cell that does not
@@ -180,8 +183,6 @@ protected:
   int sizeHintForColumn(int column) const override;
 
 private:
-  friend class TGridEditor;
-
   void ensureCurrent();
   void updateHeaders();
   void loadEditor();
@@ -190,8 +191,9 @@ private:
   void editorEdited(const QString &text);
   // What the editor takes of Text put in place of its selection; says so
   // when that is not all of it.
-  QString takeIn(QStringView Text, bool Pasted);
-  void navigate(QKeyEvent *event);
+  QString takeIn(QStringView Text, bool Pasted) override;
+  void navigate(QKeyEvent *event) override;
+  void inputAdjusted(const QString &Note) override;
   void setupColumnSizing();
   void showCellToolTip(QHelpEvent *event);
   void selectRange(const QModelIndex &from, const QModelIndex &to);

@@ -1,4 +1,5 @@
 #include "ui/CaseDocument.h"
+#include "ui/CaseRecord.h"
 #include "ui/Limits.h"
 #include "ui/Titles.h"
 #include "ui/UserSettings.h"
@@ -68,6 +69,8 @@ TCaseTables TablesOf(const TCaseGrids &Grids) {
   });
   Tables.DemandColumns = Grids.Demand->ColCount();
   Tables.Titles = Grids.Titles ? Grids.Titles->Names() : BuiltInTitleNames();
+  if (Grids.Record)
+    Tables.Record = Grids.Record->Record();
   Tables.Limits = Grids.Limits ? Grids.Limits->Value() : TPlanLimits{};
   return Tables;
 }
@@ -123,6 +126,9 @@ TCaseDocument::TCaseDocument(QWidget *Window, const TCaseGrids &Grids)
   // A title renamed is a change to keep and to save, as a text typed is.
   if (grids_.Titles)
     connect(grids_.Titles, &TTitles::Changed, this, &TCaseDocument::tablesEdited);
+  // So is a sales record kept with the case.
+  if (grids_.Record)
+    connect(grids_.Record, &TCaseRecord::Changed, this, &TCaseDocument::tablesEdited);
   if (grids_.Limits)
     connect(grids_.Limits, &TLimits::Changed, this, &TCaseDocument::tablesEdited);
   updateRecentMenu();
@@ -191,6 +197,7 @@ bool TCaseDocument::Open(const QString &Path) {
                               ChangesTo(grids_, *Read.Tables));
   Edit->SetColumns(grids_.Demand, grids_.Demand->ColCount(), Read.Tables->DemandColumns);
   setTitles(*Edit, Read.Tables->Titles);
+  setRecord(*Edit, Read.Tables->Record);
   setLimits(*Edit, Read.Tables->Limits);
   const QString Before = path_;
   const QString After = QFileInfo(Path).absoluteFilePath();
@@ -273,6 +280,7 @@ bool TCaseDocument::RestoreKept() {
   auto *Edit = new TTableEdit(QStringLiteral("Вернуть таблицы прошлого сеанса"), ChangesTo(grids_, *lastSession_));
   Edit->SetColumns(grids_.Demand, grids_.Demand->ColCount(), lastSession_->DemandColumns);
   setTitles(*Edit, lastSession_->Titles);
+  setRecord(*Edit, lastSession_->Record);
   setLimits(*Edit, lastSession_->Limits);
   QString Status = QStringLiteral("Возвращены таблицы прошлого сеанса");
   if (!lastSessionNotice_.isEmpty())
@@ -292,6 +300,11 @@ bool TCaseDocument::RestoreKept() {
 void TCaseDocument::setTitles(TTableEdit &Edit, const TTitleNames &Names) const {
   if (grids_.Titles)
     Edit.SetTitles(grids_.Titles, grids_.Titles->Names(), Names);
+}
+
+void TCaseDocument::setRecord(TTableEdit &Edit, const TTextBlock &Record) const {
+  if (grids_.Record)
+    Edit.SetRecord(grids_.Record, grids_.Record->Record(), Record);
 }
 
 void TCaseDocument::setLimits(TTableEdit &Edit, const TPlanLimits &Limits) const {

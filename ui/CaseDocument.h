@@ -26,6 +26,7 @@ class QWidget;
 class TLimits;
 class TStringGrid;
 class TTitles;
+class TCaseRecord;
 
 // The window's three grids, and the titles' names in their captions.
 struct TCaseGrids {
@@ -33,6 +34,7 @@ struct TCaseGrids {
   TStringGrid *Demand = nullptr;
   TStringGrid *Results = nullptr;
   TTitles *Titles = nullptr; // none: the built-in names
+  TCaseRecord *Record = nullptr; // none: no sales record kept
   TLimits *Limits = nullptr; // none: no limits
 
   TStringGrid *Grid(TTable Table) const;
@@ -116,6 +118,8 @@ private:
   void showError(const QString &Message);
   // Edit gives the titles Names too.
   void setTitles(TTableEdit &Edit, const TTitleNames &Names) const;
+  // Edit gives the case Record as its sales record too.
+  void setRecord(TTableEdit &Edit, const TTextBlock &Record) const;
   // Edit gives the limits Limits too.
   void setLimits(TTableEdit &Edit, const TPlanLimits &Limits) const;
 

@@ -1,7 +1,5 @@
 #include "ui/DetailsParts.h"
 
-#include "ui/DetailsWindow.h"
-
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>

@@ -20,6 +20,10 @@ class QWidget;
 #include <utility>
 #include <vector>
 
+// A table's selected rectangle (the whole table when nothing is selected)
+// as tab-separated lines, with their captions; a single cell as its text.
+QString tableText(const QTableWidget *table);
+
 namespace DetailsParts {
 
 // A read-only table whose cells copy as tab-separated text (tableText).

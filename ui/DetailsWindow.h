@@ -41,8 +41,6 @@ class QXYSeries;
 class TStringGrid;
 class TTitles;
 
-// A table whose cells copy as tab-separated text (Ctrl+C).
-QString tableText(const QTableWidget *table);
 
 class DetailsWindow : public QWidget {
   Q_OBJECT

@@ -32,6 +32,11 @@ TRangeCommands::TRangeCommands(QWidget *Window, std::vector<TStringGrid *> Grids
     lastGrid_ = grids_.front();
 }
 
+void TRangeCommands::SetGrowingRows(TStringGrid *Grid, int MaxRows) {
+  growingRows_ = Grid;
+  maxRows_ = MaxRows;
+}
+
 TStringGrid *TRangeCommands::gridOf(QObject *Object) const {
   for (QObject *O = Object; O; O = O->parent())
     for (TStringGrid *G : grids_)
@@ -115,8 +120,10 @@ bool TRangeCommands::Paste(const QString &Text) {
   }
   const int ColsBefore = G->ColCount();
   const int ColLimit = G == growing_ ? std::max(maxColumns_, ColsBefore) : ColsBefore;
+  const int RowsBefore = G->RowCount();
+  const int RowLimit = G == growingRows_ ? std::max(maxRows_, RowsBefore) : RowsBefore;
   // Only the cells that land are read; the rest is counted.
-  const TRangeRead Read = ReadRangeText(Text, G->RowCount() - Top, ColLimit - Left);
+  const TRangeRead Read = ReadRangeText(Text, RowLimit - Top, ColLimit - Left);
 
   std::vector<TCellChange> Changes;
   int Right = Left, Bottom = Top;
@@ -138,6 +145,8 @@ bool TRangeCommands::Paste(const QString &Text) {
   auto *Edit = new TTableEdit(QStringLiteral("Вставить"), std::move(Changes));
   if (Right >= ColsBefore)
     Edit->SetColumns(G, ColsBefore, Right + 1);
+  if (Bottom >= RowsBefore)
+    Edit->SetRows(G, RowsBefore, Bottom + 1);
   Edit->SetSelection(G, TGridRect{Left, Top, Right, Bottom});
   reportOn(Edit, Status);
   stack_->push(Edit);

@@ -39,6 +39,9 @@ public:
   TRangeCommands(QWidget *Window, std::vector<TStringGrid *> Grids, TStringGrid *Growing, int MaxColumns,
                  QUndoStack *Stack);
 
+  // Grid's rows also grow for a paste, up to MaxRows.
+  void SetGrowingRows(TStringGrid *Grid, int MaxRows);
+
   // The grid the commands act on.
   TStringGrid *ActiveGrid() const;
 
@@ -71,6 +74,8 @@ private:
   std::vector<TStringGrid *> grids_;
   TStringGrid *growing_ = nullptr;
   int maxColumns_ = 0;
+  TStringGrid *growingRows_ = nullptr;
+  int maxRows_ = 0;
   QUndoStack *stack_ = nullptr;
   QPointer<TStringGrid> lastGrid_;
   // The editor whose text the last key, a Ctrl+A, selected: the next Ctrl+A

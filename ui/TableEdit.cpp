@@ -1,6 +1,7 @@
 #include "ui/TableEdit.h"
 
 #include "platform/Grids.h"
+#include "ui/CaseRecord.h"
 #include "ui/Limits.h"
 #include "ui/Titles.h"
 
@@ -15,6 +16,18 @@ void TTableEdit::SetColumns(TStringGrid *Grid, int Before, int After) {
   resized_ = Grid;
   colsBefore_ = Before;
   colsAfter_ = After;
+}
+
+void TTableEdit::SetRows(TStringGrid *Grid, int Before, int After) {
+  grown_ = Grid;
+  rowsBefore_ = Before;
+  rowsAfter_ = After;
+}
+
+void TTableEdit::SetRecord(TCaseRecord *Record, const TTextBlock &Before, const TTextBlock &After) {
+  record_ = Record;
+  recordBefore_ = Before;
+  recordAfter_ = After;
 }
 
 void TTableEdit::SetTitles(TTitles *Titles, const TTitleNames &Before, const TTitleNames &After) {
@@ -39,7 +52,8 @@ bool TTableEdit::IsEmpty() const {
   for (const TCellChange &C : changes_)
     if (C.Before != C.After)
       return false;
-  return (!resized_ || colsBefore_ == colsAfter_) && (!titles_ || titlesBefore_ == titlesAfter_) &&
+  return (!resized_ || colsBefore_ == colsAfter_) && (!grown_ || rowsBefore_ == rowsAfter_) &&
+         (!titles_ || titlesBefore_ == titlesAfter_) && (!record_ || recordBefore_ == recordAfter_) &&
          (!limits_ || limitsBefore_ == limitsAfter_);
 }
 
@@ -55,6 +69,10 @@ void TTableEdit::apply(bool Redo) {
     limits_->Set(Redo ? limitsAfter_ : limitsBefore_);
   if (resized_)
     resized_->SetColCount(Redo ? colsAfter_ : colsBefore_);
+  if (grown_)
+    grown_->SetRowCount(Redo ? rowsAfter_ : rowsBefore_);
+  if (record_)
+    record_->SetRecord(Redo ? recordAfter_ : recordBefore_);
   for (const TCellChange &C : changes_)
     C.Grid->SetCell(C.Col, C.Row, Redo ? C.After : C.Before);
   if (selected_ && selection_)

@@ -1,12 +1,14 @@
 #pragma once
 
 // One undoable change of the tables' texts: a paste, a cut, a clear, an
-// opened file, the kept tables brought back, a title renamed. It holds each
-// cell it changes with its text before and after, so undoing it leaves
-// every other cell (and what was typed there since) alone; and the titles'
-// names before and after, when it changes them.
+// opened file, the kept tables brought back, a title renamed, the demand
+// table filled from the sales record. It holds each cell it changes with
+// its text before and after, so undoing it leaves every other cell (and
+// what was typed there since) alone; and the titles' names and the case's
+// sales record before and after, when it changes them.
 
 #include "platform/GridRange.h"
+#include "document/RangeText.h"
 #include "document/TitleNames.h"
 #include "model/PlanLimits.h"
 
@@ -20,6 +22,7 @@
 class TLimits;
 class TStringGrid;
 class TTitles;
+class TCaseRecord;
 
 // What the status bar says once a command is undone.
 QString UndoneStatus(const QString &CommandText);
@@ -36,6 +39,10 @@ public:
 
   // Also sets Grid's column count: Before on undo, After on redo.
   void SetColumns(TStringGrid *Grid, int Before, int After);
+  // Also sets Grid's row count, likewise.
+  void SetRows(TStringGrid *Grid, int Before, int After);
+  // Also gives the case its sales record, likewise.
+  void SetRecord(TCaseRecord *Record, const TTextBlock &Before, const TTextBlock &After);
   // Also gives the titles their names: Before on undo, After on redo.
   void SetTitles(TTitles *Titles, const TTitleNames &Before, const TTitleNames &After);
   // Also gives the plan limits: Before on undo, After on redo.
@@ -58,6 +65,10 @@ private:
   std::vector<TCellChange> changes_;
   TStringGrid *resized_ = nullptr;
   int colsBefore_ = 0, colsAfter_ = 0;
+  TStringGrid *grown_ = nullptr;
+  int rowsBefore_ = 0, rowsAfter_ = 0;
+  TCaseRecord *record_ = nullptr;
+  TTextBlock recordBefore_, recordAfter_;
   TTitles *titles_ = nullptr;
   TTitleNames titlesBefore_, titlesAfter_;
   TLimits *limits_ = nullptr;

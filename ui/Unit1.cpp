@@ -4,6 +4,7 @@
 #include "platform/Application.h"
 #include "platform/Grids.h"
 #include "ui/CaseDocument.h"
+#include "ui/CaseRecord.h"
 #include "ui/Limits.h"
 #include "ui/RangeCommands.h"
 #include "ui/SearchJob.h"
@@ -149,6 +150,7 @@ TForm1::TForm1(QWidget *parent) : TForm(parent) {
   Button2->setAccessibleDescription(QStringLiteral("Находит план заказа с наибольшей ожидаемой прибылью"));
 
   Titles = new TTitles(this);
+  SalesRecord = new TCaseRecord(this);
   Limits = new TLimits(this);
   Document = new TCaseDocument(this, caseGrids());
   Ranges = new TRangeCommands(this, {demandlist, pricelist, resultlist}, demandlist, TableLayout::MaxDemandColumns,
@@ -251,7 +253,7 @@ void TForm1::runGuarded(const std::function<void()> &command) {
   }
 }
 
-TCaseGrids TForm1::caseGrids() const { return {pricelist, demandlist, resultlist, Titles, Limits}; }
+TCaseGrids TForm1::caseGrids() const { return {pricelist, demandlist, resultlist, Titles, SalesRecord, Limits}; }
 
 TStringGrid *TForm1::gridOf(TTable table) const { return caseGrids().Grid(table); }
 

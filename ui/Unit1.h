@@ -25,6 +25,7 @@
 #include "platform/Forms.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QString>
 
 #include <exception>
@@ -32,6 +33,7 @@
 #include <optional>
 
 class CalculationHelpWindow;
+class DemandWindow;
 class DetailsWindow;
 class QAction;
 class QLabel;
@@ -42,6 +44,7 @@ class QStatusBar;
 class QTimer;
 class QToolButton;
 class TCaseDocument;
+class TCaseRecord;
 class TRangeCommands;
 class TSearchJob;
 class TStringGrid;
@@ -110,6 +113,15 @@ public:
   DetailsWindow *showDetails(int tab = -1);
   DetailsWindow *detailsWindow() const { return details_; }
   CalculationHelpWindow *showCalculationHelp();
+
+  // "Расчёт" -> "Спрос по истории продаж…" (Unit1Menus.cpp): the window
+  // that fills the demand table from the sales record, opened (or raised)
+  // with the case's record; it goes when closed.
+  QAction *demandAction = nullptr;
+  DemandWindow *showDemandWindow();
+  DemandWindow *demandWindow() const;
+  // The sales record kept with the case (ui/CaseRecord.h).
+  TCaseRecord *SalesRecord = nullptr;
 
   // The status line (Unit1Status.cpp): its message, until the next one.
   QStatusBar *statusBar() const { return statusBar_; }
@@ -313,6 +325,7 @@ private:
 
   DetailsWindow *details_ = nullptr;
   CalculationHelpWindow *help_ = nullptr;
+  QPointer<DemandWindow> demand_;
 };
 
 extern TForm1 *Form1;

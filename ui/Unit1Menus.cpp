@@ -6,6 +6,7 @@
 #include "platform/GridRange.h"
 #include "platform/Grids.h"
 #include "ui/CaseDocument.h"
+#include "ui/DemandWindow.h"
 #include "ui/RangeCommands.h"
 #include "ui/SearchJob.h"
 
@@ -110,6 +111,9 @@ void TForm1::buildMenus() {
                         [this] { SpeedButton1Click(SpeedButton1); });
   removeColumnAction = add(calcMenu, QStringLiteral("&Убрать столбец"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)},
                            [this] { SpeedButton2Click(SpeedButton2); });
+  calcMenu->addSeparator();
+  demandAction = add(calcMenu, tr("&Спрос по истории продаж…"), {}, [this] { showDemandWindow(); });
+  demandAction->setToolTip(tr("Заполнить таблицу спроса по записи завезённого и проданного за прошлые дни"));
 
   helpMenu = menuBar_->addMenu(QStringLiteral("&Справка"));
   aboutAction = add(helpMenu, QStringLiteral("&О программе"), {}, [this] { showAbout(); });
@@ -123,6 +127,24 @@ void TForm1::buildMenus() {
   SpeedButton2->setToolTip(tip(removeColumnAction));
   Button2->setToolTip(tip(calculateAction));
 }
+
+DemandWindow *TForm1::showDemandWindow() {
+  if (!demand_) {
+    DemandWindow::TTarget target{demandlist, Document->UndoStack(), SalesRecord, Titles,
+                                 [this](const QString &text) { showStatus(text); }};
+    demand_ = new DemandWindow(this, target);
+    demand_->setAttribute(Qt::WA_DeleteOnClose);
+    // The tables stay as they are while the record is read: the window
+    // fills them as they were when it opened.
+    demand_->setWindowModality(Qt::WindowModal);
+  }
+  demand_->show();
+  demand_->raise();
+  demand_->activateWindow();
+  return demand_;
+}
+
+DemandWindow *TForm1::demandWindow() const { return demand_; }
 
 TStringGrid *TForm1::currentGrid() const { return lastGrid_ ? lastGrid_ : demandlist; }
 

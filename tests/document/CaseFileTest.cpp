@@ -48,6 +48,7 @@ void PrintTo(const TCaseTables &T, std::ostream *Out) {
   rows("prices", T.Prices);
   rows("demand", T.Demand);
   rows("results", T.Results);
+  rows("record", T.Record);
 }
 
 namespace {
@@ -63,6 +64,18 @@ QByteArray readAll(const QString &Path) {
 bool writeAll(const QString &Path, const QByteArray &Data) {
   QFile F(Path);
   return F.open(QIODevice::WriteOnly) && F.write(Data) == Data.size();
+}
+
+// A small sales record as the record's window holds it.
+TTextBlock salesRecord() {
+  return {{"День", "Известия: завезено", "Известия: продано", "Правда: завезено", "Правда: продано"},
+          {"1 марта", "40", "32", "25", "25"},
+          {"2 марта", "40", "40", "", ""}};
+}
+
+// A record member put into a good file's text.
+QByteArray withRecord(QByteArray Data, const QByteArray &Member) {
+  return Data.replace("\"titles\"", "\"record\": " + Member + ", \"titles\"");
 }
 
 struct RoundTrip {
@@ -150,6 +163,21 @@ const RoundTrip RoundTrips[] = {
        for (int r = 0; r < 4; ++r)
          for (int c = 0; c < TCaseTables::DemandCols; ++c)
            T.Demand[r][c] = QString::number(r * 1000 + c);
+     }},
+    {"SalesRecord", [](TCaseTables &T) { T.Record = salesRecord(); }},
+    // Rows of any length, an empty one among them, texts with what JSON
+    // escapes and at a cell's limit.
+    {"SalesRecordOfOddRows",
+     [](TCaseTables &T) {
+       T.Record = {{"День", "Известия: продано"},
+                   {},
+                   {QStringLiteral("\"кавычки\" \\"), QString(QChar(0xFEFF)) + QStringLiteral("7")},
+                   {QString(MaxCellLength, QChar(0x4E00))},
+                   {"", "", ""}};
+     }},
+    {"SalesRecordAtItsLimits",
+     [](TCaseTables &T) {
+       T.Record.assign(CaseFile::MaxRecordRows, std::vector<QString>(CaseFile::MaxRecordColumns, "12"));
      }},
     {"TextsInColumnsHiddenByMinus",
      [](TCaseTables &T) {
@@ -308,6 +336,83 @@ TEST(CaseFormat, VersionOneIgnoresMembersItDoesNotKnow) {
   EXPECT_EQ(*Read.Tables, example());
 }
 
+// A file of version 1, as the program wrote them before the record came,
+// opens as it did: the same tables, no record, no notice.
+TEST(CaseFormat, VersionOneFileOpensAsBefore) {
+  const QByteArray VersionOne = "{\n"
+                                "    \"format\": \"zapas-case\",\n"
+                                "    \"version\": 1,\n"
+                                "    \"demandColumns\": 4,\n"
+                                "    \"titles\": [\"Труд\",\"Правда\",\"SPID-инфо\"],\n"
+                                "    \"prices\": [\n"
+                                "        [\"0,5\",\"1,0\",\"0,2\",\"\",\"0,4\",\"0,0\"],\n"
+                                "        [\"0,7\",\"1,2\",\"0,3\",\"0,6\",\"\",\"0,1\"],\n"
+                                "        [\"1,0\",\"2,0\",\"0,4\",\"0,3\",\"0,5\",\"\"]\n"
+                                "    ],\n"
+                                "    \"demand\": [\n"
+                                "        [\"0\",\"10\",\"20\"],\n"
+                                "        [\"3\",\"17\",\"37\"],\n"
+                                "        [\"4\",\"24\",\"33\"],\n"
+                                "        [\"6\",\"12\",\"43\"]\n"
+                                "    ],\n"
+                                "    \"results\": [\n"
+                                "        [\"\",\"\",\"\",\"\"],\n"
+                                "        [\"\",\"\",\"\",\"\"]\n"
+                                "    ]\n"
+                                "}\n";
+  const TCaseRead Read = ParseCase(VersionOne);
+  ASSERT_TRUE(Read.Tables) << Read.Error.toStdString();
+  EXPECT_EQ(Read.Notice.toStdString(), "");
+  TCaseTables Expected;
+  Expected.DemandColumns = 4;
+  Expected.Titles[0] = QStringLiteral("Труд");
+  Expected.Prices = example().Prices;
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 3; ++c)
+      Expected.Demand[r][c] = example().Demand[r][c];
+  EXPECT_EQ(*Read.Tables, Expected);
+  EXPECT_TRUE(Read.Tables->Record.empty());
+}
+
+// The record's member is written only when there is a record, and a
+// record too large to keep is left out rather than written into a file
+// the reader would refuse.
+TEST(CaseFormat, RecordIsWrittenOnlyWhenThereIsOneThatFits) {
+  TCaseTables T = example();
+  EXPECT_FALSE(FormatCase(T).contains("\"record\""));
+  T.Record = salesRecord();
+  EXPECT_TRUE(RecordFits(T.Record));
+  EXPECT_TRUE(FormatCase(T).contains("\"record\": [\n        [\"День\",\"Известия: завезено\","));
+
+  // Every text at a cell's limit, in characters of three bytes: far more
+  // than the member's bytes allow, though within its rows and columns.
+  T.Record.assign(2000, std::vector<QString>(8, QString(MaxCellLength, QChar(0x4E00))));
+  EXPECT_FALSE(RecordFits(T.Record));
+  const QByteArray Written = FormatCase(T);
+  EXPECT_FALSE(Written.contains("\"record\""));
+  const TCaseRead Read = ParseCase(Written);
+  ASSERT_TRUE(Read.Tables) << Read.Error.toStdString();
+  EXPECT_TRUE(Read.Tables->Record.empty());
+
+  T.Record.assign(CaseFile::MaxRecordRows + 1, {QStringLiteral("1")});
+  EXPECT_FALSE(RecordFits(T.Record));
+  T.Record.assign(1, std::vector<QString>(CaseFile::MaxRecordColumns + 1));
+  EXPECT_FALSE(RecordFits(T.Record));
+}
+
+// A record's text longer than a cell takes is cut, as a table's is, and
+// the notice names where.
+TEST(CaseFormat, LongRecordTextsAreCutWithANotice) {
+  const QByteArray Data =
+      withRecord(FormatCase(example()), "[[\"День\"], [\"" + QByteArray(1000, 'x') + "\", \"" + QByteArray(300, '7') + "\"]]");
+  const TCaseRead Read = ParseCase(Data);
+  ASSERT_TRUE(Read.Tables) << Read.Error.toStdString();
+  const TTextBlock Expected = {{"День"}, {QString(MaxCellLength, 'x'), QString(MaxCellLength, '7')}};
+  EXPECT_EQ(Read.Tables->Record, Expected);
+  EXPECT_EQ(Read.Notice.toStdString(), "ячейка вмещает не больше 256 знаков, и длинные тексты укорочены (ячеек: 2, "
+                                       "первая — строка 2, столбец 1 записи продаж)");
+}
+
 // What stands at the path a bad file is read from.
 enum class Made { File, Nothing, Folder, Fifo, LinkToDevice, Socket };
 
@@ -438,6 +543,46 @@ const BadFile BadFiles[] = {
     {"TitleTooLong",
      [](QByteArray D) { return replaced(D, "\"Правда\",", "\"" + QByteArray(MaxCellLength + 1, 'x') + "\","); },
      "неверное имя газеты 2 в списке titles: имя длиннее 256 знаков"},
+    {"RecordNotAList", [](QByteArray D) { return withRecord(D, "\"День\""); },
+     "неверная запись продаж record (нужен список строк, каждая — список текстов)"},
+    {"RecordRowNotAList", [](QByteArray D) { return withRecord(D, "[[\"День\"], \"1 марта\"]"); },
+     "неверная запись продаж record"},
+    {"RecordNumberForText", [](QByteArray D) { return withRecord(D, "[[\"День\"], [40]]"); },
+     "неверная запись продаж record"},
+    {"RecordTabInAText", [](QByteArray D) { return withRecord(D, "[[\"День\"], [\"1\", \"4\\t0\"]]"); },
+     "недопустимый знак в записи продаж, строка 2, столбец 2"},
+    {"RecordTooLong",
+     [](QByteArray D) {
+       QByteArray Rows = "[";
+       for (int r = 0; r <= CaseFile::MaxRecordRows; ++r)
+         Rows += r == 0 ? "[]" : ",[]";
+       return withRecord(D, Rows + "]");
+     },
+     "запись продаж record длиннее 10001 строк"},
+    {"RecordTooWide",
+     [](QByteArray D) {
+       QByteArray Row = "[\"1\"";
+       for (int c = 1; c <= CaseFile::MaxRecordColumns; ++c)
+         Row += ",\"1\"";
+       return withRecord(D, "[[], " + Row + "]]");
+     },
+     "запись продаж record шире 16 столбцов (строка 2)"},
+    {"RecordOfMoreBytesThanKept",
+     [](QByteArray D) {
+       QByteArray Cell = "\"";
+       for (int i = 0; i < MaxCellLength; ++i)
+         Cell += "\xe4\xb8\x80"; // U+4E00, three bytes
+       Cell += "\"";
+       QByteArray Row = "[" + Cell;
+       for (int c = 1; c < CaseFile::MaxRecordColumns; ++c)
+         Row += "," + Cell;
+       Row += "]";
+       QByteArray Rows = "[" + Row;
+       while (Rows.size() < CaseFile::MaxRecordSize + 100'000)
+         Rows += "," + Row;
+       return withRecord(D, Rows + "]");
+     },
+     "запись продаж record больше 3 МБ"},
     {"NotUtf8", [](QByteArray D) { return replaced(D, "\"0,7\"", "\"\xcf\xf0\xe0\xe2\xe4\xe0\""); },
      "не в кодировке UTF-8"},
     {"TooLarge", [](QByteArray D) { return D + QByteArray(CaseFile::MaxFileSize, ' '); }, "больше 4 МБ"},

@@ -101,6 +101,18 @@ TEST(CaseFileLimits, AreKeptInAVersionTwoFile) {
   EXPECT_TRUE(*Read.Tables == WithBudget());
 }
 
+// After the sales record, the one member after the other, each read back.
+TEST(CaseFileLimits, FollowTheSalesRecord) {
+  TCaseTables Tables = WithBudget();
+  Tables.Record = {{QStringLiteral("День"), QStringLiteral("Известия: завезено"), QStringLiteral("Известия: продано")},
+                   {QStringLiteral("1 марта"), QStringLiteral("40"), QStringLiteral("32")}};
+  const QByteArray Data = FormatCase(Tables);
+  EXPECT_LT(Data.indexOf("\"record\""), Data.indexOf("\"limits\"")) << Data.toStdString();
+  const TCaseRead Read = ParseCase(Data);
+  ASSERT_TRUE(Read.Tables) << Read.Error.toStdString();
+  EXPECT_TRUE(*Read.Tables == Tables);
+}
+
 TEST(CaseFileLimits, AreLeftOutWhenNoneIsSet) {
   const QByteArray Data = FormatCase(TCaseTables{});
   EXPECT_FALSE(Data.contains("limits")) << Data.toStdString();

@@ -323,6 +323,52 @@ TEST(EstimateDemand, AgreesWithTheFormulaOnRandomRecords) {
   RecordProperty("WorstUlps", std::to_string(WorstUlps));
 }
 
+// The sales taken as demand: the header's six days, and on random records
+// the days' frequencies of their sales; with no sold-out day, the estimate
+// itself to the bit. The means: the header's figures.
+TEST(SalesAsDemand, IsTheDaysFrequenciesOfTheirSales) {
+  const std::vector<TSalesDay> Six = {{10, 3}, {5, 5}, {10, 5}, {10, 7}, {6, 6}, {8, 8}};
+  const TDemandEstimate Sales = SalesAsDemand(Six);
+  EXPECT_EQ(Sales.Level, (std::vector<int32_t>{3, 5, 6, 7, 8}));
+  EXPECT_EQ(Sales.Probability, (std::vector<double>{1.0 / 6, 2.0 / 6, 1.0 / 6, 1.0 / 6, 1.0 / 6}));
+  EXPECT_EQ(Sales.TailMass, 0);
+  EXPECT_EQ(Sales.Days, 6);
+  EXPECT_EQ(Sales.SoldOutDays, 3);
+  EXPECT_NEAR(MeanDemand(Sales), 34.0 / 6, 1e-15);
+  EXPECT_NEAR(MeanDemand(EstimateDemand(Six)), 38.0 / 6, 1e-15);
+  EXPECT_EQ(MeanDemand(SalesAsDemand({})), 0);
+  EXPECT_THROW(SalesAsDemand({{3, 1}, {3, 4}}), ESalesDayError);
+
+  const uint64_t S = TestSeed();
+  SCOPED_TRACE("ZAPAS_SEED=" + std::to_string(S));
+  TRandomRecords Maker(S);
+  for (int i = 0; i < 500 && !testing::Test::HasFailure(); ++i) {
+    std::vector<TSalesDay> Days = Maker.Make();
+    SCOPED_TRACE("record " + std::to_string(i));
+    const TDemandEstimate Got = SalesAsDemand(Days);
+    EXPECT_EQ(Got.SoldOutDays, EstimateDemand(Days).SoldOutDays);
+    long long Counted = 0;
+    for (std::size_t k = 0; k < Got.Level.size(); ++k) {
+      long long Count = 0;
+      for (const TSalesDay &D : Days)
+        Count += D.Sold == Got.Level[k];
+      ASSERT_GT(Count, 0) << "level " << Got.Level[k];
+      EXPECT_TRUE(SameBits(Got.Probability[k], static_cast<double>(Count) / static_cast<double>(Days.size())));
+      Counted += Count;
+    }
+    EXPECT_EQ(Counted, static_cast<long long>(Days.size()));
+    // The same days, none of them sold out.
+    for (TSalesDay &D : Days)
+      if (D.Sold == D.Delivered && D.Delivered < std::numeric_limits<int32_t>::max())
+        ++D.Delivered;
+    const TDemandEstimate Observed = EstimateDemand(Days), Sales = SalesAsDemand(Days);
+    if (Observed.SoldOutDays == 0) {
+      EXPECT_EQ(Sales.Level, Observed.Level);
+      EXPECT_EQ(Sales.Probability, Observed.Probability);
+    }
+  }
+}
+
 // Counting and sorting give the same counts, so the same probabilities to
 // the bit: the same record, its figures moved up by 2 x 10^9 so that it is
 // sorted, has its levels moved up by as much and nothing else changed.

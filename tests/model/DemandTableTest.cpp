@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <ostream>
 #include <random>
@@ -367,6 +368,80 @@ TEST(DemandTable, FillRefusesMoreLevelsThanTheTableHolds) {
   const TDemandTable T = MakeDemandTable(SpreadOver(MaxLevelCount + 1), MaxLevelCount + 1);
   EXPECT_THROW(FillDemand(T, P), std::length_error);
   EXPECT_EQ(P.LevelCount, 0);
+}
+
+// The table in whole numbers: the header's examples, and edges of the
+// padding and of the rounding.
+struct WholeCase {
+  const char *Name;
+  std::vector<int32_t> Level;
+  std::array<std::vector<double>, TitleCount> Percent;
+  int MinLevels;
+  TWholeDemand Expected;
+};
+void PrintTo(const WholeCase &C, std::ostream *Out) { *Out << C.Name; }
+
+class WholeExamples : public testing::TestWithParam<WholeCase> {};
+
+TEST_P(WholeExamples, RoundAsTheRuleSays) {
+  const WholeCase &C = GetParam();
+  TDemandTable T;
+  T.Level = C.Level;
+  T.Frequency = C.Percent;
+  EXPECT_EQ(WholeDemand(T, WholeDemandTotal, C.MinLevels), C.Expected);
+}
+
+constexpr int32_t Largest = std::numeric_limits<int32_t>::max();
+const double Sixth = 100.0 / 6, Third = 100.0 / 3;
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, WholeExamples,
+    testing::Values(
+        WholeCase{"SixthsAndThirds", {3, 5, 7, 8}, {{{Sixth, Sixth, Third, Third}, {0, 0, 0, 100}, {0, 0, 0, 0}}}, 2,
+                  {{3, 5, 7, 8}, {{{1667, 1667, 3333, 3333}, {0, 0, 0, 10000}, {0, 0, 0, 0}}}}},
+        // Of equal remainders the lower level takes the unit.
+        WholeCase{"ThreeThirds", {0, 1, 2}, {{{Third, Third, Third}, {Third, Third, Third}, {Third, Third, Third}}}, 2,
+                  {{0, 1, 2}, {{{3334, 3333, 3333}, {3334, 3333, 3333}, {3334, 3333, 3333}}}}},
+        WholeCase{"OneLevelGetsASecondAbove", {12}, {{{100}, {0}, {100}}}, 2,
+                  {{12, 13}, {{{10000, 0}, {0, 0}, {10000, 0}}}}},
+        WholeCase{"AtTheLargestNumberTheSecondGoesBelow", {Largest}, {{{100}, {100}, {100}}}, 2,
+                  {{Largest - 1, Largest}, {{{0, 10000}, {0, 10000}, {0, 10000}}}}},
+        WholeCase{"PaddedToThree", {4}, {{{100}, {100}, {0}}}, 3, {{4, 5, 6}, {{{10000, 0, 0}, {10000, 0, 0}, {0, 0, 0}}}}},
+        WholeCase{"NoLevelsStayNone", {}, {}, 2, {}},
+        // A probability below half a unit still rounds down to 0; the
+        // others take what is left.
+        WholeCase{"TinyShareRoundsToNothing", {0, 1, 2}, {{{0.001, 49.9995, 50.0005}, {0, 0, 0}, {0, 0, 0}}}, 2,
+                  {{0, 1, 2}, {{{0, 5000, 5000}, {0, 0, 0}, {0, 0, 0}}}}}),
+    [](const testing::TestParamInfo<WholeCase> &Info) { return std::string(Info.param.Name); });
+
+// Whatever the estimates, a title's whole frequencies sum to the total and
+// stay within one unit of its probability x the total.
+TEST(DemandTable, WholeFrequenciesSumToTheTotalAndStayWithinAUnit) {
+  std::mt19937 Random(20);
+  for (int Round = 0; Round < 300; ++Round) {
+    TEstimates Estimates;
+    for (int t = 0; t < TitleCount; ++t) {
+      const int Days = std::uniform_int_distribution<int>(0, 400)(Random);
+      std::vector<TSalesDay> Record;
+      for (int d = 0; d < Days; ++d) {
+        const int32_t Delivered = std::uniform_int_distribution<int32_t>(0, 150)(Random);
+        Record.push_back({Delivered, std::uniform_int_distribution<int32_t>(0, Delivered)(Random)});
+      }
+      Estimates[t] = EstimateDemand(Record);
+    }
+    const TDemandTable T = MakeDemandTable(Estimates);
+    const TWholeDemand W = WholeDemand(T);
+    ASSERT_EQ(W.Level.size(), T.Level.empty() ? 0 : std::max<std::size_t>(2, T.Level.size()));
+    for (int t = 0; t < TitleCount; ++t) {
+      const bool HasDays = Estimates[t].Days > 0;
+      EXPECT_EQ(std::accumulate(W.Frequency[t].begin(), W.Frequency[t].end(), int64_t{0}),
+                HasDays ? WholeDemandTotal : 0)
+          << "round " << Round << " title " << t;
+      for (std::size_t k = 0; k < T.Level.size(); ++k)
+        EXPECT_LT(std::fabs(W.Frequency[t][k] - T.Frequency[t][k] * WholeDemandTotal / 100), 1.0)
+            << "round " << Round << " title " << t << " level " << k;
+    }
+  }
 }
 
 } // namespace

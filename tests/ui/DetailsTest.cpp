@@ -11,6 +11,7 @@
 #include "ui/CalculationHelp.h"
 #include "ui/ReportText.h"
 #include "core/Float.h"
+#include "ui/DetailsParts.h"
 #include "ui/DetailsWindow.h"
 #include "ui/Unit1.h"
 #include "ui/UserSettings.h"

@@ -1,0 +1,72 @@
+#!/bin/bash
+# Checks that the tree's folders keep their one-way order,
+#
+#   app/ -> ui/ -> platform/, document/ -> model/ -> core/
+#
+# each folder including only itself and the folders below it:
+#   core/      core/
+#   model/     model/ core/
+#   document/  document/ model/ core/
+#   platform/  platform/ document/ core/
+#   ui/        ui/ platform/ document/ model/ core/
+#   app/       app/ ui/ platform/ document/ model/ core/
+# and that no unit of the product (a header with its source, in any of these
+# folders) is in a cycle of includes with another. The model's own rules
+# (no Qt, its internal headers) are check-model-layers.sh's.
+# Usage: check-layers.sh [SOURCE_DIR]; prints each fault, exits 1 if any.
+set -u
+cd "${1:-$(dirname "$0")/..}" || exit 2
+
+declare -A below=(
+  [core]="core"
+  [model]="model core"
+  [document]="document model core"
+  [platform]="platform document core"
+  [ui]="ui platform document model core"
+  [app]="app ui platform document model core"
+)
+folders="core model document platform ui app"
+
+faults=0
+fault() {
+  echo "layering: $*"
+  faults=$((faults + 1))
+}
+
+includes() {
+  grep -HoE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]+"' "$@" 2>/dev/null |
+    sed -E 's/^([^:]+):.*"([^"]+)"/\1 \2/'
+}
+
+mapfile -t product < <(find $folders -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
+
+edges=""
+while read -r file path; do
+  from=${file%%/*}
+  to=${path%%/*}
+  # An include without a folder is a file beside the includer.
+  if [[ $path != */* ]]; then
+    to=$from
+    path="$(dirname "$file")/$path"
+  fi
+  if [[ " $folders " != *" $to "* ]]; then
+    fault "$file includes $path, which is outside the product's folders"
+    continue
+  fi
+  [[ " ${below[$from]} " == *" $to "* ]] ||
+    fault "$file includes $path: $from/ may include only ${below[$from]// //, }/"
+  a=${file%.*} b=${path%.*}
+  [[ $a == "$b" ]] || edges+="$a $b"$'\n'
+done < <(includes "${product[@]}")
+
+loops=$(printf '%s' "$edges" | tsort 2>&1 >/dev/null)
+if [[ -n $loops ]]; then
+  fault "units in a cycle of includes:"
+  printf '%s\n' "$loops" | sed 's/^/  /'
+fi
+
+if ((faults > 0)); then
+  echo "layering: $faults fault(s)"
+  exit 1
+fi
+echo "layering: the folders keep their order, no unit is in a cycle"

@@ -1,0 +1,348 @@
+// The demand window: a record pasted fills the demand table in one step
+// that undo takes back whole, a line that cannot be read is named and fills
+// nothing, "Отмена" changes nothing, the record stays with the case (the
+// window shows it again, case files and the kept tables keep it), a CSV
+// file is read into the grid, and a merge of levels is told.
+
+#include "tests/support/GuiTestSupport.h"
+
+#include "document/CaseFile.h"
+#include "platform/Grids.h"
+#include "ui/CaseDocument.h"
+#include "ui/CaseRecord.h"
+#include "ui/DemandWindow.h"
+#include "ui/Unit1.h"
+
+#include <QAction>
+#include <QChart>
+#include <QChartView>
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUndoStack>
+
+#include <memory>
+
+#include <sys/stat.h>
+
+namespace {
+
+TCaseTables tablesOf(TForm1 &form) {
+  return TablesOf({form.pricelist, form.demandlist, form.resultlist, form.Titles, form.SalesRecord});
+}
+
+// Six days of Известия (the estimate's worked example) and five of Правда,
+// the last of them sold out at the largest sale; SPID-инфо has no columns.
+const char *const Record = "День\tИзвестия: завезено\tИзвестия: продано\tПравда: завезено\tПравда: продано\n"
+                           "1\t10\t3\t8\t4\n"
+                           "2\t5\t5\t8\t6\n"
+                           "3\t10\t5\t8\t8\n"
+                           "4\t10\t7\t8\t6\n"
+                           "5\t6\t6\t10\t9\n"
+                           "6\t8\t8\t\t\n";
+
+// The record as the window's grid holds it, and so as the case keeps it.
+TTextBlock recordBlock(const QString &Text) {
+  TTextBlock Block = ParseRangeText(Text);
+  std::size_t Widest = 0;
+  for (const auto &Row : Block)
+    Widest = std::max(Widest, Row.size());
+  for (auto &Row : Block)
+    Row.resize(Widest);
+  return Block;
+}
+
+// A row of the demand grid from column 1 to its last.
+QStringList demandRow(const TForm1 &form, int row) {
+  QStringList texts;
+  for (int c = 1; c < form.demandlist->ColCount(); ++c)
+    texts << QString::fromStdString(form.demandlist->GetCell(c, row));
+  return texts;
+}
+
+QString separated(const char *text) { return QString::fromUtf8(text).replace(QLatin1Char('.'), QChar::fromLatin1(DecimalSeparator())); }
+
+} // namespace
+
+class DemandWindowTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TForm1> form_;
+  std::unique_ptr<QTemporaryDir> dir_;
+
+  DemandWindow *openWindow() {
+    form_->demandAction->trigger();
+    DemandWindow *window = form_->demandWindow();
+    if (window)
+      window->Refresh();
+    return window;
+  }
+
+  // Pastes Text into the window's grid from its first cell, as Ctrl+V on
+  // the cell's editor does.
+  void paste(DemandWindow *window, const QString &text) {
+    QGuiApplication::clipboard()->setText(text);
+    window->Grid()->SetCurrent(1, 1);
+    QTest::keyClick(window->Grid()->InplaceEditor(), Qt::Key_V, Qt::ControlModifier);
+    window->Refresh();
+  }
+
+private slots:
+  void initTestCase() { QVERIFY(QStandardPaths::isTestModeEnabled()); }
+
+  void init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    QFile::remove(TCaseDocument::KeptTablesPath());
+    form_ = std::make_unique<TForm1>();
+    form_->DoCreate();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+  }
+
+  void cleanup() {
+    form_.reset();
+    dir_.reset();
+  }
+
+  // The window opens with the expected headers, named with the titles'
+  // names, above an empty record.
+  void opensWithTheExpectedHeaders() {
+    DemandWindow *window = openWindow();
+    QVERIFY(window);
+    QCOMPARE(window->GridRecord(),
+             (TTextBlock{{"День", "Известия: завезено", "Известия: продано", "Правда: завезено", "Правда: продано",
+                          "SPID-инфо: завезено", "SPID-инфо: продано"}}));
+    QVERIFY(window->NoteLabel()->text().contains(QStringLiteral("нет ни одного дня")));
+  }
+
+  void pasteFillUndo() {
+    const TCaseTables before = tablesOf(*form_);
+    const int steps = form_->Document->UndoStack()->count();
+    DemandWindow *window = openWindow();
+    QVERIFY(window);
+    paste(window, QString::fromUtf8(Record));
+
+    // What the window says of each title before it fills anything.
+    const QString izvestia = window->FiguresLabel(0)->text();
+    QVERIFY2(izvestia.contains(QStringLiteral("Дней: 6, из них распродано: 3")), qPrintable(izvestia));
+    QVERIFY2(izvestia.contains(separated("Средние продажи: 5.67 экз.")), qPrintable(izvestia));
+    QVERIFY2(izvestia.contains(separated("Оценка среднего спроса: 6.33 экз.")), qPrintable(izvestia));
+    QVERIFY2(izvestia.contains(separated("в 33.3 % дней газета кончалась при 8 экз.")), qPrintable(izvestia));
+    const QString pravda = window->FiguresLabel(1)->text();
+    QVERIFY2(pravda.contains(QStringLiteral("Дней: 5, из них распродано: 1")), qPrintable(pravda));
+    QVERIFY2(pravda.contains(QStringLiteral("Хвост оценки: 0 %")), qPrintable(pravda));
+    QVERIFY2(!pravda.contains(QStringLiteral("Внимание")), qPrintable(pravda));
+    QVERIFY(window->FiguresLabel(2)->text().contains(QStringLiteral("нет столбцов этой газеты")));
+    // Both distributions in the chart: the sales at 3, 5 (two days), 6, 7,
+    // 8; the estimate at 3, 5, 7, 8.
+    const QList<QAbstractSeries *> series = window->Chart(0)->chart()->series();
+    QCOMPARE(series.size(), qsizetype(2));
+    QCOMPARE(series[0]->name(), QStringLiteral("Продажи как спрос"));
+    QCOMPARE(series[1]->name(), QStringLiteral("Оценка спроса"));
+    const QList<QPointF> sales = static_cast<QLineSeries *>(series[0])->points();
+    const QList<QPointF> estimate = static_cast<QLineSeries *>(series[1])->points();
+    QCOMPARE(sales.size(), qsizetype(5));
+    QCOMPARE(sales[1], QPointF(5, 100.0 / 3));
+    QCOMPARE(estimate.size(), qsizetype(4));
+    QCOMPARE(estimate[3], QPointF(8, 100.0 / 3));
+    QVERIFY(window->Chart(2)->chart()->series().isEmpty());
+
+    QTest::mouseClick(window->FillButton(), Qt::LeftButton);
+    QTRY_VERIFY(!form_->demandWindow());
+    const QStringList levels{"3", "4", "5", "6", "7", "8", "9"};
+    QCOMPARE(form_->demandlist->ColCount(), 8);
+    QCOMPARE(demandRow(*form_, 0), levels);
+    QCOMPARE(demandRow(*form_, 1), (QStringList{"1667", "0", "1667", "0", "3333", "3333", "0"}));
+    QCOMPARE(demandRow(*form_, 2), (QStringList{"0", "2000", "0", "4000", "0", "0", "4000"}));
+    QCOMPARE(demandRow(*form_, 3), (QStringList{"0", "0", "0", "0", "0", "0", "0"}));
+    const TCaseTables after = tablesOf(*form_);
+    QCOMPARE(after.Record, recordBlock(QString::fromUtf8(Record)));
+    // The hidden columns hold nothing of the old table.
+    for (const auto &row : after.Demand)
+      for (std::size_t c = levels.size(); c < row.size(); ++c)
+        QVERIFY(row[c].isEmpty());
+    QCOMPARE(form_->Document->UndoStack()->count(), steps + 1);
+    QVERIFY(form_->statusText().contains(QStringLiteral("Таблица спроса заполнена по истории продаж")));
+
+    form_->Document->UndoAction->trigger();
+    QVERIFY(tablesOf(*form_) == before);
+    QCOMPARE(form_->demandlist->ColCount(), before.DemandColumns);
+    QVERIFY(form_->SalesRecord->Record().empty());
+    QCOMPARE(form_->statusText(),
+             QStringLiteral("Отменено действие «Заполнить таблицу спроса по истории продаж»"));
+    form_->Document->RedoAction->trigger();
+    QVERIFY(tablesOf(*form_) == after);
+  }
+
+  // Below the header a paste fills cells as in the main tables, and the
+  // grid grows rows for it; the window's undo takes it back, rows too.
+  void pasteBelowTheHeaderGrowsTheGrid() {
+    DemandWindow *window = openWindow();
+    QVERIFY(window);
+    const int rows = window->Grid()->RowCount();
+    QString days;
+    for (int day = 1; day <= 3 * DemandWindow::SpareRows; ++day)
+      days += QStringLiteral("%1\t20\t%2\n").arg(day).arg(day % 21);
+    QGuiApplication::clipboard()->setText(days);
+    window->Grid()->SetCurrent(1, 2);
+    QTest::keyClick(window->Grid()->InplaceEditor(), Qt::Key_V, Qt::ControlModifier);
+    window->Refresh();
+    QCOMPARE(window->Grid()->RowCount(), 2 + 3 * DemandWindow::SpareRows + DemandWindow::SpareRows);
+    QCOMPARE(window->GridRecord().size(), std::size_t(1 + 3 * DemandWindow::SpareRows));
+    QCOMPARE(window->GridRecord().front().at(1), QStringLiteral("Известия: завезено"));
+    QVERIFY2(window->FiguresLabel(0)->text().contains(QStringLiteral("Дней: 60, из них распродано: 2")),
+             qPrintable(window->FiguresLabel(0)->text()));
+    QTest::keyClick(window->Grid()->InplaceEditor(), Qt::Key_Z, Qt::ControlModifier);
+    window->Refresh();
+    QCOMPARE(window->GridRecord().size(), std::size_t(1));
+    QCOMPARE(window->Grid()->RowCount(), rows);
+  }
+
+  void badLineIsNamedAndNothingFilled_data() {
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("fault");
+    const QString header = QStringLiteral("День\tИзвестия: завезено\tИзвестия: продано\n");
+    QTest::newRow("sold above delivered") << header + "1\t40\t32\n2\t40\t42\n" << 3 << 3
+                                          << "продано 42, больше, чем завезено (40)";
+    QTest::newRow("a text for a number") << header + "1\tсорок\t32\n" << 2 << 2 << "строка 2, столбец 2";
+    QTest::newRow("one field of two empty") << header + "1\t40\t32\n2\t\t5\n" << 3 << 2 << "строка 3, столбец 2";
+    QTest::newRow("an unknown column") << QStringLiteral("День\tЦена\n1\t5\n") << 1 << 2 << "строка 1, столбец 2";
+  }
+
+  void badLineIsNamedAndNothingFilled() {
+    QFETCH(QString, record);
+    QFETCH(int, line);
+    QFETCH(int, column);
+    QFETCH(QString, fault);
+    const TCaseTables before = tablesOf(*form_);
+    const int steps = form_->Document->UndoStack()->count();
+    DemandWindow *window = openWindow();
+    QVERIFY(window);
+    paste(window, record);
+    QTest::mouseClick(window->FillButton(), Qt::LeftButton);
+    QVERIFY(form_->demandWindow());
+    QVERIFY(window->isVisible());
+    QVERIFY2(window->NoteLabel()->text().contains(QStringLiteral("строка %1, столбец %2").arg(line).arg(column)),
+             qPrintable(window->NoteLabel()->text()));
+    QVERIFY2(window->NoteLabel()->text().contains(fault), qPrintable(window->NoteLabel()->text()));
+    // The cell named is the one to mend.
+    QCOMPARE(window->Grid()->Col(), column);
+    QCOMPARE(window->Grid()->Row(), line);
+    QVERIFY(tablesOf(*form_) == before);
+    QCOMPARE(form_->Document->UndoStack()->count(), steps);
+  }
+
+  void cancelChangesNothing() {
+    const TCaseTables before = tablesOf(*form_);
+    const int steps = form_->Document->UndoStack()->count();
+    DemandWindow *window = openWindow();
+    QVERIFY(window);
+    paste(window, QString::fromUtf8(Record));
+    // Esc, pressed by habit in a cell or on a button, loses nothing typed.
+    QTest::keyClick(window->Grid()->InplaceEditor(), Qt::Key_Escape);
+    QTest::keyClick(window->OpenButton(), Qt::Key_Escape);
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->GridRecord(), recordBlock(QString::fromUtf8(Record)));
+    QTest::mouseClick(window->CancelButton(), Qt::LeftButton);
+    QTRY_VERIFY(!form_->demandWindow());
+    QVERIFY(tablesOf(*form_) == before);
+    QCOMPARE(form_->Document->UndoStack()->count(), steps);
+    QVERIFY(!form_->isWindowModified());
+  }
+
+  // The record filled from stays with the case: the window shows it when
+  // it opens again, and the kept tables and a saved file hold it.
+  void recordStaysWithTheCase() {
+    DemandWindow *window = openWindow();
+    QVERIFY(window);
+    paste(window, QString::fromUtf8(Record));
+    QVERIFY(window->Fill());
+    QTRY_VERIFY(!form_->demandWindow());
+    const TTextBlock record = recordBlock(QString::fromUtf8(Record));
+
+    window = openWindow();
+    QVERIFY(window);
+    QCOMPARE(window->GridRecord(), record);
+    QTest::mouseClick(window->CancelButton(), Qt::LeftButton);
+    QTRY_VERIFY(!form_->demandWindow());
+
+    QVERIFY(form_->Document->KeepTables());
+    const TCaseRead kept = LoadCaseFile(TCaseDocument::KeptTablesPath());
+    QVERIFY(kept.Tables);
+    QCOMPARE(kept.Tables->Record, record);
+
+    const QString path = dir_->filePath(QStringLiteral("kiosk.zapas"));
+    QVERIFY(form_->Document->SaveTo(path));
+    TForm1 other;
+    other.DoCreate();
+    QVERIFY(other.OpenFile(path));
+    QCOMPARE(other.SalesRecord->Record(), record);
+    QVERIFY(tablesOf(other) == tablesOf(*form_));
+    // Undoing the opening brings back the record the window had before.
+    other.Document->UndoAction->trigger();
+    QVERIFY(other.SalesRecord->Record().empty());
+  }
+
+  // A CSV file as a spreadsheet writes it: semicolons, a comma decimal, the
+  // columns in another order and a title by its number; the grid shows it
+  // as the window writes a record. A path that is no file changes nothing.
+  void csvFileIsReadIntoTheGrid() {
+    DemandWindow *window = openWindow();
+    QVERIFY(window);
+    const QString path = dir_->filePath(QStringLiteral("record.csv"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("\xEF\xBB\xBF"
+               "Газета 2: продано;Газета 2: завезено;Дата\r\n"
+               "12,0;15;\"1 марта\"\r\n"
+               "15;15;2 марта\r\n");
+    file.close();
+    QVERIFY(window->OpenFile(path));
+    const TTextBlock shown{{"День", "Правда: завезено", "Правда: продано"},
+                           {"1 марта", "15", "12"},
+                           {"2 марта", "15", "15"}};
+    QCOMPARE(window->GridRecord(), shown);
+    QVERIFY(window->FiguresLabel(1)->text().contains(QStringLiteral("Дней: 2, из них распродано: 1")));
+
+    const QString fifo = dir_->filePath(QStringLiteral("pipe.csv"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QVERIFY(!window->OpenFile(fifo));
+    QCOMPARE(window->GridRecord(), shown);
+    // The window's own undo takes the file back.
+    window->Grid()->setFocus();
+    QTest::keyClick(window->Grid()->InplaceEditor(), Qt::Key_Z, Qt::ControlModifier);
+    window->Refresh();
+    QCOMPARE(window->GridRecord().front().at(1), QStringLiteral("Известия: завезено"));
+  }
+
+  // More levels than the table holds: the window says they were merged,
+  // and the table is filled to its last column.
+  void mergedLevelsAreTold() {
+    QString text = QStringLiteral("Известия: завезено\tИзвестия: продано\n");
+    for (int day = 0; day < 150; ++day)
+      text += QStringLiteral("200\t%1\n").arg(day);
+    DemandWindow *window = openWindow();
+    QVERIFY(window);
+    paste(window, text);
+    QVERIFY2(window->NoteLabel()->text().contains(QStringLiteral("В записи 150 уровней спроса, а таблица вмещает 99: "
+                                                                 "51 из них слиты с соседними")),
+             qPrintable(window->NoteLabel()->text()));
+    QVERIFY(window->Fill());
+    QCOMPARE(form_->demandlist->ColCount(), 100);
+    QCOMPARE(form_->demandlist->GetCell(1, 0), std::string("0"));
+    QCOMPARE(form_->demandlist->GetCell(99, 0), std::string("149"));
+    QVERIFY(form_->statusText().contains(QStringLiteral("слиты с соседними")));
+  }
+};
+
+ZAPAS_GUI_TEST_MAIN(DemandWindowTest)
+#include "DemandWindowTest.moc"

@@ -1,0 +1,140 @@
+#pragma once
+
+// "Расчёт" -> "Спрос по истории продаж…": the seller's record of days
+// (delivered and sold copies of each title) typed into a grid, pasted from a
+// spreadsheet or read from a CSV file; per title what it says (days, days
+// sold out, mean sales, the estimated mean demand, the tail) and a chart of
+// the sales taken as demand beside the estimate (model/DemandHistory.h);
+// and "Заполнить таблицу спроса", which puts the estimates into the main
+// window's demand table (model/DemandTable.h) as one undoable step and keeps
+// the record with the case. "Отмена" changes nothing.
+//
+// The grid is the record's text: row r is line r of the record (the header
+// row is line 1), column c its column c, so that a fault the reader names
+// by line and column is the cell at (c, r), which becomes current. Its
+// caption column numbers the lines, its caption row the columns. A range
+// pasted into the first cell (the header row's first) is a whole record
+// and replaces the grid's; elsewhere it fills cells as in the main tables.
+// Either way the grid grows for it (up to MaxDays days and
+// CaseFile::MaxRecordColumns columns). The window has undo of its own for
+// its pastes, cuts and files read, which its "Отмена" drops with the rest.
+//
+// A CSV file is read as document/SalesRecordCsv.h reads one, opened as the
+// case files are (document/RegularFile.h); what it holds is shown in the
+// grid as the window writes a record: the day column if it has one, then
+// each title's delivered and sold copies under its name in the window.
+
+#include "document/CaseFile.h"
+#include "document/SalesRecordCsv.h"
+#include "model/DemandTable.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+class QChartView;
+class QLabel;
+class QPushButton;
+class QTimer;
+class QUndoStack;
+class TCaseRecord;
+class TRangeCommands;
+class TStringGrid;
+class TTitles;
+
+class DemandWindow : public QDialog {
+  Q_OBJECT
+public:
+  // What the window fills: the main window's demand grid, on its undo
+  // stack, and the case's record; the titles name the columns.
+  struct TTarget {
+    TStringGrid *Demand = nullptr;
+    QUndoStack *Stack = nullptr;
+    TCaseRecord *Record = nullptr;
+    TTitles *Titles = nullptr;
+    // Says in the main window's status bar what the fill did, and that it
+    // was undone; called from the undo stack, after this window has gone.
+    std::function<void(const QString &)> ShowStatus;
+  };
+
+  // With the case's record in the grid, or the expected headers alone.
+  DemandWindow(QWidget *Parent, const TTarget &Target);
+  ~DemandWindow() override;
+
+  // The days the grid holds below its header row.
+  static constexpr int MaxDays = CaseFile::MaxRecordRows - 1;
+  // Empty rows kept below the last that holds a text, for typing.
+  static constexpr int SpareRows = 20;
+  // A tail above this share of the days is warned of in words.
+  static constexpr double LargeTail = 0.1;
+
+  TStringGrid *Grid() const { return grid_; }
+  QPushButton *FillButton() const { return fill_; }
+  QPushButton *CancelButton() const { return cancel_; }
+  QPushButton *OpenButton() const { return open_; }
+  // What cannot be read, a file's fault, or what a merge of levels did.
+  QLabel *NoteLabel() const { return note_; }
+  // Title t's figures in words, and its chart.
+  QLabel *FiguresLabel(int Title) const { return figures_[static_cast<std::size_t>(Title)]; }
+  QChartView *Chart(int Title) const { return charts_[static_cast<std::size_t>(Title)]; }
+
+  // Reads the grid now and shows what it says; false when it cannot be
+  // read (the note says why, and the faulty cell becomes current) or holds
+  // no day. Runs by itself soon after every change.
+  bool Refresh();
+  // Reads the CSV file at Path into the grid (undoably, in the window);
+  // false, with the note saying why, when it cannot be read.
+  bool OpenFile(const QString &Path);
+  // Puts a record pasted as Text into the grid, replacing what it held
+  // (undoably, in the window); false when Text is no range.
+  bool PasteRecord(const QString &Text);
+  // Reads the grid and fills the demand table from it, then closes; false,
+  // filling nothing, when the record cannot be read.
+  bool Fill();
+
+  // The grid's texts as the case keeps them: the header row and the day
+  // rows up to the last that holds a text, as wide as the widest.
+  TTextBlock GridRecord() const;
+
+signals:
+  void StatusMessage(const QString &Text);
+
+protected:
+  // Ctrl+V in the first cell pastes a whole record (PasteRecord).
+  bool eventFilter(QObject *Watched, QEvent *Event) override;
+  // Esc does not close the window: a record typed is not lost to a key
+  // pressed by habit; "Отмена" and the window's close button do.
+  void keyPressEvent(QKeyEvent *Event) override;
+
+private:
+  void openWithDialog();
+  void setGridRecord(const TTextBlock &Record);
+  // The changes that make the grid show Record, as one undoable step.
+  void pushGridRecord(const QString &CommandText, const TTextBlock &Record);
+  void numberLinesAndColumns();
+  void keepSpareRows();
+  QString gridText() const;
+  void showTitle(int Title);
+  QString mergeNote() const;
+  TTextBlock recordOf(const TSalesRecord &Record) const;
+
+  TTarget target_;
+  TStringGrid *grid_ = nullptr;
+  QUndoStack *stack_ = nullptr;
+  TRangeCommands *ranges_ = nullptr;
+  QTimer *refresh_ = nullptr;
+  QLabel *headers_ = nullptr;
+  QLabel *note_ = nullptr;
+  std::array<QLabel *, TitleCount> figures_{};
+  std::array<QChartView *, TitleCount> charts_{};
+  QPushButton *fill_ = nullptr, *cancel_ = nullptr, *open_ = nullptr;
+  int numberedRows_ = 0, numberedCols_ = 0;
+
+  // What the grid said when last read.
+  std::optional<TSalesRecord> record_;
+  std::array<TDemandEstimate, TitleCount> estimates_{}, sales_{};
+  std::optional<TDemandTable> table_;
+};
