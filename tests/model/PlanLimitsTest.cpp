@@ -313,6 +313,46 @@ TEST(LimitedSearch, DefaultLimitsAreTheSearchItself) {
   }
 }
 
+// A stop asked for by the handler at its third report: the improvements
+// reported are exactly those of the reference among the first Examined()
+// plans in loop order, on one thread and several.
+TEST(LimitedSearchThreads, StopKeepsTheControlContract) {
+  TRandomProblems Maker(TestSeed() + 5);
+  std::mt19937_64 Random(TestSeed() + 5);
+  int Stopped = 0;
+  for (int i = 0; i < (SanitizedBuild ? 6 : 20) && !testing::Test::HasFailure(); ++i) {
+    const TStockProblem P = Maker.Make(TSize::Middling);
+    const TPlanLimits Limits = BudgetLimit(P, UnlimitedBest(P), Random);
+    const TRun Expected = LimitedReference(P, Limits);
+    if (Expected.Overflow)
+      continue;
+    for (const unsigned Threads : {1u, 3u}) {
+      TSearchControl Control;
+      Control.SetThreadCount(Threads);
+      TRun Got;
+      SearchBestPlan(
+          P, Limits,
+          [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
+            Got.Found.push_back({Plan, Outcome});
+            if (Got.Found.size() == 3)
+              Control.RequestStop();
+          },
+          Control);
+      const uint64_t Side = static_cast<uint64_t>(MaxLevel(P)) + 1;
+      TRun Prefix;
+      for (const TImprovement &E : Expected.Found)
+        if ((static_cast<uint64_t>(E.Plan.Stock[0]) * Side + static_cast<uint64_t>(E.Plan.Stock[1])) * Side +
+                static_cast<uint64_t>(E.Plan.Stock[2]) <
+            Control.Examined())
+          Prefix.Found.push_back(E);
+      EXPECT_TRUE(SameRun(Prefix, Got)) << "problem " << i << ", " << Threads << " threads";
+      EXPECT_EQ(Control.Stopped(), Control.Examined() < Control.Total()) << "problem " << i;
+      Stopped += Control.Stopped() ? 1 : 0;
+    }
+  }
+  EXPECT_GT(Stopped, 0); // some searches had more than three improvements to stop at
+}
+
 // A stop requested before the start examines nothing.
 TEST(LimitedSearch, StopBeforeTheStartExaminesNothing) {
   TPlanLimits Limits;
