@@ -69,6 +69,7 @@ void checkFile(const QByteArray &Bytes) {
   });
   Check(Read.Notice.isEmpty() || Full, "a notice only when a text was cut");
   Check(RecordFits(Tables.Record), "a record read is one the writer keeps");
+  Check(CheckLimits(Tables.Limits).Fault == TLimitsFault::None, "limits read are sound limits");
   const TTitleNamesCheck Titles = CheckTitleNames(Tables.Titles);
   Check(Titles.Names && *Titles.Names == Tables.Titles, "names read are names as the rule takes them");
 
@@ -121,7 +122,30 @@ void checkWriteThenRead(const QString &Text, const uint8_t *Data, size_t Size) {
       const qsizetype Length = Data[1] < 240 ? Data[1] % 16 + 1 : (Data[1] - 239) * 40;
       Tables.Titles[t] = QStringView(Text).sliced((At + 7 * static_cast<qsizetype>(t)) % Text.size()).left(Length).toString();
     }
+  // One input in four has plan limits the bytes give, sound or not (a
+  // share above 1, a minimum above its maximum); the writer keeps only
+  // sound ones.
+  if (Data[0] % 4 == 3) {
+    const auto Byte = [&](size_t k) { return static_cast<int>(Data[k % Size]); };
+    TPlanLimits &L = Tables.Limits;
+    if (Byte(2) % 3)
+      L.Budget = Byte(3) / 7.0 + Byte(4) * 1e3;
+    if (Byte(5) % 2)
+      L.Space = int64_t{Byte(6)} * 1000003;
+    for (size_t t = 0; t < TitleCount; ++t) {
+      if (Byte(7 + t) % 3)
+        L.MinStock[t] = Byte(10 + t);
+      if (Byte(13 + t) % 3)
+        L.MaxStock[t] = Byte(16 + t) * 3;
+      if (Byte(19 + t) % 2)
+        L.MinFillRate[t] = Byte(22 + t) / 255.0;
+      if (Byte(25 + t) % 2)
+        L.MaxHandBackShare[t] = Byte(28 + t) / 250.0;
+    }
+  }
   TCaseTables Expected = Tables;
+  if (CheckLimits(Tables.Limits).Fault != TLimitsFault::None)
+    Expected.Limits = TPlanLimits{};
   forEachText(Expected, [](QString &Cell) { Cell = CellTextOf(Cell).Text; });
   Expected.Titles = CheckTitleNames(Tables.Titles).Names.value_or(BuiltInTitleNames());
 
