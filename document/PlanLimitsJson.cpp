@@ -9,8 +9,6 @@
 
 namespace {
 
-QString tr(const char *Text) { return QCoreApplication::translate("PlanLimitsJson", Text); }
-
 struct Fault {
   QString Text;
 };
@@ -22,7 +20,9 @@ constexpr double MaxExactWhole = 9007199254740992.0; // 2^53
 int64_t wholeNumber(const QJsonValue &Value, double Max, const QString &Name) {
   const double V = Value.toDouble();
   if (!Value.isDouble() || std::floor(V) != V || V < 0 || V > Max)
-    throw Fault{tr("%1 — не целое число от 0 до %2").arg(Name).arg(static_cast<qint64>(Max))};
+    throw Fault{QCoreApplication::translate("PlanLimitsJson", "%1 — не целое число от 0 до %2")
+                    .arg(Name)
+                    .arg(static_cast<qint64>(Max))};
   return static_cast<int64_t>(V);
 }
 
@@ -30,7 +30,7 @@ int64_t wholeNumber(const QJsonValue &Value, double Max, const QString &Name) {
 double share(const QJsonValue &Value, const QString &Name) {
   const double V = Value.toDouble();
   if (!Value.isDouble() || !(V >= 0 && V <= 1))
-    throw Fault{tr("%1 — не доля от 0 до 1").arg(Name)};
+    throw Fault{QCoreApplication::translate("PlanLimitsJson", "%1 — не доля от 0 до 1").arg(Name)};
   return V;
 }
 
@@ -40,11 +40,14 @@ template <class TRead> void perTitle(const QJsonObject &Object, const char *Name
   if (Value.isUndefined() || Value.isNull())
     return;
   if (!Value.isArray() || Value.toArray().size() != TitleCount)
-    throw Fault{tr("%1 — не список из трёх чисел (null — без ограничения)").arg(QLatin1String(Name))};
+    throw Fault{
+        QCoreApplication::translate("PlanLimitsJson", "%1 — не список из трёх чисел (null — без ограничения)")
+            .arg(QLatin1String(Name))};
   const QJsonArray Array = Value.toArray();
   for (int t = 0; t < TitleCount; ++t)
     if (!Array.at(t).isNull())
-      Read(t, Array.at(t), tr("%1 газеты %2").arg(QLatin1String(Name)).arg(t + 1));
+      Read(t, Array.at(t),
+           QCoreApplication::translate("PlanLimitsJson", "%1 газеты %2").arg(QLatin1String(Name)).arg(t + 1));
 }
 
 template <class T, class TIsSet>
@@ -66,19 +69,22 @@ void writePerTitle(QJsonObject &Object, const char *Name, const T (&Values)[Titl
 TPlanLimits read(const QJsonValue &Value) {
   using namespace PlanLimitsJson;
   if (!Value.isObject())
-    throw Fault{tr("ограничения — не объект JSON")};
+    throw Fault{QCoreApplication::translate("PlanLimitsJson", "ограничения — не объект JSON")};
   const QJsonObject Object = Value.toObject();
   TPlanLimits Limits;
   const QJsonValue BudgetValue = Object.value(QLatin1String(Budget));
   if (!BudgetValue.isUndefined() && !BudgetValue.isNull()) {
     const double V = BudgetValue.toDouble();
     if (!BudgetValue.isDouble() || !(V >= 0))
-      throw Fault{tr("бюджет %1 — не число от 0").arg(QLatin1String(Budget))};
+      throw Fault{QCoreApplication::translate("PlanLimitsJson", "бюджет %1 — не число от 0")
+                      .arg(QLatin1String(Budget))};
     Limits.Budget = V;
   }
   const QJsonValue SpaceValue = Object.value(QLatin1String(Space));
   if (!SpaceValue.isUndefined() && !SpaceValue.isNull())
-    Limits.Space = wholeNumber(SpaceValue, MaxExactWhole, tr("место %1").arg(QLatin1String(Space)));
+    Limits.Space =
+        wholeNumber(SpaceValue, MaxExactWhole,
+                    QCoreApplication::translate("PlanLimitsJson", "место %1").arg(QLatin1String(Space)));
   perTitle(Object, MinStock, [&](int t, const QJsonValue &V, const QString &Name) {
     Limits.MinStock[t] = static_cast<int32_t>(wholeNumber(V, INT32_MAX, Name));
   });
@@ -87,8 +93,9 @@ TPlanLimits read(const QJsonValue &Value) {
   });
   perTitle(Object, MinFillRate,
            [&](int t, const QJsonValue &V, const QString &Name) { Limits.MinFillRate[t] = share(V, Name); });
-  perTitle(Object, MaxHandBackShare,
-           [&](int t, const QJsonValue &V, const QString &Name) { Limits.MaxHandBackShare[t] = share(V, Name); });
+  perTitle(Object, MaxHandBackShare, [&](int t, const QJsonValue &V, const QString &Name) {
+    Limits.MaxHandBackShare[t] = share(V, Name);
+  });
   const TLimitsCheck Check = CheckLimits(Limits);
   if (Check.Fault != TLimitsFault::None)
     throw Fault{LimitsFaultText(Check)};
@@ -126,17 +133,21 @@ QString LimitsFaultText(const TLimitsCheck &Check) {
   case TLimitsFault::None:
     break;
   case TLimitsFault::NegativeBudget:
-    return tr("бюджет меньше 0");
+    return QCoreApplication::translate("PlanLimitsJson", "бюджет меньше 0");
   case TLimitsFault::NegativeSpace:
-    return tr("место меньше 0");
+    return QCoreApplication::translate("PlanLimitsJson", "место меньше 0");
   case TLimitsFault::NegativeStock:
-    return tr("у газеты %1 запас меньше 0").arg(Title);
+    return QCoreApplication::translate("PlanLimitsJson", "у газеты %1 запас меньше 0").arg(Title);
   case TLimitsFault::MinAboveMax:
-    return tr("у газеты %1 наименьший запас больше наибольшего").arg(Title);
+    return QCoreApplication::translate("PlanLimitsJson", "у газеты %1 наименьший запас больше наибольшего")
+        .arg(Title);
   case TLimitsFault::FillRateOutside:
-    return tr("у газеты %1 уровень обслуживания вне пределов 0..100 %").arg(Title);
+    return QCoreApplication::translate("PlanLimitsJson",
+                                       "у газеты %1 уровень обслуживания вне пределов 0..100 %")
+        .arg(Title);
   case TLimitsFault::HandBackOutside:
-    return tr("у газеты %1 доля сдачи вне пределов 0..100 %").arg(Title);
+    return QCoreApplication::translate("PlanLimitsJson", "у газеты %1 доля сдачи вне пределов 0..100 %")
+        .arg(Title);
   }
   return {};
 }

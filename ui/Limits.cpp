@@ -7,8 +7,6 @@
 
 namespace {
 
-QString tr(const char *Text) { return QCoreApplication::translate("TLimits", Text); }
-
 QString number(double Value, char Separator) { return QString::fromStdString(FloatToStr(Value, Separator)); }
 // A share as a percentage, rounded once from the extended product.
 QString percent(double Share, char Separator) {
@@ -31,22 +29,29 @@ QStringList LimitLines(const TPlanLimits &Limits, const TTitleNames &Names, char
   const TPlanLimits None;
   QStringList Lines;
   if (Limits.Budget != None.Budget)
-    Lines << tr("бюджет %1").arg(number(Limits.Budget, Separator));
+    Lines << QCoreApplication::translate("TLimits", "бюджет %1").arg(number(Limits.Budget, Separator));
   if (Limits.Space != None.Space)
-    Lines << tr("место %1 экз.").arg(Limits.Space);
+    Lines << QCoreApplication::translate("TLimits", "место %1 экз.").arg(Limits.Space);
   for (int t = 0; t < TitleCount; ++t) {
     const bool Min = Limits.MinStock[t] != 0, Max = Limits.MaxStock[t] != None.MaxStock[t];
     if (Min && Max)
-      Lines << tr("%1: запас от %2 до %3 экз.").arg(name(Names, t)).arg(Limits.MinStock[t]).arg(Limits.MaxStock[t]);
+      Lines << QCoreApplication::translate("TLimits", "%1: запас от %2 до %3 экз.")
+                   .arg(name(Names, t))
+                   .arg(Limits.MinStock[t])
+                   .arg(Limits.MaxStock[t]);
     else if (Min)
-      Lines << tr("%1: запас не меньше %2 экз.").arg(name(Names, t)).arg(Limits.MinStock[t]);
+      Lines << QCoreApplication::translate("TLimits", "%1: запас не меньше %2 экз.")
+                   .arg(name(Names, t))
+                   .arg(Limits.MinStock[t]);
     else if (Max)
-      Lines << tr("%1: запас не больше %2 экз.").arg(name(Names, t)).arg(Limits.MaxStock[t]);
+      Lines << QCoreApplication::translate("TLimits", "%1: запас не больше %2 экз.")
+                   .arg(name(Names, t))
+                   .arg(Limits.MaxStock[t]);
     if (Limits.MinFillRate[t] != 0)
-      Lines << tr("%1: уровень обслуживания не меньше %2 %")
+      Lines << QCoreApplication::translate("TLimits", "%1: уровень обслуживания не меньше %2 %")
                    .arg(name(Names, t), percent(Limits.MinFillRate[t], Separator));
     if (Limits.MaxHandBackShare[t] != 1)
-      Lines << tr("%1: сдача не больше %2 % запаса")
+      Lines << QCoreApplication::translate("TLimits", "%1: сдача не больше %2 % запаса")
                    .arg(name(Names, t), percent(Limits.MaxHandBackShare[t], Separator));
   }
   return Lines;
@@ -56,17 +61,17 @@ QString LimitName(const TLimitRef &Limit, const TTitleNames &Names) {
   const QString Title = Limit.Title >= 0 && Limit.Title < TitleCount ? name(Names, Limit.Title) : QString();
   switch (Limit.Kind) {
   case TLimitKind::Budget:
-    return tr("бюджет");
+    return QCoreApplication::translate("TLimits", "бюджет");
   case TLimitKind::Space:
-    return tr("место");
+    return QCoreApplication::translate("TLimits", "место");
   case TLimitKind::MinStock:
-    return tr("%1: наименьший запас").arg(Title);
+    return QCoreApplication::translate("TLimits", "%1: наименьший запас").arg(Title);
   case TLimitKind::MaxStock:
-    return tr("%1: наибольший запас").arg(Title);
+    return QCoreApplication::translate("TLimits", "%1: наибольший запас").arg(Title);
   case TLimitKind::MinFillRate:
-    return tr("%1: уровень обслуживания").arg(Title);
+    return QCoreApplication::translate("TLimits", "%1: уровень обслуживания").arg(Title);
   case TLimitKind::MaxHandBackShare:
-    return tr("%1: доля сдачи").arg(Title);
+    return QCoreApplication::translate("TLimits", "%1: доля сдачи").arg(Title);
   }
   return {};
 }

@@ -18,8 +18,6 @@
 
 namespace {
 
-QString tr(const char *Text) { return QCoreApplication::translate("TLimitsDialog", Text); }
-
 struct Fault {
   TLimitField Field;
   int Title;
@@ -30,12 +28,18 @@ struct Fault {
 QString fieldName(TLimitField Field, int Title, const TTitleNames &Names) {
   const QString Name = Title >= 0 ? Names[static_cast<std::size_t>(Title)] : QString();
   switch (Field) {
-  case TLimitField::Budget: return tr("Бюджет");
-  case TLimitField::Space: return tr("Место");
-  case TLimitField::MinStock: return tr("%1: наименьший запас").arg(Name);
-  case TLimitField::MaxStock: return tr("%1: наибольший запас").arg(Name);
-  case TLimitField::MinFillRate: return tr("%1: уровень обслуживания").arg(Name);
-  case TLimitField::MaxHandBackShare: return tr("%1: доля сдачи").arg(Name);
+  case TLimitField::Budget:
+    return QCoreApplication::translate("TLimitsDialog", "Бюджет");
+  case TLimitField::Space:
+    return QCoreApplication::translate("TLimitsDialog", "Место");
+  case TLimitField::MinStock:
+    return QCoreApplication::translate("TLimitsDialog", "%1: наименьший запас").arg(Name);
+  case TLimitField::MaxStock:
+    return QCoreApplication::translate("TLimitsDialog", "%1: наибольший запас").arg(Name);
+  case TLimitField::MinFillRate:
+    return QCoreApplication::translate("TLimitsDialog", "%1: уровень обслуживания").arg(Name);
+  case TLimitField::MaxHandBackShare:
+    return QCoreApplication::translate("TLimitsDialog", "%1: доля сдачи").arg(Name);
   }
   return {};
 }
@@ -45,7 +49,9 @@ struct Reader {
   char Separator;
 
   [[noreturn]] void fail(TLimitField Field, int Title, const QString &What) const {
-    throw Fault{Field, Title, tr("%1: %2").arg(fieldName(Field, Title, Names), What)};
+    throw Fault{
+        Field, Title,
+        QCoreApplication::translate("TLimitsDialog", "%1: %2").arg(fieldName(Field, Title, Names), What)};
   }
   // A number of the field, or nothing for an empty one.
   std::optional<double> real(const QString &Text, TLimitField Field, int Title) const {
@@ -55,7 +61,7 @@ struct Reader {
     try {
       return StoreDouble(StrToFloat(Trimmed.toStdString(), Separator));
     } catch (const std::exception &) {
-      fail(Field, Title, tr("«%1» — не число").arg(Trimmed));
+      fail(Field, Title, QCoreApplication::translate("TLimitsDialog", "«%1» — не число").arg(Trimmed));
     }
   }
   std::optional<int32_t> whole(const QString &Text, TLimitField Field, int Title) const {
@@ -66,10 +72,11 @@ struct Reader {
     try {
       Value = StrToInt(Trimmed.toStdString());
     } catch (const std::exception &) {
-      fail(Field, Title, tr("«%1» — не целое число копий").arg(Trimmed));
+      fail(Field, Title,
+           QCoreApplication::translate("TLimitsDialog", "«%1» — не целое число копий").arg(Trimmed));
     }
     if (Value < 0)
-      fail(Field, Title, tr("число копий меньше 0"));
+      fail(Field, Title, QCoreApplication::translate("TLimitsDialog", "число копий меньше 0"));
     return Value;
   }
   std::optional<double> share(const QString &Text, TLimitField Field, int Title) const {
@@ -77,7 +84,9 @@ struct Reader {
     if (!Percent)
       return std::nullopt;
     if (!(*Percent >= 0 && *Percent <= 100))
-      fail(Field, Title, tr("%1 % — вне пределов от 0 до 100 %").arg(Text.trimmed()));
+      fail(Field, Title,
+           QCoreApplication::translate("TLimitsDialog", "%1 % — вне пределов от 0 до 100 %")
+               .arg(Text.trimmed()));
     return StoreDouble(static_cast<long double>(*Percent) / 100.0L);
   }
 };
@@ -90,7 +99,7 @@ TLimitFieldsRead ReadLimitFields(const TLimitFieldTexts &Texts, const TTitleName
   try {
     if (const auto Budget = R.real(Texts.Budget, TLimitField::Budget, -1)) {
       if (!(*Budget >= 0))
-        R.fail(TLimitField::Budget, -1, tr("бюджет меньше 0"));
+        R.fail(TLimitField::Budget, -1, QCoreApplication::translate("TLimitsDialog", "бюджет меньше 0"));
       Limits.Budget = *Budget;
     }
     if (const auto Space = R.whole(Texts.Space, TLimitField::Space, -1))
@@ -101,7 +110,8 @@ TLimitFieldsRead ReadLimitFields(const TLimitFieldTexts &Texts, const TTitleName
       if (const auto Max = R.whole(Texts.MaxStock[t], TLimitField::MaxStock, t))
         Limits.MaxStock[t] = *Max;
       if (Limits.MinStock[t] > Limits.MaxStock[t])
-        R.fail(TLimitField::MinStock, t, tr("наименьший запас больше наибольшего"));
+        R.fail(TLimitField::MinStock, t,
+               QCoreApplication::translate("TLimitsDialog", "наименьший запас больше наибольшего"));
       if (const auto Rate = R.share(Texts.MinFillRate[t], TLimitField::MinFillRate, t))
         Limits.MinFillRate[t] = *Rate;
       if (const auto Share = R.share(Texts.MaxHandBackShare[t], TLimitField::MaxHandBackShare, t))
@@ -116,7 +126,9 @@ TLimitFieldsRead ReadLimitFields(const TLimitFieldTexts &Texts, const TTitleName
 TLimitFieldTexts LimitFieldTexts(const TPlanLimits &Limits, char Separator) {
   const TPlanLimits None;
   const auto number = [Separator](double V) { return QString::fromStdString(FloatToStr(V, Separator)); };
-  const auto percent = [&](double Share) { return number(StoreDouble(static_cast<long double>(Share) * 100.0L)); };
+  const auto percent = [&](double Share) {
+    return number(StoreDouble(static_cast<long double>(Share) * 100.0L));
+  };
   TLimitFieldTexts Texts;
   if (Limits.Budget != None.Budget)
     Texts.Budget = number(Limits.Budget);
@@ -135,11 +147,13 @@ TLimitFieldTexts LimitFieldTexts(const TPlanLimits &Limits, char Separator) {
   return Texts;
 }
 
-TLimitsDialog::TLimitsDialog(QWidget *Parent, const TPlanLimits &Limits, const TTitleNames &Names, char Separator)
+TLimitsDialog::TLimitsDialog(QWidget *Parent, const TPlanLimits &Limits, const TTitleNames &Names,
+                             char Separator)
     : QDialog(Parent), limits_(Limits), names_(Names), separator_(Separator) {
-  setWindowTitle(tr("Ограничения"));
+  setWindowTitle(QCoreApplication::translate("TLimitsDialog", "Ограничения"));
   auto *Layout = new QVBoxLayout(this);
-  auto *Note = new QLabel(tr("Пустое поле — без ограничения."), this);
+  auto *Note =
+      new QLabel(QCoreApplication::translate("TLimitsDialog", "Пустое поле — без ограничения."), this);
   Layout->addWidget(Note);
   auto *Form = new QFormLayout;
   Layout->addLayout(Form);
@@ -150,14 +164,16 @@ TLimitsDialog::TLimitsDialog(QWidget *Parent, const TPlanLimits &Limits, const T
     return Edit;
   };
   budget_ = edit();
-  Form->addRow(tr("&Бюджет на закупку:"), budget_);
+  Form->addRow(QCoreApplication::translate("TLimitsDialog", "&Бюджет на закупку:"), budget_);
   space_ = edit();
-  Form->addRow(tr("&Место, экз. всего:"), space_);
+  Form->addRow(QCoreApplication::translate("TLimitsDialog", "&Место, экз. всего:"), space_);
 
   auto *Grid = new QGridLayout;
   Layout->addLayout(Grid);
-  const QString Heads[4] = {tr("Запас от, экз."), tr("до, экз."), tr("Обслуживание не меньше, %"),
-                            tr("Сдача не больше, % запаса")};
+  const QString Heads[4] = {QCoreApplication::translate("TLimitsDialog", "Запас от, экз."),
+                            QCoreApplication::translate("TLimitsDialog", "до, экз."),
+                            QCoreApplication::translate("TLimitsDialog", "Обслуживание не меньше, %"),
+                            QCoreApplication::translate("TLimitsDialog", "Сдача не больше, % запаса")};
   for (int c = 0; c < 4; ++c)
     Grid->addWidget(new QLabel(Heads[c], this), 0, c + 1);
   for (int t = 0; t < TitleCount; ++t) {
@@ -178,9 +194,10 @@ TLimitsDialog::TLimitsDialog(QWidget *Parent, const TPlanLimits &Limits, const T
 
   auto *Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   OkButton = Buttons->button(QDialogButtonBox::Ok);
-  OkButton->setText(tr("OK"));
-  Buttons->button(QDialogButtonBox::Cancel)->setText(tr("Отмена"));
-  ResetButton = Buttons->addButton(tr("Сбросить"), QDialogButtonBox::ResetRole);
+  OkButton->setText(QCoreApplication::translate("TLimitsDialog", "OK"));
+  Buttons->button(QDialogButtonBox::Cancel)->setText(QCoreApplication::translate("TLimitsDialog", "Отмена"));
+  ResetButton = Buttons->addButton(QCoreApplication::translate("TLimitsDialog", "Сбросить"),
+                                   QDialogButtonBox::ResetRole);
   connect(Buttons, &QDialogButtonBox::accepted, this, &TLimitsDialog::accept);
   connect(Buttons, &QDialogButtonBox::rejected, this, &TLimitsDialog::reject);
   connect(ResetButton, &QPushButton::clicked, this, [this] {
@@ -206,9 +223,12 @@ TLimitsDialog::TLimitsDialog(QWidget *Parent, const TPlanLimits &Limits, const T
 
 QLineEdit *TLimitsDialog::Field(TLimitField Field, int Title) const {
   switch (Field) {
-  case TLimitField::Budget: return budget_;
-  case TLimitField::Space: return space_;
-  default: break;
+  case TLimitField::Budget:
+    return budget_;
+  case TLimitField::Space:
+    return space_;
+  default:
+    break;
   }
   if (Title < 0 || Title >= TitleCount)
     return nullptr;
