@@ -25,10 +25,17 @@ double Finite(const std::string &Name, double Value) {
   return Value;
 }
 
+// A whole number as it would be typed: 3000000000, not 3e+09.
+std::string NumberText(double Value) {
+  if (Value == std::trunc(Value) && std::fabs(Value) < 1e18)
+    return std::to_string(static_cast<long long>(Value));
+  return ShortestText(Value);
+}
+
 int32_t Whole(const std::string &Name, double Value) {
   if (!(Value == std::trunc(Value) && Value >= std::numeric_limits<int32_t>::min() &&
         Value <= std::numeric_limits<int32_t>::max()))
-    throw TBad{Name + ": " + ShortestText(Value) + " не целое число от -2147483648 до 2147483647"};
+    throw TBad{Name + ": " + NumberText(Value) + " не целое число от -2147483648 до 2147483647"};
   return static_cast<int32_t>(Value);
 }
 

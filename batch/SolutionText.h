@@ -9,7 +9,7 @@
 //   ShortestText(45.2992)           -> 45.2992
 //   ShortestText(0.1 + 0.2)         -> 0.30000000000000004
 //   ShortestText(1e300)             -> 1e+300
-//   ShortestText(-0.0)              -> -0
+//   ShortestText(-0.0)              -> -0.0 (JSON readers take "-0" for the whole number 0)
 //   ShortestText(3)                 -> 3
 //   JsonString("Киоск \"Центр\"\n")  -> "Киоск \"Центр\"\n" (quoted, the quote and the break escaped)
 //   JsonString("a\x01")             -> "a\u0001"

@@ -23,7 +23,7 @@
 //   "shares": [1, 2, 3]               -> "shares: нужен массив массивов чисел"
 //   "name": 7                         -> "name: нужен текст"
 //   "prices": [...]                   -> "неизвестный член «prices»: ожидаются name, purchase, sale, handback, shares, levels, frequencies"
-//   "format": "zapas-case", "version": 9, ...
+//   "format": "zapas-case", "version": 9, ... (a case file's fault)
 //                                     -> the case file reader's message
 //   a case file's level "1,5" read with ','
 //                                     -> "Уровень спроса, столбец 2: '1,5' is not a valid integer value (уровень спроса должен быть целым числом, например 15)"
