@@ -511,3 +511,25 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &Info) { return std::string(Info.param.name); });
 
 } // namespace
+
+namespace {
+
+// The README's example line, solved, is the output line it shows.
+TEST(Solve, TheReadmesExampleLineGivesTheLineItShows) {
+  QFile Readme(QStringLiteral(ZAPAS_README));
+  ASSERT_TRUE(Readme.open(QIODevice::ReadOnly));
+  const QByteArray Text = Readme.readAll();
+  const qsizetype Section = Text.indexOf("## Many kiosks");
+  ASSERT_GE(Section, 0);
+  auto Block = [&](qsizetype From) {
+    const qsizetype Start = Text.indexOf("```json\n", From) + 8;
+    return Text.mid(Start, Text.indexOf("\n```", Start) - Start);
+  };
+  const QByteArray Input = Block(Section);
+  const QByteArray Output = Block(Text.indexOf("```json\n", Section) + 8);
+  const TRun Run = Solve({}, Input + '\n');
+  EXPECT_EQ(Run.Code, 0);
+  EXPECT_EQ(Run.Out.toStdString(), Output.toStdString() + "\n");
+}
+
+} // namespace
