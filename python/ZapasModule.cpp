@@ -15,6 +15,8 @@
 
 #include <pybind11/pybind11.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -143,7 +145,7 @@ py::dict Evaluate(py::handle Purchase, py::handle Sale, py::handle HandBack, py:
   TOrderPlan Plan{};
   for (int t = 0; t < TitleCount; ++t) {
     const double V = Stocks[size_t(t)];
-    if (!(V == double(int32_t(V)) && V >= 0 && V <= 2147483647.0))
+    if (!(V >= 0 && V <= 2147483647.0 && V == std::trunc(V)))
       throw py::value_error("plan[" + std::to_string(t) + "]: " + ShortestText(V) +
                             " не целое число от 0 до 2147483647");
     Plan.Stock[t] = int32_t(V);

@@ -112,7 +112,8 @@ def test_bad_data_raises_value_error(case, options, message):
     ((31, 0), "plan: нужно 3 числа, а не 2"),
     ((31, -1, 30), r"plan\[1\]: -1 не целое число от 0 до 2147483647"),
     ((31, 0.5, 30), r"plan\[1\]: 0.5 не целое число"),
-], ids=["two stocks", "negative stock", "fractional stock"])
+    ((1e20, 0, 30), r"plan\[0\]: 1e\+20 не целое число от 0 до 2147483647"),
+], ids=["two stocks", "negative stock", "fractional stock", "stock beyond int32"])
 def test_a_bad_plan_raises_value_error(plan, message):
     with pytest.raises(ValueError, match=message):
         zapas.evaluate(**EXAMPLE, plan=plan)
