@@ -215,7 +215,7 @@ PYBIND11_MODULE(zapas, m) {
     }
   });
   m.def("solve", &Solve, py::arg("purchase"), py::arg("sale"), py::arg("handback"), py::arg("shares"),
-        py::arg("levels"), py::arg("frequencies"), py::kw_only(), py::arg("top") = 0, py::arg("threads") = 0,
+        py::arg("levels"), py::arg("frequencies"), py::arg("top") = 0, py::arg("threads") = 0,
         py::arg("compare") = false, py::arg("breakdown") = false,
         "The best plan of a case, with the fields of zapas-solve's JSON line: plan, profit, total, examined, "
         "improvements, warnings, and with top=K the K best plans, with compare=True the best plan without "

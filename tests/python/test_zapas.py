@@ -124,11 +124,6 @@ def test_an_overflow_raises_overflow_error():
         zapas.solve(**edited(sale=[1, 1e308, 2]))
 
 
-def test_keyword_options_are_keywords_only():
-    with pytest.raises(TypeError):
-        zapas.solve(*EXAMPLE.values(), 3)
-
-
 @pytest.mark.skipif(numpy is None, reason="numpy (python3-numpy) is not installed")
 def test_numpy_arrays_and_lists_give_the_same_result():
     expected = zapas.solve(**EXAMPLE, top=3, compare=True, breakdown=True)
