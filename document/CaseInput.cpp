@@ -3,6 +3,7 @@
 #include "document/CaseFile.h"
 #include "document/TableReader.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -122,6 +123,20 @@ TNumericCase NumbersOf(const QJsonObject &Object) {
   return Case;
 }
 
+// A case file the reader took: its members that this reader cannot take
+// yet refuse it, as they refuse a line.
+void CheckFileMembers(const QString &Path) {
+  QFile File(Path);
+  if (!File.open(QIODevice::ReadOnly))
+    return;
+  const QJsonObject Object = QJsonDocument::fromJson(File.read(CaseFile::MaxFileSize)).object();
+  try {
+    ReadLimits(Object);
+  } catch (const TBad &Bad) {
+    throw TBad{Utf8(Path) + ": " + Bad.Message};
+  }
+}
+
 } // namespace
 
 TCaseInput ReadCaseLine(const QByteArray &Line, char Separator) {
@@ -169,6 +184,12 @@ TCaseInput ReadCaseFile(const QString &Path, char Separator) {
     Input.Error = Utf8(Read.Error);
     return Input;
   }
+  try {
+    CheckFileMembers(Path);
+  } catch (const TBad &Bad) {
+    Input.Error = Bad.Message;
+    return Input;
+  }
   std::string Error;
   Input.Problem = ReadTables(*Read.Tables, Separator, true, Error).Problem;
   if (!Input.Problem)
@@ -181,6 +202,12 @@ TNumericCaseRead ReadCaseFileNumbers(const QString &Path, char Separator) {
   const TCaseRead Read = LoadCaseFile(Path);
   if (!Read.Tables) {
     Result.Error = Utf8(Read.Error);
+    return Result;
+  }
+  try {
+    CheckFileMembers(Path);
+  } catch (const TBad &Bad) {
+    Result.Error = Bad.Message;
     return Result;
   }
   std::string Error;

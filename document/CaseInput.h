@@ -27,7 +27,8 @@
 //                                     -> the case file reader's message
 //   a case file's level "1,5" read with ','
 //                                     -> "Уровень спроса, столбец 2: '1,5' is not a valid integer value (уровень спроса должен быть целым числом, например 15)"
-//   "limits": {...}, "record": [...]  -> refused for now: "…этой версией не читаются" (see ReadLimits in CaseInput.cpp)
+//   "limits": {...}, "record": [...]  -> refused for now: "…этой версией не читаются" (see ReadLimits in CaseInput.cpp),
+//                                        on a line and in a case file alike
 
 #include "batch/NumericCase.h"
 #include "model/StockProblem.h"

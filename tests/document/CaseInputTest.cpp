@@ -10,7 +10,9 @@
 #include "tests/support/NumberTestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -249,6 +251,20 @@ TEST(CaseFileNumbers, MakeTheWindowsProblem) {
   const TCaseInput Comma = ReadCaseFile(Path, ',');
   EXPECT_FALSE(Comma.Problem);
   EXPECT_EQ(Comma.Error.rfind(Path.toStdString() + ": Цены, «Известия», «-> Правда»: '0.4'", 0), 0u) << Comma.Error;
+  // A member the reader cannot take yet refuses the file, rather than
+  // the case being solved without it.
+  QJsonObject WithLimits = QJsonDocument::fromJson(FormatCase(Tables)).object();
+  WithLimits.insert(QStringLiteral("limits"), QJsonObject{{QStringLiteral("Budget"), 20}});
+  const QString Limited = Dir.filePath(QStringLiteral("limited.zapas"));
+  QFile Out(Limited);
+  ASSERT_TRUE(Out.open(QIODevice::WriteOnly));
+  Out.write(QJsonDocument(WithLimits).toJson());
+  Out.close();
+  const TCaseInput LimitedFile = ReadCaseFile(Limited, '.');
+  EXPECT_FALSE(LimitedFile.Problem);
+  EXPECT_EQ(LimitedFile.Error, Limited.toStdString() + ": ограничения плана (limits) этой версией не читаются");
+  EXPECT_FALSE(ReadCaseFileNumbers(Limited, '.').Case);
+
   const TCaseInput Missing = ReadCaseFile(Dir.filePath(QStringLiteral("none.zapas")), '.');
   EXPECT_FALSE(Missing.Problem);
   EXPECT_NE(Missing.Error.find("такого файла нет"), std::string::npos) << Missing.Error;
