@@ -20,6 +20,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -530,6 +531,38 @@ TEST(Solve, TheReadmesExampleLineGivesTheLineItShows) {
   const TRun Run = Solve({}, Input + '\n');
   EXPECT_EQ(Run.Code, 0);
   EXPECT_EQ(Run.Out.toStdString(), Output.toStdString() + "\n");
+}
+
+} // namespace
+
+namespace {
+
+// On a terminal the progress goes to standard error; the lines still go to
+// standard output alone (the other tests read them from a pipe, with no
+// progress among them). script(1) gives the program a terminal.
+TEST(Solve, ShowsItsProgressOnATerminal) {
+  if (QStandardPaths::findExecutable(QStringLiteral("script")).isEmpty())
+    GTEST_SKIP() << "script (package bsdutils) is not installed";
+  QTemporaryDir Dir;
+  ASSERT_TRUE(Dir.isValid());
+  const QString Input = Dir.filePath(QStringLiteral("cases.jsonl")), Output = Dir.filePath(QStringLiteral("out.jsonl"));
+  QFile In(Input);
+  ASSERT_TRUE(In.open(QIODevice::WriteOnly));
+  for (int i = 0; i < 3; ++i)
+    In.write(QByteArray::fromStdString(Good) + '\n');
+  In.close();
+  QProcess Process;
+  Process.start(QStringLiteral("script"),
+                {QStringLiteral("-qec"),
+                 QStringLiteral("'%1' < '%2' > '%3'").arg(QStringLiteral(ZAPAS_SOLVE_EXE), Input, Output),
+                 QStringLiteral("/dev/null")});
+  ASSERT_TRUE(Process.waitForFinished(60000));
+  EXPECT_EQ(Process.exitCode(), 0);
+  const QByteArray Terminal = Process.readAllStandardOutput();
+  EXPECT_TRUE(Terminal.contains("zapas-solve: 3 of 3 cases")) << Terminal.toStdString();
+  QFile Out(Output);
+  ASSERT_TRUE(Out.open(QIODevice::ReadOnly));
+  EXPECT_EQ(Lines(Out.readAll()).size(), 3);
 }
 
 } // namespace
