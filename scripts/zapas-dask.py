@@ -9,7 +9,8 @@ always in the same notation: 100.0 for 100).
     scripts/zapas-dask.py kiosks.jsonl --scheduler tcp://head:8786 > solved.jsonl
 
 A case without a "name" is named by its line number in the whole file, as
-zapas-solve names it. Every worker must import zapas (the package
+zapas-solve names it. Only the numeric form is taken: a line holding a case
+file's object gets an error line (zapas-solve reads those). Every worker must import zapas (the package
 installed, or PYTHONPATH naming the module's folder).
 """
 
