@@ -49,9 +49,7 @@ private:
   TReadFault &fault_;
 };
 
-} // namespace
-
-TTablesRead ReadProblem(const TCaseTables &Tables, char Separator) {
+TTablesRead Read(const TCaseTables &Tables, char Separator, bool Normalise) {
   TTablesRead Read;
   TReader Reader(Tables, Separator, Read.Fault);
   try {
@@ -71,11 +69,20 @@ TTablesRead ReadProblem(const TCaseTables &Tables, char Separator) {
     for (int t = 0; t < TitleCount; ++t)
       for (int k = 0; k < Problem.LevelCount; ++k)
         Problem.Frequency[t][k] = Reader.Int(FrequencyCell(t, k), TCellKind::Frequency);
-    NormaliseFrequencies(Problem);
+    if (Normalise)
+      NormaliseFrequencies(Problem);
     Read.Problem = Problem;
   } catch (const TStop &) {
   }
   return Read;
+}
+
+} // namespace
+
+TTablesRead ReadProblem(const TCaseTables &Tables, char Separator) { return Read(Tables, Separator, true); }
+
+TTablesRead ReadProblemAsTyped(const TCaseTables &Tables, char Separator) {
+  return Read(Tables, Separator, false);
 }
 
 QString ReadingHint(TCellKind Kind, const std::string &Text, char Separator) {

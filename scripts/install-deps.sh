@@ -15,6 +15,7 @@ packages=(
   dbus-daemon dbus-bin dbus-x11 at-spi2-core
   desktop-file-utils appstream lintian dpkg-dev librsvg2-bin
   poppler-utils
+  python3-dev pybind11-dev python3-pybind11 python3-pytest python3-numpy python3-distributed parallel
 )
 
 missing=()
