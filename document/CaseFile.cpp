@@ -1,5 +1,7 @@
 #include "document/CaseFile.h"
 
+#include <QCoreApplication>
+
 #include "document/CellText.h"
 
 #include <QDir>
@@ -80,14 +82,14 @@ std::optional<qint64> wholeNumber(const QJsonValue &Value) {
   return static_cast<qint64>(D);
 }
 
-const char *tableName(int Table) {
+QString tableName(int Table) {
   switch (Table) {
   case 0:
-    return "таблицы цен";
+    return QCoreApplication::translate("CaseFile", "таблицы цен");
   case 1:
-    return "таблицы спроса";
+    return QCoreApplication::translate("CaseFile", "таблицы спроса");
   default:
-    return "таблицы итогов";
+    return QCoreApplication::translate("CaseFile", "таблицы итогов");
   }
 }
 
@@ -99,7 +101,7 @@ struct CutTexts {
 };
 
 QString cellName(int Col, int Row, int Table) {
-  return QStringLiteral("(%1, %2) %3").arg(Col).arg(Row).arg(QString::fromUtf8(tableName(Table)));
+  return QStringLiteral("(%1, %2) %3").arg(Col).arg(Row).arg(tableName(Table));
 }
 
 // Reads a table of Rows rows of equal length into Cells; the length must
@@ -109,31 +111,31 @@ template <std::size_t Cols, std::size_t RowsN>
 std::size_t readTable(const QJsonValue &Value, int Table, std::size_t MinLength, std::size_t MaxLength,
                       std::array<std::array<QString, Cols>, RowsN> &Cells, int FirstCol, int FirstRow,
                       const QString &Shape, CutTexts &Cut) {
-  const QString Wrong = QStringLiteral("%1 %2").arg(QString::fromUtf8(tableName(Table)), Shape);
+  const QString Wrong = QStringLiteral("%1 %2").arg(tableName(Table), Shape);
   if (!Value.isArray())
-    throw Fault{QStringLiteral("нет ") + Wrong};
+    throw Fault{QCoreApplication::translate("CaseFile", "нет %1").arg(Wrong)};
   const QJsonArray Rows = Value.toArray();
   if (static_cast<std::size_t>(Rows.size()) != RowsN)
-    throw Fault{QStringLiteral("неверная форма ") + Wrong};
+    throw Fault{QCoreApplication::translate("CaseFile", "неверная форма %1").arg(Wrong)};
   std::size_t Length = 0;
   for (std::size_t r = 0; r < RowsN; ++r) {
     const QJsonValue RowValue = Rows.at(static_cast<qsizetype>(r));
     if (!RowValue.isArray())
-      throw Fault{QStringLiteral("неверная форма ") + Wrong};
+      throw Fault{QCoreApplication::translate("CaseFile", "неверная форма %1").arg(Wrong)};
     const QJsonArray Row = RowValue.toArray();
     const auto Size = static_cast<std::size_t>(Row.size());
     if (r == 0)
       Length = Size;
     if (Size != Length || Size < MinLength || Size > MaxLength)
-      throw Fault{QStringLiteral("неверная форма ") + Wrong};
+      throw Fault{QCoreApplication::translate("CaseFile", "неверная форма %1").arg(Wrong)};
     for (std::size_t c = 0; c < Size; ++c) {
       const QJsonValue Cell = Row.at(static_cast<qsizetype>(c));
       if (!Cell.isString())
-        throw Fault{QStringLiteral("неверная форма ") + Wrong};
+        throw Fault{QCoreApplication::translate("CaseFile", "неверная форма %1").arg(Wrong)};
       QString Text = Cell.toString();
       const int Col = static_cast<int>(c) + FirstCol, GridRow = static_cast<int>(r) + FirstRow;
       if (!HasOnlyCellCharacters(Text))
-        throw Fault{QStringLiteral("недопустимый знак в ячейке ") + cellName(Col, GridRow, Table)};
+        throw Fault{QCoreApplication::translate("CaseFile", "недопустимый знак в ячейке %1").arg(cellName(Col, GridRow, Table))};
       if (Text.size() > MaxCellLength) {
         Text = CellTextOf(Text).Text;
         if (Cut.Count++ == 0)
@@ -150,7 +152,7 @@ std::size_t readTable(const QJsonValue &Value, int Table, std::size_t MinLength,
 TTitleNames readTitles(const QJsonValue &Value) {
   if (Value.isUndefined())
     return BuiltInTitleNames();
-  const QString Wrong = QStringLiteral("неверный список имён газет titles (нужно %1 текста)").arg(TitleNameCount);
+  const QString Wrong = QCoreApplication::translate("CaseFile", "неверный список имён газет titles (нужно %1 текста)").arg(TitleNameCount);
   if (!Value.isArray() || Value.toArray().size() != TitleNameCount)
     throw Fault{Wrong};
   TTitleNames Texts;
@@ -162,7 +164,7 @@ TTitleNames readTitles(const QJsonValue &Value) {
   }
   const TTitleNamesCheck Checked = CheckTitleNames(Texts);
   if (!Checked.Names)
-    throw Fault{QStringLiteral("неверное имя газеты %1 в списке titles: %2").arg(Checked.Title + 1).arg(Checked.Fault)};
+    throw Fault{QCoreApplication::translate("CaseFile", "неверное имя газеты %1 в списке titles: %2").arg(Checked.Title + 1).arg(Checked.Fault)};
   return *Checked.Names;
 }
 
@@ -172,14 +174,14 @@ QString versionText(double Version) { return QString::number(Version, 'g', QLoca
 
 TCaseRead parse(const QByteArray &Data) {
   if (Data.size() > CaseFile::MaxFileSize)
-    throw Fault{QStringLiteral("файл больше 4 МБ, а файлы задач меньше")};
+    throw Fault{QCoreApplication::translate("CaseFile", "файл больше 4 МБ, а файлы задач меньше")};
 
   QStringDecoder Utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   (void)QString(Utf8(Data));
   if (Utf8.hasError())
-    throw Fault{QStringLiteral("текст файла не в кодировке UTF-8")};
+    throw Fault{QCoreApplication::translate("CaseFile", "текст файла не в кодировке UTF-8")};
 
-  const QString NotACase = QStringLiteral("это не файл задачи запасов");
+  const QString NotACase = QCoreApplication::translate("CaseFile", "это не файл задачи запасов");
   QJsonParseError Error;
   const QJsonDocument Document = QJsonDocument::fromJson(Data, &Error);
   if (Error.error != QJsonParseError::NoError || !Document.isObject())
@@ -191,15 +193,15 @@ TCaseRead parse(const QByteArray &Data) {
   // as a file of another kind.
   const QJsonValue VersionValue = Root.value(QStringLiteral("version"));
   if (VersionValue.isUndefined())
-    throw Fault{QStringLiteral("в файле нет версии формата")};
+    throw Fault{QCoreApplication::translate("CaseFile", "в файле нет версии формата")};
   if (!VersionValue.isDouble())
-    throw Fault{QStringLiteral("версия формата записана не числом, а версии формата — целые числа от 1")};
+    throw Fault{QCoreApplication::translate("CaseFile", "версия формата записана не числом, а версии формата — целые числа от 1")};
   const double Version = VersionValue.toDouble();
   if (std::floor(Version) != Version || Version < 1)
-    throw Fault{QStringLiteral("версия формата %1 неверна: версии формата — целые числа от 1")
+    throw Fault{QCoreApplication::translate("CaseFile", "версия формата %1 неверна: версии формата — целые числа от 1")
                     .arg(versionText(Version))};
   if (Version > CaseFile::Version)
-    throw Fault{QStringLiteral("файл записан более новой версией программы (версия формата %1, "
+    throw Fault{QCoreApplication::translate("CaseFile", "файл записан более новой версией программы (версия формата %1, "
                                "эта программа читает версии до %2)")
                     .arg(versionText(Version))
                     .arg(CaseFile::Version)};
@@ -208,9 +210,9 @@ TCaseRead parse(const QByteArray &Data) {
   const QJsonValue ColumnsValue = Root.value(QStringLiteral("demandColumns"));
   const auto Columns = wholeNumber(ColumnsValue);
   if (!Columns)
-    throw Fault{QStringLiteral("нет числа столбцов таблицы спроса")};
+    throw Fault{QCoreApplication::translate("CaseFile", "нет числа столбцов таблицы спроса")};
   if (*Columns < TCaseTables::MinDemandColumns || *Columns > TCaseTables::MaxDemandColumns)
-    throw Fault{QStringLiteral("число столбцов таблицы спроса %1 вне пределов %2..%3")
+    throw Fault{QCoreApplication::translate("CaseFile", "число столбцов таблицы спроса %1 вне пределов %2..%3")
                     .arg(*Columns)
                     .arg(TCaseTables::MinDemandColumns)
                     .arg(TCaseTables::MaxDemandColumns)};
@@ -218,18 +220,18 @@ TCaseRead parse(const QByteArray &Data) {
 
   CutTexts Cut;
   readTable(Root.value(QStringLiteral("prices")), 0, TCaseTables::PriceCols, TCaseTables::PriceCols, Tables.Prices,
-            1, 1, QStringLiteral("(нужно 3 строки по 6 текстов)"), Cut);
+            1, 1, QCoreApplication::translate("CaseFile", "(нужно 3 строки по 6 текстов)"), Cut);
   readTable(Root.value(QStringLiteral("demand")), 1, static_cast<std::size_t>(Tables.DemandColumns - 1),
             TCaseTables::DemandCols, Tables.Demand, 1, 0,
-            QStringLiteral("(нужно 4 строки одной длины, не короче числа столбцов без первого и не длиннее 99 "
+            QCoreApplication::translate("CaseFile", "(нужно 4 строки одной длины, не короче числа столбцов без первого и не длиннее 99 "
                            "текстов)"),
             Cut);
   readTable(Root.value(QStringLiteral("results")), 2, TCaseTables::ResultCols, TCaseTables::ResultCols,
-            Tables.Results, 1, 1, QStringLiteral("(нужно 2 строки по 4 текста)"), Cut);
+            Tables.Results, 1, 1, QCoreApplication::translate("CaseFile", "(нужно 2 строки по 4 текста)"), Cut);
   Tables.Titles = readTitles(Root.value(QStringLiteral("titles")));
   TCaseRead Read{Tables, {}, {}};
   if (Cut.Count > 0)
-    Read.Notice = QStringLiteral("ячейка вмещает не больше %1 знаков, и длинные тексты укорочены (ячеек: %2, "
+    Read.Notice = QCoreApplication::translate("CaseFile", "ячейка вмещает не больше %1 знаков, и длинные тексты укорочены (ячеек: %2, "
                                  "первая — %3)")
                       .arg(MaxCellLength)
                       .arg(Cut.Count)
@@ -250,25 +252,25 @@ enum class Access { Reading, Writing };
 QString reason(int Errno, Access How) {
   switch (Errno) {
   case ENOENT:
-    return How == Access::Reading ? QStringLiteral("такого файла нет") : QStringLiteral("такой папки нет");
+    return How == Access::Reading ? QCoreApplication::translate("CaseFile", "такого файла нет") : QCoreApplication::translate("CaseFile", "такой папки нет");
   case EACCES:
   case EPERM:
-    return How == Access::Reading ? QStringLiteral("нет прав на чтение") : QStringLiteral("нет прав на запись");
+    return How == Access::Reading ? QCoreApplication::translate("CaseFile", "нет прав на чтение") : QCoreApplication::translate("CaseFile", "нет прав на запись");
   case EISDIR:
-    return QStringLiteral("это папка");
+    return QCoreApplication::translate("CaseFile", "это папка");
   case ENOTDIR:
-    return QStringLiteral("часть пути — не папка");
+    return QCoreApplication::translate("CaseFile", "часть пути — не папка");
   case ENOSPC:
   case EDQUOT:
-    return QStringLiteral("на диске нет места");
+    return QCoreApplication::translate("CaseFile", "на диске нет места");
   case EFBIG:
-    return QStringLiteral("файл больше, чем позволяет система");
+    return QCoreApplication::translate("CaseFile", "файл больше, чем позволяет система");
   case EROFS:
-    return QStringLiteral("диск открыт только для чтения");
+    return QCoreApplication::translate("CaseFile", "диск открыт только для чтения");
   case ENAMETOOLONG:
-    return QStringLiteral("слишком длинное имя");
+    return QCoreApplication::translate("CaseFile", "слишком длинное имя");
   case ELOOP:
-    return QStringLiteral("слишком много символических ссылок в пути");
+    return QCoreApplication::translate("CaseFile", "слишком много символических ссылок в пути");
   default: {
     char Buffer[256] = {};
     return QString::fromLocal8Bit(errorText(strerror_r(Errno, Buffer, sizeof Buffer), Buffer));
@@ -282,14 +284,14 @@ QString notARegularFile(mode_t Mode) {
   if (S_ISREG(Mode))
     return {};
   if (S_ISDIR(Mode))
-    return QStringLiteral("это папка");
+    return QCoreApplication::translate("CaseFile", "это папка");
   if (S_ISFIFO(Mode))
-    return QStringLiteral("это именованный канал (FIFO), а не файл");
+    return QCoreApplication::translate("CaseFile", "это именованный канал (FIFO), а не файл");
   if (S_ISCHR(Mode) || S_ISBLK(Mode))
-    return QStringLiteral("это устройство, а не файл");
+    return QCoreApplication::translate("CaseFile", "это устройство, а не файл");
   if (S_ISSOCK(Mode))
-    return QStringLiteral("это сокет, а не файл");
-  return QStringLiteral("это не обычный файл");
+    return QCoreApplication::translate("CaseFile", "это сокет, а не файл");
+  return QCoreApplication::translate("CaseFile", "это не обычный файл");
 }
 
 // Closes a descriptor when it goes.
@@ -345,9 +347,9 @@ TCaseRead ParseCase(const QByteArray &Data) {
 }
 
 TCaseRead LoadCaseFile(const QString &Path) {
-  const QString CannotRead = QStringLiteral("Не удалось прочитать файл %1: %2");
+  const QString CannotRead = QCoreApplication::translate("CaseFile", "Не удалось прочитать файл %1: %2");
   auto fail = [&](const QString &Reason) { return TCaseRead{std::nullopt, CannotRead.arg(quoted(Path), Reason), {}}; };
-  const QString TooLarge = QStringLiteral("Не удалось открыть файл %1: он больше 4 МБ, а файлы задач меньше");
+  const QString TooLarge = QCoreApplication::translate("CaseFile", "Не удалось открыть файл %1: он больше 4 МБ, а файлы задач меньше");
   const QByteArray Name = QFile::encodeName(Path);
 
   // A named pipe would block open() until a writer comes, a device may
@@ -390,12 +392,12 @@ TCaseRead LoadCaseFile(const QString &Path) {
   Data.truncate(Size);
   TCaseRead Read = ParseCase(Data);
   if (!Read.Tables)
-    Read.Error = QStringLiteral("Не удалось открыть файл %1: %2").arg(quoted(Path), Read.Error);
+    Read.Error = QCoreApplication::translate("CaseFile", "Не удалось открыть файл %1: %2").arg(quoted(Path), Read.Error);
   return Read;
 }
 
 QString SaveCaseFile(const QString &Path, const TCaseTables &Tables) {
-  const QString Failed = QStringLiteral("Не удалось сохранить файл %1: %2");
+  const QString Failed = QCoreApplication::translate("CaseFile", "Не удалось сохранить файл %1: %2");
   auto fail = [&](const QString &Reason) { return Failed.arg(quoted(Path), Reason); };
   const QByteArray Data = FormatCase(Tables);
 

@@ -77,19 +77,27 @@ TDayFault CheckSalesDay(const TSalesDay &Day) {
   return TDayFault::None;
 }
 
-std::string DayFaultText(TDayFault Fault, const TSalesDay &Day) {
-  const std::string NotNegative = ", а число экземпляров не бывает отрицательным";
+const char *DayFaultPattern(TDayFault Fault) {
   switch (Fault) {
   case TDayFault::NegativeDelivered:
-    return "завезено " + Figure(Day.Delivered) + NotNegative;
+    return ZAPAS_MODEL_TEXT("DemandHistory", "завезено %1, а число экземпляров не бывает отрицательным");
   case TDayFault::NegativeSold:
-    return "продано " + Figure(Day.Sold) + NotNegative;
+    return ZAPAS_MODEL_TEXT("DemandHistory", "продано %1, а число экземпляров не бывает отрицательным");
   case TDayFault::SoldAboveDelivered:
-    return "продано " + Figure(Day.Sold) + ", больше, чем завезено (" + Figure(Day.Delivered) + ")";
+    return ZAPAS_MODEL_TEXT("DemandHistory", "продано %1, больше, чем завезено (%2)");
   case TDayFault::None:
     break;
   }
-  return {};
+  return "";
+}
+
+std::string DayFaultText(TDayFault Fault, const TSalesDay &Day) {
+  std::string Text = DayFaultPattern(Fault);
+  const int32_t AtFault = Fault == TDayFault::NegativeDelivered ? Day.Delivered : Day.Sold;
+  for (const auto &[Mark, Value] : {std::pair{"%1", AtFault}, std::pair{"%2", Day.Delivered}})
+    if (const std::size_t At = Text.find(Mark); At != std::string::npos)
+      Text.replace(At, 2, Figure(Value));
+  return Text;
 }
 
 ESalesDayError::ESalesDayError(int ADay, TDayFault AFault, const TSalesDay &Figures)

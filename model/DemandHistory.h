@@ -75,6 +75,10 @@
 
 #include "core/Exceptions.h"
 
+// Marks a model text that the Qt layer translates: the text itself, in the
+// program's language, read by Qt's lupdate under Context.
+#define ZAPAS_MODEL_TEXT(Context, Text) Text
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -109,6 +113,14 @@ TDayFault CheckSalesDay(const TSalesDay &Day);
 //   SoldAboveDelivered, (3, 4) -> "продано 4, больше, чем завезено (3)"
 //   None                       -> ""
 std::string DayFaultText(TDayFault Fault, const TSalesDay &Day);
+// The same as a pattern, which a window translates before it fills it in
+// (the Qt layer's translations know these patterns under the context
+// "DemandHistory"): %1 the figure at fault, %2 the copies delivered, where
+// the pattern has it:
+//   NegativeSold       -> "продано %1, а число экземпляров не бывает отрицательным"
+//   SoldAboveDelivered -> "продано %1, больше, чем завезено (%2)"
+//   None               -> ""
+const char *DayFaultPattern(TDayFault Fault);
 
 // A day that cannot be estimated from. Message: "день <Day> (считая с 0): "
 // and DayFaultText.

@@ -3,6 +3,7 @@
 #include "ui/DetailsWindow.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
@@ -20,7 +21,7 @@ DetailsParts::CopyTable::CopyTable(int rows, int cols, QWidget *parent) : QTable
   horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   setContextMenuPolicy(Qt::ActionsContextMenu);
-  auto *copy = new QAction(QStringLiteral("Копировать"), this);
+  auto *copy = new QAction(QCoreApplication::translate("DetailsParts", "Копировать"), this);
   copy->setShortcut(QKeySequence::Copy);
   copy->setShortcutContext(Qt::WidgetShortcut);
   connect(copy, &QAction::triggered, this, [this] { QApplication::clipboard()->setText(tableText(this)); });
