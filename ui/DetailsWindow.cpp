@@ -8,6 +8,7 @@
 #include "core/NumberText.h"
 
 #include <QAction>
+#include <QChartView>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QHBoxLayout>

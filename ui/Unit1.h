@@ -216,9 +216,11 @@ private:
   // The menus (Unit1Menus.cpp).
   void buildMenus();
   // The texts of the window's menus, boxes and buttons in the language now
-  // chosen; the tables' captions and cells in words come from Titles and
-  // the layout.
+  // in effect.
   void retranslate();
+  // A new language: the texts, the tables' captions, and what the window
+  // said of the results and in the status line, all said again.
+  void languageChanged();
   // The status line's first words, before anything is calculated.
   static QString startHint();
   void updateActions();
@@ -227,6 +229,7 @@ private:
 
   // The status bar (Unit1Status.cpp).
   void buildStatusBar();
+  void retranslateStatusBar();
   void balanceStatus();
   // The progress of the search that starts now, shown once it has lasted.
   void startProgress();

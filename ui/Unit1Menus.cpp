@@ -177,9 +177,18 @@ void TForm1::retranslate() {
   SpeedButton2->setAccessibleDescription(tr("Убирает крайний правый столбец таблицы спроса"));
   Button2->setAccessibleName(tr("Рассчитать"));
   Button2->setAccessibleDescription(tr("Находит план заказа с наибольшей ожидаемой прибылью"));
-  stopButton->setText(tr("Прервать"));
-  stopButton->setToolTip(tr("Прервать поиск (Esc)"));
+  retranslateStatusBar();
 
+}
+
+void TForm1::changeEvent(QEvent *event) {
+  TForm::changeEvent(event);
+  if (event->type() == QEvent::LanguageChange)
+    runGuarded([this] { languageChanged(); });
+}
+
+void TForm1::languageChanged() {
+  retranslate();
   // The captions of the tables: the layout's, and the titles' names, the
   // built-in ones in the new language.
   writeCaptions();
@@ -200,12 +209,6 @@ void TForm1::retranslate() {
 
 QString TForm1::startHint() {
   return tr("Нажмите «=» или F9, и программа найдёт план заказа с наибольшей прибылью");
-}
-
-void TForm1::changeEvent(QEvent *event) {
-  TForm::changeEvent(event);
-  if (event->type() == QEvent::LanguageChange)
-    runGuarded([this] { retranslate(); });
 }
 
 TStringGrid *TForm1::currentGrid() const { return lastGrid_ ? lastGrid_ : demandlist; }

@@ -53,6 +53,9 @@ void TForm1::buildStatusBar() {
   progressBar->setTextVisible(false);
   progressBar->setMaximumWidth(Scaled(40));
   stopButton = new QToolButton(statusBar_);
+  // Its text before the bar takes its height: the bar is as high as the
+  // highest of its widgets, shown or not.
+  retranslateStatusBar();
   // Nothing of the progress takes the keyboard focus from the cell.
   stopButton->setFocusPolicy(Qt::NoFocus);
   progressBar->setFocusPolicy(Qt::NoFocus);
@@ -88,6 +91,11 @@ void TForm1::balanceStatus() {
   const int rest = std::max(1, shared - wanted);
   if (progressLabel->maximumWidth() != rest)
     progressLabel->setMaximumWidth(rest);
+}
+
+void TForm1::retranslateStatusBar() {
+  stopButton->setText(tr("Прервать"));
+  stopButton->setToolTip(tr("Прервать поиск (Esc)"));
 }
 
 void TForm1::showStatus(const QString &text) {
