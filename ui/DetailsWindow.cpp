@@ -8,6 +8,7 @@
 #include "core/NumberText.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QChartView>
 #include <QCloseEvent>
 #include <QEvent>
@@ -15,7 +16,9 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace DetailsParts;
@@ -93,6 +96,17 @@ void DetailsWindow::retranslate() {
                             tr("Проверка данных")};
   for (int i = 0; i < tabs_->count() && i < int(std::size(titles)); ++i)
     tabs_->setTabText(i, titles[i]);
+  // The tab bar names its scroll buttons once, as it is made, in Qt's own
+  // words: they are named again here in the words of the language now in
+  // effect (a context given by name, Qt's translation's and not the
+  // program's).
+  static const char *const TabBarContext = "QTabBar";
+  for (QToolButton *button : tabs_->tabBar()->findChildren<QToolButton *>()) {
+    if (button->objectName() == QStringLiteral("ScrollLeftButton"))
+      button->setAccessibleName(QCoreApplication::translate(TabBarContext, "Scroll Left"));
+    else if (button->objectName() == QStringLiteral("ScrollRightButton"))
+      button->setAccessibleName(QCoreApplication::translate(TabBarContext, "Scroll Right"));
+  }
   planTable_->setAccessibleName(tr("Разбор плана"));
   topTable_->setAccessibleName(titles[1]);
   noSwitchTable_->setAccessibleName(titles[2]);
