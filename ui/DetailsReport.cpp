@@ -2,6 +2,7 @@
 // tables, and the file dialogs that save it and the charts.
 
 #include "ui/DetailsWindow.h"
+#include "ui/Language.h"
 
 #include <QCoreApplication>
 
@@ -77,9 +78,8 @@ QKeySequence DetailsWindow::saveReportKey() { return QKeySequence(Qt::CTRL | Qt:
 Report::TDocument DetailsWindow::report() const {
   Report::TDocument document;
   document.Title = tr("Проблема запасов: подробности расчёта");
-  const QLocale russian(QLocale::Russian);
   document.paragraph(tr("Отчёт составлен %1.")
-                         .arg(russian.toString(QDateTime::currentDateTime(), QStringLiteral("d MMMM yyyy, HH:mm"))));
+                         .arg(LanguageLocale().toString(QDateTime::currentDateTime(), QStringLiteral("d MMMM yyyy, HH:mm"))));
   document.paragraph(stateText());
 
   auto table = [&document](std::vector<std::vector<QString>> rows, bool headerRow, bool headerCol) {

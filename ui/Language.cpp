@@ -53,6 +53,11 @@ TLanguage StartLanguage() {
 
 TLanguage CurrentLanguage() { return Current; }
 
+QLocale LanguageLocale() {
+  return Current == TLanguage::English ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                       : QLocale(QLocale::Russian, QLocale::Russia);
+}
+
 bool SetLanguage(TLanguage Language) {
   // The new translators are loaded before the old ones go, so that the
   // windows are told of the change once the texts are all there.

@@ -16,6 +16,7 @@
 // widget a LanguageChange event, and each window says its texts again.
 // Number texts keep the system's decimal separator in either language.
 
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -45,6 +46,11 @@ TLanguage CurrentLanguage();
 // with Qt's translations package; what is there is put into effect all the
 // same.
 bool SetLanguage(TLanguage Language);
+
+// The locale of the words of the language in effect: month names in dates
+// and the grouping of digits in texts (a date in the report, "262 143" or
+// "262,143"); the cells' numbers keep the system's decimal separator.
+QLocale LanguageLocale();
 
 // The menu's choice: puts Language into effect and remembers it for the
 // next sessions.

@@ -4,6 +4,8 @@
 
 #include "core/NumberText.h"
 
+#include "ui/Language.h"
+
 #include <QLocale>
 
 #include <algorithm>
@@ -89,7 +91,7 @@ QString warningText(const TInputWarning &warning, const TTitleNames &names) {
     return QCoreApplication::translate("ReportText", "Наибольший уровень спроса больше %1: с такими уровнями поиск перебирает каждый план и "
                           "займёт годы. Считайте спрос в более крупных единицах (например, в сотнях экземпляров), "
                           "чтобы уровни были не больше %1")
-        .arg(QLocale(QLocale::Russian).toString(SlowSearchLevel));
+        .arg(LanguageLocale().toString(SlowSearchLevel));
   }
   return QString();
 }

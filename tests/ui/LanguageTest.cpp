@@ -330,6 +330,21 @@ private slots:
       checkTexts(details);
     }
     checkTexts(form_->showCalculationHelp());
+
+    // The report as it is written into the PDF: its title, date, headings,
+    // paragraphs, tables and the charts' words.
+    const Report::TDocument report = details->report();
+    std::vector<ShownText> texts{{QStringLiteral("report title"), report.Title}};
+    for (const Report::TBlock &block : report.Blocks) {
+      texts.push_back({QStringLiteral("report block"), block.Text});
+      for (const std::vector<QString> &row : block.Grid.Rows)
+        for (const QString &cell : row)
+          texts.push_back({QStringLiteral("report table"), cell});
+      for (const QString &word : block.Picture.Texts)
+        texts.push_back({QStringLiteral("report drawing"), word});
+    }
+    const QStringList foreign = foreignTexts(texts);
+    QVERIFY2(foreign.isEmpty(), qPrintable(foreign.join(QLatin1Char('\n'))));
   }
 
   // The dialogs and message boxes the window shows: about, renaming a
