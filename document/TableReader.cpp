@@ -96,9 +96,9 @@ QString ReadingHint(TCellKind Kind, const std::string &Text, char Separator) {
     }
   };
   if (text.trimmed().isEmpty())
-    return (integer ? QCoreApplication::translate("TableReader", "ячейка пуста: введите целое число, например ")
-                    : QCoreApplication::translate("TableReader", "ячейка пуста: введите число, например ")) +
-           example;
+    return (integer ? QCoreApplication::translate("TableReader", "ячейка пуста: введите целое число, например %1")
+                    : QCoreApplication::translate("TableReader", "ячейка пуста: введите число, например %1"))
+        .arg(example);
   if (integer) {
     // StrToInt takes blanks before the number only.
     if (text.back() == QLatin1Char(' ') && reads([&] { StrToInt(text.trimmed().toStdString()); }))
@@ -112,16 +112,17 @@ QString ReadingHint(TCellKind Kind, const std::string &Text, char Separator) {
       return QCoreApplication::translate("TableReader", "число слишком велико: наибольшее $FFFFFFFF");
     const bool fraction = reads([&] { StrToFloat(Text, ','); }) || reads([&] { StrToFloat(Text, '.'); });
     if (fraction)
-      return (Kind == TCellKind::Level ? QCoreApplication::translate("TableReader", "уровень спроса должен быть целым числом, например ")
-                                       : QCoreApplication::translate("TableReader", "частота должна быть целым числом, например ")) +
-             example;
+      return (Kind == TCellKind::Level
+                  ? QCoreApplication::translate("TableReader", "уровень спроса должен быть целым числом, например %1")
+                  : QCoreApplication::translate("TableReader", "частота должна быть целым числом, например %1"))
+          .arg(example);
     return QCoreApplication::translate("TableReader", "это не целое число: введите, например, %1").arg(example);
   }
   const char other = Separator == ',' ? '.' : ',';
   if (Text.find(other) != std::string::npos && reads([&] { StrToFloat(Text, other); }))
-    return (Separator == ',' ? QCoreApplication::translate("TableReader", "дробную часть отделяйте запятой: ")
-                             : QCoreApplication::translate("TableReader", "дробную часть отделяйте точкой: ")) +
-           example;
+    return (Separator == ',' ? QCoreApplication::translate("TableReader", "дробную часть отделяйте запятой: %1")
+                             : QCoreApplication::translate("TableReader", "дробную часть отделяйте точкой: %1"))
+        .arg(example);
   // A number beyond the double's range (StoreDouble refused it), or even
   // beyond the extended's (StrToFloat did): the number's form with a
   // positive exponent.

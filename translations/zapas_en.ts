@@ -357,12 +357,12 @@ Esc closes this window and the window “Calculation Details”.&lt;/p&gt;
         <translation>control characters were removed</translation>
     </message>
     <message>
-        <source>Вставлено с изменениями: </source>
-        <translation>Pasted with changes: </translation>
-    </message>
-    <message>
         <source>Ячейка вмещает не больше %1 знаков</source>
         <translation>A cell holds at most %1 characters</translation>
+    </message>
+    <message>
+        <source>Вставлено с изменениями: %1</source>
+        <translation>Pasted with changes: %1</translation>
     </message>
 </context>
 <context>
@@ -1378,14 +1378,6 @@ All remarks (%1): </translation>
         <translation>Plans examined: %1 of %2</translation>
     </message>
     <message>
-        <source>Долгий поиск: </source>
-        <translation>Long search: </translation>
-    </message>
-    <message>
-        <source>Поиск: </source>
-        <translation>Search: </translation>
-    </message>
-    <message>
         <source>осталось больше года</source>
         <translation>more than a year left</translation>
     </message>
@@ -1420,6 +1412,14 @@ All remarks (%1): </translation>
     <message>
         <source>%1 (%2)</source>
         <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Долгий поиск: %1</source>
+        <translation>Long search: %1</translation>
+    </message>
+    <message>
+        <source>Поиск: %1</source>
+        <translation>Search: %1</translation>
     </message>
 </context>
 <context>
@@ -1553,14 +1553,6 @@ All remarks (%1): </translation>
 <context>
     <name>TableReader</name>
     <message>
-        <source>ячейка пуста: введите целое число, например </source>
-        <translation>the cell is empty: type a whole number, for example </translation>
-    </message>
-    <message>
-        <source>ячейка пуста: введите число, например </source>
-        <translation>the cell is empty: type a number, for example </translation>
-    </message>
-    <message>
         <source>уберите пробел после числа</source>
         <translation>remove the space after the number</translation>
     </message>
@@ -1577,24 +1569,8 @@ All remarks (%1): </translation>
         <translation>the number is too large: the largest is $FFFFFFFF</translation>
     </message>
     <message>
-        <source>уровень спроса должен быть целым числом, например </source>
-        <translation>a demand level must be a whole number, for example </translation>
-    </message>
-    <message>
-        <source>частота должна быть целым числом, например </source>
-        <translation>a frequency must be a whole number, for example </translation>
-    </message>
-    <message>
         <source>это не целое число: введите, например, %1</source>
         <translation>this is not a whole number: type, for example, %1</translation>
-    </message>
-    <message>
-        <source>дробную часть отделяйте запятой: </source>
-        <translation>separate the fraction with a comma: </translation>
-    </message>
-    <message>
-        <source>дробную часть отделяйте точкой: </source>
-        <translation>separate the fraction with a point: </translation>
     </message>
     <message>
         <source>число слишком велико: введите не больше 1E308</source>
@@ -1603,6 +1579,30 @@ All remarks (%1): </translation>
     <message>
         <source>это не число: введите, например, %1</source>
         <translation>this is not a number: type, for example, %1</translation>
+    </message>
+    <message>
+        <source>ячейка пуста: введите целое число, например %1</source>
+        <translation>the cell is empty: type a whole number, for example %1</translation>
+    </message>
+    <message>
+        <source>ячейка пуста: введите число, например %1</source>
+        <translation>the cell is empty: type a number, for example %1</translation>
+    </message>
+    <message>
+        <source>уровень спроса должен быть целым числом, например %1</source>
+        <translation>a demand level must be a whole number, for example %1</translation>
+    </message>
+    <message>
+        <source>частота должна быть целым числом, например %1</source>
+        <translation>a frequency must be a whole number, for example %1</translation>
+    </message>
+    <message>
+        <source>дробную часть отделяйте запятой: %1</source>
+        <translation>separate the fraction with a comma: %1</translation>
+    </message>
+    <message>
+        <source>дробную часть отделяйте точкой: %1</source>
+        <translation>separate the fraction with a point: %1</translation>
     </message>
 </context>
 <context>

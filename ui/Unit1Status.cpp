@@ -134,7 +134,7 @@ void TForm1::UpdateProgress() {
   // minute says so from the first update on.
   const double left = elapsed * (1 - fraction) / fraction;
   const bool isLong = elapsed + left > LongSearchSeconds;
-  showStatus((isLong ? tr("Долгий поиск: ") : tr("Поиск: ")) + timeLeftText(left));
+  showStatus((isLong ? tr("Долгий поиск: %1") : tr("Поиск: %1")).arg(timeLeftText(left)));
   QTimer::singleShot(0, this, &TForm1::balanceStatus);
 }
 
