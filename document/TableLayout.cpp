@@ -115,8 +115,7 @@ QString ShortCellName(const TTableCell &Cell, const TTitleNames &Names) {
   if (Cell.Table == TTable::Demand)
     return Cell.Row == 0 ? QCoreApplication::translate("TableLayout", "Уровень спроса, столбец %1").arg(Cell.Col)
                          : QCoreApplication::translate("TableLayout", "Частота спроса %1, столбец %2")
-                               .arg(RowName)
-                               .arg(Cell.Col);
+                               .arg(RowName, QString::number(Cell.Col));
   return QCoreApplication::translate("TableLayout", "Цены, %1, %2")
       .arg(RowName, quoted(CaptionText(Cell.Table, Cell.Col, 0, Names)));
 }

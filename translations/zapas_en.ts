@@ -1178,10 +1178,6 @@ the best by</translation>
         <translation>A fault in the data</translation>
     </message>
     <message>
-        <source>Замечания к данным последнего расчёта: «Расчёт» → «Подробности…»</source>
-        <translation>Remarks on the data of the last calculation: “Calculation” → “Details…”</translation>
-    </message>
-    <message>
         <source>«Расчёт» → «Подробности…»</source>
         <translation>“Calculation” → “Details…”</translation>
     </message>
@@ -1194,24 +1190,8 @@ the best by</translation>
         <translation>&lt;a href=&quot;#warnings&quot;&gt;Remarks on the data: %1&lt;/a&gt;</translation>
     </message>
     <message>
-        <source>Замечания к данным последнего расчёта: </source>
-        <translation>Remarks on the data of the last calculation: </translation>
-    </message>
-    <message>
         <source>&lt;a href=&quot;#warnings&quot;&gt;&lt;b&gt;Ошибок в данных: %1&lt;/b&gt;&lt;/a&gt;</source>
         <translation>&lt;a href=&quot;#warnings&quot;&gt;&lt;b&gt;Faults in the data: %1&lt;/b&gt;&lt;/a&gt;</translation>
-    </message>
-    <message>
-        <source>Похоже на ошибку в данных:
-</source>
-        <translation>This looks like a fault in the data:
-</translation>
-    </message>
-    <message>
-        <source>
-Все замечания (%1): </source>
-        <translation>
-All remarks (%1): </translation>
     </message>
     <message>
         <source>&amp;Файл</source>
@@ -1420,6 +1400,18 @@ All remarks (%1): </translation>
     <message>
         <source>Поиск: %1</source>
         <translation>Search: %1</translation>
+    </message>
+    <message>
+        <source>Замечания к данным последнего расчёта: %1</source>
+        <translation>Remarks on the data of the last calculation: %1</translation>
+    </message>
+    <message>
+        <source>Похоже на ошибку в данных:
+%1
+Все замечания (%2): %3</source>
+        <translation>This looks like a fault in the data:
+%1
+All remarks (%2): %3</translation>
     </message>
 </context>
 <context>

@@ -66,7 +66,7 @@ void TForm1::retranslateDetails() {
   calculationHelpAction->setText(tr("&Как считается"));
   warningIcon->setAccessibleName(tr("Ошибка в данных"));
   if (warningCount->isHidden())
-    warningCount->setToolTip(tr("Замечания к данным последнего расчёта: «Расчёт» → «Подробности…»"));
+    warningCount->setToolTip(tr("Замечания к данным последнего расчёта: %1").arg(tr("«Расчёт» → «Подробности…»")));
   else
     updateWarnings(true);
 }
@@ -90,11 +90,11 @@ void TForm1::updateWarnings(bool Shown) {
     warningCount->setText(warnings.empty()
                               ? tr("Замечаний к данным нет")
                               : tr("<a href=\"#warnings\">Замечаний к данным: %1</a>").arg(warnings.size()));
-    warningCount->setToolTip(tr("Замечания к данным последнего расчёта: ") + where);
+    warningCount->setToolTip(tr("Замечания к данным последнего расчёта: %1").arg(where));
   } else {
     warningCount->setText(tr("<a href=\"#warnings\"><b>Ошибок в данных: %1</b></a>").arg(faults.size()));
-    warningCount->setToolTip(tr("Похоже на ошибку в данных:\n") + faults.join(QLatin1Char('\n')) +
-                             tr("\nВсе замечания (%1): ").arg(warnings.size()) + where);
+    warningCount->setToolTip(tr("Похоже на ошибку в данных:\n%1\nВсе замечания (%2): %3")
+                                 .arg(faults.join(QLatin1Char('\n')), QString::number(warnings.size()), where));
   }
   warningIcon->setToolTip(warningCount->toolTip());
   warningIcon->setVisible(!faults.isEmpty());

@@ -117,7 +117,7 @@ void TForm1::buildMenus() {
   aboutAction = add(helpMenu, QString(), {}, [this] { showAbout(); });
   aboutAction->setMenuRole(QAction::AboutRole);
   // The languages, each by its own name.
-  languageMenu = helpMenu->addMenu(QString());
+  languageMenu = new QMenu(this);
   helpMenu->insertMenu(aboutAction, languageMenu);
   auto *languages = new QActionGroup(this);
   for (auto [action, language, name] : {std::tuple{&russianAction, TLanguage::Russian, u"Русский"},
@@ -126,10 +126,10 @@ void TForm1::buildMenus() {
     (*action)->setCheckable(true);
     (*action)->setChecked(CurrentLanguage() == language);
     languages->addAction(*action);
-    connect(*action, &QAction::triggered, this, [this, language] { runGuarded([language] { ChooseLanguage(language); }); });
+    connect(*action, &QAction::triggered, this,
+            [this, language] { runGuarded([language] { ChooseLanguage(language); }); });
   }
   helpMenu->insertSeparator(aboutAction);
-
 }
 
 void TForm1::retranslate() {
@@ -178,7 +178,6 @@ void TForm1::retranslate() {
   Button2->setAccessibleName(tr("Рассчитать"));
   Button2->setAccessibleDescription(tr("Находит план заказа с наибольшей ожидаемой прибылью"));
   retranslateStatusBar();
-
 }
 
 void TForm1::changeEvent(QEvent *event) {
