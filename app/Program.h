@@ -22,9 +22,8 @@ int RunGuarded(const std::function<void()> &Steps);
 bool InstallQtTranslations(TApplication &App);
 
 // Initialize, put the start language into effect, create the main window (at the
-// size and place it was last closed at), run the message loop; guarded. A File named opens once the loop runs, with the
-// window shown: a bad one is shown in the error box and the window keeps its
-// built-in example.
+// size and place it was last closed at), run the message loop; guarded. A File named opens once the loop runs, with
+// the window shown: a bad one is shown in the error box and the window keeps its built-in example.
 int WinMain(TApplication &App, const QString &File = QString());
 
 // The whole program: names it (application name, version, desktop entry),

@@ -135,7 +135,8 @@ std::size_t readTable(const QJsonValue &Value, int Table, std::size_t MinLength,
       QString Text = Cell.toString();
       const int Col = static_cast<int>(c) + FirstCol, GridRow = static_cast<int>(r) + FirstRow;
       if (!HasOnlyCellCharacters(Text))
-        throw Fault{QCoreApplication::translate("CaseFile", "недопустимый знак в ячейке %1").arg(cellName(Col, GridRow, Table))};
+        throw Fault{QCoreApplication::translate("CaseFile", "недопустимый знак в ячейке %1")
+                        .arg(cellName(Col, GridRow, Table))};
       if (Text.size() > MaxCellLength) {
         Text = CellTextOf(Text).Text;
         if (Cut.Count++ == 0)
@@ -152,7 +153,9 @@ std::size_t readTable(const QJsonValue &Value, int Table, std::size_t MinLength,
 TTitleNames readTitles(const QJsonValue &Value) {
   if (Value.isUndefined())
     return BuiltInTitleNames();
-  const QString Wrong = QCoreApplication::translate("CaseFile", "неверный список имён газет titles (нужно %1 текста)").arg(TitleNameCount);
+  const QString Wrong =
+      QCoreApplication::translate("CaseFile", "неверный список имён газет titles (нужно %1 текста)")
+          .arg(TitleNameCount);
   if (!Value.isArray() || Value.toArray().size() != TitleNameCount)
     throw Fault{Wrong};
   TTitleNames Texts;
@@ -164,7 +167,9 @@ TTitleNames readTitles(const QJsonValue &Value) {
   }
   const TTitleNamesCheck Checked = CheckTitleNames(Texts);
   if (!Checked.Names)
-    throw Fault{QCoreApplication::translate("CaseFile", "неверное имя газеты %1 в списке titles: %2").arg(Checked.Title + 1).arg(Checked.Fault)};
+    throw Fault{QCoreApplication::translate("CaseFile", "неверное имя газеты %1 в списке titles: %2")
+                    .arg(Checked.Title + 1)
+                    .arg(Checked.Fault)};
   return *Checked.Names;
 }
 
@@ -195,14 +200,17 @@ TCaseRead parse(const QByteArray &Data) {
   if (VersionValue.isUndefined())
     throw Fault{QCoreApplication::translate("CaseFile", "в файле нет версии формата")};
   if (!VersionValue.isDouble())
-    throw Fault{QCoreApplication::translate("CaseFile", "версия формата записана не числом, а версии формата — целые числа от 1")};
+    throw Fault{QCoreApplication::translate(
+        "CaseFile", "версия формата записана не числом, а версии формата — целые числа от 1")};
   const double Version = VersionValue.toDouble();
   if (std::floor(Version) != Version || Version < 1)
-    throw Fault{QCoreApplication::translate("CaseFile", "версия формата %1 неверна: версии формата — целые числа от 1")
-                    .arg(versionText(Version))};
+    throw Fault{
+        QCoreApplication::translate("CaseFile", "версия формата %1 неверна: версии формата — целые числа от 1")
+            .arg(versionText(Version))};
   if (Version > CaseFile::Version)
-    throw Fault{QCoreApplication::translate("CaseFile", "файл записан более новой версией программы (версия формата %1, "
-                               "эта программа читает версии до %2)")
+    throw Fault{QCoreApplication::translate("CaseFile",
+                                            "файл записан более новой версией программы (версия формата %1, "
+                                            "эта программа читает версии до %2)")
                     .arg(versionText(Version))
                     .arg(CaseFile::Version)};
 
@@ -223,16 +231,18 @@ TCaseRead parse(const QByteArray &Data) {
             1, 1, QCoreApplication::translate("CaseFile", "(нужно 3 строки по 6 текстов)"), Cut);
   readTable(Root.value(QStringLiteral("demand")), 1, static_cast<std::size_t>(Tables.DemandColumns - 1),
             TCaseTables::DemandCols, Tables.Demand, 1, 0,
-            QCoreApplication::translate("CaseFile", "(нужно 4 строки одной длины, не короче числа столбцов без первого и не длиннее 99 "
-                           "текстов)"),
+            QCoreApplication::translate(
+                "CaseFile", "(нужно 4 строки одной длины, не короче числа столбцов без первого и не длиннее 99 "
+                            "текстов)"),
             Cut);
   readTable(Root.value(QStringLiteral("results")), 2, TCaseTables::ResultCols, TCaseTables::ResultCols,
             Tables.Results, 1, 1, QCoreApplication::translate("CaseFile", "(нужно 2 строки по 4 текста)"), Cut);
   Tables.Titles = readTitles(Root.value(QStringLiteral("titles")));
   TCaseRead Read{Tables, {}, {}};
   if (Cut.Count > 0)
-    Read.Notice = QCoreApplication::translate("CaseFile", "ячейка вмещает не больше %1 знаков, и длинные тексты укорочены (ячеек: %2, "
-                                 "первая — %3)")
+    Read.Notice = QCoreApplication::translate(
+                      "CaseFile", "ячейка вмещает не больше %1 знаков, и длинные тексты укорочены (ячеек: %2, "
+                                  "первая — %3)")
                       .arg(MaxCellLength)
                       .arg(Cut.Count)
                       .arg(Cut.First);
@@ -252,10 +262,12 @@ enum class Access { Reading, Writing };
 QString reason(int Errno, Access How) {
   switch (Errno) {
   case ENOENT:
-    return How == Access::Reading ? QCoreApplication::translate("CaseFile", "такого файла нет") : QCoreApplication::translate("CaseFile", "такой папки нет");
+    return How == Access::Reading ? QCoreApplication::translate("CaseFile", "такого файла нет")
+                                  : QCoreApplication::translate("CaseFile", "такой папки нет");
   case EACCES:
   case EPERM:
-    return How == Access::Reading ? QCoreApplication::translate("CaseFile", "нет прав на чтение") : QCoreApplication::translate("CaseFile", "нет прав на запись");
+    return How == Access::Reading ? QCoreApplication::translate("CaseFile", "нет прав на чтение")
+                                  : QCoreApplication::translate("CaseFile", "нет прав на запись");
   case EISDIR:
     return QCoreApplication::translate("CaseFile", "это папка");
   case ENOTDIR:
@@ -349,7 +361,8 @@ TCaseRead ParseCase(const QByteArray &Data) {
 TCaseRead LoadCaseFile(const QString &Path) {
   const QString CannotRead = QCoreApplication::translate("CaseFile", "Не удалось прочитать файл %1: %2");
   auto fail = [&](const QString &Reason) { return TCaseRead{std::nullopt, CannotRead.arg(quoted(Path), Reason), {}}; };
-  const QString TooLarge = QCoreApplication::translate("CaseFile", "Не удалось открыть файл %1: он больше 4 МБ, а файлы задач меньше");
+  const QString TooLarge =
+      QCoreApplication::translate("CaseFile", "Не удалось открыть файл %1: он больше 4 МБ, а файлы задач меньше");
   const QByteArray Name = QFile::encodeName(Path);
 
   // A named pipe would block open() until a writer comes, a device may
@@ -392,7 +405,8 @@ TCaseRead LoadCaseFile(const QString &Path) {
   Data.truncate(Size);
   TCaseRead Read = ParseCase(Data);
   if (!Read.Tables)
-    Read.Error = QCoreApplication::translate("CaseFile", "Не удалось открыть файл %1: %2").arg(quoted(Path), Read.Error);
+    Read.Error =
+        QCoreApplication::translate("CaseFile", "Не удалось открыть файл %1: %2").arg(quoted(Path), Read.Error);
   return Read;
 }
 

@@ -137,7 +137,10 @@ QString CellTextNote(const TCellText &Taken, qsizetype InputLength) {
     Parts << QCoreApplication::translate("CellText", "управляющие знаки убраны");
   if (Parts.isEmpty())
     return {};
-  return QCoreApplication::translate("CellText", "Вставлено с изменениями: %1").arg(Parts.join(QStringLiteral("; ")));
+  return QCoreApplication::translate("CellText", "Вставлено с изменениями: %1")
+      .arg(Parts.join(QStringLiteral("; ")));
 }
 
-QString CellFullNote() { return QCoreApplication::translate("CellText", "Ячейка вмещает не больше %1 знаков").arg(MaxCellLength); }
+QString CellFullNote() {
+  return QCoreApplication::translate("CellText", "Ячейка вмещает не больше %1 знаков").arg(MaxCellLength);
+}

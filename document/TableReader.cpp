@@ -106,14 +106,16 @@ QString ReadingHint(TCellKind Kind, const std::string &Text, char Separator) {
     static const QRegularExpression decimalDigits(QStringLiteral("^ *([+-]?)[0-9]+ *$"));
     static const QRegularExpression hexDigits(QStringLiteral("^ *(\\$|0?[xX])[0-9A-Fa-f]+ *$"));
     if (const QRegularExpressionMatch m = decimalDigits.match(text); m.hasMatch())
-      return m.captured(1) == QStringLiteral("-") ? QCoreApplication::translate("TableReader", "число слишком мало: наименьшее -2147483648")
-                                                   : QCoreApplication::translate("TableReader", "число слишком велико: наибольшее 2147483647");
+      return m.captured(1) == QStringLiteral("-")
+                 ? QCoreApplication::translate("TableReader", "число слишком мало: наименьшее -2147483648")
+                 : QCoreApplication::translate("TableReader", "число слишком велико: наибольшее 2147483647");
     if (hexDigits.match(text).hasMatch())
       return QCoreApplication::translate("TableReader", "число слишком велико: наибольшее $FFFFFFFF");
     const bool fraction = reads([&] { StrToFloat(Text, ','); }) || reads([&] { StrToFloat(Text, '.'); });
     if (fraction)
       return (Kind == TCellKind::Level
-                  ? QCoreApplication::translate("TableReader", "уровень спроса должен быть целым числом, например %1")
+                  ? QCoreApplication::translate("TableReader",
+                                                "уровень спроса должен быть целым числом, например %1")
                   : QCoreApplication::translate("TableReader", "частота должна быть целым числом, например %1"))
           .arg(example);
     return QCoreApplication::translate("TableReader", "это не целое число: введите, например, %1").arg(example);

@@ -8,9 +8,9 @@
 #include "ui/UserSettings.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QCloseEvent>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 

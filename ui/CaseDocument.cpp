@@ -1,8 +1,8 @@
 #include "ui/CaseDocument.h"
 
-#include <QCoreApplication>
 #include "ui/Titles.h"
 #include "ui/UserSettings.h"
+#include <QCoreApplication>
 
 #include "platform/Application.h"
 #include "core/Exceptions.h"
@@ -42,7 +42,8 @@ void filterCases(QFileDialog &Dialog) {
   if (QMimeDatabase().mimeTypeForName(Mime).isValid()) {
     Dialog.setMimeTypeFilters({Mime, QStringLiteral("application/octet-stream")});
   } else {
-    Dialog.setNameFilters({QCoreApplication::translate("CaseDocument", "Файлы задач запасов (*.%1)").arg(QString::fromUtf8(ZapasInfo::CaseSuffix)),
+    Dialog.setNameFilters({QCoreApplication::translate("CaseDocument", "Файлы задач запасов (*.%1)")
+                               .arg(QString::fromUtf8(ZapasInfo::CaseSuffix)),
                            QCoreApplication::translate("CaseDocument", "Все файлы (*)")});
   }
   Dialog.setDefaultSuffix(QString::fromUtf8(ZapasInfo::CaseSuffix));
@@ -199,8 +200,7 @@ bool TCaseDocument::Open(const QString &Path) {
   }
   if (!MayDiscardChanges())
     return false;
-  auto *Edit = new TTableEdit(tr("Открыть «%1»").arg(QFileInfo(Path).fileName()),
-                              ChangesTo(grids_, *Read.Tables));
+  auto *Edit = new TTableEdit(tr("Открыть «%1»").arg(QFileInfo(Path).fileName()), ChangesTo(grids_, *Read.Tables));
   Edit->SetColumns(grids_.Demand, grids_.Demand->ColCount(), Read.Tables->DemandColumns);
   setTitles(*Edit, Read.Tables->Titles);
   const QString Before = path_;

@@ -466,9 +466,8 @@ void DetailsWindow::hoverAt(ChartKind kind, QChart *chart, const QPointF &place)
   }
   const char s = shown_->Separator;
   const QString x = ReportText::number(nearest.Value.x(), s), y = ReportText::number(nearest.Value.y(), s);
-  hoverText_ = kind == ChartKind::Profit
-                   ? tr("%1: запас %2 экз., итого %3").arg(titleName(nearest.Title), x, y)
-                   : tr("%1: спрос %2 экз. в %3 % дней").arg(titleName(nearest.Title), x, y);
+  hoverText_ = kind == ChartKind::Profit ? tr("%1: запас %2 экз., итого %3").arg(titleName(nearest.Title), x, y)
+                                         : tr("%1: спрос %2 экз. в %3 % дней").arg(titleName(nearest.Title), x, y);
   if (mark) {
     mark->setPos(nearest.Place);
     mark->show();
@@ -524,7 +523,8 @@ void DetailsWindow::paintChart(ChartKind kind, QPainter &painter, const QRectF &
 namespace {
 
 QString fileError(const QFile &file) {
-  return QCoreApplication::translate("DetailsCharts", "Не удалось записать файл «%1»: %2").arg(file.fileName(), file.errorString());
+  return QCoreApplication::translate("DetailsCharts", "Не удалось записать файл «%1»: %2")
+      .arg(file.fileName(), file.errorString());
 }
 
 } // namespace

@@ -24,8 +24,7 @@ void DetailsWindow::buildNoSwitchTab() {
 void DetailsWindow::fillNoSwitch() {
   const char sep = shown_ ? shown_->Separator : '.';
   noSwitchTable_->clearContents();
-  noSwitchTable_->setHorizontalHeaderLabels(
-      {tr("С\nпереключением"), tr("Без\nпереключения"), tr("Разница")});
+  noSwitchTable_->setHorizontalHeaderLabels({tr("С\nпереключением"), tr("Без\nпереключения"), tr("Разница")});
   QStringList rows;
   for (int t = 0; t < TitleCount; ++t)
     rows << tr("Запас: %1").arg(titleName(t));
@@ -75,7 +74,7 @@ void DetailsWindow::fillNoSwitch() {
             without.has_value());
 
   QString note = tr("Лучший план, если бы никто из не получивших газету не брал другую (все доли "
-                                "переключения 0), и его итог. ");
+                    "переключения 0), и его итог. ");
   if (!without)
     note += tr("Без переключения ни один план не приносит прибыли; его итог считается равным 0. ");
   note += tr("Переключение покупателей стоит при этих таблицах %1 в день: на столько итог с ним больше.")

@@ -3,10 +3,10 @@
 #include "ui/DetailsWindow.h"
 
 #include <QAction>
-#include <QEvent>
-#include <QCoreApplication>
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QTableWidget>
@@ -31,7 +31,9 @@ DetailsParts::CopyTable::CopyTable(int rows, int cols, QWidget *parent) : QTable
   addAction(copy);
 }
 
-void DetailsParts::CopyTable::retranslate() { copy_->setText(QCoreApplication::translate("DetailsParts", "Копировать")); }
+void DetailsParts::CopyTable::retranslate() {
+  copy_->setText(QCoreApplication::translate("DetailsParts", "Копировать"));
+}
 
 void DetailsParts::CopyTable::changeEvent(QEvent *event) {
   QTableWidget::changeEvent(event);

@@ -24,31 +24,53 @@ struct TPlanRow {
 };
 constexpr TPlanRow PlanRows[] = {
     {QT_TRANSLATE_NOOP("DetailsWindow", "Заказать, экз."),
-     QT_TRANSLATE_NOOP("DetailsWindow", "Сколько экземпляров газеты заказать на день по этому плану."), TRowKind::Copies},
+     QT_TRANSLATE_NOOP("DetailsWindow", "Сколько экземпляров газеты заказать на день по этому плану."),
+     TRowKind::Copies},
     {QT_TRANSLATE_NOOP("DetailsWindow", "Спрос своих покупателей, экз."),
-     QT_TRANSLATE_NOOP("DetailsWindow", "Сколько экземпляров в среднем спрашивают покупатели, пришедшие именно за этой газетой (по частотам спроса)."), TRowKind::Copies},
+     QT_TRANSLATE_NOOP("DetailsWindow", "Сколько экземпляров в среднем спрашивают покупатели, пришедшие именно за "
+                                        "этой газетой (по частотам спроса)."),
+     TRowKind::Copies},
     {QT_TRANSLATE_NOOP("DetailsWindow", "Продано своим покупателям, экз."),
-     QT_TRANSLATE_NOOP("DetailsWindow", "Сколько экземпляров в среднем покупают покупатели, пришедшие за этой газетой."), TRowKind::Copies},
+     QT_TRANSLATE_NOOP("DetailsWindow",
+                       "Сколько экземпляров в среднем покупают покупатели, пришедшие за этой газетой."),
+     TRowKind::Copies},
     {QT_TRANSLATE_NOOP("DetailsWindow", "Не хватило своим покупателям, экз."),
-     QT_TRANSLATE_NOOP("DetailsWindow", "Сколько покупателей этой газеты в среднем уходят ни с чем, потому что газета распродана."), TRowKind::Copies},
+     QT_TRANSLATE_NOOP("DetailsWindow",
+                       "Сколько покупателей этой газеты в среднем уходят ни с чем, потому что газета распродана."),
+     TRowKind::Copies},
     {QT_TRANSLATE_NOOP("DetailsWindow", "Уходят к другим газетам, экз."),
-     QT_TRANSLATE_NOOP("DetailsWindow", "Спрос переключения: сколько из не получивших газету берут вместо неё другую (их число умножено на среднее двух "
-     "долей переключения). Этот спрос предлагается целиком каждой из двух других газет, а не делится между ними."), TRowKind::Copies},
+     QT_TRANSLATE_NOOP("DetailsWindow", "Спрос переключения: сколько из не получивших газету берут вместо неё "
+                                        "другую (их число умножено на среднее двух "
+                                        "долей переключения). Этот спрос предлагается целиком каждой из двух "
+                                        "других газет, а не делится между ними."),
+     TRowKind::Copies},
     {QT_TRANSLATE_NOOP("DetailsWindow", "Продано перешедшим покупателям, экз."),
-     QT_TRANSLATE_NOOP("DetailsWindow", "Сколько оставшихся экземпляров в среднем покупают покупатели, не нашедшие другую газету: спрос переключения "
-     "обеих других газет, но не больше остатка."), TRowKind::Copies},
+     QT_TRANSLATE_NOOP("DetailsWindow", "Сколько оставшихся экземпляров в среднем покупают покупатели, не нашедшие "
+                                        "другую газету: спрос переключения "
+                                        "обеих других газет, но не больше остатка."),
+     TRowKind::Copies},
     {QT_TRANSLATE_NOOP("DetailsWindow", "Сдано обратно, экз."),
-     QT_TRANSLATE_NOOP("DetailsWindow", "Сколько непроданных экземпляров в среднем остаётся и сдаётся по цене сдачи."), TRowKind::Copies},
+     QT_TRANSLATE_NOOP("DetailsWindow",
+                       "Сколько непроданных экземпляров в среднем остаётся и сдаётся по цене сдачи."),
+     TRowKind::Copies},
     {QT_TRANSLATE_NOOP("DetailsWindow", "Спрос удовлетворён"),
-     QT_TRANSLATE_NOOP("DetailsWindow", "Доля спроса своих покупателей, которую покрывает запас: продано своим / спрос."), TRowKind::Rate},
+     QT_TRANSLATE_NOOP("DetailsWindow",
+                       "Доля спроса своих покупателей, которую покрывает запас: продано своим / спрос."),
+     TRowKind::Rate},
     {QT_TRANSLATE_NOOP("DetailsWindow", "Выручка от продаж"),
-     QT_TRANSLATE_NOOP("DetailsWindow", "Проданные экземпляры (своим и перешедшим покупателям) по цене продажи."), TRowKind::Money},
+     QT_TRANSLATE_NOOP("DetailsWindow", "Проданные экземпляры (своим и перешедшим покупателям) по цене продажи."),
+     TRowKind::Money},
     {QT_TRANSLATE_NOOP("DetailsWindow", "Затраты на закупку"),
-     QT_TRANSLATE_NOOP("DetailsWindow", "Все заказанные экземпляры по цене закупки: они оплачиваются, даже если не проданы."), TRowKind::Money},
+     QT_TRANSLATE_NOOP("DetailsWindow",
+                       "Все заказанные экземпляры по цене закупки: они оплачиваются, даже если не проданы."),
+     TRowKind::Money},
     {QT_TRANSLATE_NOOP("DetailsWindow", "Выручка от сдачи"),
      QT_TRANSLATE_NOOP("DetailsWindow", "Сданные экземпляры по цене сдачи."), TRowKind::Money},
     {QT_TRANSLATE_NOOP("DetailsWindow", "Прибыль"),
-     QT_TRANSLATE_NOOP("DetailsWindow", "Выручка от продаж − затраты на закупку + выручка от сдачи; те же числа, что в таблице «Итоги»."), TRowKind::Profit},
+     QT_TRANSLATE_NOOP(
+         "DetailsWindow",
+         "Выручка от продаж − затраты на закупку + выручка от сдачи; те же числа, что в таблице «Итоги»."),
+     TRowKind::Profit},
 };
 constexpr int PlanRowCount = static_cast<int>(sizeof(PlanRows) / sizeof(PlanRows[0]));
 
@@ -113,7 +135,7 @@ void DetailsWindow::fillPlan() {
   }
   if (!shown_->Plan) {
     setNote(planNote_, tr("Ни один план не приносит прибыли с этими таблицами, поэтому таблица «Итоги» "
-                                      "не изменилась. Лучшие из планов с прибылью 0 и меньше — на вкладке «Лучшие планы»."));
+                          "не изменилась. Лучшие из планов с прибылью 0 и меньше — на вкладке «Лучшие планы»."));
     planTable_->setRowCount(0);
     return;
   }
@@ -130,8 +152,8 @@ void DetailsWindow::fillPlan() {
   }
   setNote(planNote_,
           tr("План из таблицы «Итоги»: %1, %2 и %3 экз. Количества — средние за день по частотам спроса; "
-                         "деньги — в тех же единицах, что цены. Спрос, уходящий от распроданной газеты, предлагается "
-                         "целиком каждой из двух других газет.")
+             "деньги — в тех же единицах, что цены. Спрос, уходящий от распроданной газеты, предлагается "
+             "целиком каждой из двух других газет.")
               .arg(plan.Stock[0])
               .arg(plan.Stock[1])
               .arg(plan.Stock[2]),

@@ -29,7 +29,8 @@ namespace {
 constexpr double ChartAspect = 0.62;
 
 QString fileError(const QFile &file) {
-  return QCoreApplication::translate("DetailsReport", "Не удалось записать файл «%1»: %2").arg(file.fileName(), file.errorString());
+  return QCoreApplication::translate("DetailsReport", "Не удалось записать файл «%1»: %2")
+      .arg(file.fileName(), file.errorString());
 }
 
 // What a chart writes but its figures: its title, the axes' titles and the
@@ -37,10 +38,13 @@ QString fileError(const QFile &file) {
 QStringList chartWords(DetailsWindow::ChartKind kind, const TTitleNames &names) {
   QStringList words;
   if (kind == DetailsWindow::ChartKind::Profit)
-    words << QCoreApplication::translate("DetailsReport", "Итог, если менять запас одной газеты (другие — как в плане)")
-          << QCoreApplication::translate("DetailsReport", "Запас газеты, экз.") << QCoreApplication::translate("DetailsReport", "Итого, прибыль за день");
+    words << QCoreApplication::translate("DetailsReport",
+                                         "Итог, если менять запас одной газеты (другие — как в плане)")
+          << QCoreApplication::translate("DetailsReport", "Запас газеты, экз.")
+          << QCoreApplication::translate("DetailsReport", "Итого, прибыль за день");
   else
-    words << QCoreApplication::translate("DetailsReport", "Распределение спроса") << QCoreApplication::translate("DetailsReport", "Спрос, экз. в день")
+    words << QCoreApplication::translate("DetailsReport", "Распределение спроса")
+          << QCoreApplication::translate("DetailsReport", "Спрос, экз. в день")
           << QCoreApplication::translate("DetailsReport", "Доля дней, %");
   for (const QString &name : names)
     words << name;
@@ -78,8 +82,9 @@ QKeySequence DetailsWindow::saveReportKey() { return QKeySequence(Qt::CTRL | Qt:
 Report::TDocument DetailsWindow::report() const {
   Report::TDocument document;
   document.Title = tr("Проблема запасов: подробности расчёта");
-  document.paragraph(tr("Отчёт составлен %1.")
-                         .arg(LanguageLocale().toString(QDateTime::currentDateTime(), QStringLiteral("d MMMM yyyy, HH:mm"))));
+  document.paragraph(
+      tr("Отчёт составлен %1.")
+          .arg(LanguageLocale().toString(QDateTime::currentDateTime(), QStringLiteral("d MMMM yyyy, HH:mm"))));
   document.paragraph(stateText());
 
   auto table = [&document](std::vector<std::vector<QString>> rows, bool headerRow, bool headerCol) {
@@ -173,8 +178,8 @@ void DetailsWindow::askSaveReport() {
     return;
   const QString date = QDate::currentDate().toString(Qt::ISODate);
   const QString path =
-      askFileName(this, tr("Сохранить отчёт"), tr("Отчёт %1.pdf").arg(date),
-                  {tr("Документ PDF (*.pdf)")}, QStringLiteral("pdf"), QStringLiteral("saveReportDialog"));
+      askFileName(this, tr("Сохранить отчёт"), tr("Отчёт %1.pdf").arg(date), {tr("Документ PDF (*.pdf)")},
+                  QStringLiteral("pdf"), QStringLiteral("saveReportDialog"));
   if (path.isEmpty())
     return;
   QString error;
@@ -184,9 +189,9 @@ void DetailsWindow::askSaveReport() {
 
 void DetailsWindow::askSaveChart(ChartKind kind) {
   const QString name = kind == ChartKind::Profit ? tr("Прибыль.png") : tr("Спрос.png");
-  const QString path = askFileName(this, tr("Сохранить график"), name,
-                                   {tr("Рисунок PNG (*.png)"), tr("Рисунок SVG (*.svg)")},
-                                   QStringLiteral("png"), QStringLiteral("saveChartDialog"));
+  const QString path =
+      askFileName(this, tr("Сохранить график"), name, {tr("Рисунок PNG (*.png)"), tr("Рисунок SVG (*.svg)")},
+                  QStringLiteral("png"), QStringLiteral("saveChartDialog"));
   if (path.isEmpty())
     return;
   QString error;

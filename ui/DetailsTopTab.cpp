@@ -69,10 +69,9 @@ void DetailsWindow::fillTop() {
           StoreDouble(static_cast<long double>(top.front().Outcome.Total) - static_cast<long double>(ranked.Outcome.Total));
       topTable_->setItem(r, 2 * TitleCount + 1, item(ReportText::money(behind, sep)));
     }
-    setNote(topNote_,
-            (analysis_.TopStopped ? tr("Поиск прерван: лучшие из проверенных планов. ")
-                              : tr("Лучшие планы из всех, что перебирает «=». ")) +
-        tr("Прибыль и итог — как в таблице «Итоги»; отставание от лучшего — с 4 знаками."));
+    setNote(topNote_, (analysis_.TopStopped ? tr("Поиск прерван: лучшие из проверенных планов. ")
+                                            : tr("Лучшие планы из всех, что перебирает «=». ")) +
+                          tr("Прибыль и итог — как в таблице «Итоги»; отставание от лучшего — с 4 знаками."));
   }
 }
 

@@ -8,9 +8,9 @@
 #include "core/NumberText.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QChartView>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -245,10 +245,10 @@ void DetailsWindow::updateState() {
                : tr("Подробности последнего расчёта.");
     if (fromFile_)
       text = tr("Итоги взяты из файла и не пересчитаны: здесь разобран план из таблицы итогов, а не "
-                            "найденный поиском; нажмите «=», чтобы найти лучший.");
+                "найденный поиском; нажмите «=», чтобы найти лучший.");
     if (tablesChanged_)
       text += tr(" Таблицы изменены после этого расчёта: подробности относятся к прежним таблицам; "
-                             "нажмите «=», чтобы пересчитать.");
+                 "нажмите «=», чтобы пересчитать.");
   }
   state_->setText(text);
   const bool warn = !shown_ || shown_->Cancelled || tablesChanged_ || fromFile_;

@@ -58,15 +58,22 @@ QString warningText(const TInputWarning &warning, const TTitleNames &names) {
   const auto quoted = [&names](int title) { return quotedName(names, title); };
   switch (warning.Kind) {
   case TWarningKind::SharesAboveOne:
-    return QCoreApplication::translate("ReportText", "Доли покупателей %1, переходящих к другим газетам, в сумме больше 1").arg(quoted(t));
+    return QCoreApplication::translate("ReportText",
+                                       "Доли покупателей %1, переходящих к другим газетам, в сумме больше 1")
+        .arg(quoted(t));
   case TWarningKind::SaleNotAbovePurchase:
-    return QCoreApplication::translate("ReportText", "Цена продажи %1 не выше цены закупки: проданный экземпляр не приносит прибыли").arg(quoted(t));
+    return QCoreApplication::translate(
+               "ReportText", "Цена продажи %1 не выше цены закупки: проданный экземпляр не приносит прибыли")
+        .arg(quoted(t));
   case TWarningKind::HandBackNotBelowPurchase:
-    return QCoreApplication::translate("ReportText", "Цена сдачи %1 не ниже цены закупки: запас никогда не убыточен, и лучший план берёт "
-                          "наибольший уровень спроса")
+    return QCoreApplication::translate(
+               "ReportText", "Цена сдачи %1 не ниже цены закупки: запас никогда не убыточен, и лучший план берёт "
+                             "наибольший уровень спроса")
         .arg(quoted(t));
   case TWarningKind::NoDemand:
-    return QCoreApplication::translate("ReportText", "У газеты %1 все частоты спроса равны 0: её никто не спрашивает").arg(quoted(t));
+    return QCoreApplication::translate("ReportText",
+                                       "У газеты %1 все частоты спроса равны 0: её никто не спрашивает")
+        .arg(quoted(t));
   case TWarningKind::NegativeValue:
     switch (warning.Field) {
     case TWarningField::PurchasePrice:
@@ -76,7 +83,8 @@ QString warningText(const TInputWarning &warning, const TTitleNames &names) {
     case TWarningField::ReturnPrice:
       return QCoreApplication::translate("ReportText", "Отрицательная цена сдачи %1").arg(quoted(t));
     case TWarningField::SwitchShare:
-      return QCoreApplication::translate("ReportText", "Отрицательная доля покупателей %1, переходящих к %2").arg(quoted(t), quoted(warning.Other));
+      return QCoreApplication::translate("ReportText", "Отрицательная доля покупателей %1, переходящих к %2")
+          .arg(quoted(t), quoted(warning.Other));
     case TWarningField::Level:
       return QCoreApplication::translate("ReportText", "Отрицательный уровень спроса");
     case TWarningField::Frequency:
@@ -86,11 +94,14 @@ QString warningText(const TInputWarning &warning, const TTitleNames &names) {
     }
     return QCoreApplication::translate("ReportText", "Отрицательное число в таблицах");
   case TWarningKind::LevelsNotIncreasing:
-    return QCoreApplication::translate("ReportText", "Уровень спроса не больше предыдущего: уровни идут не по возрастанию");
+    return QCoreApplication::translate("ReportText",
+                                       "Уровень спроса не больше предыдущего: уровни идут не по возрастанию");
   case TWarningKind::SlowSearch:
-    return QCoreApplication::translate("ReportText", "Наибольший уровень спроса больше %1: с такими уровнями поиск перебирает каждый план и "
-                          "займёт годы. Считайте спрос в более крупных единицах (например, в сотнях экземпляров), "
-                          "чтобы уровни были не больше %1")
+    return QCoreApplication::translate(
+               "ReportText",
+               "Наибольший уровень спроса больше %1: с такими уровнями поиск перебирает каждый план и "
+               "займёт годы. Считайте спрос в более крупных единицах (например, в сотнях экземпляров), "
+               "чтобы уровни были не больше %1")
         .arg(LanguageLocale().toString(SlowSearchLevel));
   }
   return QString();

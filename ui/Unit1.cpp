@@ -136,7 +136,6 @@ TForm1::TForm1(QWidget *parent) : TForm(parent) {
   SetAlign(GroupBox3, TAlign::alBottom);
   SetAlign(GroupBox1, TAlign::alClient);
 
-
   Titles = new TTitles(this);
   Document = new TCaseDocument(this, caseGrids());
   Ranges = new TRangeCommands(this, {demandlist, pricelist, resultlist}, demandlist, TableLayout::MaxDemandColumns,

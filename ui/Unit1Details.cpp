@@ -42,7 +42,8 @@ void TForm1::buildDetails() {
   // before the count.
   warningIcon = new QLabel(statusBar());
   const int iconSize = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
-  warningIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this).pixmap(iconSize, iconSize));
+  warningIcon->setPixmap(
+      style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this).pixmap(iconSize, iconSize));
   statusBar()->addPermanentWidget(warningIcon);
   warningIcon->hide();
   warningCount = new QLabel(statusBar());

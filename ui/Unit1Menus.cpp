@@ -6,8 +6,8 @@
 #include "platform/GridRange.h"
 #include "platform/Grids.h"
 #include "ui/CaseDocument.h"
-#include "ui/RangeCommands.h"
 #include "ui/Language.h"
+#include "ui/RangeCommands.h"
 #include "ui/SearchJob.h"
 #include "ui/Titles.h"
 
@@ -15,9 +15,9 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QEvent>
 #include <QApplication>
 #include <QClipboard>
+#include <QEvent>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
@@ -79,8 +79,8 @@ void TForm1::buildMenus() {
       currentGrid()->InplaceEditor()->del();
   });
   editMenu->addSeparator();
-  selectAllAction = add(editMenu, QString(), QKeySequence::keyBindings(QKeySequence::SelectAll),
-                        [this] { Ranges->SelectAll(); });
+  selectAllAction =
+      add(editMenu, QString(), QKeySequence::keyBindings(QKeySequence::SelectAll), [this] { Ranges->SelectAll(); });
   editMenu->addSeparator();
   renameAction = add(editMenu, QString(), {}, [this] {
     const TStringGrid *grid = currentGrid();
@@ -101,15 +101,15 @@ void TForm1::buildMenus() {
   }
 
   calcMenu = menuBar_->addMenu(QString());
-  calculateAction = add(calcMenu, QString(),
-                        {QKeySequence(Qt::Key_F9), QKeySequence(Qt::CTRL | Qt::Key_Return),
-                         QKeySequence(Qt::CTRL | Qt::Key_Enter)},
-                        [this] { Button2Click(Button2); });
+  calculateAction = add(
+      calcMenu, QString(),
+      {QKeySequence(Qt::Key_F9), QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
+      [this] { Button2Click(Button2); });
   stopAction = add(calcMenu, QString(), {QKeySequence(Qt::Key_Escape)}, [this] { Search->Cancel(); });
   calcMenu->addSeparator();
-  addColumnAction = add(calcMenu, QString(),
-                        {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
-                        [this] { SpeedButton1Click(SpeedButton1); });
+  addColumnAction =
+      add(calcMenu, QString(), {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+          [this] { SpeedButton1Click(SpeedButton1); });
   removeColumnAction = add(calcMenu, QString(), {QKeySequence(Qt::CTRL | Qt::Key_Minus)},
                            [this] { SpeedButton2Click(SpeedButton2); });
 
@@ -168,8 +168,8 @@ void TForm1::retranslate() {
   // technology.
   GroupBox1->SetCaption(TableLayout::TableCaption(TTable::Demand));
   GroupBox2->SetCaption(TableLayout::TableCaption(TTable::Prices));
-  for (auto [grid, table] : {std::pair{pricelist, TTable::Prices}, {demandlist, TTable::Demand},
-                             {resultlist, TTable::Results}})
+  for (auto [grid, table] :
+       {std::pair{pricelist, TTable::Prices}, {demandlist, TTable::Demand}, {resultlist, TTable::Results}})
     grid->setAccessibleName(TableLayout::TableCaption(table));
   SpeedButton1->setAccessibleName(tr("Добавить столбец"));
   SpeedButton1->setAccessibleDescription(tr("Добавляет столбец справа в таблицу спроса"));
@@ -234,10 +234,10 @@ void TForm1::updateActions() {
 void TForm1::showAbout() {
   const QString text =
       tr("<p><b>Проблема запасов</b>, версия %1</p>"
-                     "<p>Программа находит, сколько экземпляров каждой из трёх газет заказать на день, чтобы "
-                     "ожидаемая прибыль была наибольшей. Она перебирает все планы заказа от нуля до наибольшего "
-                     "спроса и учитывает покупателей, которые берут другую газету, когда их газета распродана.</p>"
-                     "<p>Лицензия: %2</p><p>Qt %3</p>")
+         "<p>Программа находит, сколько экземпляров каждой из трёх газет заказать на день, чтобы "
+         "ожидаемая прибыль была наибольшей. Она перебирает все планы заказа от нуля до наибольшего "
+         "спроса и учитывает покупателей, которые берут другую газету, когда их газета распродана.</p>"
+         "<p>Лицензия: %2</p><p>Qt %3</p>")
           .arg(QString::fromUtf8(ZapasInfo::Version), QString::fromUtf8(ZapasInfo::Licence),
                QString::fromUtf8(qVersion()));
   QMessageBox::about(this, tr("О программе"), text);

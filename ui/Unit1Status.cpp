@@ -124,9 +124,9 @@ void TForm1::UpdateProgress() {
     return;
   const double fraction = Search->Fraction();
   const double elapsed = static_cast<double>(searchClock_.elapsed()) / 1000;
-  progressLabel->setText(tr("Проверено планов: %1 из %2")
-                             .arg(planCountText(Search->Examined(), Search->Side()),
-                                  planCountText(Search->Total(), Search->Side())));
+  progressLabel->setText(
+      tr("Проверено планов: %1 из %2")
+          .arg(planCountText(Search->Examined(), Search->Side()), planCountText(Search->Total(), Search->Side())));
   progressBar->setValue(static_cast<int>(fraction * 1000));
   if (fraction <= 0)
     return;

@@ -92,7 +92,7 @@ private slots:
                            withSeparator("29,9152", separator), withSeparator("45,2992", separator), ""};
     calculate();
     QCOMPARE(results(), expected);
-    QCOMPARE(form_->GroupBox3->title(), QCoreApplication::translate("TableLayout", "Итоги"));
+    QCOMPARE(form_->GroupBox3->title(), QStringLiteral("Итоги"));
     // Unchanged tables, the same texts again.
     form_->resultlist->Cells[1][1] = "";
     calculate();
@@ -335,7 +335,7 @@ private slots:
     QCOMPARE(r[0], std::string("0"));
     QCOMPARE(r[1], std::string("0"));
     QCOMPARE(r[2], std::string("1"));
-    QCOMPARE(form_->GroupBox3->title(), QCoreApplication::translate("TableLayout", "Итоги"));
+    QCOMPARE(form_->GroupBox3->title(), QStringLiteral("Итоги"));
   }
 
   void secondClickWhileRunningStartsNothing() {
@@ -372,7 +372,7 @@ private slots:
     if (escape) {
       QTest::keyClick(form_->demandlist->InplaceEditor(), Qt::Key_Escape);
     } else {
-      QCOMPARE(form_->stopButton->text(), QCoreApplication::translate("DetailsWindow", "Прервать"));
+      QCOMPARE(form_->stopButton->text(), QStringLiteral("Прервать"));
       form_->stopButton->click();
     }
     QTRY_VERIFY_WITH_TIMEOUT(!form_->Search->Running(), 2000);
@@ -386,7 +386,7 @@ private slots:
     // The next complete calculation drops the mark.
     form_->demandlist->Cells[6][0] = "50";
     calculate();
-    QCOMPARE(form_->GroupBox3->title(), QCoreApplication::translate("TableLayout", "Итоги"));
+    QCOMPARE(form_->GroupBox3->title(), QStringLiteral("Итоги"));
     QCOMPARE(results()[6], std::string(withSeparator("45,2992", DecimalSeparator())));
   }
 

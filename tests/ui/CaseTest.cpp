@@ -173,9 +173,9 @@ private slots:
   }
 
   void captionFollowsTheOpenFile() {
-    QCOMPARE(form_->windowTitle(), QCoreApplication::translate("TCaseDocument", "Проблема запасов"));
+    QCOMPARE(form_->windowTitle(), QStringLiteral("Проблема запасов"));
     type(form_->demandlist, 1, 1, QStringLiteral("5"));
-    QCOMPARE(form_->windowTitle(), QCoreApplication::translate("TCaseDocument", "Проблема запасов"));
+    QCOMPARE(form_->windowTitle(), QStringLiteral("Проблема запасов"));
     QVERIFY(!form_->isWindowModified());
 
     const QString file = path(QStringLiteral("задача.zapas"));
@@ -269,7 +269,7 @@ private slots:
     QCOMPARE(form_->Document->UndoStack()->undoText(), QStringLiteral("Открыть «other.zapas»"));
     form_->Document->UndoAction->trigger();
     QVERIFY(tablesOf(*form_) == before);
-    QCOMPARE(form_->windowTitle(), QCoreApplication::translate("TCaseDocument", "Проблема запасов"));
+    QCOMPARE(form_->windowTitle(), QStringLiteral("Проблема запасов"));
     form_->Document->RedoAction->trigger();
     QVERIFY(tablesOf(*form_) == file);
     QCOMPARE(form_->windowTitle(), QStringLiteral("other.zapas[*] — Проблема запасов"));
@@ -413,7 +413,7 @@ private slots:
     const TCaseTables before = tablesOf(*form_);
     QVERIFY(!form_->Document->RestoreKept());
     QCOMPARE(watcher.boxes.size(), size_t(1));
-    QVERIFY2(watcher.boxes[0].text.contains(QCoreApplication::translate("CaseFile", "это именованный канал (FIFO), а не файл")),
+    QVERIFY2(watcher.boxes[0].text.contains(QStringLiteral("это именованный канал (FIFO), а не файл")),
              qPrintable(watcher.boxes[0].text));
     QVERIFY(tablesOf(*form_) == before);
     QFile::remove(kept());
@@ -472,7 +472,7 @@ private slots:
     QVERIFY(next->Document->RestoreAction->isEnabled());
     next->Document->RestoreAction->trigger();
     QVERIFY(tablesOf(*next) == last);
-    QCOMPARE(next->Document->UndoStack()->undoText(), QCoreApplication::translate("TCaseDocument", "Вернуть таблицы прошлого сеанса"));
+    QCOMPARE(next->Document->UndoStack()->undoText(), QStringLiteral("Вернуть таблицы прошлого сеанса"));
     next->Document->UndoAction->trigger();
     QVERIFY(tablesOf(*next) == example);
     next->Document->RedoAction->trigger();

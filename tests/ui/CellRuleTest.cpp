@@ -115,7 +115,7 @@ class CellRuleTest : public QObject {
     auto opened = makeForm();
     QVERIFY(opened->OpenFile(file));
     QVERIFY(tablesOf(*opened) == tables);
-    QVERIFY2(opened->statusText() == QCoreApplication::translate("TCaseDocument", "Открыт файл «%1»").arg(file), qPrintable(opened->statusText()));
+    QVERIFY2(opened->statusText() == QStringLiteral("Открыт файл «%1»").arg(file), qPrintable(opened->statusText()));
 
     QVERIFY(form_->Document->KeepTables());
     auto next = makeForm();

@@ -165,16 +165,16 @@ private slots:
 
     QTableWidget *plan = details_->planTable();
     QCOMPARE(plan->columnCount(), 4);
-    QCOMPARE(row(plan, rowNamed(plan, QCoreApplication::translate("DetailsWindow", "Заказать, экз."))), (QStringList{"31", "0", "30", "61"}));
-    QCOMPARE(row(plan, rowNamed(plan, QCoreApplication::translate("DetailsWindow", "Прибыль"))),
+    QCOMPARE(row(plan, rowNamed(plan, QStringLiteral("Заказать, экз."))), (QStringList{"31", "0", "30", "61"}));
+    QCOMPARE(row(plan, rowNamed(plan, QStringLiteral("Прибыль"))),
              (QStringList{num("15,384"), "0", num("29,9152"), num("45,2992")}));
-    QCOMPARE(row(plan, rowNamed(plan, QCoreApplication::translate("DetailsWindow", "Спрос своих покупателей, экз."))),
+    QCOMPARE(row(plan, rowNamed(plan, QStringLiteral("Спрос своих покупателей, экз."))),
              (QStringList{num("23,6"), num("23,3"), num("22,9"), num("69,8")}));
-    QCOMPARE(row(plan, rowNamed(plan, QCoreApplication::translate("DetailsWindow", "Уходят к другим газетам, экз."))).mid(0, 3),
+    QCOMPARE(row(plan, rowNamed(plan, QStringLiteral("Уходят к другим газетам, экз."))).mid(0, 3),
              (QStringList{num("0,292"), num("8,155"), num("0,56")}));
-    QCOMPARE(row(plan, rowNamed(plan, QCoreApplication::translate("DetailsWindow", "Спрос удовлетворён"))).mid(0, 3),
+    QCOMPARE(row(plan, rowNamed(plan, QStringLiteral("Спрос удовлетворён"))).mid(0, 3),
              (QStringList{num("93,8 %"), num("0,0 %"), num("93,9 %")}));
-    QCOMPARE(row(plan, rowNamed(plan, QCoreApplication::translate("DetailsWindow", "Выручка от продаж"))).mid(0, 3),
+    QCOMPARE(row(plan, rowNamed(plan, QStringLiteral("Выручка от продаж"))).mid(0, 3),
              (QStringList{num("30,8550"), num("0,0000"), num("59,8940")}));
     // Every row says what it is.
     for (int r = 0; r < plan->rowCount(); ++r)
@@ -206,8 +206,8 @@ private slots:
     const TStockProblem noSwitching = WithoutSwitching(InitialExample());
     show(noSwitching, TOrderPlan{{30, 20, 30}}, true);
     QTableWidget *plan = details_->planTable();
-    QCOMPARE(row(plan, rowNamed(plan, QCoreApplication::translate("DetailsWindow", "Заказать, экз."))), (QStringList{"30", "20", "30", "80"}));
-    QCOMPARE(row(plan, rowNamed(plan, QCoreApplication::translate("DetailsWindow", "Прибыль"))).last(), num("32,12"));
+    QCOMPARE(row(plan, rowNamed(plan, QStringLiteral("Заказать, экз."))), (QStringList{"30", "20", "30", "80"}));
+    QCOMPARE(row(plan, rowNamed(plan, QStringLiteral("Прибыль"))).last(), num("32,12"));
     QCOMPARE(row(details_->topTable(), 0).mid(0, 3), (QStringList{"30", "20", "30"}));
     QCOMPARE(row(details_->noSwitchTable(), 6), (QStringList{num("32,12"), num("32,12"), num("0,0000")}));
     QVERIFY(details_->stateText().contains(QStringLiteral("прерван")));
@@ -577,11 +577,11 @@ private slots:
     const QString before = today();
     const QString text = Report::Texts(details_->report()).join(QLatin1Char('\n'));
     QVERIFY(text.contains(before) || text.contains(today()));
-    for (const QString &part : {QCoreApplication::translate("TableLayout", "Цены на газету"), QCoreApplication::translate("TableLayout", "Спрос на газету"),
-                                QCoreApplication::translate("TableLayout", "Итоги"), QCoreApplication::translate("DetailsWindow", "Разбор плана"), QCoreApplication::translate("DetailsWindow", "Лучшие планы"),
-                                QCoreApplication::translate("DetailsWindow", "Без переключения"), QCoreApplication::translate("DetailsWindow", "Проверка данных"),
-                                QCoreApplication::translate("DetailsWindow", "Графики"), num("45,2992"), num("13,1792"),
-                                QCoreApplication::translate("TitleNames", "SPID-инфо")})
+    for (const QString &part : {QStringLiteral("Цены на газету"), QStringLiteral("Спрос на газету"),
+                                QStringLiteral("Итоги"), QStringLiteral("Разбор плана"), QStringLiteral("Лучшие планы"),
+                                QStringLiteral("Без переключения"), QStringLiteral("Проверка данных"),
+                                QStringLiteral("Графики"), num("45,2992"), num("13,1792"),
+                                QStringLiteral("SPID-инфо")})
       QVERIFY2(text.contains(part), qPrintable(part));
     // The result table as the main window shows it, and both charts drawn.
     QVERIFY(text.contains(QString::fromStdString(form_->resultlist->Cells[3][2])));
@@ -628,14 +628,14 @@ private slots:
     form_->detailsAction->trigger();
     DetailsWindow *details = form_->detailsWindow();
     QVERIFY(details && details->isVisible());
-    QCOMPARE(details->windowTitle(), QCoreApplication::translate("DetailsWindow", "Подробности расчёта"));
+    QCOMPARE(details->windowTitle(), QStringLiteral("Подробности расчёта"));
     QVERIFY(!details->isModal());
     QVERIFY(details->stateText().contains(QStringLiteral("ещё не было")));
 
     calculate(details);
     QCOMPARE(row(details->topTable(), 0).mid(0, 3), (QStringList{"31", "0", "30"}));
     QVERIFY(form_->saveReportAction->isEnabled());
-    QCOMPARE(form_->warningCount->text(), QCoreApplication::translate("TForm1", "Замечаний к данным нет"));
+    QCOMPARE(form_->warningCount->text(), QStringLiteral("Замечаний к данным нет"));
 
     // A sale price not above the purchase price: a new plan and a warning.
     form_->pricelist->Cells[2][2] = withSeparator("0,7", DecimalSeparator());
@@ -702,7 +702,7 @@ private slots:
       static_cast<QDialog *>(dialog)->accept();
     });
     form_->saveReportAction->trigger();
-    QCOMPARE(seenTitle, QCoreApplication::translate("DetailsWindow", "Сохранить отчёт"));
+    QCOMPARE(seenTitle, QStringLiteral("Сохранить отчёт"));
     QVERIFY(widgetDialog);
     QFile file(path + QStringLiteral(".pdf"));
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -715,7 +715,7 @@ private slots:
     QTest::keyClick(form_.get(), Qt::Key_F1);
     auto *help = form_->findChild<CalculationHelpWindow *>();
     QVERIFY(help && help->isVisible());
-    QVERIFY(help->browser()->toPlainText().contains(QCoreApplication::translate("CalculationHelpWindow", "Как считается")));
+    QVERIFY(help->browser()->toPlainText().contains(QStringLiteral("Как считается")));
   }
 
   void helpPageWorksTheExampleThrough_data() { showsTheExamplesFigures_data(); }
@@ -728,7 +728,7 @@ private slots:
     if (!UseNumericLocale(locale.toStdString(), separator))
       QSKIP("no locale with that decimal separator can be made here (localedef and the locale sources)");
     CalculationHelpWindow help;
-    QCOMPARE(help.windowTitle(), QCoreApplication::translate("CalculationHelpWindow", "Как считается"));
+    QCOMPARE(help.windowTitle(), QStringLiteral("Как считается"));
     const QString text = help.browser()->toPlainText();
 
     const TStockProblem problem = InitialExample();

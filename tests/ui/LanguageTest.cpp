@@ -150,11 +150,12 @@ const QRegularExpression Cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
 // libraries, the built-in example's title), never English left
 // untranslated.
 const std::set<QString> LatinWords = {
-    QStringLiteral("Qt"),   QStringLiteral("PDF"),  QStringLiteral("PNG"),   QStringLiteral("SVG"),
-    QStringLiteral("pdf"),  QStringLiteral("png"),  QStringLiteral("svg"),   QStringLiteral("SPID"),
-    QStringLiteral("Esc"),  QStringLiteral("Ctrl"), QStringLiteral("Shift"), QStringLiteral("Enter"),
-    QStringLiteral("Del"),  QStringLiteral("Return"), QStringLiteral("double"), QStringLiteral("MIT"),
-    QStringLiteral("UTF"),  QStringLiteral("Windows"), QStringLiteral("FIFO"), QStringLiteral("zapas"), QStringLiteral("OK"),
+    QStringLiteral("Qt"),  QStringLiteral("PDF"),     QStringLiteral("PNG"),    QStringLiteral("SVG"),
+    QStringLiteral("pdf"), QStringLiteral("png"),     QStringLiteral("svg"),    QStringLiteral("SPID"),
+    QStringLiteral("Esc"), QStringLiteral("Ctrl"),    QStringLiteral("Shift"),  QStringLiteral("Enter"),
+    QStringLiteral("Del"), QStringLiteral("Return"),  QStringLiteral("double"), QStringLiteral("MIT"),
+    QStringLiteral("UTF"), QStringLiteral("Windows"), QStringLiteral("FIFO"),   QStringLiteral("zapas"),
+    QStringLiteral("OK"),
 };
 
 // What is not in the language in effect: in English any Cyrillic letter, in
@@ -353,12 +354,21 @@ private slots:
     showForm();
     int seen = 0;
     {
-      ModalWatcher<QMessageBox> watcher([&](QMessageBox &box) { checkTexts(&box); ++seen; }, [](QMessageBox &) {});
+      ModalWatcher<QMessageBox> watcher(
+          [&](QMessageBox &box) {
+            checkTexts(&box);
+            ++seen;
+          },
+          [](QMessageBox &) {});
       form_->aboutAction->trigger();
     }
     {
-      ModalWatcher<TTitleDialog> watcher([&](TTitleDialog &dialog) { checkTexts(&dialog); ++seen; },
-                                         [](TTitleDialog &) {});
+      ModalWatcher<TTitleDialog> watcher(
+          [&](TTitleDialog &dialog) {
+            checkTexts(&dialog);
+            ++seen;
+          },
+          [](TTitleDialog &) {});
       form_->renameAction->trigger();
     }
     QTemporaryDir folder;
@@ -366,8 +376,12 @@ private slots:
     QVERIFY(form_->Document->SaveTo(path));
     form_->pricelist->Cells[1][1] = "0";
     {
-      ModalWatcher<QMessageBox> watcher([&](QMessageBox &box) { checkTexts(&box); ++seen; },
-                                        [](QMessageBox &box) { box.button(QMessageBox::Cancel)->click(); });
+      ModalWatcher<QMessageBox> watcher(
+          [&](QMessageBox &box) {
+            checkTexts(&box);
+            ++seen;
+          },
+          [](QMessageBox &box) { box.button(QMessageBox::Cancel)->click(); });
       QVERIFY(!form_->Document->MayDiscardChanges());
     }
     {

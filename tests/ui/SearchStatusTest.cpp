@@ -148,51 +148,51 @@ private slots:
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<bool>("changed");
-    QTest::newRow("complete") << FormStep(calculate) << QCoreApplication::translate("TForm1", "Расчёт окончен: в итогах лучший план для этих таблиц")
-                              << QCoreApplication::translate("TableLayout", "Итоги") << false;
+    QTest::newRow("complete") << FormStep(calculate) << "Расчёт окончен: в итогах лучший план для этих таблиц"
+                              << "Итоги" << false;
     QTest::newRow("no plan makes a profit")
         << FormStep([](TForm1 &f) {
              noPlanMakesAProfit(f);
              calculate(f);
            })
-        << QCoreApplication::translate("TForm1", "Ни один план не приносит прибыли с этими таблицами: лучше ничего не заказывать")
+        << "Ни один план не приносит прибыли с этими таблицами: лучше ничего не заказывать"
         << "Итоги: ни один план не приносит прибыли" << false;
     QTest::newRow("a fault in the data") << FormStep([](TForm1 &f) {
       sharesAboveOne(f);
       calculate(f);
-    }) << QCoreApplication::translate("TForm1", "Расчёт окончен: в итогах лучший план для этих таблиц")
+    }) << "Расчёт окончен: в итогах лучший план для этих таблиц"
                                          << QStringLiteral("Итоги: в данных ошибка") << false;
     QTest::newRow("no plan makes a profit at a fault")
         << FormStep([](TForm1 &f) {
              saleBelowPurchase(f);
              calculate(f);
            })
-        << QCoreApplication::translate("TForm1", "Ни один план не приносит прибыли с этими таблицами: лучше ничего не заказывать")
+        << "Ни один план не приносит прибыли с этими таблицами: лучше ничего не заказывать"
         << "Итоги: ни один план не приносит прибыли; в данных ошибка" << false;
     QTest::newRow("a fault, then the tables changed") << FormStep([](TForm1 &f) {
       sharesAboveOne(f);
       calculate(f);
       f.pricelist->Cells[4][3] = "0";
-    }) << QCoreApplication::translate("TForm1", "Таблицы изменены после расчёта: итоги относятся к прежним таблицам")
+    }) << "Таблицы изменены после расчёта: итоги относятся к прежним таблицам"
                                                       << "Итоги прежних таблиц" << true;
     QTest::newRow("an earlier file opened")
         << FormStep(openEarlierFile) << "Открыт файл " << QStringLiteral("Итоги из файла, не пересчитаны") << false;
     QTest::newRow("an earlier file opened, then edited") << FormStep([](TForm1 &f) {
       openEarlierFile(f);
       f.demandlist->Cells[2][1] = "18";
-    }) << QCoreApplication::translate("TForm1", "Таблицы изменены: итоги из файла относятся к прежним таблицам")
+    }) << "Таблицы изменены: итоги из файла относятся к прежним таблицам"
                                                          << QStringLiteral("Итоги из файла, не пересчитаны") << true;
     QTest::newRow("an earlier file opened, then calculated") << FormStep([](TForm1 &f) {
       openEarlierFile(f);
       calculate(f);
-    }) << QCoreApplication::translate("TForm1", "Расчёт окончен: в итогах лучший план для этих таблиц")
-                                                             << QCoreApplication::translate("TableLayout", "Итоги") << false;
+    }) << "Расчёт окончен: в итогах лучший план для этих таблиц"
+                                                             << "Итоги" << false;
     // Undone, the tables and results are again those of the last search.
     QTest::newRow("an earlier file opened and undone") << FormStep([](TForm1 &f) {
       openEarlierFile(f);
       f.Document->UndoStack()->undo();
-    }) << QCoreApplication::translate("TForm1", "Расчёт окончен: в итогах лучший план для этих таблиц")
-                                                       << QCoreApplication::translate("TableLayout", "Итоги") << false;
+    }) << "Расчёт окончен: в итогах лучший план для этих таблиц"
+                                                       << "Итоги" << false;
     QTest::newRow("an earlier file opened, undone and redone") << FormStep([](TForm1 &f) {
       openEarlierFile(f);
       f.Document->UndoStack()->undo();
@@ -229,35 +229,35 @@ private slots:
     QTest::newRow("price changed after") << FormStep([](TForm1 &f) {
       calculate(f);
       f.pricelist->Cells[2][1] = "2";
-    }) << QCoreApplication::translate("TForm1", "Таблицы изменены после расчёта: итоги относятся к прежним таблицам")
+    }) << "Таблицы изменены после расчёта: итоги относятся к прежним таблицам"
                                          << "Итоги прежних таблиц" << true;
     QTest::newRow("level changed after") << FormStep([](TForm1 &f) {
       calculate(f);
       f.demandlist->Cells[3][0] = "25";
-    }) << QCoreApplication::translate("TForm1", "Таблицы изменены после расчёта: итоги относятся к прежним таблицам")
+    }) << "Таблицы изменены после расчёта: итоги относятся к прежним таблицам"
                                          << "Итоги прежних таблиц" << true;
     QTest::newRow("column added after") << FormStep([](TForm1 &f) {
       calculate(f);
       f.SpeedButton1->Click();
-    }) << QCoreApplication::translate("TForm1", "Таблицы изменены после расчёта: итоги относятся к прежним таблицам")
+    }) << "Таблицы изменены после расчёта: итоги относятся к прежним таблицам"
                                         << "Итоги прежних таблиц" << true;
     QTest::newRow("result typed over after") << FormStep([](TForm1 &f) {
       calculate(f);
       f.resultlist->Cells[1][1] = "7";
-    }) << QCoreApplication::translate("TForm1", "Расчёт окончен: в итогах лучший план для этих таблиц")
-                                             << QCoreApplication::translate("TableLayout", "Итоги") << false;
+    }) << "Расчёт окончен: в итогах лучший план для этих таблиц"
+                                             << "Итоги" << false;
     QTest::newRow("edited during the search") << FormStep([](TForm1 &f) {
       makeHuge(f);
       f.Button2->Click();
       f.pricelist->Cells[2][1] = "2";
       f.Search->Cancel();
       QTRY_VERIFY_WITH_TIMEOUT(!f.searchRunning(), 2000);
-    }) << QCoreApplication::translate("TForm1", "Таблицы изменены во время поиска: итоги относятся к прежним таблицам")
+    }) << "Таблицы изменены во время поиска: итоги относятся к прежним таблицам"
                                               << "Итоги прежних таблиц" << true;
     QTest::newRow("running") << FormStep([](TForm1 &f) {
       makeHuge(f);
       f.Button2->Click();
-    }) << QCoreApplication::translate("TForm1", "Идёт поиск: в итогах лучший из планов, проверенных до сих пор")
+    }) << "Идёт поиск: в итогах лучший из планов, проверенных до сих пор"
                              << "Итоги: идёт поиск, лучший из проверенных планов" << false;
     QTest::newRow("the next complete one after a change")
         << FormStep([](TForm1 &f) {
@@ -265,7 +265,7 @@ private slots:
              f.pricelist->Cells[2][1] = withSeparator("1,0", DecimalSeparator());
              calculate(f);
            })
-        << QCoreApplication::translate("TForm1", "Расчёт окончен: в итогах лучший план для этих таблиц") << QCoreApplication::translate("TableLayout", "Итоги") << false;
+        << "Расчёт окончен: в итогах лучший план для этих таблиц" << "Итоги" << false;
   }
 
   void resultsSayWhatTheyAre() {
@@ -319,7 +319,7 @@ private slots:
     calculateAndStop(*form_);
     QCOMPARE(form_->GroupBox3->title(), QStringLiteral("Итоги: поиск прерван, лучший из проверенных планов"));
     form_->resize(form_->minimumSizeHint().width(), form_->height());
-    QTRY_COMPARE(form_->GroupBox3->title(), QCoreApplication::translate("TableLayout", "Итоги"));
+    QTRY_COMPARE(form_->GroupBox3->title(), QStringLiteral("Итоги"));
     QVERIFY(form_->statusText().startsWith(QStringLiteral("Поиск прерван")));
     form_->resize(form_->minimumSizeHint().width() + 400, form_->height());
     QTRY_COMPARE(form_->GroupBox3->title(), QStringLiteral("Итоги: поиск прерван, лучший из проверенных планов"));
@@ -403,7 +403,7 @@ private slots:
     QTest::addColumn<FormStep>("change");
     QTest::addColumn<QString>("link");
     QTest::addColumn<bool>("fault");
-    QTest::newRow("sound data") << FormStep([](TForm1 &) {}) << QCoreApplication::translate("TForm1", "Замечаний к данным нет") << false;
+    QTest::newRow("sound data") << FormStep([](TForm1 &) {}) << "Замечаний к данным нет" << false;
     QTest::newRow("shares above 1") << FormStep(sharesAboveOne) << "Ошибок в данных: 1" << true;
     QTest::newRow("a sale price below the purchase price")
         << FormStep([](TForm1 &f) { f.pricelist->Cells[2][1] = withSeparator("0,4", DecimalSeparator()); })
@@ -433,7 +433,7 @@ private slots:
     QVERIFY2(form_->warningCount->text().contains(link), qPrintable(form_->warningCount->text()));
     QCOMPARE(form_->warningIcon->isVisible(), fault);
     QCOMPARE(form_->GroupBox3->title(),
-             fault ? QStringLiteral("Итоги: в данных ошибка") : QCoreApplication::translate("TableLayout", "Итоги"));
+             fault ? QStringLiteral("Итоги: в данных ошибка") : QStringLiteral("Итоги"));
     if (fault)
       QVERIFY(!form_->warningIcon->pixmap().isNull());
     // The calculation goes on regardless: a plan is shown.
@@ -470,7 +470,7 @@ private slots:
     QTRY_VERIFY_WITH_TIMEOUT(!form_->searchRunning(), 20000);
     QVERIFY(!form_->lastCalculation()->FromFile);
     QVERIFY(!details->stateText().contains(QStringLiteral("из файла")));
-    QCOMPARE(form_->GroupBox3->title(), QCoreApplication::translate("TableLayout", "Итоги"));
+    QCOMPARE(form_->GroupBox3->title(), QStringLiteral("Итоги"));
   }
 
   // A file with no results (saved before any "="), or with results that are
@@ -478,7 +478,7 @@ private slots:
   void filesWithoutAPlanBringNoCalculation_data() {
     QTest::addColumn<QString>("stock");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("no results") << "" << QCoreApplication::translate("TableLayout", "Итоги");
+    QTest::newRow("no results") << "" << "Итоги";
     QTest::newRow("a stock that is no number") << "много" << QStringLiteral("Итоги из файла, не пересчитаны");
     QTest::newRow("a stock beyond the largest level") << "51" << QStringLiteral("Итоги из файла, не пересчитаны");
   }

@@ -346,7 +346,7 @@ private slots:
     QTest::newRow("a line separator") << QStringLiteral("Труд\u2028Мир") << control;
     QTest::newRow("too long") << QString(MaxCellLength + 1, QChar(0x044F)) << "Имя длиннее 256 знаков.";
     QTest::newRow("another title's name")
-        << QCoreApplication::translate("TitleNames", "Известия") << "Другая газета уже называется «Известия»: имена газет должны различаться.";
+        << QStringLiteral("Известия") << "Другая газета уже называется «Известия»: имена газет должны различаться.";
     QTest::newRow("another title's name in capitals, with blanks")
         << QStringLiteral(" SPID-ИНФО ") << "Другая газета уже называется «SPID-инфо»: имена газет должны различаться.";
   }
@@ -376,7 +376,7 @@ private slots:
     const QString fault = form_->Document->RenameTitle(1, name);
     QCOMPARE(fault.left(1).toUpper() + fault.mid(1) + QLatin1Char('.'), message);
     QVERIFY(tablesOf(*form_) == before);
-    QCOMPARE(captionsOf(*form_, 1), all(QCoreApplication::translate("TitleNames", "Правда")));
+    QCOMPARE(captionsOf(*form_, 1), all(QStringLiteral("Правда")));
     QCOMPARE(form_->Document->UndoStack()->count(), 0);
     QVERIFY(!form_->Document->IsModified());
   }
@@ -391,10 +391,10 @@ private slots:
     QVERIFY(form_->isWindowModified());
     // A name changes no figure: the results are still those of the tables.
     QVERIFY(!form_->tablesChangedSinceCalculation());
-    QCOMPARE(form_->GroupBox3->title(), QCoreApplication::translate("TableLayout", "Итоги"));
+    QCOMPARE(form_->GroupBox3->title(), QStringLiteral("Итоги"));
 
     form_->Document->UndoAction->trigger();
-    QCOMPARE(captionsOf(*form_, 1), all(QCoreApplication::translate("TitleNames", "Правда")));
+    QCOMPARE(captionsOf(*form_, 1), all(QStringLiteral("Правда")));
     QCOMPARE(form_->statusText(), QStringLiteral("Отменено действие «Переименовать газету «Правда» в «Труд»»"));
     form_->Document->RedoAction->trigger();
     QCOMPARE(captionsOf(*form_, 1), all(QStringLiteral("Труд")));
@@ -406,7 +406,7 @@ private slots:
     form_->Document->SaveAction->trigger();
     QVERIFY(!form_->isWindowModified());
     QVERIFY(LoadCaseFile(file).Tables->Titles ==
-            (TTitleNames{QCoreApplication::translate("TitleNames", "Известия"), QStringLiteral("Труд"), QCoreApplication::translate("TitleNames", "SPID-инфо")}));
+            (TTitleNames{QStringLiteral("Известия"), QStringLiteral("Труд"), QStringLiteral("SPID-инфо")}));
   }
 
   // A name is no part of a calculation: undoing a file opened since brings
@@ -421,7 +421,7 @@ private slots:
     form_->Document->UndoAction->trigger();
     QCOMPARE(form_->Titles->Name(1), QStringLiteral("Труд"));
     QVERIFY(form_->lastCalculation() && !form_->lastCalculation()->FromFile);
-    QCOMPARE(form_->GroupBox3->title(), QCoreApplication::translate("TableLayout", "Итоги"));
+    QCOMPARE(form_->GroupBox3->title(), QStringLiteral("Итоги"));
   }
 
   // Regression guard for every place that names a title: none keeps a copy
@@ -485,7 +485,7 @@ private slots:
     for (const PdfWord &word : text->words)
       ++printed[word.text];
     for (const auto &[word, count] : printed)
-      QVERIFY2(!word.contains(QCoreApplication::translate("TitleNames", "Известия")) && !word.contains(QCoreApplication::translate("TitleNames", "Правда")) &&
+      QVERIFY2(!word.contains(QStringLiteral("Известия")) && !word.contains(QStringLiteral("Правда")) &&
                    !word.contains(QStringLiteral("SPID")),
                qPrintable(word));
     // Each name as often as the report names the title: in the three tables
@@ -502,7 +502,7 @@ private slots:
       form_->Document->UndoAction->trigger();
     QCOMPARE(naming(captionTexts(*form_), OwnNames), QStringList());
     QCOMPARE(naming(textsOf(*details), OwnNames), QStringList());
-    QCOMPARE(details->planTable()->horizontalHeaderItem(0)->text(), QCoreApplication::translate("TitleNames", "Известия"));
+    QCOMPARE(details->planTable()->horizontalHeaderItem(0)->text(), QStringLiteral("Известия"));
 
     // A cell "=" cannot read is named by its title's name.
     renameAll(*form_, OwnNames);
@@ -528,7 +528,7 @@ private slots:
     QVERIFY(tablesOf(*other) == tablesOf(*form_));
     other->Document->UndoAction->trigger();
     QVERIFY(other->Titles->Names() == BuiltInTitleNames());
-    QCOMPARE(captionsOf(*other, 2), all(QCoreApplication::translate("TitleNames", "SPID-инфо")));
+    QCOMPARE(captionsOf(*other, 2), all(QStringLiteral("SPID-инфо")));
     other->Document->RedoAction->trigger();
     QVERIFY(other->Titles->Names() == OwnNames);
 

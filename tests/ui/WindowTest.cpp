@@ -74,17 +74,17 @@ private slots:
     QTest::addColumn<int>("menu");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("commands");
-    QTest::newRow("file") << 0 << QCoreApplication::translate("TForm1", "&Файл")
+    QTest::newRow("file") << 0 << "&Файл"
                           << QStringList{"&Открыть…", "&Сохранить", "Сохранить &как…", "&Недавние файлы", "",
                                          "&Вернуть таблицы прошлого сеанса", "", "Сохранить &отчёт…", "", "В&ыход"};
-    QTest::newRow("edit") << 1 << QCoreApplication::translate("TForm1", "&Правка")
+    QTest::newRow("edit") << 1 << "&Правка"
                           << QStringList{"&Отменить", "&Повторить", "",           "&Вырезать", "&Копировать",
                                          "В&ставить", "О&чистить",  "", "В&ыделить всё", "",
                                          "Переименовать &газету…"};
-    QTest::newRow("calculation") << 2 << QCoreApplication::translate("TForm1", "&Расчёт")
+    QTest::newRow("calculation") << 2 << "&Расчёт"
                                  << QStringList{"&Рассчитать", "&Прервать", "", "&Добавить столбец", "&Убрать столбец", "",
                                                 "Подро&бности…"};
-    QTest::newRow("help") << 3 << QCoreApplication::translate("TForm1", "&Справка") << QStringList{"&Как считается", "", "&Язык", "", "&О программе"};
+    QTest::newRow("help") << 3 << "&Справка" << QStringList{"&Как считается", "", "&Язык", "", "&О программе"};
   }
 
   void menusHoldTheirCommands() {
@@ -267,9 +267,9 @@ private slots:
     QTest::addColumn<TSpeedButton *TForm1::*>("button");
     QTest::addColumn<QString>("tip");
     QTest::addColumn<QString>("name");
-    QTest::newRow("+") << &TForm1::SpeedButton1 << "Добавить столбец (Ctrl++)" << QCoreApplication::translate("TForm1", "Добавить столбец");
-    QTest::newRow("-") << &TForm1::SpeedButton2 << "Убрать столбец (Ctrl+-)" << QCoreApplication::translate("TForm1", "Убрать столбец");
-    QTest::newRow("=") << &TForm1::Button2 << "Рассчитать (F9)" << QCoreApplication::translate("TForm1", "Рассчитать");
+    QTest::newRow("+") << &TForm1::SpeedButton1 << "Добавить столбец (Ctrl++)" << "Добавить столбец";
+    QTest::newRow("-") << &TForm1::SpeedButton2 << "Убрать столбец (Ctrl+-)" << "Убрать столбец";
+    QTest::newRow("=") << &TForm1::Button2 << "Рассчитать (F9)" << "Рассчитать";
   }
 
   void buttonsNameTheirCommandAndShortcut() {
@@ -286,9 +286,9 @@ private slots:
   void tablesAreNamedAfterTheirBoxes_data() {
     QTest::addColumn<Table>("table");
     QTest::addColumn<QString>("name");
-    QTest::newRow("prices") << Table::Prices << QCoreApplication::translate("TableLayout", "Цены на газету");
-    QTest::newRow("demand") << Table::Demand << QCoreApplication::translate("TableLayout", "Спрос на газету");
-    QTest::newRow("results") << Table::Results << QCoreApplication::translate("TableLayout", "Итоги");
+    QTest::newRow("prices") << Table::Prices << "Цены на газету";
+    QTest::newRow("demand") << Table::Demand << "Спрос на газету";
+    QTest::newRow("results") << Table::Results << "Итоги";
   }
 
   void tablesAreNamedAfterTheirBoxes() {
@@ -415,8 +415,8 @@ private slots:
     form_->aboutAction->trigger();
     QTRY_COMPARE(watcher.boxes.size(), size_t(1));
     const QString text = watcher.boxes[0].text;
-    QCOMPARE(watcher.boxes[0].title, QCoreApplication::translate("TForm1", "О программе"));
-    for (const QString &part : {QCoreApplication::translate("TCaseDocument", "Проблема запасов"), QString::fromUtf8(ZapasInfo::Version),
+    QCOMPARE(watcher.boxes[0].title, QStringLiteral("О программе"));
+    for (const QString &part : {QStringLiteral("Проблема запасов"), QString::fromUtf8(ZapasInfo::Version),
                                 QString::fromUtf8(ZapasInfo::Licence), QString::fromUtf8(qVersion())})
       QVERIFY2(text.contains(part), qPrintable(part));
   }
@@ -455,16 +455,16 @@ private slots:
   void timeLeft_data() {
     QTest::addColumn<double>("seconds");
     QTest::addColumn<QString>("text");
-    QTest::newRow("none known") << -1.0 << QCoreApplication::translate("TForm1", "осталось больше года");
-    QTest::newRow("0.4 s") << 0.4 << QCoreApplication::translate("TForm1", "осталось меньше секунды");
+    QTest::newRow("none known") << -1.0 << "осталось больше года";
+    QTest::newRow("0.4 s") << 0.4 << "осталось меньше секунды";
     QTest::newRow("7 s") << 7.2 << "осталось около 7 с";
     QTest::newRow("59 s") << 59.0 << "осталось около 59 с";
     QTest::newRow("1 min") << 60.0 << "осталось около 1 мин";
     QTest::newRow("3 min") << 170.0 << "осталось около 3 мин";
     QTest::newRow("2 h") << 7200.0 << "осталось около 2 ч";
     QTest::newRow("3 days") << 3 * 86400.0 << "осталось около 3 сут.";
-    QTest::newRow("10^20 years") << 1e27 << QCoreApplication::translate("TForm1", "осталось больше года");
-    QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << QCoreApplication::translate("TForm1", "осталось больше года");
+    QTest::newRow("10^20 years") << 1e27 << "осталось больше года";
+    QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << "осталось больше года";
   }
 
   void timeLeft() {
