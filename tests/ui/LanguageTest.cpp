@@ -7,6 +7,9 @@
 #include "tests/support/GuiTestSupport.h"
 #include "tests/support/OwnSettings.h"
 
+#include "document/CaseFile.h"
+#include "document/CellText.h"
+#include "document/SalesRecordCsv.h"
 #include "document/TableLayout.h"
 #include "ui/CalculationHelp.h"
 #include "ui/CaseDocument.h"
@@ -23,6 +26,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -489,6 +493,32 @@ private slots:
     QVERIFY(analysed.count() > 0 || analysed.wait(30000));
     QVERIFY(details->topTable()->rowCount() > 0);
     checkTexts(details);
+  }
+
+  // The messages worded from the model's patterns (a day's fault in the
+  // sales record) and the case files' messages are in the language too.
+  void documentMessagesSpeakTheLanguage() {
+    // The record's header as a user of the language types it: the reader
+    // takes either, and quotes it in its message.
+    const QString header = CurrentLanguage() == TLanguage::English
+                               ? QStringLiteral("Day\tTitle 1 delivered\tTitle 1: sold\n")
+                               : QStringLiteral("День\tГазета 1: завезено\tГазета 1: продано\n");
+    const TSalesRecordRead sales = ParseSalesRecordText(header + QStringLiteral("1\t40\t42\n"), BuiltInTitleNames());
+    QVERIFY(!sales.Error.isEmpty());
+    QVERIFY2(sales.Error.contains(QStringLiteral("42")) && sales.Error.contains(QStringLiteral("40")),
+             qPrintable(sales.Error));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("1.zapas"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(R"({"format": "zapas-case", "version": 99})");
+    file.close();
+    const TCaseRead read = LoadCaseFile(path);
+    QVERIFY(!read.Tables);
+    const QStringList foreign = foreignTexts({{QStringLiteral("sales record"), sales.Error},
+                                              {QStringLiteral("case file"), read.Error},
+                                              {QStringLiteral("cell"), CellFullNote()}});
+    QVERIFY2(foreign.isEmpty(), qPrintable(foreign.join(QLatin1Char('\n'))));
   }
 
   // The built-in names follow the language; a title the user renamed keeps
