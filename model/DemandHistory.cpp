@@ -100,9 +100,21 @@ std::string DayFaultText(TDayFault Fault, const TSalesDay &Day) {
   return Text;
 }
 
+const char *const SalesDayErrorPattern = ZAPAS_MODEL_TEXT("DemandHistory", "день %1 (считая с 0): %2");
+
+namespace {
+
+std::string salesDayErrorText(int Day, const std::string &FaultText) {
+  std::string Text = SalesDayErrorPattern;
+  Text.replace(Text.find("%2"), 2, FaultText);
+  Text.replace(Text.find("%1"), 2, std::to_string(Day));
+  return Text;
+}
+
+} // namespace
+
 ESalesDayError::ESalesDayError(int ADay, TDayFault AFault, const TSalesDay &Figures)
-    : Exception("день " + std::to_string(ADay) + " (считая с 0): " + DayFaultText(AFault, Figures)), Day(ADay),
-      Fault(AFault) {}
+    : Exception(salesDayErrorText(ADay, DayFaultText(AFault, Figures))), Day(ADay), Fault(AFault) {}
 ESalesDayError::~ESalesDayError() = default;
 
 TDemandEstimate EstimateDemand(const std::vector<TSalesDay> &Days) {

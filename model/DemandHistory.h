@@ -123,7 +123,10 @@ std::string DayFaultText(TDayFault Fault, const TSalesDay &Day);
 const char *DayFaultPattern(TDayFault Fault);
 
 // A day that cannot be estimated from. Message: "день <Day> (считая с 0): "
-// and DayFaultText.
+// and DayFaultText, that is SalesDayErrorPattern with the day for %1 and
+// DayFaultText for %2 (a window translates the pattern under the context
+// "DemandHistory", as it does DayFaultPattern's).
+extern const char *const SalesDayErrorPattern;
 class ESalesDayError : public Exception {
 public:
   ESalesDayError(int ADay, TDayFault AFault, const TSalesDay &Figures);

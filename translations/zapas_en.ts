@@ -379,6 +379,10 @@ Esc closes this window and the window “Calculation Details”.&lt;/p&gt;
         <source>продано %1, больше, чем завезено (%2)</source>
         <translation>sold %1, more than delivered (%2)</translation>
     </message>
+    <message>
+        <source>день %1 (считая с 0): %2</source>
+        <translation>day %1 (counting from 0): %2</translation>
+    </message>
 </context>
 <context>
     <name>DetailsCharts</name>
