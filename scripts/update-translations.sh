@@ -19,7 +19,8 @@ fi
 [[ -x "$lupdate" ]] || { echo "No lupdate: install qt6-l10n-tools" >&2; exit 1; }
 
 # The model (no Qt) marks its texts with ZAPAS_MODEL_TEXT(Context, Text),
-# which the Qt layer translates.
+# which the Qt layer translates. With ZAPAS_LUPDATE_KEEP_OBSOLETE set (as
+# the check sets it) texts that no source has any more stay, marked.
 "$lupdate" -silent -locations none -extensions cpp,h -source-language ru -target-language en \
   -tr-function-alias QT_TRANSLATE_NOOP+=ZAPAS_MODEL_TEXT -I . \
   $([[ -n "${ZAPAS_LUPDATE_KEEP_OBSOLETE:-}" ]] || echo -no-obsolete) \
