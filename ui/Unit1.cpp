@@ -68,7 +68,7 @@ double averageCharWidth(const QFont &font) { return QFontMetricsF(font).averageC
 int TForm1::Scaled(int Design) const { return static_cast<int>(std::lround(Design * scale_)); }
 
 TForm1::TForm1(QWidget *parent) : TForm(parent) {
-  setWindowTitle(QStringLiteral("Проблема запасов"));
+  setWindowTitle(tr("Проблема запасов"));
   setFont(windowFont());
   scale_ = std::max(1.0, averageCharWidth(font()) / DesignCharWidth);
 
@@ -137,17 +137,6 @@ TForm1::TForm1(QWidget *parent) : TForm(parent) {
   SetAlign(GroupBox3, TAlign::alBottom);
   SetAlign(GroupBox1, TAlign::alClient);
 
-  // The tables are named after their boxes for assistive technology, the
-  // buttons after their commands.
-  for (auto [grid, box] : {std::pair{pricelist, GroupBox2}, {demandlist, GroupBox1}, {resultlist, GroupBox3}})
-    grid->setAccessibleName(box->title());
-  SpeedButton1->setAccessibleName(QStringLiteral("Добавить столбец"));
-  SpeedButton1->setAccessibleDescription(QStringLiteral("Добавляет столбец справа в таблицу спроса"));
-  SpeedButton2->setAccessibleName(QStringLiteral("Убрать столбец"));
-  SpeedButton2->setAccessibleDescription(QStringLiteral("Убирает крайний правый столбец таблицы спроса"));
-  Button2->setAccessibleName(QStringLiteral("Рассчитать"));
-  Button2->setAccessibleDescription(QStringLiteral("Находит план заказа с наибольшей ожидаемой прибылью"));
-
   Titles = new TTitles(this);
   SalesRecord = new TCaseRecord(this);
   Document = new TCaseDocument(this, caseGrids());
@@ -167,6 +156,7 @@ TForm1::TForm1(QWidget *parent) : TForm(parent) {
         runGuarded([this, title] { askRenameTitle(title); });
     });
   connect(Titles, &TTitles::Changed, this, &TForm1::showTitleNames);
+  connect(Titles, &TTitles::Retranslated, this, &TForm1::showTitleNames);
 
   Search = new TSearchJob(this);
   connect(Search, &TSearchJob::Improved, this, &TForm1::SearchImproved);
@@ -176,6 +166,10 @@ TForm1::TForm1(QWidget *parent) : TForm(parent) {
   buildMenus();
   buildStatusBar();
   buildDetails();
+  // The texts of the menus, the boxes and the buttons (Unit1Menus.cpp); the
+  // tables are named after their boxes for assistive technology, the
+  // buttons after their commands.
+  retranslate();
 
   // The design's inner size 455 x 271, with the bars above and below it.
   move(191, 113);
@@ -226,7 +220,7 @@ TForm1::TForm1(QWidget *parent) : TForm(parent) {
     updateActions();
   });
   updateActions();
-  showStatus(QStringLiteral("Нажмите «=» или F9, и программа найдёт план заказа с наибольшей прибылью"));
+  showStatus(startHint());
 }
 
 TForm1::~TForm1() {
@@ -258,8 +252,16 @@ TTable TForm1::tableOf(const TStringGrid *grid) const {
 }
 
 void TForm1::FormCreate(TObject *) {
-  // The captions and the built-in example (document/TableLayout.h); those
-  // captions that name a title are Titles' (showTitleNames).
+  // The captions and the built-in example (document/TableLayout.h).
+  writeCaptions();
+  demandlist->ColWidths[0] = Scaled(64);
+  for (const TCellChange &change : ChangesTo(caseGrids(), BuiltInTables(DecimalSeparator())))
+    change.Grid->SetCell(change.Col, change.Row, change.After);
+  showTitleNames();
+}
+
+void TForm1::writeCaptions() {
+  // Those captions that name a title are Titles' (showTitleNames).
   for (TStringGrid *grid : {pricelist, demandlist, resultlist}) {
     const TTable table = tableOf(grid);
     for (int row = 0; row < grid->RowCount(); ++row)
@@ -267,10 +269,6 @@ void TForm1::FormCreate(TObject *) {
         if (TableLayout::IsCaption(table, col, row) && TableLayout::TitleOfCaption(table, col, row) < 0)
           grid->Cells[col][row] = TableLayout::CaptionText(table, col, row, Titles->Names()).toStdString();
   }
-  demandlist->ColWidths[0] = Scaled(64);
-  for (const TCellChange &change : ChangesTo(caseGrids(), BuiltInTables(DecimalSeparator())))
-    change.Grid->SetCell(change.Col, change.Row, change.After);
-  showTitleNames();
 }
 
 void TForm1::SpeedButton1Click(TObject *) {

@@ -84,7 +84,7 @@ private slots:
     QTest::newRow("calculation") << 2 << "&Расчёт"
                                  << QStringList{"&Рассчитать", "&Прервать", "", "&Добавить столбец", "&Убрать столбец", "",
                                                 "&Спрос по истории продаж…", "", "Подро&бности…"};
-    QTest::newRow("help") << 3 << "&Справка" << QStringList{"&Как считается", "", "&О программе"};
+    QTest::newRow("help") << 3 << "&Справка" << QStringList{"&Как считается", "", "&Язык", "", "&О программе"};
   }
 
   void menusHoldTheirCommands() {
