@@ -341,6 +341,30 @@ Esc closes this window and the window “Calculation Details”.&lt;/p&gt;
         <source>Не удалось сохранить файл %1: %2</source>
         <translation>Could not save the file %1: %2</translation>
     </message>
+    <message>
+        <source>неверная запись продаж record (нужен список строк, каждая — список текстов)</source>
+        <translation>wrong sales record &quot;record&quot; (a list of rows is needed, each a list of texts)</translation>
+    </message>
+    <message>
+        <source>запись продаж record длиннее %1 строк</source>
+        <translation>the sales record &quot;record&quot; is longer than %1 rows</translation>
+    </message>
+    <message>
+        <source>запись продаж record шире %1 столбцов (строка %2)</source>
+        <translation>the sales record &quot;record&quot; is wider than %1 columns (row %2)</translation>
+    </message>
+    <message>
+        <source>строка %1, столбец %2 записи продаж</source>
+        <translation>row %1, column %2 of the sales record</translation>
+    </message>
+    <message>
+        <source>недопустимый знак в записи продаж, строка %1, столбец %2</source>
+        <translation>a character not allowed in the sales record, row %1, column %2</translation>
+    </message>
+    <message>
+        <source>запись продаж record больше %1 МБ</source>
+        <translation>the sales record &quot;record&quot; is larger than %1 MB</translation>
+    </message>
 </context>
 <context>
     <name>CellText</name>
@@ -382,6 +406,155 @@ Esc closes this window and the window “Calculation Details”.&lt;/p&gt;
     <message>
         <source>день %1 (считая с 0): %2</source>
         <translation>day %1 (counting from 0): %2</translation>
+    </message>
+</context>
+<context>
+    <name>DemandWindow</name>
+    <message>
+        <source>Спрос по истории продаж</source>
+        <translation>Demand from the sales record</translation>
+    </message>
+    <message>
+        <source>Запись продаж: первая строка — заголовки столбцов в любом порядке: «День» (его можно не давать), «%1: завезено», «%1: продано», «%2: завезено», «%2: продано», «%3: завезено», «%3: продано» (или «Газета 1: завезено», «Title 1 delivered» и так далее); ниже — строка на каждый день. Запись можно ввести, вставить из электронной таблицы (Ctrl+V) или открыть из файла CSV. В день, когда завезённое распродано, спрос был не меньше проданного: оценка это учитывает.</source>
+        <translation>Sales record: the first row holds the column headers in any order: &quot;Day&quot; (it may be left out), &quot;%1: delivered&quot;, &quot;%1: sold&quot;, &quot;%2: delivered&quot;, &quot;%2: sold&quot;, &quot;%3: delivered&quot;, &quot;%3: sold&quot; (or &quot;Title 1: delivered&quot;, &quot;Газета 1: завезено&quot; and so on); below, a row for each day. The record can be typed, pasted from a spreadsheet (Ctrl+V) or opened from a CSV file. On a day when everything delivered was sold, demand was at least the copies sold: the estimate takes that into account.</translation>
+    </message>
+    <message>
+        <source>Открыть файл CSV…</source>
+        <translation>Open CSV file…</translation>
+    </message>
+    <message>
+        <source>Заполнить таблицу спроса</source>
+        <translation>Fill the demand table</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>День</source>
+        <translation>Day</translation>
+    </message>
+    <message>
+        <source>%1: завезено</source>
+        <translation>%1: delivered</translation>
+    </message>
+    <message>
+        <source>%1: продано</source>
+        <translation>%1: sold</translation>
+    </message>
+    <message>
+        <source>Вставить запись</source>
+        <translation>Paste record</translation>
+    </message>
+    <message>
+        <source>Вставлена запись: строк %1</source>
+        <translation>Record pasted: %1 rows</translation>
+    </message>
+    <message>
+        <source>(не поместилось ячеек: %1)</source>
+        <translation>(%1 cells did not fit)</translation>
+    </message>
+    <message>
+        <source>Запись не прочитать: %1.</source>
+        <translation>The record cannot be read: %1.</translation>
+    </message>
+    <message>
+        <source>В записи нет ни одного дня: введите под заголовками завезённое и проданное по дням.</source>
+        <translation>The record has no day: type the copies delivered and sold for each day below the headers.</translation>
+    </message>
+    <message>
+        <source>Уровней спроса в таблице будет %1.</source>
+        <translation>The table will have %1 demand levels.</translation>
+    </message>
+    <message>
+        <source>В записи %1 уровней спроса, а таблица вмещает %2: %3 из них слиты с соседними так, что у каждой газеты остались её средний спрос, наименьший и наибольший уровни; вероятность перенесена не дальше чем на %4 экз.</source>
+        <translation>The record has %1 demand levels and the table holds %2: %3 of them were merged with their neighbours so that each title keeps its mean demand and its smallest and largest levels; no probability moved by more than %4 copies.</translation>
+    </message>
+    <message>
+        <source>У «%1» перенесено %2 % вероятности.</source>
+        <translation>%2 % of the probability of &quot;%1&quot; moved.</translation>
+    </message>
+    <message>
+        <source>В записи нет столбцов этой газеты: её частоты в таблице спроса станут нулями.</source>
+        <translation>The record has no columns for this title: its frequencies in the demand table will be zeros.</translation>
+    </message>
+    <message>
+        <source>В записи нет дней этой газеты: её частоты в таблице спроса станут нулями.</source>
+        <translation>The record has no days for this title: its frequencies in the demand table will be zeros.</translation>
+    </message>
+    <message>
+        <source>Дней: %1, из них распродано: %2
+Средние продажи: %3 экз.
+Оценка среднего спроса: %4 экз.
+Хвост оценки: %5 %</source>
+        <translation>Days: %1, sold out: %2
+Mean sales: %3 copies
+Estimated mean demand: %4 copies
+Tail of the estimate: %5 %</translation>
+    </message>
+    <message>
+        <source>Внимание: в %1 % дней газета кончалась при %2 экз., и спрос в эти дни был не меньше %2, а насколько больше, запись сказать не может.</source>
+        <translation>Note: on %1 % of the days the title sold out at %2 copies; demand on those days was at least %2, and how far above, the record cannot tell.</translation>
+    </message>
+    <message>
+        <source>Продажи как спрос</source>
+        <translation>Sales taken as demand</translation>
+    </message>
+    <message>
+        <source>Оценка спроса</source>
+        <translation>Estimated demand</translation>
+    </message>
+    <message>
+        <source>Спрос, экз.</source>
+        <translation>Demand, copies</translation>
+    </message>
+    <message>
+        <source>Доля дней, %</source>
+        <translation>Share of days, %</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать файл «%1»: %2.</source>
+        <translation>Could not read the file &quot;%1&quot;: %2.</translation>
+    </message>
+    <message>
+        <source>он больше %1 МБ, а записи продаж меньше</source>
+        <translation>it is larger than %1 MB, and sales records are smaller</translation>
+    </message>
+    <message>
+        <source>в нём дней %1, а окно вмещает не больше %2</source>
+        <translation>it has %1 days, and the window holds at most %2</translation>
+    </message>
+    <message>
+        <source>Открыть «%1»</source>
+        <translation>Open &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Прочитан файл «%1»: дней %2.</source>
+        <translation>Read the file &quot;%1&quot;: %2 days.</translation>
+    </message>
+    <message>
+        <source>Открыть запись продаж</source>
+        <translation>Open sales record</translation>
+    </message>
+    <message>
+        <source>Таблицы CSV (*.csv *.txt)</source>
+        <translation>CSV tables (*.csv *.txt)</translation>
+    </message>
+    <message>
+        <source>Все файлы (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>Заполнить таблицу спроса по истории продаж</source>
+        <translation>Fill the demand table from the sales record</translation>
+    </message>
+    <message>
+        <source>Таблица спроса заполнена по истории продаж: уровней спроса %1, частоты каждой газеты в сумме %2.</source>
+        <translation>The demand table was filled from the sales record: %1 demand levels, each title&apos;s frequencies summing to %2.</translation>
+    </message>
+    <message>
+        <source>Запись с задачей не сохранена: в ней больше %1 МБ текста.</source>
+        <translation>The record was not saved with the case: it holds more than %1 MB of text.</translation>
     </message>
 </context>
 <context>
@@ -1416,6 +1589,14 @@ the best by</translation>
         <translation>This looks like a fault in the data:
 %1
 All remarks (%2): %3</translation>
+    </message>
+    <message>
+        <source>&amp;Спрос по истории продаж…</source>
+        <translation>&amp;Demand from Sales Record…</translation>
+    </message>
+    <message>
+        <source>Заполнить таблицу спроса по записи завезённого и проданного за прошлые дни</source>
+        <translation>Fill the demand table from a record of the copies delivered and sold on past days</translation>
     </message>
 </context>
 <context>

@@ -114,8 +114,7 @@ void TForm1::buildMenus() {
   removeColumnAction = add(calcMenu, QString(), {QKeySequence(Qt::CTRL | Qt::Key_Minus)},
                            [this] { SpeedButton2Click(SpeedButton2); });
   calcMenu->addSeparator();
-  demandAction = add(calcMenu, tr("&Спрос по истории продаж…"), {}, [this] { showDemandWindow(); });
-  demandAction->setToolTip(tr("Заполнить таблицу спроса по записи завезённого и проданного за прошлые дни"));
+  demandAction = add(calcMenu, QString(), {}, [this] { showDemandWindow(); });
 
   helpMenu = menuBar_->addMenu(QString());
   aboutAction = add(helpMenu, QString(), {}, [this] { showAbout(); });
@@ -149,6 +148,8 @@ void TForm1::retranslate() {
   stopAction->setText(tr("&Прервать"));
   addColumnAction->setText(tr("&Добавить столбец"));
   removeColumnAction->setText(tr("&Убрать столбец"));
+  demandAction->setText(tr("&Спрос по истории продаж…"));
+  demandAction->setToolTip(tr("Заполнить таблицу спроса по записи завезённого и проданного за прошлые дни"));
   aboutAction->setText(tr("&О программе"));
   fileMenu->setTitle(tr("&Файл"));
   editMenu->setTitle(tr("&Правка"));
