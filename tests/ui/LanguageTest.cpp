@@ -16,6 +16,7 @@
 #include "ui/DetailsWindow.h"
 #include "ui/Language.h"
 #include "ui/SearchJob.h"
+#include "ui/DemandWindow.h"
 #include "ui/TitleDialog.h"
 #include "ui/Titles.h"
 #include "ui/UserSettings.h"
@@ -159,7 +160,7 @@ const std::set<QString> LatinWords = {
     QStringLiteral("Esc"), QStringLiteral("Ctrl"),    QStringLiteral("Shift"),  QStringLiteral("Enter"),
     QStringLiteral("Del"), QStringLiteral("Return"),  QStringLiteral("double"), QStringLiteral("MIT"),
     QStringLiteral("UTF"), QStringLiteral("Windows"), QStringLiteral("FIFO"),   QStringLiteral("zapas"),
-    QStringLiteral("OK"),
+    QStringLiteral("OK"),  QStringLiteral("CSV"),
 };
 
 // What is not in the language in effect: in English any Cyrillic letter, in
@@ -375,6 +376,16 @@ private slots:
           [](TTitleDialog &) {});
       form_->renameAction->trigger();
     }
+    {
+      // The demand window is modal to the main window alone: it is open
+      // once the command returns.
+      form_->demandAction->trigger();
+      auto *window = form_->findChild<DemandWindow *>();
+      QVERIFY(window && window->isVisible());
+      checkTexts(window);
+      ++seen;
+      window->close();
+    }
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("1.zapas"));
     QVERIFY(form_->Document->SaveTo(path));
@@ -399,7 +410,7 @@ private slots:
           [](QMessageBox &) {});
       QVERIFY(!form_->OpenFile(folder.filePath(QStringLiteral("missing.zapas"))));
     }
-    QCOMPARE(seen, 4);
+    QCOMPARE(seen, 5);
   }
 
   // The tables' captions and box titles fit their cells and boxes in
