@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds zapas and runs every test: in the release build, under
 # AddressSanitizer + UndefinedBehaviorSanitizer, and the threaded tests under
-# ThreadSanitizer, then fuzzes the number texts, the case-file reader and the
-# sales record's reader, each
+# ThreadSanitizer, then fuzzes the number texts, the case-file reader, the
+# sales record's reader and the JSON lines' reader, each
 # for a bounded time (libFuzzer, ZAPAS_FUZZ_SECONDS, default 20; 0 skips
 # them). Exits non-zero on any failure.
 # Tests that cannot run here (no locale can be generated, no monospace font)
@@ -42,8 +42,8 @@ echo "=== install and package ==="
 scripts/check-package.sh build/release
 
 # One fuzzing process at a time (fine on two cores). New inputs go to the
-# corpora in the build folder; the seeds in fuzz/seeds, fuzz/case-seeds and
-# fuzz/sales-seeds are only read.
+# corpora in the build folder; the seeds in fuzz/seeds, fuzz/case-seeds,
+# fuzz/sales-seeds and fuzz/line-seeds are only read.
 fuzz_seconds=${ZAPAS_FUZZ_SECONDS:-20}
 if [[ "$fuzz_seconds" != 0 ]]; then
   echo "=== fuzz (${fuzz_seconds} s) ==="
@@ -63,6 +63,11 @@ if [[ "$fuzz_seconds" != 0 ]]; then
   build/fuzz/fuzz/SalesRecordFuzz -max_total_time="$fuzz_seconds" -max_len=65536 -timeout=10 \
     -rss_limit_mb=2048 -dict=fuzz/SalesRecord.dict -print_final_stats=1 \
     build/fuzz/sales-corpus fuzz/sales-seeds
+  echo "=== fuzz JSON lines (${fuzz_seconds} s) ==="
+  mkdir -p build/fuzz/line-corpus
+  build/fuzz/fuzz/CaseLineFuzz -max_total_time="$fuzz_seconds" -max_len=65536 -timeout=10 \
+    -rss_limit_mb=2048 -dict=fuzz/CaseLine.dict -print_final_stats=1 \
+    build/fuzz/line-corpus fuzz/line-seeds
 fi
 
 if ((${#skipped[@]} > 0)); then

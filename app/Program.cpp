@@ -1,12 +1,10 @@
 #include "app/Program.h"
 
 #include "platform/Application.h"
+#include "ui/Language.h"
 #include "ui/Unit1.h"
 
 #include <QTimer>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 int RunGuarded(const std::function<void()> &Steps) {
   try {
@@ -19,16 +17,10 @@ int RunGuarded(const std::function<void()> &Steps) {
   return 1;
 }
 
-bool InstallQtTranslations(TApplication &App) {
-  // The window speaks Russian whatever the regional setting is, and so do
-  // Qt's texts in it. The translator lives as long as the application.
-  auto *Translator = new QTranslator(&App);
-  if (!Translator->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    delete Translator;
-    return false;
-  }
-  return QCoreApplication::installTranslator(Translator);
+bool InstallQtTranslations(TApplication &) {
+  // The language chosen last, or the desktop's (ui/Language.h); Qt's texts
+  // in the window follow it.
+  return SetLanguage(StartLanguage());
 }
 
 int WinMain(TApplication &App, const QString &File) {

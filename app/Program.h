@@ -14,15 +14,16 @@ class TApplication;
 // returned, 1 when an error was shown.
 int RunGuarded(const std::function<void()> &Steps);
 
-// Installs Qt's own Russian texts (the editor's context menu, the message
-// boxes' buttons, the file dialogs) from Qt's translations folder. False
-// when they are not installed; the English ones stay then.
+// Puts the language the program starts in into effect (ui/Language.h): the
+// one chosen last, or the desktop's. For Russian, Qt's own Russian texts
+// (the editor's context menu, the message boxes' buttons, the file dialogs)
+// from Qt's translations folder; for English, the program's English texts.
+// False when those are not installed; the texts stay as they were then.
 bool InstallQtTranslations(TApplication &App);
 
-// Initialize, install Qt's Russian texts, create the main window (at the
-// size and place it was last closed at), run the message loop; guarded. A File named opens once the loop runs, with the
-// window shown: a bad one is shown in the error box and the window keeps its
-// built-in example.
+// Initialize, put the start language into effect, create the main window (at the
+// size and place it was last closed at), run the message loop; guarded. A File named opens once the loop runs, with
+// the window shown: a bad one is shown in the error box and the window keeps its built-in example.
 int WinMain(TApplication &App, const QString &File = QString());
 
 // The whole program: names it (application name, version, desktop entry),

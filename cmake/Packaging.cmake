@@ -18,7 +18,8 @@
 
 # The release build is what the package ships: the code that goes into the
 # program uses libc's checked functions, as Debian builds its own packages.
-foreach(target IN ITEMS zapas zapasprogram zapasui zapaswidgets zapasdocument tablereader zapascore stockmodel)
+foreach(target IN ITEMS zapas zapasprogram zapasui zapaswidgets zapascore stockmodel
+                        zapas-solve zapassolve zapasbatch caseinput tablereader zapasdocument zapaspython)
   if(TARGET ${target})
     target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-D_FORTIFY_SOURCE=2>)
   endif()
@@ -43,6 +44,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Russian texts (loaded from Qt's translations folder) are read at run time.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, qt6-translations-l10n")
+# The Python module is built for one version of the system's Python 3
+# (python/CMakeLists.txt).
+if(ZAPAS_PYTHON_DEPENDS)
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", ${ZAPAS_PYTHON_DEPENDS}")
+endif()
 # Files owned by root, directories 0755, as dpkg expects.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "calculator for a newspaper seller's stock problem")
@@ -56,6 +62,10 @@ plan and shows the best one, with the profit of each title.
 
 The arithmetic is exact to the bit (80-bit extended precision), the
 search runs in the background with progress and cancelling, and a fast
-search gives exactly the results of trying every plan.]])
+search gives exactly the results of trying every plan.
+
+zapas-solve solves many cases without the window (case files or JSON
+lines in, a JSON line or CSV row per case out), and the Python 3 module
+zapas gives the same search to scripts and notebooks.]])
 
 include(CPack)

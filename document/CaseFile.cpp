@@ -1,5 +1,7 @@
 #include "document/CaseFile.h"
 
+#include <QCoreApplication>
+
 #include "document/CellText.h"
 #include "document/PlanLimitsJson.h"
 #include "document/RegularFile.h"
@@ -104,14 +106,14 @@ std::optional<qint64> wholeNumber(const QJsonValue &Value) {
   return static_cast<qint64>(D);
 }
 
-const char *tableName(int Table) {
+QString tableName(int Table) {
   switch (Table) {
   case 0:
-    return "таблицы цен";
+    return QCoreApplication::translate("CaseFile", "таблицы цен");
   case 1:
-    return "таблицы спроса";
+    return QCoreApplication::translate("CaseFile", "таблицы спроса");
   default:
-    return "таблицы итогов";
+    return QCoreApplication::translate("CaseFile", "таблицы итогов");
   }
 }
 
@@ -123,7 +125,7 @@ struct CutTexts {
 };
 
 QString cellName(int Col, int Row, int Table) {
-  return QStringLiteral("(%1, %2) %3").arg(Col).arg(Row).arg(QString::fromUtf8(tableName(Table)));
+  return QStringLiteral("(%1, %2) %3").arg(Col).arg(Row).arg(tableName(Table));
 }
 
 // Reads a table of Rows rows of equal length into Cells; the length must
@@ -133,31 +135,32 @@ template <std::size_t Cols, std::size_t RowsN>
 std::size_t readTable(const QJsonValue &Value, int Table, std::size_t MinLength, std::size_t MaxLength,
                       std::array<std::array<QString, Cols>, RowsN> &Cells, int FirstCol, int FirstRow,
                       const QString &Shape, CutTexts &Cut) {
-  const QString Wrong = QStringLiteral("%1 %2").arg(QString::fromUtf8(tableName(Table)), Shape);
+  const QString Wrong = QStringLiteral("%1 %2").arg(tableName(Table), Shape);
   if (!Value.isArray())
-    throw Fault{QStringLiteral("нет ") + Wrong};
+    throw Fault{QCoreApplication::translate("CaseFile", "нет %1").arg(Wrong)};
   const QJsonArray Rows = Value.toArray();
   if (static_cast<std::size_t>(Rows.size()) != RowsN)
-    throw Fault{QStringLiteral("неверная форма ") + Wrong};
+    throw Fault{QCoreApplication::translate("CaseFile", "неверная форма %1").arg(Wrong)};
   std::size_t Length = 0;
   for (std::size_t r = 0; r < RowsN; ++r) {
     const QJsonValue RowValue = Rows.at(static_cast<qsizetype>(r));
     if (!RowValue.isArray())
-      throw Fault{QStringLiteral("неверная форма ") + Wrong};
+      throw Fault{QCoreApplication::translate("CaseFile", "неверная форма %1").arg(Wrong)};
     const QJsonArray Row = RowValue.toArray();
     const auto Size = static_cast<std::size_t>(Row.size());
     if (r == 0)
       Length = Size;
     if (Size != Length || Size < MinLength || Size > MaxLength)
-      throw Fault{QStringLiteral("неверная форма ") + Wrong};
+      throw Fault{QCoreApplication::translate("CaseFile", "неверная форма %1").arg(Wrong)};
     for (std::size_t c = 0; c < Size; ++c) {
       const QJsonValue Cell = Row.at(static_cast<qsizetype>(c));
       if (!Cell.isString())
-        throw Fault{QStringLiteral("неверная форма ") + Wrong};
+        throw Fault{QCoreApplication::translate("CaseFile", "неверная форма %1").arg(Wrong)};
       QString Text = Cell.toString();
       const int Col = static_cast<int>(c) + FirstCol, GridRow = static_cast<int>(r) + FirstRow;
       if (!HasOnlyCellCharacters(Text))
-        throw Fault{QStringLiteral("недопустимый знак в ячейке ") + cellName(Col, GridRow, Table)};
+        throw Fault{QCoreApplication::translate("CaseFile", "недопустимый знак в ячейке %1")
+                        .arg(cellName(Col, GridRow, Table))};
       if (Text.size() > MaxCellLength) {
         Text = CellTextOf(Text).Text;
         if (Cut.Count++ == 0)
@@ -174,7 +177,9 @@ std::size_t readTable(const QJsonValue &Value, int Table, std::size_t MinLength,
 TTitleNames readTitles(const QJsonValue &Value) {
   if (Value.isUndefined())
     return BuiltInTitleNames();
-  const QString Wrong = QStringLiteral("неверный список имён газет titles (нужно %1 текста)").arg(TitleNameCount);
+  const QString Wrong =
+      QCoreApplication::translate("CaseFile", "неверный список имён газет titles (нужно %1 текста)")
+          .arg(TitleNameCount);
   if (!Value.isArray() || Value.toArray().size() != TitleNameCount)
     throw Fault{Wrong};
   TTitleNames Texts;
@@ -186,7 +191,9 @@ TTitleNames readTitles(const QJsonValue &Value) {
   }
   const TTitleNamesCheck Checked = CheckTitleNames(Texts);
   if (!Checked.Names)
-    throw Fault{QStringLiteral("неверное имя газеты %1 в списке titles: %2").arg(Checked.Title + 1).arg(Checked.Fault)};
+    throw Fault{QCoreApplication::translate("CaseFile", "неверное имя газеты %1 в списке titles: %2")
+                    .arg(Checked.Title + 1)
+                    .arg(Checked.Fault)};
   return *Checked.Names;
 }
 
@@ -195,12 +202,12 @@ TTitleNames readTitles(const QJsonValue &Value) {
 TTextBlock readRecord(const QJsonValue &Value, CutTexts &Cut) {
   if (Value.isUndefined())
     return {};
-  const QString Wrong = QStringLiteral("неверная запись продаж record (нужен список строк, каждая — список текстов)");
+  const QString Wrong = QCoreApplication::translate("CaseFile", "неверная запись продаж record (нужен список строк, каждая — список текстов)");
   if (!Value.isArray())
     throw Fault{Wrong};
   const QJsonArray Rows = Value.toArray();
   if (Rows.size() > CaseFile::MaxRecordRows)
-    throw Fault{QStringLiteral("запись продаж record длиннее %1 строк").arg(CaseFile::MaxRecordRows)};
+    throw Fault{QCoreApplication::translate("CaseFile", "запись продаж record длиннее %1 строк").arg(CaseFile::MaxRecordRows)};
   TTextBlock Record;
   Record.reserve(static_cast<std::size_t>(Rows.size()));
   for (qsizetype r = 0; r < Rows.size(); ++r) {
@@ -208,7 +215,7 @@ TTextBlock readRecord(const QJsonValue &Value, CutTexts &Cut) {
       throw Fault{Wrong};
     const QJsonArray Row = Rows.at(r).toArray();
     if (Row.size() > CaseFile::MaxRecordColumns)
-      throw Fault{QStringLiteral("запись продаж record шире %1 столбцов (строка %2)")
+      throw Fault{QCoreApplication::translate("CaseFile", "запись продаж record шире %1 столбцов (строка %2)")
                       .arg(CaseFile::MaxRecordColumns)
                       .arg(r + 1)};
     std::vector<QString> &Cells = Record.emplace_back();
@@ -216,9 +223,9 @@ TTextBlock readRecord(const QJsonValue &Value, CutTexts &Cut) {
       if (!Row.at(c).isString())
         throw Fault{Wrong};
       QString Text = Row.at(c).toString();
-      const QString Where = QStringLiteral("строка %1, столбец %2 записи продаж").arg(r + 1).arg(c + 1);
+      const QString Where = QCoreApplication::translate("CaseFile", "строка %1, столбец %2 записи продаж").arg(r + 1).arg(c + 1);
       if (!HasOnlyCellCharacters(Text))
-        throw Fault{QStringLiteral("недопустимый знак в записи продаж, строка %1, столбец %2").arg(r + 1).arg(c + 1)};
+        throw Fault{QCoreApplication::translate("CaseFile", "недопустимый знак в записи продаж, строка %1, столбец %2").arg(r + 1).arg(c + 1)};
       if (Text.size() > MaxCellLength) {
         Text = CellTextOf(Text).Text;
         if (Cut.Count++ == 0)
@@ -236,14 +243,14 @@ QString versionText(double Version) { return QString::number(Version, 'g', QLoca
 
 TCaseRead parse(const QByteArray &Data) {
   if (Data.size() > CaseFile::MaxFileSize)
-    throw Fault{QStringLiteral("файл больше 4 МБ, а файлы задач меньше")};
+    throw Fault{QCoreApplication::translate("CaseFile", "файл больше 4 МБ, а файлы задач меньше")};
 
   QStringDecoder Utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   (void)QString(Utf8(Data));
   if (Utf8.hasError())
-    throw Fault{QStringLiteral("текст файла не в кодировке UTF-8")};
+    throw Fault{QCoreApplication::translate("CaseFile", "текст файла не в кодировке UTF-8")};
 
-  const QString NotACase = QStringLiteral("это не файл задачи запасов");
+  const QString NotACase = QCoreApplication::translate("CaseFile", "это не файл задачи запасов");
   QJsonParseError Error;
   const QJsonDocument Document = QJsonDocument::fromJson(Data, &Error);
   if (Error.error != QJsonParseError::NoError || !Document.isObject())
@@ -255,16 +262,19 @@ TCaseRead parse(const QByteArray &Data) {
   // as a file of another kind.
   const QJsonValue VersionValue = Root.value(QStringLiteral("version"));
   if (VersionValue.isUndefined())
-    throw Fault{QStringLiteral("в файле нет версии формата")};
+    throw Fault{QCoreApplication::translate("CaseFile", "в файле нет версии формата")};
   if (!VersionValue.isDouble())
-    throw Fault{QStringLiteral("версия формата записана не числом, а версии формата — целые числа от 1")};
+    throw Fault{QCoreApplication::translate(
+        "CaseFile", "версия формата записана не числом, а версии формата — целые числа от 1")};
   const double Version = VersionValue.toDouble();
   if (std::floor(Version) != Version || Version < 1)
-    throw Fault{QStringLiteral("версия формата %1 неверна: версии формата — целые числа от 1")
-                    .arg(versionText(Version))};
+    throw Fault{
+        QCoreApplication::translate("CaseFile", "версия формата %1 неверна: версии формата — целые числа от 1")
+            .arg(versionText(Version))};
   if (Version > CaseFile::Version)
-    throw Fault{QStringLiteral("файл записан более новой версией программы (версия формата %1, "
-                               "эта программа читает версии до %2)")
+    throw Fault{QCoreApplication::translate("CaseFile",
+                                            "файл записан более новой версией программы (версия формата %1, "
+                                            "эта программа читает версии до %2)")
                     .arg(versionText(Version))
                     .arg(CaseFile::Version)};
 
@@ -272,9 +282,9 @@ TCaseRead parse(const QByteArray &Data) {
   const QJsonValue ColumnsValue = Root.value(QStringLiteral("demandColumns"));
   const auto Columns = wholeNumber(ColumnsValue);
   if (!Columns)
-    throw Fault{QStringLiteral("нет числа столбцов таблицы спроса")};
+    throw Fault{QCoreApplication::translate("CaseFile", "нет числа столбцов таблицы спроса")};
   if (*Columns < TCaseTables::MinDemandColumns || *Columns > TCaseTables::MaxDemandColumns)
-    throw Fault{QStringLiteral("число столбцов таблицы спроса %1 вне пределов %2..%3")
+    throw Fault{QCoreApplication::translate("CaseFile", "число столбцов таблицы спроса %1 вне пределов %2..%3")
                     .arg(*Columns)
                     .arg(TCaseTables::MinDemandColumns)
                     .arg(TCaseTables::MaxDemandColumns)};
@@ -282,18 +292,19 @@ TCaseRead parse(const QByteArray &Data) {
 
   CutTexts Cut;
   readTable(Root.value(QStringLiteral("prices")), 0, TCaseTables::PriceCols, TCaseTables::PriceCols, Tables.Prices,
-            1, 1, QStringLiteral("(нужно 3 строки по 6 текстов)"), Cut);
+            1, 1, QCoreApplication::translate("CaseFile", "(нужно 3 строки по 6 текстов)"), Cut);
   readTable(Root.value(QStringLiteral("demand")), 1, static_cast<std::size_t>(Tables.DemandColumns - 1),
             TCaseTables::DemandCols, Tables.Demand, 1, 0,
-            QStringLiteral("(нужно 4 строки одной длины, не короче числа столбцов без первого и не длиннее 99 "
-                           "текстов)"),
+            QCoreApplication::translate(
+                "CaseFile", "(нужно 4 строки одной длины, не короче числа столбцов без первого и не длиннее 99 "
+                            "текстов)"),
             Cut);
   readTable(Root.value(QStringLiteral("results")), 2, TCaseTables::ResultCols, TCaseTables::ResultCols,
-            Tables.Results, 1, 1, QStringLiteral("(нужно 2 строки по 4 текста)"), Cut);
+            Tables.Results, 1, 1, QCoreApplication::translate("CaseFile", "(нужно 2 строки по 4 текста)"), Cut);
   Tables.Titles = readTitles(Root.value(QStringLiteral("titles")));
   Tables.Record = readRecord(Root.value(QStringLiteral("record")), Cut);
   if (!RecordFits(Tables.Record))
-    throw Fault{QStringLiteral("запись продаж record больше %1 МБ").arg(CaseFile::MaxRecordSize / (1024 * 1024))};
+    throw Fault{QCoreApplication::translate("CaseFile", "запись продаж record больше %1 МБ").arg(CaseFile::MaxRecordSize / (1024 * 1024))};
   const QJsonValue LimitsValue = Root.value(QStringLiteral("limits"));
   if (Version >= 2 && !LimitsValue.isUndefined()) {
     const TPlanLimitsRead Limits = PlanLimitsFromJson(LimitsValue);
@@ -303,8 +314,9 @@ TCaseRead parse(const QByteArray &Data) {
   }
   TCaseRead Read{Tables, {}, {}};
   if (Cut.Count > 0)
-    Read.Notice = QStringLiteral("ячейка вмещает не больше %1 знаков, и длинные тексты укорочены (ячеек: %2, "
-                                 "первая — %3)")
+    Read.Notice = QCoreApplication::translate(
+                      "CaseFile", "ячейка вмещает не больше %1 знаков, и длинные тексты укорочены (ячеек: %2, "
+                                  "первая — %3)")
                       .arg(MaxCellLength)
                       .arg(Cut.Count)
                       .arg(Cut.First);
@@ -359,9 +371,10 @@ TCaseRead ParseCase(const QByteArray &Data) {
 }
 
 TCaseRead LoadCaseFile(const QString &Path) {
-  const QString CannotRead = QStringLiteral("Не удалось прочитать файл %1: %2");
+  const QString CannotRead = QCoreApplication::translate("CaseFile", "Не удалось прочитать файл %1: %2");
   auto fail = [&](const QString &Reason) { return TCaseRead{std::nullopt, CannotRead.arg(quoted(Path), Reason), {}}; };
-  const QString TooLarge = QStringLiteral("Не удалось открыть файл %1: он больше 4 МБ, а файлы задач меньше");
+  const QString TooLarge = 
+      QCoreApplication::translate("CaseFile", "Не удалось открыть файл %1: он больше 4 МБ, а файлы задач меньше");
   const TFileBytes File = ReadRegularFile(Path, CaseFile::MaxFileSize);
   if (File.TooLarge)
     return {std::nullopt, TooLarge.arg(quoted(Path)), {}};
@@ -370,12 +383,13 @@ TCaseRead LoadCaseFile(const QString &Path) {
   const QByteArray &Data = *File.Data;
   TCaseRead Read = ParseCase(Data);
   if (!Read.Tables)
-    Read.Error = QStringLiteral("Не удалось открыть файл %1: %2").arg(quoted(Path), Read.Error);
+    Read.Error =
+        QCoreApplication::translate("CaseFile", "Не удалось открыть файл %1: %2").arg(quoted(Path), Read.Error);
   return Read;
 }
 
 QString SaveCaseFile(const QString &Path, const TCaseTables &Tables) {
-  const QString Failed = QStringLiteral("Не удалось сохранить файл %1: %2");
+  const QString Failed = QCoreApplication::translate("CaseFile", "Не удалось сохранить файл %1: %2");
   auto fail = [&](const QString &Reason) { return Failed.arg(quoted(Path), Reason); };
   const QByteArray Data = FormatCase(Tables);
 

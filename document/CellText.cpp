@@ -1,5 +1,7 @@
 #include "document/CellText.h"
 
+#include <QCoreApplication>
+
 #include <QStringList>
 
 #include <algorithm>
@@ -125,17 +127,20 @@ TCellText PastedCellText(QStringView Text, qsizetype Room) {
 QString CellTextNote(const TCellText &Taken, qsizetype InputLength) {
   QStringList Parts;
   if (Taken.Cut)
-    Parts << QStringLiteral("в ячейку вошло знаков: %1 из %2 (она вмещает не больше %3)")
+    Parts << QCoreApplication::translate("CellText", "в ячейку вошло знаков: %1 из %2 (она вмещает не больше %3)")
                  .arg(Taken.Text.size())
                  .arg(InputLength)
                  .arg(MaxCellLength);
   if (Taken.Blanked)
-    Parts << QStringLiteral("табуляции и переводы строк стали пробелами");
+    Parts << QCoreApplication::translate("CellText", "табуляции и переводы строк стали пробелами");
   if (Taken.Dropped)
-    Parts << QStringLiteral("управляющие знаки убраны");
+    Parts << QCoreApplication::translate("CellText", "управляющие знаки убраны");
   if (Parts.isEmpty())
     return {};
-  return QStringLiteral("Вставлено с изменениями: ") + Parts.join(QStringLiteral("; "));
+  return QCoreApplication::translate("CellText", "Вставлено с изменениями: %1")
+      .arg(Parts.join(QStringLiteral("; ")));
 }
 
-QString CellFullNote() { return QStringLiteral("Ячейка вмещает не больше %1 знаков").arg(MaxCellLength); }
+QString CellFullNote() {
+  return QCoreApplication::translate("CellText", "Ячейка вмещает не больше %1 знаков").arg(MaxCellLength);
+}

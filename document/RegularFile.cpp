@@ -1,5 +1,6 @@
 #include "document/RegularFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <algorithm>
@@ -23,25 +24,25 @@ namespace {
 QString SystemReason(int Errno, TFileAccess How) {
   switch (Errno) {
   case ENOENT:
-    return How == TFileAccess::Reading ? QStringLiteral("такого файла нет") : QStringLiteral("такой папки нет");
+    return How == TFileAccess::Reading ? QCoreApplication::translate("CaseFile", "такого файла нет") : QCoreApplication::translate("CaseFile", "такой папки нет");
   case EACCES:
   case EPERM:
-    return How == TFileAccess::Reading ? QStringLiteral("нет прав на чтение") : QStringLiteral("нет прав на запись");
+    return How == TFileAccess::Reading ? QCoreApplication::translate("CaseFile", "нет прав на чтение") : QCoreApplication::translate("CaseFile", "нет прав на запись");
   case EISDIR:
-    return QStringLiteral("это папка");
+    return QCoreApplication::translate("CaseFile", "это папка");
   case ENOTDIR:
-    return QStringLiteral("часть пути — не папка");
+    return QCoreApplication::translate("CaseFile", "часть пути — не папка");
   case ENOSPC:
   case EDQUOT:
-    return QStringLiteral("на диске нет места");
+    return QCoreApplication::translate("CaseFile", "на диске нет места");
   case EFBIG:
-    return QStringLiteral("файл больше, чем позволяет система");
+    return QCoreApplication::translate("CaseFile", "файл больше, чем позволяет система");
   case EROFS:
-    return QStringLiteral("диск открыт только для чтения");
+    return QCoreApplication::translate("CaseFile", "диск открыт только для чтения");
   case ENAMETOOLONG:
-    return QStringLiteral("слишком длинное имя");
+    return QCoreApplication::translate("CaseFile", "слишком длинное имя");
   case ELOOP:
-    return QStringLiteral("слишком много символических ссылок в пути");
+    return QCoreApplication::translate("CaseFile", "слишком много символических ссылок в пути");
   default: {
     char Buffer[256] = {};
     return QString::fromLocal8Bit(errorText(strerror_r(Errno, Buffer, sizeof Buffer), Buffer));
@@ -53,14 +54,14 @@ QString NotARegularFile(mode_t Mode) {
   if (S_ISREG(Mode))
     return {};
   if (S_ISDIR(Mode))
-    return QStringLiteral("это папка");
+    return QCoreApplication::translate("CaseFile", "это папка");
   if (S_ISFIFO(Mode))
-    return QStringLiteral("это именованный канал (FIFO), а не файл");
+    return QCoreApplication::translate("CaseFile", "это именованный канал (FIFO), а не файл");
   if (S_ISCHR(Mode) || S_ISBLK(Mode))
-    return QStringLiteral("это устройство, а не файл");
+    return QCoreApplication::translate("CaseFile", "это устройство, а не файл");
   if (S_ISSOCK(Mode))
-    return QStringLiteral("это сокет, а не файл");
-  return QStringLiteral("это не обычный файл");
+    return QCoreApplication::translate("CaseFile", "это сокет, а не файл");
+  return QCoreApplication::translate("CaseFile", "это не обычный файл");
 }
 
 TFileDescriptor::~TFileDescriptor() {

@@ -1,5 +1,7 @@
 #include "document/SalesRecordCsv.h"
 
+#include <QCoreApplication>
+
 #include <QStringDecoder>
 #include <QStringList>
 
@@ -28,7 +30,9 @@ QString quoted(QStringView Text) {
   return QStringLiteral("«%1…»").arg(Text.left(Most));
 }
 
-QString at(int Line, int Column) { return QStringLiteral("строка %1, столбец %2").arg(Line).arg(Column); }
+QString at(int Line, int Column) {
+  return QCoreApplication::translate("SalesRecordCsv", "строка %1, столбец %2").arg(Line).arg(Column);
+}
 
 // ------------------------------------------------------------------ fields
 
@@ -104,8 +108,10 @@ private:
     for (;;) {
       const qsizetype Quote = Text.indexOf(u'"', Pos);
       if (Quote < 0)
-        throw Fault{QStringLiteral("%1: кавычка, которой начинается поле, не закрыта").arg(at(QuoteLine, Column + 1)),
-                    QuoteLine, Column + 1};
+        throw Fault{
+            QCoreApplication::translate("SalesRecordCsv", "%1: кавычка, которой начинается поле, не закрыта")
+                .arg(at(QuoteLine, Column + 1)),
+            QuoteLine, Column + 1};
       for (qsizetype i = Pos; i < Quote; ++i)
         if (Text[i] == u'\n' || (Text[i] == u'\r' && (i + 1 >= Text.size() || Text[i + 1] != u'\n')))
           ++Line;
@@ -126,8 +132,10 @@ private:
       }
       Pos = Quote + 1;
       if (!AtFieldEnd())
-        throw Fault{QStringLiteral("%1: после закрывающей кавычки поля идёт %2, а не разделитель; кавычка внутри "
-                                   "поля пишется двумя кавычками")
+        throw Fault{QCoreApplication::translate(
+                        "SalesRecordCsv",
+                        "%1: после закрывающей кавычки поля идёт %2, а не разделитель; кавычка внутри "
+                        "поля пишется двумя кавычками")
                         .arg(at(Line, Column + 1), quoted(Text.mid(Pos, 1))),
                     Line, Column + 1};
       return F;
@@ -158,7 +166,7 @@ public:
   explicit THeaderNames(const TTitleNames &Names) : Given(Names) {
     for (std::size_t t = 0; t < Titles; ++t) {
       Folded[t] = folded(Names[t]);
-      Numbered[t][0] = QStringLiteral("газета %1").arg(t + 1);
+      Numbered[t][0] = QCoreApplication::translate("SalesRecordCsv", "газета %1").arg(t + 1);
       Numbered[t][1] = QStringLiteral("title %1").arg(t + 1);
     }
   }
@@ -203,10 +211,12 @@ public:
 
   // The names the header may hold, for a message.
   QString Expected() const {
-    QStringList Names{QStringLiteral("«День»")};
+    QStringList Names{QCoreApplication::translate("SalesRecordCsv", "«День»")};
     for (const QString &Title : Given)
-      Names << QStringLiteral("«%1: завезено»").arg(Title) << QStringLiteral("«%1: продано»").arg(Title);
-    return QStringLiteral("ожидаются %1 (или «Газета 1: завезено» и так далее)").arg(Names.join(QStringLiteral(", ")));
+      Names << QCoreApplication::translate("SalesRecordCsv", "«%1: завезено»").arg(Title)
+            << QCoreApplication::translate("SalesRecordCsv", "«%1: продано»").arg(Title);
+    return QCoreApplication::translate("SalesRecordCsv", "ожидаются %1 (или «Газета 1: завезено» и так далее)")
+        .arg(Names.join(QStringLiteral(", ")));
   }
 
   const TTitleNames &Given;
@@ -226,6 +236,16 @@ bool allEmpty(const TTokenizer &Tokens, const std::vector<TField> &Fields, qsize
 
 bool isDigit(QChar C) { return C >= u'0' && C <= u'9'; }
 bool isGroupBlank(QChar C) { return C == u' ' || C == QChar(0x00A0) || C == QChar(0x202F); }
+
+// The model's words for a day's fault, translated.
+QString dayFaultText(TDayFault Fault, const TSalesDay &Day) {
+  const QString Pattern = QCoreApplication::translate("DemandHistory", DayFaultPattern(Fault));
+  if (Fault == TDayFault::NegativeDelivered)
+    return Pattern.arg(Day.Delivered);
+  if (Fault == TDayFault::NegativeSold)
+    return Pattern.arg(Day.Sold);
+  return Pattern.arg(Day.Sold).arg(Day.Delivered);
+}
 
 enum class TFigureFault { None, NotANumber, Fraction, TooLarge };
 
@@ -285,14 +305,16 @@ QString figureFaultText(TFigureFault Fault, QStringView Raw) {
   const QString Text = quoted(Raw.trimmed());
   switch (Fault) {
   case TFigureFault::Fraction:
-    return QStringLiteral("%1 — дробное число, а экземпляры считаются целыми").arg(Text);
+    return QCoreApplication::translate("SalesRecordCsv", "%1 — дробное число, а экземпляры считаются целыми")
+        .arg(Text);
   case TFigureFault::TooLarge:
-    return QStringLiteral("%1 — слишком большое число (больше 2147483647)").arg(Text);
+    return QCoreApplication::translate("SalesRecordCsv", "%1 — слишком большое число (больше 2147483647)")
+        .arg(Text);
   case TFigureFault::NotANumber:
   case TFigureFault::None:
     break;
   }
-  return QStringLiteral("%1 — не число экземпляров").arg(Text);
+  return QCoreApplication::translate("SalesRecordCsv", "%1 — не число экземпляров").arg(Text);
 }
 
 // -------------------------------------------------------------- the reader
@@ -345,7 +367,7 @@ TSalesRecord read(QStringView Text, const TTitleNames &TitleNames) {
   for (const QChar C : Candidates) {
     THeader H = readHeader(Text, C, Names);
     if (H.Line == 0)
-      throw Fault{QStringLiteral("запись пуста: в ней нет ни строки"), 0, 0};
+      throw Fault{QCoreApplication::translate("SalesRecordCsv", "запись пуста: в ней нет ни строки"), 0, 0};
     if (H.Unknown < 0 && !H.TooWide) {
       Separator = C;
       Header = std::move(H);
@@ -359,23 +381,28 @@ TSalesRecord read(QStringView Text, const TTitleNames &TitleNames) {
   }
   const int HeaderLine = Header.Line;
   if (Header.TooWide)
-    throw Fault{QStringLiteral("строка %1: в заголовке больше %2 столбцов").arg(HeaderLine).arg(MaxColumns), HeaderLine,
-                0};
+    throw Fault{QCoreApplication::translate("SalesRecordCsv", "строка %1: в заголовке больше %2 столбцов")
+                    .arg(HeaderLine)
+                    .arg(MaxColumns),
+                HeaderLine, 0};
   if (Header.Unknown >= 0) {
     const auto Column = static_cast<int>(Header.Unknown) + 1;
     if (Header.Numbers)
-      throw Fault{QStringLiteral("строка %1 — не заголовок: в ней числа, а не названия столбцов; %2")
+      throw Fault{QCoreApplication::translate("SalesRecordCsv",
+                                              "строка %1 — не заголовок: в ней числа, а не названия столбцов; %2")
                       .arg(HeaderLine)
                       .arg(Names.Expected()),
                   HeaderLine, 1};
     if (Header.Columns.size() == 1)
-      throw Fault{QStringLiteral("%1: неизвестный столбец %2 (поля разделяются табуляцией, точкой с запятой или "
-                                 "запятой); %3")
+      throw Fault{QCoreApplication::translate(
+                      "SalesRecordCsv",
+                      "%1: неизвестный столбец %2 (поля разделяются табуляцией, точкой с запятой или "
+                      "запятой); %3")
                       .arg(at(HeaderLine, 1), quoted(Header.Columns[0].Name), Names.Expected()),
                   HeaderLine, 1};
-    throw Fault{QStringLiteral("%1: неизвестный столбец %2; %3")
-                    .arg(at(HeaderLine, Column), quoted(Header.Columns[static_cast<std::size_t>(Header.Unknown)].Name),
-                         Names.Expected()),
+    throw Fault{QCoreApplication::translate("SalesRecordCsv", "%1: неизвестный столбец %2; %3")
+                    .arg(at(HeaderLine, Column),
+                         quoted(Header.Columns[static_cast<std::size_t>(Header.Unknown)].Name), Names.Expected()),
                 HeaderLine, Column};
   }
 
@@ -392,7 +419,7 @@ TSalesRecord read(QStringView Text, const TTitleNames &TitleNames) {
       continue;
     const int Column = static_cast<int>(k) + 1;
     if (*Slot >= 0)
-      throw Fault{QStringLiteral("%1: столбец %2 уже есть (столбец %3 %4)")
+      throw Fault{QCoreApplication::translate("SalesRecordCsv", "%1: столбец %2 уже есть (столбец %3 %4)")
                       .arg(at(HeaderLine, Column), quoted(C.Name))
                       .arg(*Slot + 1)
                       .arg(quoted(Header.Columns[static_cast<std::size_t>(*Slot)].Name)),
@@ -404,15 +431,19 @@ TSalesRecord read(QStringView Text, const TTitleNames &TitleNames) {
     const QString &Title = TitleNames[t];
     if ((Delivered[t] < 0) != (Sold[t] < 0)) {
       const int Has = std::max(Delivered[t], Sold[t]);
-      throw Fault{QStringLiteral("%1: есть столбец %2, но нет столбца «%3: %4»")
-                      .arg(at(HeaderLine, Has + 1), quoted(Header.Columns[static_cast<std::size_t>(Has)].Name), Title,
-                           Delivered[t] < 0 ? QStringLiteral("завезено") : QStringLiteral("продано")),
+      throw Fault{QCoreApplication::translate("SalesRecordCsv", "%1: есть столбец %2, но нет столбца «%3: %4»")
+                      .arg(at(HeaderLine, Has + 1), quoted(Header.Columns[static_cast<std::size_t>(Has)].Name),
+                           Title,
+                           Delivered[t] < 0 ? QCoreApplication::translate("SalesRecordCsv", "завезено")
+                                            : QCoreApplication::translate("SalesRecordCsv", "продано")),
                   HeaderLine, Has + 1};
     }
     Record.HasColumns[t] = Delivered[t] >= 0;
   }
   if (std::none_of(Record.HasColumns.begin(), Record.HasColumns.end(), [](bool B) { return B; }))
-    throw Fault{QStringLiteral("строка %1: нет столбцов ни одной газеты; %2").arg(HeaderLine).arg(Names.Expected()),
+    throw Fault{QCoreApplication::translate("SalesRecordCsv", "строка %1: нет столбцов ни одной газеты; %2")
+                    .arg(HeaderLine)
+                    .arg(Names.Expected()),
                 HeaderLine, 0};
   Record.HasDayColumn = DayColumn >= 0;
 
@@ -429,9 +460,13 @@ TSalesRecord read(QStringView Text, const TTitleNames &TitleNames) {
       continue;
     const int Line = Tokens.RecordLine();
     if (Record.RowCount == SalesRecordCsv::MaxRows)
-      throw Fault{QStringLiteral("строка %1: в записи больше %2 дней").arg(Line).arg(SalesRecordCsv::MaxRows), Line, 0};
+      throw Fault{QCoreApplication::translate("SalesRecordCsv", "строка %1: в записи больше %2 дней")
+                      .arg(Line)
+                      .arg(SalesRecordCsv::MaxRows),
+                  Line, 0};
     if (Extra >= 0)
-      throw Fault{QStringLiteral("%1: поле за последним столбцом заголовка").arg(at(Line, static_cast<int>(Extra) + 1)),
+      throw Fault{QCoreApplication::translate("SalesRecordCsv", "%1: поле за последним столбцом заголовка")
+                      .arg(at(Line, static_cast<int>(Extra) + 1)),
                   Line, static_cast<int>(Extra) + 1};
     auto columnAt = [&](int k) {
       return QStringLiteral("%1 (%2)").arg(at(Line, k + 1), quoted(Header.Columns[static_cast<std::size_t>(k)].Name));
@@ -449,7 +484,8 @@ TSalesRecord read(QStringView Text, const TTitleNames &TitleNames) {
       std::optional<QStringView> Texts[2] = {field(Columns[0]), field(Columns[1])};
       for (int j = 0; j < 2; ++j)
         if (!Texts[j])
-          throw Fault{QStringLiteral("%1: поля нет (полей в строке %2, столбцов в заголовке %3)")
+          throw Fault{QCoreApplication::translate("SalesRecordCsv",
+                                                  "%1: поля нет (полей в строке %2, столбцов в заголовке %3)")
                           .arg(columnAt(Columns[j]))
                           .arg(Fields.size())
                           .arg(Width),
@@ -459,11 +495,12 @@ TSalesRecord read(QStringView Text, const TTitleNames &TitleNames) {
         continue;
       for (int j = 0; j < 2; ++j)
         if (Empty[j])
-          throw Fault{QStringLiteral("%1: поле пусто, а в %2 — %3; если за день нет записи, оставьте пустыми оба")
-                          .arg(columnAt(Columns[j]),
-                               quoted(Header.Columns[static_cast<std::size_t>(Columns[1 - j])].Name),
-                               quoted(Texts[1 - j]->trimmed())),
-                      Line, Columns[j] + 1};
+          throw Fault{
+              QCoreApplication::translate(
+                  "SalesRecordCsv", "%1: поле пусто, а в %2 — %3; если за день нет записи, оставьте пустыми оба")
+                  .arg(columnAt(Columns[j]), quoted(Header.Columns[static_cast<std::size_t>(Columns[1 - j])].Name),
+                       quoted(Texts[1 - j]->trimmed())),
+              Line, Columns[j] + 1};
       int32_t Figures[2] = {0, 0};
       for (int j = 0; j < 2; ++j)
         if (const TFigureFault F = readCopies(*Texts[j], Figures[j]); F != TFigureFault::None)
@@ -472,8 +509,7 @@ TSalesRecord read(QStringView Text, const TTitleNames &TitleNames) {
       const TSalesDay Day{Figures[0], Figures[1]};
       if (const TDayFault F = CheckSalesDay(Day); F != TDayFault::None) {
         const int k = F == TDayFault::NegativeDelivered ? Columns[0] : Columns[1];
-        throw Fault{QStringLiteral("%1: %2").arg(columnAt(k), QString::fromStdString(DayFaultText(F, Day))), Line,
-                    k + 1};
+        throw Fault{QStringLiteral("%1: %2").arg(columnAt(k), dayFaultText(F, Day)), Line, k + 1};
       }
       Record.Days[t].push_back(Day);
       Record.Row[t].push_back(Row);
@@ -507,14 +543,16 @@ QString TSalesRecord::DayText(int32_t Row) const {
 
 TSalesRecordRead ParseSalesRecordText(QStringView Text, const TTitleNames &Names) {
   if (Text.size() > SalesRecordCsv::MaxFileSize)
-    return {std::nullopt, QStringLiteral("текст записи больше 64 МБ"), 0, 0};
+    return {std::nullopt, QCoreApplication::translate("SalesRecordCsv", "текст записи больше 64 МБ"), 0, 0};
   return readOrSay(Text, Names);
 }
 
 TSalesRecordRead ParseSalesRecord(const QByteArray &Data, const TTitleNames &Names) {
   if (Data.size() > SalesRecordCsv::MaxFileSize)
-    return {std::nullopt, QStringLiteral("файл больше 64 МБ, а запись продаж за миллион дней занимает около 30 МБ"), 0,
-            0};
+    return {std::nullopt,
+            QCoreApplication::translate("SalesRecordCsv",
+                                        "файл больше 64 МБ, а запись продаж за миллион дней занимает около 30 МБ"),
+            0, 0};
   // A byte order mark stays in the text, as U+FEFF, for the reader to drop
   // as it drops one that starts a pasted text.
   constexpr auto Keep = QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom;
@@ -523,20 +561,29 @@ TSalesRecordRead ParseSalesRecord(const QByteArray &Data, const TTitleNames &Nam
     QStringDecoder Utf16(Data.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE, Keep);
     Text = Utf16(Data);
     if (Utf16.hasError())
-      return {std::nullopt, QStringLiteral("текст файла не в кодировке UTF-16, хотя начинается её меткой"), 0, 0};
+      return {std::nullopt,
+              QCoreApplication::translate("SalesRecordCsv",
+                                          "текст файла не в кодировке UTF-16, хотя начинается её меткой"),
+              0, 0};
     return readOrSay(Text, Names);
   }
   QStringDecoder Utf8(QStringDecoder::Utf8, Keep);
   Text = Utf8(Data);
   if (Utf8.hasError()) {
     if (Data.startsWith("\xEF\xBB\xBF"))
-      return {std::nullopt, QStringLiteral("текст файла не в кодировке UTF-8, хотя начинается её меткой"), 0, 0};
+      return {std::nullopt,
+              QCoreApplication::translate("SalesRecordCsv",
+                                          "текст файла не в кодировке UTF-8, хотя начинается её меткой"),
+              0, 0};
     QStringDecoder Cyrillic("windows-1251", QStringDecoder::Flag::Stateless);
     if (!Cyrillic.isValid())
-      return {std::nullopt, QStringLiteral("текст файла не в кодировке UTF-8"), 0, 0};
+      return {std::nullopt, QCoreApplication::translate("SalesRecordCsv", "текст файла не в кодировке UTF-8"), 0,
+              0};
     Text = Cyrillic(Data);
     if (Cyrillic.hasError())
-      return {std::nullopt, QStringLiteral("текст файла ни в кодировке UTF-8, ни в Windows-1251"), 0, 0};
+      return {std::nullopt,
+              QCoreApplication::translate("SalesRecordCsv", "текст файла ни в кодировке UTF-8, ни в Windows-1251"),
+              0, 0};
   }
   return readOrSay(Text, Names);
 }

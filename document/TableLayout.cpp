@@ -1,8 +1,10 @@
 #include "document/TableLayout.h"
 
+#include <QCoreApplication>
+
 namespace {
 
-QString quoted(const QString &Text) { return QStringLiteral("«") + Text + QStringLiteral("»"); }
+QString quoted(const QString &Text) { return QCoreApplication::translate("TableLayout", "«%1»").arg(Text); }
 
 // The example's number texts with a point for the separator, [row][column]
 // from the first cell that is not a caption.
@@ -38,13 +40,13 @@ TTableShape Shape(TTable Table) {
 QString TableCaption(TTable Table) {
   switch (Table) {
   case TTable::Prices:
-    return QStringLiteral("Цены на газету");
+    return QCoreApplication::translate("TableLayout", "Цены на газету");
   case TTable::Demand:
-    return QStringLiteral("Спрос на газету");
+    return QCoreApplication::translate("TableLayout", "Спрос на газету");
   case TTable::Results:
     break;
   }
-  return QStringLiteral("Итоги");
+  return QCoreApplication::translate("TableLayout", "Итоги");
 }
 
 bool IsCaption(TTable Table, int Col, int Row) {
@@ -78,20 +80,21 @@ QString CaptionText(TTable Table, int Col, int Row, const TTitleNames &Names) {
   switch (Table) {
   case TTable::Prices:
     if (Row == 0 && Col >= 1 && Col <= 3)
-      return std::array{QStringLiteral("Закупка"), QStringLiteral("Продажа"), QStringLiteral("Сдача")}[std::size_t(
-          Col - 1)];
+      return std::array{QCoreApplication::translate("TableLayout", "Закупка"),
+                        QCoreApplication::translate("TableLayout", "Продажа"),
+                        QCoreApplication::translate("TableLayout", "Сдача")}[std::size_t(Col - 1)];
     break;
   case TTable::Demand:
     if (Col == 0 && Row == 0)
-      return QStringLiteral("Спрос");
+      return QCoreApplication::translate("TableLayout", "Спрос");
     break;
   case TTable::Results:
     if (Row == 0 && Col == TotalCell().Col)
-      return QStringLiteral("Итого");
+      return QCoreApplication::translate("TableLayout", "Итого");
     if (Col == 0 && Row == StockCell(0).Row)
-      return QStringLiteral("Запас");
+      return QCoreApplication::translate("TableLayout", "Запас");
     if (Col == 0 && Row == ProfitCell(0).Row)
-      return QStringLiteral("Прибыль");
+      return QCoreApplication::translate("TableLayout", "Прибыль");
     break;
   }
   return QString();
@@ -100,22 +103,21 @@ QString CaptionText(TTable Table, int Col, int Row, const TTitleNames &Names) {
 QString CellDescription(const TTableCell &Cell, const TTitleNames &Names) {
   // The table by its box's caption, the row by its caption, the column by
   // its caption where the table has a caption row.
-  QString Text = quoted(TableCaption(Cell.Table));
   const QString RowName = CaptionText(Cell.Table, 0, Cell.Row, Names);
-  Text += QStringLiteral(", строка ") + (RowName.isEmpty() ? QString::number(Cell.Row) : quoted(RowName));
   const QString ColName = Shape(Cell.Table).FixedRows > 0 ? CaptionText(Cell.Table, Cell.Col, 0, Names) : QString();
-  Text += QStringLiteral(", столбец ") + (ColName.isEmpty() ? QString::number(Cell.Col) : quoted(ColName));
-  return Text;
+  return QCoreApplication::translate("TableLayout", "%1, строка %2, столбец %3")
+      .arg(quoted(TableCaption(Cell.Table)), RowName.isEmpty() ? QString::number(Cell.Row) : quoted(RowName),
+           ColName.isEmpty() ? QString::number(Cell.Col) : quoted(ColName));
 }
 
 QString ShortCellName(const TTableCell &Cell, const TTitleNames &Names) {
   const QString RowName = quoted(CaptionText(Cell.Table, 0, Cell.Row, Names));
-  const QString Column = QStringLiteral(", столбец ") + QString::number(Cell.Col);
   if (Cell.Table == TTable::Demand)
-    return Cell.Row == 0 ? QStringLiteral("Уровень спроса") + Column
-                         : QStringLiteral("Частота спроса ") + RowName + Column;
-  return QStringLiteral("Цены, ") + RowName + QStringLiteral(", ") +
-         quoted(CaptionText(Cell.Table, Cell.Col, 0, Names));
+    return Cell.Row == 0 ? QCoreApplication::translate("TableLayout", "Уровень спроса, столбец %1").arg(Cell.Col)
+                         : QCoreApplication::translate("TableLayout", "Частота спроса %1, столбец %2")
+                               .arg(RowName, QString::number(Cell.Col));
+  return QCoreApplication::translate("TableLayout", "Цены, %1, %2")
+      .arg(RowName, quoted(CaptionText(Cell.Table, Cell.Col, 0, Names)));
 }
 
 } // namespace TableLayout

@@ -1,5 +1,7 @@
 #include "document/TableReader.h"
 
+#include <QCoreApplication>
+
 #include "core/Float.h"
 #include "core/NumberText.h"
 
@@ -49,9 +51,7 @@ private:
   TReadFault &fault_;
 };
 
-} // namespace
-
-TTablesRead ReadProblem(const TCaseTables &Tables, char Separator) {
+TTablesRead Read(const TCaseTables &Tables, char Separator, bool Normalise) {
   TTablesRead Read;
   TReader Reader(Tables, Separator, Read.Fault);
   try {
@@ -71,11 +71,20 @@ TTablesRead ReadProblem(const TCaseTables &Tables, char Separator) {
     for (int t = 0; t < TitleCount; ++t)
       for (int k = 0; k < Problem.LevelCount; ++k)
         Problem.Frequency[t][k] = Reader.Int(FrequencyCell(t, k), TCellKind::Frequency);
-    NormaliseFrequencies(Problem);
+    if (Normalise)
+      NormaliseFrequencies(Problem);
     Read.Problem = Problem;
   } catch (const TStop &) {
   }
   return Read;
+}
+
+} // namespace
+
+TTablesRead ReadProblem(const TCaseTables &Tables, char Separator) { return Read(Tables, Separator, true); }
+
+TTablesRead ReadProblemAsTyped(const TCaseTables &Tables, char Separator) {
+  return Read(Tables, Separator, false);
 }
 
 QString ReadingHint(TCellKind Kind, const std::string &Text, char Separator) {
@@ -94,38 +103,41 @@ QString ReadingHint(TCellKind Kind, const std::string &Text, char Separator) {
     }
   };
   if (text.trimmed().isEmpty())
-    return (integer ? QStringLiteral("ячейка пуста: введите целое число, например ")
-                    : QStringLiteral("ячейка пуста: введите число, например ")) +
-           example;
+    return (integer ? QCoreApplication::translate("TableReader", "ячейка пуста: введите целое число, например %1")
+                    : QCoreApplication::translate("TableReader", "ячейка пуста: введите число, например %1"))
+        .arg(example);
   if (integer) {
     // StrToInt takes blanks before the number only.
     if (text.back() == QLatin1Char(' ') && reads([&] { StrToInt(text.trimmed().toStdString()); }))
-      return QStringLiteral("уберите пробел после числа");
+      return QCoreApplication::translate("TableReader", "уберите пробел после числа");
     static const QRegularExpression decimalDigits(QStringLiteral("^ *([+-]?)[0-9]+ *$"));
     static const QRegularExpression hexDigits(QStringLiteral("^ *(\\$|0?[xX])[0-9A-Fa-f]+ *$"));
     if (const QRegularExpressionMatch m = decimalDigits.match(text); m.hasMatch())
-      return m.captured(1) == QStringLiteral("-") ? QStringLiteral("число слишком мало: наименьшее -2147483648")
-                                                   : QStringLiteral("число слишком велико: наибольшее 2147483647");
+      return m.captured(1) == QStringLiteral("-")
+                 ? QCoreApplication::translate("TableReader", "число слишком мало: наименьшее -2147483648")
+                 : QCoreApplication::translate("TableReader", "число слишком велико: наибольшее 2147483647");
     if (hexDigits.match(text).hasMatch())
-      return QStringLiteral("число слишком велико: наибольшее $FFFFFFFF");
+      return QCoreApplication::translate("TableReader", "число слишком велико: наибольшее $FFFFFFFF");
     const bool fraction = reads([&] { StrToFloat(Text, ','); }) || reads([&] { StrToFloat(Text, '.'); });
     if (fraction)
-      return (Kind == TCellKind::Level ? QStringLiteral("уровень спроса должен быть целым числом, например ")
-                                       : QStringLiteral("частота должна быть целым числом, например ")) +
-             example;
-    return QStringLiteral("это не целое число: введите, например, ") + example;
+      return (Kind == TCellKind::Level
+                  ? QCoreApplication::translate("TableReader",
+                                                "уровень спроса должен быть целым числом, например %1")
+                  : QCoreApplication::translate("TableReader", "частота должна быть целым числом, например %1"))
+          .arg(example);
+    return QCoreApplication::translate("TableReader", "это не целое число: введите, например, %1").arg(example);
   }
   const char other = Separator == ',' ? '.' : ',';
   if (Text.find(other) != std::string::npos && reads([&] { StrToFloat(Text, other); }))
-    return (Separator == ',' ? QStringLiteral("дробную часть отделяйте запятой: ")
-                             : QStringLiteral("дробную часть отделяйте точкой: ")) +
-           example;
+    return (Separator == ',' ? QCoreApplication::translate("TableReader", "дробную часть отделяйте запятой: %1")
+                             : QCoreApplication::translate("TableReader", "дробную часть отделяйте точкой: %1"))
+        .arg(example);
   // A number beyond the double's range (StoreDouble refused it), or even
   // beyond the extended's (StrToFloat did): the number's form with a
   // positive exponent.
   const QString sep = QRegularExpression::escape(QString(QLatin1Char(Separator)));
   const QRegularExpression large(QStringLiteral("^ *[+-]?([0-9]+%1?[0-9]*|%1[0-9]+)([eE]\\+?[0-9]*)? *$").arg(sep));
   if (reads([&] { StrToFloat(Text, Separator); }) || large.match(text).hasMatch())
-    return QStringLiteral("число слишком велико: введите не больше 1E308");
-  return QStringLiteral("это не число: введите, например, ") + example;
+    return QCoreApplication::translate("TableReader", "число слишком велико: введите не больше 1E308");
+  return QCoreApplication::translate("TableReader", "это не число: введите, например, %1").arg(example);
 }

@@ -50,6 +50,9 @@ struct TTablesRead {
 };
 
 TTablesRead ReadProblem(const TCaseTables &Tables, char Separator);
+// The same, the frequencies left as typed (whole numbers, not normalised):
+// NormaliseFrequencies of its problem is ReadProblem's.
+TTablesRead ReadProblemAsTyped(const TCaseTables &Tables, char Separator);
 
 // What is wrong with a cell's text that "=" cannot read, and what to type
 // instead, for the status bar (the error box keeps the English message).

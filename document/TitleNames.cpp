@@ -1,24 +1,33 @@
 #include "document/TitleNames.h"
 
+#include <QCoreApplication>
+
 #include "document/CellText.h"
 
 TTitleNames BuiltInTitleNames() {
-  return {QStringLiteral("Известия"), QStringLiteral("Правда"), QStringLiteral("SPID-инфо")};
+  return {QCoreApplication::translate("TitleNames", "Известия"),
+          QCoreApplication::translate("TitleNames", "Правда"),
+          QCoreApplication::translate("TitleNames", "SPID-инфо")};
 }
 
 TTitleName CheckTitleName(QStringView Text, const TTitleNames &Names, int Title) {
   if (!HasOnlyCellCharacters(Text))
-    return {{}, QStringLiteral("в имени недопустимый знак: имя пишется в одну строку, без табуляций и других "
-                               "управляющих знаков")};
+    return {{},
+            QCoreApplication::translate(
+                "TitleNames", "в имени недопустимый знак: имя пишется в одну строку, без табуляций и других "
+                              "управляющих знаков")};
   const QString Name = Text.trimmed().toString();
   if (Name.isEmpty())
-    return {{}, QStringLiteral("имя не может быть пустым")};
+    return {{}, QCoreApplication::translate("TitleNames", "имя не может быть пустым")};
   if (Name.size() > MaxCellLength)
-    return {{}, QStringLiteral("имя длиннее %1 знаков").arg(MaxCellLength)};
+    return {{}, QCoreApplication::translate("TitleNames", "имя длиннее %1 знаков").arg(MaxCellLength)};
   for (int Other = 0; Other < TitleNameCount; ++Other) {
     const QString OtherName = Names[static_cast<std::size_t>(Other)].trimmed();
     if (Other != Title && Name.compare(OtherName, Qt::CaseInsensitive) == 0)
-      return {{}, QStringLiteral("другая газета уже называется «%1»: имена газет должны различаться").arg(OtherName)};
+      return {{},
+              QCoreApplication::translate("TitleNames",
+                                          "другая газета уже называется «%1»: имена газет должны различаться")
+                  .arg(OtherName)};
   }
   return {Name, {}};
 }

@@ -77,24 +77,44 @@ TDayFault CheckSalesDay(const TSalesDay &Day) {
   return TDayFault::None;
 }
 
-std::string DayFaultText(TDayFault Fault, const TSalesDay &Day) {
-  const std::string NotNegative = ", а число экземпляров не бывает отрицательным";
+const char *DayFaultPattern(TDayFault Fault) {
   switch (Fault) {
   case TDayFault::NegativeDelivered:
-    return "завезено " + Figure(Day.Delivered) + NotNegative;
+    return ZAPAS_MODEL_TEXT("DemandHistory", "завезено %1, а число экземпляров не бывает отрицательным");
   case TDayFault::NegativeSold:
-    return "продано " + Figure(Day.Sold) + NotNegative;
+    return ZAPAS_MODEL_TEXT("DemandHistory", "продано %1, а число экземпляров не бывает отрицательным");
   case TDayFault::SoldAboveDelivered:
-    return "продано " + Figure(Day.Sold) + ", больше, чем завезено (" + Figure(Day.Delivered) + ")";
+    return ZAPAS_MODEL_TEXT("DemandHistory", "продано %1, больше, чем завезено (%2)");
   case TDayFault::None:
     break;
   }
-  return {};
+  return "";
 }
 
+std::string DayFaultText(TDayFault Fault, const TSalesDay &Day) {
+  std::string Text = DayFaultPattern(Fault);
+  const int32_t AtFault = Fault == TDayFault::NegativeDelivered ? Day.Delivered : Day.Sold;
+  for (const auto &[Mark, Value] : {std::pair{"%1", AtFault}, std::pair{"%2", Day.Delivered}})
+    if (const std::size_t At = Text.find(Mark); At != std::string::npos)
+      Text.replace(At, 2, Figure(Value));
+  return Text;
+}
+
+const char *const SalesDayErrorPattern = ZAPAS_MODEL_TEXT("DemandHistory", "день %1 (считая с 0): %2");
+
+namespace {
+
+std::string salesDayErrorText(int Day, const std::string &FaultText) {
+  std::string Text = SalesDayErrorPattern;
+  Text.replace(Text.find("%2"), 2, FaultText);
+  Text.replace(Text.find("%1"), 2, std::to_string(Day));
+  return Text;
+}
+
+} // namespace
+
 ESalesDayError::ESalesDayError(int ADay, TDayFault AFault, const TSalesDay &Figures)
-    : Exception("день " + std::to_string(ADay) + " (считая с 0): " + DayFaultText(AFault, Figures)), Day(ADay),
-      Fault(AFault) {}
+    : Exception(salesDayErrorText(ADay, DayFaultText(AFault, Figures))), Day(ADay), Fault(AFault) {}
 ESalesDayError::~ESalesDayError() = default;
 
 TDemandEstimate EstimateDemand(const std::vector<TSalesDay> &Days) {

@@ -75,6 +75,10 @@
 
 #include "core/Exceptions.h"
 
+// Marks a model text that the Qt layer translates: the text itself, in the
+// program's language, read by Qt's lupdate under Context.
+#define ZAPAS_MODEL_TEXT(Context, Text) Text
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -109,9 +113,20 @@ TDayFault CheckSalesDay(const TSalesDay &Day);
 //   SoldAboveDelivered, (3, 4) -> "продано 4, больше, чем завезено (3)"
 //   None                       -> ""
 std::string DayFaultText(TDayFault Fault, const TSalesDay &Day);
+// The same as a pattern, which a window translates before it fills it in
+// (the Qt layer's translations know these patterns under the context
+// "DemandHistory"): %1 the figure at fault, %2 the copies delivered, where
+// the pattern has it:
+//   NegativeSold       -> "продано %1, а число экземпляров не бывает отрицательным"
+//   SoldAboveDelivered -> "продано %1, больше, чем завезено (%2)"
+//   None               -> ""
+const char *DayFaultPattern(TDayFault Fault);
 
 // A day that cannot be estimated from. Message: "день <Day> (считая с 0): "
-// and DayFaultText.
+// and DayFaultText, that is SalesDayErrorPattern with the day for %1 and
+// DayFaultText for %2 (a window translates the pattern under the context
+// "DemandHistory", as it does DayFaultPattern's).
+extern const char *const SalesDayErrorPattern;
 class ESalesDayError : public Exception {
 public:
   ESalesDayError(int ADay, TDayFault AFault, const TSalesDay &Figures);

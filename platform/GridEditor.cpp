@@ -97,8 +97,11 @@ void TGridEditor::inputMethodEvent(QInputMethodEvent *event) {
 
 void TGridEditor::contextMenuEvent(QContextMenuEvent *event) {
   QMenu *menu = createStandardContextMenu();
-  // The menu's paste is known by its text, the line edit's own.
-  const QString pasteText = QCoreApplication::translate("QLineEdit", "&Paste");
+  // The menu's paste is known by its text, the line edit's own (Qt's
+  // translation, in a context given by name so that the program's own
+  // translation does not take it for one of its texts).
+  static const char *const LineEditContext = "QLineEdit";
+  const QString pasteText = QCoreApplication::translate(LineEditContext, "&Paste");
   for (QAction *action : menu->actions()) {
     if (action->isSeparator() || !action->text().startsWith(pasteText))
       continue;

@@ -2,14 +2,17 @@
 # Checks that the tree's folders keep their one-way order,
 #
 #   app/ -> ui/ -> platform/, document/ -> model/ -> core/
+#   app/solve/, python/ -> document/ -> batch/ -> model/
 #
 # each folder including only itself and the folders below it:
 #   core/      core/
 #   model/     model/ core/
-#   document/  document/ model/ core/
+#   batch/     batch/ model/ core/
+#   document/  document/ batch/ model/ core/
 #   platform/  platform/ document/ core/
 #   ui/        ui/ platform/ document/ model/ core/
-#   app/       app/ ui/ platform/ document/ model/ core/
+#   python/    python/ document/ batch/ model/ core/
+#   app/       app/ ui/ platform/ document/ batch/ model/ core/
 # and that no unit of the product (a header with its source, in any of these
 # folders) is in a cycle of includes with another. The model's own rules
 # (no Qt, its internal headers) are check-model-layers.sh's.
@@ -20,12 +23,14 @@ cd "${1:-$(dirname "$0")/..}" || exit 2
 declare -A below=(
   [core]="core"
   [model]="model core"
-  [document]="document model core"
+  [batch]="batch model core"
+  [document]="document batch model core"
   [platform]="platform document core"
   [ui]="ui platform document model core"
-  [app]="app ui platform document model core"
+  [python]="python document batch model core"
+  [app]="app ui platform document batch model core"
 )
-folders="core model document platform ui app"
+folders="core model batch document platform ui python app"
 
 faults=0
 fault() {

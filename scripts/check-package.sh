@@ -27,6 +27,7 @@ fail() { echo "check-package: $*" >&2; exit 1; }
 # What a desktop needs of the program, relative to the prefix.
 files=(
   bin/zapas
+  bin/zapas-solve
   "share/applications/$id.desktop"
   "share/icons/hicolor/scalable/apps/$id.svg"
   "share/icons/hicolor/48x48/apps/$id.png"
@@ -34,6 +35,7 @@ files=(
   "share/metainfo/$id.metainfo.xml"
   "share/mime/packages/$id.xml"
   share/man/man1/zapas.1.gz
+  share/man/man1/zapas-solve.1.gz
   share/doc/zapas/copyright
   share/doc/zapas/changelog.gz
 )
@@ -43,6 +45,18 @@ run_version() {
   local out
   out=$(env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY "$@" --version) || fail "$* --version failed"
   [[ "$out" == "zapas $version" ]] || fail "$* --version says '$out', not 'zapas $version'"
+}
+
+# The solver and the Python module under a prefix, by the system's Python 3.
+run_batch() {
+  local out
+  out=$("$1/bin/zapas-solve" --version) || fail "$1/bin/zapas-solve --version failed"
+  [[ "$out" == "zapas-solve $version" ]] || fail "zapas-solve --version says '$out', not 'zapas-solve $version'"
+  out=$(PYTHONPATH="$1/lib/python3/dist-packages" PYTHONNOUSERSITE=1 /usr/bin/python3 -c \
+        "import zapas; print(zapas.__file__); print(zapas.__version__)") || fail "python3 -c 'import zapas' failed"
+  [[ "$out" == "$1/lib/python3/dist-packages/zapas."*.so$'\n'"$version" ]] \
+    || fail "python3 imported another zapas, or another version: $out"
+  echo "zapas-solve --version and python3 -c 'import zapas' under $1: $version"
 }
 
 echo "--- cmake --install into a temporary prefix"
@@ -60,6 +74,7 @@ grep -q "^50:$mime:\*\.$suffix$" "$prefix/share/mime/globs2" \
 grep -q "^$mime application/json$" "$prefix/share/mime/subclasses" \
   || fail "$mime is not a kind of application/json"
 run_version "$prefix/bin/zapas"
+run_batch "$prefix"
 
 echo "--- the Debian package"
 cmake --build "$build" --target package >"$tmp/package.log" \
@@ -77,7 +92,7 @@ if grep -E ' \./usr/share/(mime/mime\.cache|applications/mimeinfo\.cache)$' "$tm
   fail "the package holds a desktop cache"
 fi
 depends=$(dpkg-deb --field "$deb" Depends)
-for d in fonts-liberation2 qt6-translations-l10n libqt6widgets6; do
+for d in fonts-liberation2 qt6-translations-l10n libqt6widgets6 libqt6core6 python3; do
   [[ ", $depends," == *", $d"[\ ,]* ]] || fail "Depends lacks $d: $depends"
 done
 
@@ -87,4 +102,5 @@ lintian --fail-on error --info "$deb"
 echo "--- the unpacked program"
 dpkg-deb -x "$deb" "$tmp/unpacked"
 run_version "$tmp/unpacked/usr/bin/zapas"
+run_batch "$tmp/unpacked/usr"
 echo "check-package: all good"

@@ -7,7 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libbenchmark-dev
   qt6-base-dev libgl-dev libxkbcommon-dev
-  qt6-charts-dev libqt6opengl6-dev qt6-svg-dev qt6-translations-l10n qt6-l10n-tools
+  qt6-charts-dev libqt6opengl6-dev qt6-svg-dev qt6-translations-l10n qt6-l10n-tools qt6-tools-dev
   clang libclang-rt-dev
   locales
   fonts-dejavu-core fonts-liberation2
@@ -15,6 +15,7 @@ packages=(
   dbus-daemon dbus-bin dbus-x11 at-spi2-core
   desktop-file-utils appstream lintian dpkg-dev librsvg2-bin
   poppler-utils
+  python3-dev pybind11-dev python3-pybind11 python3-pytest python3-numpy python3-distributed parallel
 )
 
 missing=()

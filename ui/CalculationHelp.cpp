@@ -9,6 +9,8 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -64,7 +66,9 @@ QString calculationHelpHtml(char separator) {
   auto caption = [&names](TTable table, int col, int row) {
     return CaptionText(table, col, row, names).toHtmlEscaped();
   };
-  QString html = QStringLiteral(R"(<html><body>
+  // One text for the translation: the page as a whole, its figures and
+  // names in braces.
+  QString html = QCoreApplication::translate("CalculationHelpWindow", R"(<html><body>
 <h1>Как считается</h1>
 <p>Программа ищет, сколько экземпляров каждой из трёх газет заказать на день, чтобы ожидаемая прибыль была
 наибольшей. Всё, что она знает, — три таблицы главного окна.</p>
@@ -193,17 +197,29 @@ Esc закрывает это окно и окно «Подробности ра
 }
 
 CalculationHelpWindow::CalculationHelpWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
-  setWindowTitle(QStringLiteral("Как считается"));
   resize(640, 560);
   auto *layout = new QVBoxLayout(this);
   browser_ = new QTextBrowser(this);
   browser_->setOpenLinks(false);
   layout->addWidget(browser_);
-  auto *closeAction = new QAction(QStringLiteral("Закрыть"), this);
+  closeAction_ = new QAction(this);
+  QAction *closeAction = closeAction_;
   closeAction->setShortcuts(QKeySequence::keyBindings(QKeySequence::Cancel));
   connect(closeAction, &QAction::triggered, this, &QWidget::close);
   addAction(closeAction);
+  retranslate();
+}
+
+void CalculationHelpWindow::retranslate() {
+  setWindowTitle(tr("Как считается"));
+  closeAction_->setText(tr("Закрыть"));
   showPage();
+}
+
+void CalculationHelpWindow::changeEvent(QEvent *event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::LanguageChange)
+    retranslate();
 }
 
 namespace {

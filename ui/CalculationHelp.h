@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 
+class QAction;
 class QTextBrowser;
 
 // The page as HTML, its numbers written with Separator.
@@ -25,8 +26,12 @@ public:
 protected:
   void showEvent(QShowEvent *event) override;
   void closeEvent(QCloseEvent *event) override;
+  // A new language: the caption and the page in it.
+  void changeEvent(QEvent *event) override;
 
 private:
+  void retranslate();
   QTextBrowser *browser_ = nullptr;
+  QAction *closeAction_ = nullptr;
   bool placed_ = false;
 };

@@ -1,4 +1,5 @@
 #include "ui/CaseDocument.h"
+
 #include "ui/CaseRecord.h"
 #include "ui/Limits.h"
 #include "ui/Titles.h"
@@ -27,7 +28,7 @@
 #include <cstdio>
 #include <memory>
 
-const char *const TCaseDocument::Caption = "Проблема запасов";
+const char *const TCaseDocument::Caption = QT_TRANSLATE_NOOP("TCaseDocument", "Проблема запасов");
 
 namespace {
 
@@ -42,8 +43,9 @@ void filterCases(QFileDialog &Dialog) {
   if (QMimeDatabase().mimeTypeForName(Mime).isValid()) {
     Dialog.setMimeTypeFilters({Mime, QStringLiteral("application/octet-stream")});
   } else {
-    Dialog.setNameFilters({QStringLiteral("Файлы задач запасов (*.%1)").arg(QString::fromUtf8(ZapasInfo::CaseSuffix)),
-                           QStringLiteral("Все файлы (*)")});
+    Dialog.setNameFilters({QCoreApplication::translate("CaseDocument", "Файлы задач запасов (*.%1)")
+                               .arg(QString::fromUtf8(ZapasInfo::CaseSuffix)),
+                           QCoreApplication::translate("CaseDocument", "Все файлы (*)")});
   }
   Dialog.setDefaultSuffix(QString::fromUtf8(ZapasInfo::CaseSuffix));
 }
@@ -97,13 +99,14 @@ TCaseDocument::TCaseDocument(QWidget *Window, const TCaseGrids &Grids)
     A->setShortcut(Key);
     return A;
   };
-  OpenAction = make(QStringLiteral("&Открыть…"), QKeySequence(Qt::CTRL | Qt::Key_O));
-  SaveAction = make(QStringLiteral("&Сохранить"), QKeySequence(Qt::CTRL | Qt::Key_S));
-  SaveAsAction = make(QStringLiteral("Сохранить &как…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-  RestoreAction = make(QStringLiteral("&Вернуть таблицы прошлого сеанса"), QKeySequence());
-  UndoAction = make(QStringLiteral("&Отменить"), QKeySequence(Qt::CTRL | Qt::Key_Z));
-  RedoAction = make(QStringLiteral("&Повторить"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
-  RecentMenu = new QMenu(QStringLiteral("&Недавние файлы"), Window);
+  OpenAction = make(QString(), QKeySequence(Qt::CTRL | Qt::Key_O));
+  SaveAction = make(QString(), QKeySequence(Qt::CTRL | Qt::Key_S));
+  SaveAsAction = make(QString(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  RestoreAction = make(QString(), QKeySequence());
+  UndoAction = make(QString(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+  RedoAction = make(QString(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+  RecentMenu = new QMenu(Window);
+  Retranslate();
 
   connect(OpenAction, &QAction::triggered, this, &TCaseDocument::OpenWithDialog);
   connect(SaveAction, &QAction::triggered, this, [this] { Save(); });
@@ -135,6 +138,19 @@ TCaseDocument::TCaseDocument(QWidget *Window, const TCaseGrids &Grids)
 }
 
 TCaseDocument::~TCaseDocument() = default;
+
+void TCaseDocument::Retranslate() {
+  OpenAction->setText(tr("&Открыть…"));
+  SaveAction->setText(tr("&Сохранить"));
+  SaveAsAction->setText(tr("Сохранить &как…"));
+  RestoreAction->setText(tr("&Вернуть таблицы прошлого сеанса"));
+  UndoAction->setText(tr("&Отменить"));
+  RedoAction->setText(tr("&Повторить"));
+  RecentMenu->setTitle(tr("&Недавние файлы"));
+  if (started_)
+    setDocument(path_, modified_);
+  updateRecentMenu();
+}
 
 void TCaseDocument::Start() {
   const QString Kept = KeptTablesPath();
@@ -170,9 +186,9 @@ void TCaseDocument::setDocument(const QString &Path, bool Modified) {
   modified_ = Modified;
   window_->setWindowFilePath(Path);
   if (Path.isEmpty())
-    window_->setWindowTitle(QString::fromUtf8(Caption));
+    window_->setWindowTitle(tr(Caption));
   else
-    window_->setWindowTitle(QStringLiteral("%1[*] — %2").arg(QFileInfo(Path).fileName(), QString::fromUtf8(Caption)));
+    window_->setWindowTitle(QStringLiteral("%1[*] — %2").arg(QFileInfo(Path).fileName(), tr(Caption)));
   window_->setWindowModified(Modified && !Path.isEmpty());
 }
 
@@ -193,8 +209,7 @@ bool TCaseDocument::Open(const QString &Path) {
   }
   if (!MayDiscardChanges())
     return false;
-  auto *Edit = new TTableEdit(QStringLiteral("Открыть «%1»").arg(QFileInfo(Path).fileName()),
-                              ChangesTo(grids_, *Read.Tables));
+  auto *Edit = new TTableEdit(tr("Открыть «%1»").arg(QFileInfo(Path).fileName()), ChangesTo(grids_, *Read.Tables));
   Edit->SetColumns(grids_.Demand, grids_.Demand->ColCount(), Read.Tables->DemandColumns);
   setTitles(*Edit, Read.Tables->Titles);
   setRecord(*Edit, Read.Tables->Record);
@@ -203,7 +218,7 @@ bool TCaseDocument::Open(const QString &Path) {
   const QString After = QFileInfo(Path).absoluteFilePath();
   // Texts the reader had to cut make the tables differ from the file.
   const bool Cut = !Read.Notice.isEmpty();
-  QString Status = QStringLiteral("Открыт файл «%1»").arg(QDir::toNativeSeparators(After));
+  QString Status = tr("Открыт файл «%1»").arg(QDir::toNativeSeparators(After));
   if (Cut)
     Status += QStringLiteral("; ") + Read.Notice;
   // Only the first time are the tables exactly the file's: cells typed
@@ -232,7 +247,7 @@ bool TCaseDocument::Open(const QString &Path) {
 bool TCaseDocument::Save() { return path_.isEmpty() ? SaveAs() : SaveTo(path_); }
 
 bool TCaseDocument::SaveAs() {
-  QFileDialog Dialog(window_, QStringLiteral("Сохранить как"));
+  QFileDialog Dialog(window_, tr("Сохранить как"));
   Dialog.setAcceptMode(QFileDialog::AcceptSave);
   filterCases(Dialog);
   if (!path_.isEmpty())
@@ -255,12 +270,12 @@ bool TCaseDocument::SaveTo(const QString &Path) {
   const QString Absolute = QFileInfo(Path).absoluteFilePath();
   setDocument(Absolute, false);
   addRecent(Absolute);
-  emit StatusMessage(QStringLiteral("Сохранён файл «%1»").arg(QDir::toNativeSeparators(Absolute)));
+  emit StatusMessage(tr("Сохранён файл «%1»").arg(QDir::toNativeSeparators(Absolute)));
   return true;
 }
 
 void TCaseDocument::OpenWithDialog() {
-  QFileDialog Dialog(window_, QStringLiteral("Открыть"));
+  QFileDialog Dialog(window_, tr("Открыть"));
   Dialog.setAcceptMode(QFileDialog::AcceptOpen);
   Dialog.setFileMode(QFileDialog::ExistingFile);
   filterCases(Dialog);
@@ -274,15 +289,15 @@ void TCaseDocument::OpenWithDialog() {
 
 bool TCaseDocument::RestoreKept() {
   if (!lastSession_) {
-    showError(lastSessionError_.isEmpty() ? QStringLiteral("Таблиц прошлого сеанса нет") : lastSessionError_);
+    showError(lastSessionError_.isEmpty() ? tr("Таблиц прошлого сеанса нет") : lastSessionError_);
     return false;
   }
-  auto *Edit = new TTableEdit(QStringLiteral("Вернуть таблицы прошлого сеанса"), ChangesTo(grids_, *lastSession_));
+  auto *Edit = new TTableEdit(tr("Вернуть таблицы прошлого сеанса"), ChangesTo(grids_, *lastSession_));
   Edit->SetColumns(grids_.Demand, grids_.Demand->ColCount(), lastSession_->DemandColumns);
   setTitles(*Edit, lastSession_->Titles);
   setRecord(*Edit, lastSession_->Record);
   setLimits(*Edit, lastSession_->Limits);
-  QString Status = QStringLiteral("Возвращены таблицы прошлого сеанса");
+  QString Status = tr("Возвращены таблицы прошлого сеанса");
   if (!lastSessionNotice_.isEmpty())
     Status += QStringLiteral("; ") + lastSessionNotice_;
   Edit->OnApplied = [this, Status, Undone = UndoneStatus(Edit->text())](bool Redo) {
@@ -326,7 +341,7 @@ void TCaseDocument::SetLimits(const TPlanLimits &Limits) {
 
 QString TCaseDocument::RenameTitle(int Title, const QString &Text) {
   if (!grids_.Titles || Title < 0 || Title >= TitleNameCount)
-    return QStringLiteral("нет такой газеты");
+    return tr("нет такой газеты");
   const TTitleNames Before = grids_.Titles->Names();
   const TTitleName Checked = CheckTitleName(Text, Before, Title);
   if (!Checked.Fault.isEmpty())
@@ -336,9 +351,9 @@ QString TCaseDocument::RenameTitle(int Title, const QString &Text) {
     return {};
   TTitleNames After = Before;
   After[static_cast<std::size_t>(Title)] = Checked.Name;
-  auto *Edit = new TTableEdit(QStringLiteral("Переименовать газету «%1» в «%2»").arg(Old, Checked.Name), {});
+  auto *Edit = new TTableEdit(tr("Переименовать газету «%1» в «%2»").arg(Old, Checked.Name), {});
   Edit->SetTitles(grids_.Titles, Before, After);
-  const QString Status = QStringLiteral("Газета «%1» теперь называется «%2»").arg(Old, Checked.Name);
+  const QString Status = tr("Газета «%1» теперь называется «%2»").arg(Old, Checked.Name);
   Edit->OnApplied = [this, Status, Undone = UndoneStatus(Edit->text())](bool Redo) {
     emit StatusMessage(Redo ? Status : Undone);
   };
@@ -372,13 +387,13 @@ void TCaseDocument::SetKeepDelay(int Ms) { keepTimer_->setInterval(Ms); }
 bool TCaseDocument::MayDiscardChanges() {
   if (path_.isEmpty() || !modified_)
     return true;
-  QMessageBox Box(QMessageBox::Question, QString::fromUtf8(Caption),
-                  QStringLiteral("Сохранить изменения в файле «%1»?").arg(QFileInfo(path_).fileName()),
+  QMessageBox Box(QMessageBox::Question, tr(Caption),
+                  tr("Сохранить изменения в файле «%1»?").arg(QFileInfo(path_).fileName()),
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, window_);
   Box.setTextFormat(Qt::PlainText);
-  Box.button(QMessageBox::Save)->setText(QStringLiteral("Сохранить"));
-  Box.button(QMessageBox::Discard)->setText(QStringLiteral("Не сохранять"));
-  Box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
+  Box.button(QMessageBox::Save)->setText(tr("Сохранить"));
+  Box.button(QMessageBox::Discard)->setText(tr("Не сохранять"));
+  Box.button(QMessageBox::Cancel)->setText(tr("Отмена"));
   Box.setDefaultButton(QMessageBox::Save);
   Box.setEscapeButton(QMessageBox::Cancel);
   Box.setWindowModality(Qt::WindowModal);

@@ -68,6 +68,9 @@ public:
   // Starts following the tables' changes; call once the initial texts are
   // written. Reads the tables kept by the last session.
   void Start();
+  // The commands' texts and the window's caption in the language now in
+  // effect (ui/Language.h).
+  void Retranslate();
 
   QString FilePath() const { return path_; }
   bool IsModified() const { return modified_; }

@@ -4,6 +4,8 @@
 
 #include "ui/DetailsWindow.h"
 
+#include <QCoreApplication>
+
 #include "ui/ChartScale.h"
 #include "ui/DetailsParts.h"
 #include "ui/ReportText.h"
@@ -315,7 +317,7 @@ void layOutAlone(QGraphicsScene &scene, QChart *chart, const QSizeF &size) {
 } // namespace
 
 void DetailsWindow::buildChartsTab() {
-  QVBoxLayout *chartBox = addPage(QStringLiteral("Графики"), chartNote_);
+  QVBoxLayout *chartBox = addPage(QString(), chartNote_);
   auto *splitter = new QSplitter(Qt::Horizontal, this);
   chartBox->addWidget(splitter, 1);
   auto addChart = [this, splitter](ChartKind kind, QChartView *&view) {
@@ -328,16 +330,14 @@ void DetailsWindow::buildChartsTab() {
     view->setMinimumSize(240, 200);
     view->setObjectName(kind == ChartKind::Profit ? QStringLiteral("profitChart") : QStringLiteral("demandChart"));
     box->addWidget(view, 1);
-    auto *save = new QPushButton(QStringLiteral("Сохранить график…"), holder);
-    save->setToolTip(QStringLiteral("Записать этот график в файл PNG или SVG"));
+    auto *save = new QPushButton(holder);
+    chartSaveButtons_.push_back(save);
     connect(save, &QPushButton::clicked, this, [this, kind] { askSaveChart(kind); });
     box->addWidget(save, 0, Qt::AlignLeft);
     splitter->addWidget(holder);
   };
   addChart(ChartKind::Profit, profitView_);
   addChart(ChartKind::Demand, demandView_);
-  profitView_->setAccessibleName(QStringLiteral("График прибыли"));
-  demandView_->setAccessibleName(QStringLiteral("Распределение спроса"));
 }
 
 QChartView *DetailsParts::makeChartView(QWidget *parent, std::function<void(QChart *, const QPointF &)> hover) {
@@ -357,13 +357,13 @@ QChart *DetailsWindow::makeChart(ChartKind kind, int pixels, bool print) const {
   chart->addAxis(y, Qt::AlignLeft);
 
   if (kind == ChartKind::Profit) {
-    chart->setTitle(QStringLiteral("Итог, если менять запас одной газеты (другие — как в плане)"));
-    x->setTitleText(QStringLiteral("Запас газеты, экз."));
-    y->setTitleText(QStringLiteral("Итого, прибыль за день"));
+    chart->setTitle(tr("Итог, если менять запас одной газеты (другие — как в плане)"));
+    x->setTitleText(tr("Запас газеты, экз."));
+    y->setTitleText(tr("Итого, прибыль за день"));
   } else {
-    chart->setTitle(QStringLiteral("Распределение спроса"));
-    x->setTitleText(QStringLiteral("Спрос, экз. в день"));
-    y->setTitleText(QStringLiteral("Доля дней, %"));
+    chart->setTitle(tr("Распределение спроса"));
+    x->setTitleText(tr("Спрос, экз. в день"));
+    y->setTitleText(tr("Доля дней, %"));
   }
   if (print)
     usePixelFonts(chart);
@@ -466,9 +466,8 @@ void DetailsWindow::hoverAt(ChartKind kind, QChart *chart, const QPointF &place)
   }
   const char s = shown_->Separator;
   const QString x = ReportText::number(nearest.Value.x(), s), y = ReportText::number(nearest.Value.y(), s);
-  hoverText_ = kind == ChartKind::Profit
-                   ? QStringLiteral("%1: запас %2 экз., итого %3").arg(titleName(nearest.Title), x, y)
-                   : QStringLiteral("%1: спрос %2 экз. в %3 % дней").arg(titleName(nearest.Title), x, y);
+  hoverText_ = kind == ChartKind::Profit ? tr("%1: запас %2 экз., итого %3").arg(titleName(nearest.Title), x, y)
+                                         : tr("%1: спрос %2 экз. в %3 % дней").arg(titleName(nearest.Title), x, y);
   if (mark) {
     mark->setPos(nearest.Place);
     mark->show();
@@ -482,12 +481,12 @@ QChartView *DetailsWindow::chartView(ChartKind kind) const {
 
 void DetailsWindow::fillCharts() {
   if (!shown_)
-    setNote(chartNote_, QStringLiteral("Нет расчёта."));
+    setNote(chartNote_, tr("Нет расчёта."));
   else if (!analysisReady_)
-    setNote(chartNote_, QStringLiteral("Идёт расчёт кривых…"));
+    setNote(chartNote_, tr("Идёт расчёт кривых…"));
   else
-    setNote(chartNote_, QStringLiteral("Отмечен запас плана, вокруг которого построены кривые."),
-            QStringLiteral("Наведите указатель на график, чтобы увидеть значения ближайшей точки."));
+    setNote(chartNote_, tr("Отмечен запас плана, вокруг которого построены кривые."),
+            tr("Наведите указатель на график, чтобы увидеть значения ближайшей точки."));
   for (ChartKind kind : {ChartKind::Profit, ChartKind::Demand})
     rethin(kind);
 }
@@ -524,7 +523,8 @@ void DetailsWindow::paintChart(ChartKind kind, QPainter &painter, const QRectF &
 namespace {
 
 QString fileError(const QFile &file) {
-  return QStringLiteral("Не удалось записать файл «%1»: %2").arg(file.fileName(), file.errorString());
+  return QCoreApplication::translate("DetailsCharts", "Не удалось записать файл «%1»: %2")
+      .arg(file.fileName(), file.errorString());
 }
 
 } // namespace
@@ -564,7 +564,7 @@ bool DetailsWindow::saveChart(ChartKind kind, const QString &path, QString *erro
   file.close();
   if (!ok || file.error() != QFileDevice::NoError) {
     if (error)
-      *error = ok ? fileError(file) : QStringLiteral("Не удалось записать рисунок в файл «%1».").arg(path);
+      *error = ok ? fileError(file) : tr("Не удалось записать рисунок в файл «%1».").arg(path);
     return false;
   }
   return true;

@@ -15,35 +15,33 @@
 using namespace DetailsParts;
 
 void DetailsWindow::buildNoSwitchTab() {
-  QVBoxLayout *noSwitchBox = addPage(QStringLiteral("Без переключения"), noSwitchNote_);
+  QVBoxLayout *noSwitchBox = addPage(QString(), noSwitchNote_);
   noSwitchTable_ = new CopyTable(2 * TitleCount + 1, 3, this);
   noSwitchTable_->setObjectName(QStringLiteral("noSwitchTable"));
   noSwitchBox->addWidget(noSwitchTable_, 1);
-  noSwitchTable_->setAccessibleName(QStringLiteral("Без переключения"));
 }
 
 void DetailsWindow::fillNoSwitch() {
   const char sep = shown_ ? shown_->Separator : '.';
   noSwitchTable_->clearContents();
-  noSwitchTable_->setHorizontalHeaderLabels(
-      {QStringLiteral("С\nпереключением"), QStringLiteral("Без\nпереключения"), QStringLiteral("Разница")});
+  noSwitchTable_->setHorizontalHeaderLabels({tr("С\nпереключением"), tr("Без\nпереключения"), tr("Разница")});
   QStringList rows;
   for (int t = 0; t < TitleCount; ++t)
-    rows << QStringLiteral("Запас: %1").arg(titleName(t));
+    rows << tr("Запас: %1").arg(titleName(t));
   for (int t = 0; t < TitleCount; ++t)
-    rows << QStringLiteral("Прибыль: %1").arg(titleName(t));
-  rows << QStringLiteral("Итого");
+    rows << tr("Прибыль: %1").arg(titleName(t));
+  rows << tr("Итого");
   noSwitchTable_->setRowCount(static_cast<int>(rows.size()));
   noSwitchTable_->setVerticalHeaderLabels(rows);
 
   if (!shown_) {
-    setNote(noSwitchNote_, QStringLiteral("Нет расчёта."));
+    setNote(noSwitchNote_, tr("Нет расчёта."));
     noSwitchTable_->setRowCount(0);
     return;
   }
   if (!analysisReady_ || !analysis_.NoSwitchDone) {
-    setNote(noSwitchNote_, analysisReady_ ? QStringLiteral("Сравнение не получено: поиск остановлен ошибкой.")
-                                          : QStringLiteral("Идёт поиск лучшего плана без переключения…"));
+    setNote(noSwitchNote_, analysisReady_ ? tr("Сравнение не получено: поиск остановлен ошибкой.")
+                                          : tr("Идёт поиск лучшего плана без переключения…"));
     noSwitchTable_->setRowCount(0);
     return;
   }
@@ -75,13 +73,13 @@ void DetailsWindow::fillNoSwitch() {
       money(2 * TitleCount, with ? with->Total : 0, without ? without->Outcome.Total : 0, with.has_value(),
             without.has_value());
 
-  QString note = QStringLiteral("Лучший план, если бы никто из не получивших газету не брал другую (все доли "
-                                "переключения 0), и его итог. ");
+  QString note = tr("Лучший план, если бы никто из не получивших газету не брал другую (все доли "
+                    "переключения 0), и его итог. ");
   if (!without)
-    note += QStringLiteral("Без переключения ни один план не приносит прибыли; его итог считается равным 0. ");
-  note += QStringLiteral("Переключение покупателей стоит при этих таблицах %1 в день: на столько итог с ним больше.")
+    note += tr("Без переключения ни один план не приносит прибыли; его итог считается равным 0. ");
+  note += tr("Переключение покупателей стоит при этих таблицах %1 в день: на столько итог с ним больше.")
               .arg(ReportText::money(worth, sep));
   if (shown_->Cancelled || analysis_.NoSwitchStopped)
-    note += QStringLiteral(" Расчёт был прерван, поэтому планы — лучшие из проверенных.");
+    note += tr(" Расчёт был прерван, поэтому планы — лучшие из проверенных.");
   setNote(noSwitchNote_, note);
 }

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QTableWidget>
@@ -18,11 +20,23 @@ DetailsParts::CopyTable::CopyTable(int rows, int cols, QWidget *parent) : QTable
   horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   setContextMenuPolicy(Qt::ActionsContextMenu);
-  auto *copy = new QAction(QStringLiteral("Копировать"), this);
+  auto *copy = new QAction(this);
+  copy_ = copy;
+  retranslate();
   copy->setShortcut(QKeySequence::Copy);
   copy->setShortcutContext(Qt::WidgetShortcut);
   connect(copy, &QAction::triggered, this, [this] { QApplication::clipboard()->setText(tableText(this)); });
   addAction(copy);
+}
+
+void DetailsParts::CopyTable::retranslate() {
+  copy_->setText(QCoreApplication::translate("DetailsParts", "Копировать"));
+}
+
+void DetailsParts::CopyTable::changeEvent(QEvent *event) {
+  QTableWidget::changeEvent(event);
+  if (event->type() == QEvent::LanguageChange)
+    retranslate();
 }
 
 QTableWidgetItem *DetailsParts::item(const QString &text, const QString &tip, bool number) {

@@ -10,6 +10,7 @@
 #include <QPointF>
 #include <QTableWidget>
 
+class QAction;
 class QChart;
 class QChartView;
 class QWidget;
@@ -30,6 +31,14 @@ namespace DetailsParts {
 class CopyTable : public QTableWidget {
 public:
   CopyTable(int rows, int cols, QWidget *parent);
+
+protected:
+  // A new language: the copy command's text in it.
+  void changeEvent(QEvent *event) override;
+
+private:
+  void retranslate();
+  QAction *copy_ = nullptr;
 };
 
 // A table cell: a number right-aligned, with a tooltip when Tip is given.

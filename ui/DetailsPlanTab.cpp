@@ -23,31 +23,53 @@ struct TPlanRow {
   TRowKind Kind;
 };
 constexpr TPlanRow PlanRows[] = {
-    {"Заказать, экз.", "Сколько экземпляров газеты заказать на день по этому плану.", TRowKind::Copies},
-    {"Спрос своих покупателей, экз.",
-     "Сколько экземпляров в среднем спрашивают покупатели, пришедшие именно за этой газетой (по частотам спроса).",
+    {QT_TRANSLATE_NOOP("DetailsWindow", "Заказать, экз."),
+     QT_TRANSLATE_NOOP("DetailsWindow", "Сколько экземпляров газеты заказать на день по этому плану."),
      TRowKind::Copies},
-    {"Продано своим покупателям, экз.", "Сколько экземпляров в среднем покупают покупатели, пришедшие за этой газетой.",
+    {QT_TRANSLATE_NOOP("DetailsWindow", "Спрос своих покупателей, экз."),
+     QT_TRANSLATE_NOOP("DetailsWindow", "Сколько экземпляров в среднем спрашивают покупатели, пришедшие именно за "
+                                        "этой газетой (по частотам спроса)."),
      TRowKind::Copies},
-    {"Не хватило своим покупателям, экз.",
-     "Сколько покупателей этой газеты в среднем уходят ни с чем, потому что газета распродана.", TRowKind::Copies},
-    {"Уходят к другим газетам, экз.",
-     "Спрос переключения: сколько из не получивших газету берут вместо неё другую (их число умножено на среднее двух "
-     "долей переключения). Этот спрос предлагается целиком каждой из двух других газет, а не делится между ними.",
+    {QT_TRANSLATE_NOOP("DetailsWindow", "Продано своим покупателям, экз."),
+     QT_TRANSLATE_NOOP("DetailsWindow",
+                       "Сколько экземпляров в среднем покупают покупатели, пришедшие за этой газетой."),
      TRowKind::Copies},
-    {"Продано перешедшим покупателям, экз.",
-     "Сколько оставшихся экземпляров в среднем покупают покупатели, не нашедшие другую газету: спрос переключения "
-     "обеих других газет, но не больше остатка.",
+    {QT_TRANSLATE_NOOP("DetailsWindow", "Не хватило своим покупателям, экз."),
+     QT_TRANSLATE_NOOP("DetailsWindow",
+                       "Сколько покупателей этой газеты в среднем уходят ни с чем, потому что газета распродана."),
      TRowKind::Copies},
-    {"Сдано обратно, экз.", "Сколько непроданных экземпляров в среднем остаётся и сдаётся по цене сдачи.",
+    {QT_TRANSLATE_NOOP("DetailsWindow", "Уходят к другим газетам, экз."),
+     QT_TRANSLATE_NOOP("DetailsWindow", "Спрос переключения: сколько из не получивших газету берут вместо неё "
+                                        "другую (их число умножено на среднее двух "
+                                        "долей переключения). Этот спрос предлагается целиком каждой из двух "
+                                        "других газет, а не делится между ними."),
      TRowKind::Copies},
-    {"Спрос удовлетворён", "Доля спроса своих покупателей, которую покрывает запас: продано своим / спрос.",
+    {QT_TRANSLATE_NOOP("DetailsWindow", "Продано перешедшим покупателям, экз."),
+     QT_TRANSLATE_NOOP("DetailsWindow", "Сколько оставшихся экземпляров в среднем покупают покупатели, не нашедшие "
+                                        "другую газету: спрос переключения "
+                                        "обеих других газет, но не больше остатка."),
+     TRowKind::Copies},
+    {QT_TRANSLATE_NOOP("DetailsWindow", "Сдано обратно, экз."),
+     QT_TRANSLATE_NOOP("DetailsWindow",
+                       "Сколько непроданных экземпляров в среднем остаётся и сдаётся по цене сдачи."),
+     TRowKind::Copies},
+    {QT_TRANSLATE_NOOP("DetailsWindow", "Спрос удовлетворён"),
+     QT_TRANSLATE_NOOP("DetailsWindow",
+                       "Доля спроса своих покупателей, которую покрывает запас: продано своим / спрос."),
      TRowKind::Rate},
-    {"Выручка от продаж", "Проданные экземпляры (своим и перешедшим покупателям) по цене продажи.", TRowKind::Money},
-    {"Затраты на закупку", "Все заказанные экземпляры по цене закупки: они оплачиваются, даже если не проданы.",
+    {QT_TRANSLATE_NOOP("DetailsWindow", "Выручка от продаж"),
+     QT_TRANSLATE_NOOP("DetailsWindow", "Проданные экземпляры (своим и перешедшим покупателям) по цене продажи."),
      TRowKind::Money},
-    {"Выручка от сдачи", "Сданные экземпляры по цене сдачи.", TRowKind::Money},
-    {"Прибыль", "Выручка от продаж − затраты на закупку + выручка от сдачи; те же числа, что в таблице «Итоги».",
+    {QT_TRANSLATE_NOOP("DetailsWindow", "Затраты на закупку"),
+     QT_TRANSLATE_NOOP("DetailsWindow",
+                       "Все заказанные экземпляры по цене закупки: они оплачиваются, даже если не проданы."),
+     TRowKind::Money},
+    {QT_TRANSLATE_NOOP("DetailsWindow", "Выручка от сдачи"),
+     QT_TRANSLATE_NOOP("DetailsWindow", "Сданные экземпляры по цене сдачи."), TRowKind::Money},
+    {QT_TRANSLATE_NOOP("DetailsWindow", "Прибыль"),
+     QT_TRANSLATE_NOOP(
+         "DetailsWindow",
+         "Выручка от продаж − затраты на закупку + выручка от сдачи; те же числа, что в таблице «Итоги»."),
      TRowKind::Profit},
 };
 constexpr int PlanRowCount = static_cast<int>(sizeof(PlanRows) / sizeof(PlanRows[0]));
@@ -85,36 +107,35 @@ double planValue(const TTitleReport &title, const TOrderPlan &plan, int t, int r
 } // namespace
 
 void DetailsWindow::buildPlanTab() {
-  QVBoxLayout *planBox = addPage(QStringLiteral("План"), planNote_);
+  QVBoxLayout *planBox = addPage(QString(), planNote_);
   planTable_ = new CopyTable(PlanRowCount, TitleCount + 1, this);
   planTable_->setObjectName(QStringLiteral("planTable"));
   planBox->addWidget(planTable_, 1);
-  planTable_->setAccessibleName(QStringLiteral("Разбор плана"));
 }
 
 void DetailsWindow::fillPlan() {
   QStringList columns;
   for (int t = 0; t < TitleCount; ++t)
     columns << titleName(t);
-  columns << QStringLiteral("Итого");
+  columns << tr("Итого");
   planTable_->clearContents();
   planTable_->setColumnCount(TitleCount + 1);
   planTable_->setHorizontalHeaderLabels(columns);
   planTable_->setRowCount(PlanRowCount);
   for (int r = 0; r < PlanRowCount; ++r) {
-    auto *header = new QTableWidgetItem(QString::fromUtf8(PlanRows[r].Caption));
-    header->setToolTip(QString::fromUtf8(PlanRows[r].Tip));
+    auto *header = new QTableWidgetItem(tr(PlanRows[r].Caption));
+    header->setToolTip(tr(PlanRows[r].Tip));
     planTable_->setVerticalHeaderItem(r, header);
   }
 
   if (!shown_) {
-    setNote(planNote_, QStringLiteral("Нет расчёта."));
+    setNote(planNote_, tr("Нет расчёта."));
     planTable_->setRowCount(0);
     return;
   }
   if (!shown_->Plan) {
-    setNote(planNote_, QStringLiteral("Ни один план не приносит прибыли с этими таблицами, поэтому таблица «Итоги» "
-                                      "не изменилась. Лучшие из планов с прибылью 0 и меньше — на вкладке «Лучшие планы»."));
+    setNote(planNote_, tr("Ни один план не приносит прибыли с этими таблицами, поэтому таблица «Итоги» "
+                          "не изменилась. Лучшие из планов с прибылью 0 и меньше — на вкладке «Лучшие планы»."));
     planTable_->setRowCount(0);
     return;
   }
@@ -125,22 +146,22 @@ void DetailsWindow::fillPlan() {
   try {
     report = ReportPlan(shown_->Problem, plan);
   } catch (const Exception &e) {
-    setNote(planNote_, QStringLiteral("План нельзя разобрать: %1.").arg(QString::fromStdString(e.Message)));
+    setNote(planNote_, tr("План нельзя разобрать: %1.").arg(QString::fromStdString(e.Message)));
     planTable_->setRowCount(0);
     return;
   }
   setNote(planNote_,
-          QStringLiteral("План из таблицы «Итоги»: %1, %2 и %3 экз. Количества — средние за день по частотам спроса; "
-                         "деньги — в тех же единицах, что цены. Спрос, уходящий от распроданной газеты, предлагается "
-                         "целиком каждой из двух других газет.")
+          tr("План из таблицы «Итоги»: %1, %2 и %3 экз. Количества — средние за день по частотам спроса; "
+             "деньги — в тех же единицах, что цены. Спрос, уходящий от распроданной газеты, предлагается "
+             "целиком каждой из двух других газет.")
               .arg(plan.Stock[0])
               .arg(plan.Stock[1])
               .arg(plan.Stock[2]),
-          QStringLiteral("Подсказки строк объясняют каждую строку."));
+          tr("Подсказки строк объясняют каждую строку."));
 
   for (int r = 0; r < PlanRowCount; ++r) {
     const TRowKind kind = PlanRows[r].Kind;
-    const QString tip = QString::fromUtf8(PlanRows[r].Tip);
+    const QString tip = tr(PlanRows[r].Tip);
     auto text = [&](double value) {
       switch (kind) {
       case TRowKind::Copies:

@@ -2,6 +2,9 @@
 // tables, and the file dialogs that save it and the charts.
 
 #include "ui/DetailsWindow.h"
+#include "ui/Language.h"
+
+#include <QCoreApplication>
 
 #include "ui/DetailsParts.h"
 #include "ui/ReportText.h"
@@ -26,7 +29,8 @@ namespace {
 constexpr double ChartAspect = 0.62;
 
 QString fileError(const QFile &file) {
-  return QStringLiteral("Не удалось записать файл «%1»: %2").arg(file.fileName(), file.errorString());
+  return QCoreApplication::translate("DetailsReport", "Не удалось записать файл «%1»: %2")
+      .arg(file.fileName(), file.errorString());
 }
 
 // What a chart writes but its figures: its title, the axes' titles and the
@@ -34,11 +38,14 @@ QString fileError(const QFile &file) {
 QStringList chartWords(DetailsWindow::ChartKind kind, const TTitleNames &names) {
   QStringList words;
   if (kind == DetailsWindow::ChartKind::Profit)
-    words << QStringLiteral("Итог, если менять запас одной газеты (другие — как в плане)")
-          << QStringLiteral("Запас газеты, экз.") << QStringLiteral("Итого, прибыль за день");
+    words << QCoreApplication::translate("DetailsReport",
+                                         "Итог, если менять запас одной газеты (другие — как в плане)")
+          << QCoreApplication::translate("DetailsReport", "Запас газеты, экз.")
+          << QCoreApplication::translate("DetailsReport", "Итого, прибыль за день");
   else
-    words << QStringLiteral("Распределение спроса") << QStringLiteral("Спрос, экз. в день")
-          << QStringLiteral("Доля дней, %");
+    words << QCoreApplication::translate("DetailsReport", "Распределение спроса")
+          << QCoreApplication::translate("DetailsReport", "Спрос, экз. в день")
+          << QCoreApplication::translate("DetailsReport", "Доля дней, %");
   for (const QString &name : names)
     words << name;
   return words;
@@ -74,10 +81,10 @@ QKeySequence DetailsWindow::saveReportKey() { return QKeySequence(Qt::CTRL | Qt:
 
 Report::TDocument DetailsWindow::report() const {
   Report::TDocument document;
-  document.Title = QStringLiteral("Проблема запасов: подробности расчёта");
-  const QLocale russian(QLocale::Russian);
-  document.paragraph(QStringLiteral("Отчёт составлен %1.")
-                         .arg(russian.toString(QDateTime::currentDateTime(), QStringLiteral("d MMMM yyyy, HH:mm"))));
+  document.Title = tr("Проблема запасов: подробности расчёта");
+  document.paragraph(
+      tr("Отчёт составлен %1.")
+          .arg(LanguageLocale().toString(QDateTime::currentDateTime(), QStringLiteral("d MMMM yyyy, HH:mm"))));
   document.paragraph(stateText());
 
   auto table = [&document](std::vector<std::vector<QString>> rows, bool headerRow, bool headerCol) {
@@ -105,16 +112,16 @@ Report::TDocument DetailsWindow::report() const {
     document.heading(TableLayout::TableCaption(TTable::Results));
     table(gridRows(results_), true, true);
   }
-  document.heading(QStringLiteral("Разбор плана"));
+  document.heading(tr("Разбор плана"));
   note(planNote_);
   if (planTable_->rowCount())
     table(widgetRows(planTable_), true, true);
 
-  document.heading(QStringLiteral("Лучшие планы"), true);
+  document.heading(tr("Лучшие планы"), true);
   note(topNote_);
   if (topTable_->rowCount())
     table(widgetRows(topTable_), true, true);
-  document.heading(QStringLiteral("Без переключения"));
+  document.heading(tr("Без переключения"));
   note(noSwitchNote_);
   if (noSwitchTable_->rowCount())
     table(widgetRows(noSwitchTable_), true, true);
@@ -126,16 +133,16 @@ Report::TDocument DetailsWindow::report() const {
       table(widgetRows(limitsTable_), true, true);
   }
 
-  document.heading(QStringLiteral("Проверка данных"));
+  document.heading(tr("Проверка данных"));
   note(warningNote_);
   if (warningTable_->rowCount()) {
-    std::vector<std::vector<QString>> warnings{{QStringLiteral("Что замечено"), QStringLiteral("Ячейка")}};
+    std::vector<std::vector<QString>> warnings{{tr("Что замечено"), tr("Ячейка")}};
     for (int r = 0; r < warningTable_->rowCount(); ++r)
       warnings.push_back({flat(cellText(warningTable_, r, 0)), flat(cellText(warningTable_, r, 1))});
     table(std::move(warnings), true, false);
   }
 
-  document.heading(QStringLiteral("Графики"), true);
+  document.heading(tr("Графики"), true);
   note(chartNote_);
   for (ChartKind kind : {ChartKind::Profit, ChartKind::Demand}) {
     Report::TDrawing chart;
@@ -160,7 +167,7 @@ bool DetailsWindow::saveReport(const QString &path, QString *error) {
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
                                      QPageLayout::Millimeter));
     writer.setResolution(600);
-    writer.setTitle(QStringLiteral("Подробности расчёта"));
+    writer.setTitle(tr("Подробности расчёта"));
     writer.setCreator(QStringLiteral("zapas"));
     Report::Print(document, writer);
   }
@@ -178,8 +185,8 @@ void DetailsWindow::askSaveReport() {
     return;
   const QString date = QDate::currentDate().toString(Qt::ISODate);
   const QString path =
-      askFileName(this, QStringLiteral("Сохранить отчёт"), QStringLiteral("Отчёт %1.pdf").arg(date),
-                  {QStringLiteral("Документ PDF (*.pdf)")}, QStringLiteral("pdf"), QStringLiteral("saveReportDialog"));
+      askFileName(this, tr("Сохранить отчёт"), tr("Отчёт %1.pdf").arg(date), {tr("Документ PDF (*.pdf)")},
+                  QStringLiteral("pdf"), QStringLiteral("saveReportDialog"));
   if (path.isEmpty())
     return;
   QString error;
@@ -188,10 +195,10 @@ void DetailsWindow::askSaveReport() {
 }
 
 void DetailsWindow::askSaveChart(ChartKind kind) {
-  const QString name = kind == ChartKind::Profit ? QStringLiteral("Прибыль.png") : QStringLiteral("Спрос.png");
-  const QString path = askFileName(this, QStringLiteral("Сохранить график"), name,
-                                   {QStringLiteral("Рисунок PNG (*.png)"), QStringLiteral("Рисунок SVG (*.svg)")},
-                                   QStringLiteral("png"), QStringLiteral("saveChartDialog"));
+  const QString name = kind == ChartKind::Profit ? tr("Прибыль.png") : tr("Спрос.png");
+  const QString path =
+      askFileName(this, tr("Сохранить график"), name, {tr("Рисунок PNG (*.png)"), tr("Рисунок SVG (*.svg)")},
+                  QStringLiteral("png"), QStringLiteral("saveChartDialog"));
   if (path.isEmpty())
     return;
   QString error;

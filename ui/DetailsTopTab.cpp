@@ -17,46 +17,44 @@
 using namespace DetailsParts;
 
 void DetailsWindow::buildTopTab() {
-  QVBoxLayout *topBox = addPage(QStringLiteral("Лучшие планы"), topNote_);
+  QVBoxLayout *topBox = addPage(QString(), topNote_);
   topTable_ = new CopyTable(0, 2 * TitleCount + 2, this);
   topTable_->setObjectName(QStringLiteral("topTable"));
   topBox->addWidget(topTable_, 1);
-  stopButton_ = new QPushButton(QStringLiteral("Прервать"), this);
-  stopButton_->setToolTip(QStringLiteral("Остановить поиск: будут показаны лучшие из проверенных планов"));
+  stopButton_ = new QPushButton(this);
   stopButton_->hide();
   connect(stopButton_, &QPushButton::clicked, this, &DetailsWindow::stopAnalysis);
   topBox->addWidget(stopButton_, 0, Qt::AlignLeft);
-  topTable_->setAccessibleName(QStringLiteral("Лучшие планы"));
 }
 
 void DetailsWindow::fillTop() {
   const char sep = shown_ ? shown_->Separator : '.';
   QStringList columns;
   for (int t = 0; t < TitleCount; ++t)
-    columns << QStringLiteral("Запас:\n%1").arg(titleName(t));
+    columns << tr("Запас:\n%1").arg(titleName(t));
   for (int t = 0; t < TitleCount; ++t)
-    columns << QStringLiteral("Прибыль:\n%1").arg(titleName(t));
+    columns << tr("Прибыль:\n%1").arg(titleName(t));
   // Captions over two lines, so that the columns are as narrow as their
   // figures and the table fits the window.
-  columns << QStringLiteral("Итого") << QStringLiteral("Меньше\nлучшего на");
+  columns << tr("Итого") << tr("Меньше\nлучшего на");
   topTable_->clearContents();
   topTable_->setColumnCount(static_cast<int>(columns.size()));
   topTable_->setHorizontalHeaderLabels(columns);
   topTable_->setRowCount(0);
 
   if (!shown_) {
-    setNote(topNote_, QStringLiteral("Нет расчёта."));
+    setNote(topNote_, tr("Нет расчёта."));
   } else if (!analysisReady_) {
-    setNote(topNote_, QStringLiteral("Идёт поиск лучших планов…"));
+    setNote(topNote_, tr("Идёт поиск лучших планов…"));
   } else if (analysis_.Error && analysis_.Top.empty()) {
-    QString message = QStringLiteral("ошибка");
+    QString message = tr("ошибка");
     try {
       std::rethrow_exception(analysis_.Error);
     } catch (const std::exception &e) {
       message = QString::fromUtf8(e.what());
     } catch (...) {
     }
-    setNote(topNote_, QStringLiteral("Поиск остановлен ошибкой: %1.").arg(message));
+    setNote(topNote_, tr("Поиск остановлен ошибкой: %1.").arg(message));
   } else {
     const std::vector<TRankedPlan> &top = analysis_.Top;
     topTable_->setRowCount(static_cast<int>(top.size()));
@@ -71,10 +69,9 @@ void DetailsWindow::fillTop() {
           StoreDouble(static_cast<long double>(top.front().Outcome.Total) - static_cast<long double>(ranked.Outcome.Total));
       topTable_->setItem(r, 2 * TitleCount + 1, item(ReportText::money(behind, sep)));
     }
-    setNote(topNote_,
-            (analysis_.TopStopped ? QStringLiteral("Поиск прерван: лучшие из проверенных планов. ")
-                              : QStringLiteral("Лучшие планы из всех, что перебирает «=». ")) +
-        QStringLiteral("Прибыль и итог — как в таблице «Итоги»; отставание от лучшего — с 4 знаками."));
+    setNote(topNote_, (analysis_.TopStopped ? tr("Поиск прерван: лучшие из проверенных планов. ")
+                                            : tr("Лучшие планы из всех, что перебирает «=». ")) +
+                          tr("Прибыль и итог — как в таблице «Итоги»; отставание от лучшего — с 4 знаками."));
   }
 }
 
@@ -83,7 +80,7 @@ void DetailsWindow::showAnalysisProgress() {
     return;
   const QLocale locale;
   const uint64_t total = analysisJob_->Total();
-  const QString totalText = total == UINT64_MAX ? QStringLiteral("более 1,8·10¹⁹") : locale.toString(total);
-  setNote(topNote_, QStringLiteral("Идёт поиск лучших планов: проверено %1 из %2.")
+  const QString totalText = total == UINT64_MAX ? tr("более 1,8·10¹⁹") : locale.toString(total);
+  setNote(topNote_, tr("Идёт поиск лучших планов: проверено %1 из %2.")
                         .arg(locale.toString(analysisJob_->Examined()), totalText));
 }

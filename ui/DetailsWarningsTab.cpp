@@ -15,11 +15,11 @@
 using namespace DetailsParts;
 
 void DetailsWindow::buildWarningsTab() {
-  QVBoxLayout *warningBox = addPage(QStringLiteral("Проверка данных"), warningNote_);
+  QVBoxLayout *warningBox = addPage(QString(), warningNote_);
   warningTable_ = new CopyTable(0, 2, this);
   warningTable_->setObjectName(QStringLiteral("warningTable"));
   warningTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  warningTable_->setHorizontalHeaderLabels({QStringLiteral("Что замечено"), QStringLiteral("Ячейка")});
+  warningTable_->setHorizontalHeaderLabels({QString(), QString()});
   // The cell column as wide as its texts, the warnings in the rest of the
   // width, wrapped at their words where they are longer.
   warningTable_->setWordWrap(true);
@@ -27,14 +27,13 @@ void DetailsWindow::buildWarningsTab() {
   connect(warningTable_, &QTableWidget::itemActivated, this,
           [this](QTableWidgetItem *cell) { activateWarning(cell->row()); });
   warningBox->addWidget(warningTable_, 1);
-  warningTable_->setAccessibleName(QStringLiteral("Проверка данных"));
 }
 
 void DetailsWindow::fillWarnings() {
   warningTable_->clearContents();
   if (!shown_) {
     warningTable_->setRowCount(0);
-    setNote(warningNote_, QStringLiteral("Нет расчёта."));
+    setNote(warningNote_, tr("Нет расчёта."));
     return;
   }
   const std::vector<TInputWarning> &warnings = shown_->Warnings;
@@ -42,18 +41,18 @@ void DetailsWindow::fillWarnings() {
   for (int r = 0; r < static_cast<int>(warnings.size()); ++r) {
     const std::optional<TTableCell> cell = ReportText::warningCell(shown_->Problem, warnings[size_t(r)]);
     const QString where = cell ? TableLayout::CellDescription(*cell, titleNames()) : QString();
-    const QString tip = QStringLiteral("Двойной щелчок или Enter — перейти к этой ячейке в главном окне");
+    const QString tip = tr("Двойной щелчок или Enter — перейти к этой ячейке в главном окне");
     warningTable_->setItem(r, 0, item(ReportText::warningText(warnings[size_t(r)], titleNames()), tip, false));
     warningTable_->setItem(r, 1, item(where, tip, false));
   }
   if (warnings.empty())
-    setNote(warningNote_, QStringLiteral("В данных не замечено ничего необычного."));
+    setNote(warningNote_, tr("В данных не замечено ничего необычного."));
   else
     setNote(warningNote_,
-            QStringLiteral("Замечаний: %1. Это допустимые данные, которые, возможно, введены не так, как задумано; "
-                           "расчёт они не меняют.")
+            tr("Замечаний: %1. Это допустимые данные, которые, возможно, введены не так, как задумано; "
+               "расчёт они не меняют.")
                 .arg(warnings.size()),
-            QStringLiteral("Двойной щелчок по замечанию переходит к его ячейке."));
+            tr("Двойной щелчок по замечанию переходит к его ячейке."));
 }
 
 TStringGrid *DetailsWindow::gridOf(TTable table) const {

@@ -8,12 +8,17 @@
 #include "core/NumberText.h"
 
 #include <QAction>
+#include <QChartView>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace DetailsParts;
@@ -28,7 +33,6 @@ const char *const NoteProperty = "reportText";
 } // namespace
 
 DetailsWindow::DetailsWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
-  setWindowTitle(QStringLiteral("Подробности расчёта"));
   setAttribute(Qt::WA_DeleteOnClose, false);
   resize(980, 640);
 
@@ -52,28 +56,28 @@ DetailsWindow::DetailsWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
 
   // The window's keys: each means here what it means in the main window,
   // and no key means two things.
-  saveReportAction_ = new QAction(QStringLiteral("Сохранить отчёт…"), this);
+  saveReportAction_ = new QAction(this);
   saveReportAction_->setShortcut(saveReportKey());
   connect(saveReportAction_, &QAction::triggered, this, &DetailsWindow::askSaveReport);
   addAction(saveReportAction_);
-  auto *closeAction = new QAction(QStringLiteral("Закрыть"), this);
+  closeAction_ = new QAction(this);
+  QAction *closeAction = closeAction_;
   closeAction->setShortcuts(QKeySequence::keyBindings(QKeySequence::Cancel));
   connect(closeAction, &QAction::triggered, this, &QWidget::close);
   addAction(closeAction);
-  auto *help = new QAction(QStringLiteral("Как считается"), this);
+  helpAction_ = new QAction(this);
+  QAction *help = helpAction_;
   help->setShortcuts(QKeySequence::keyBindings(QKeySequence::HelpContents));
   connect(help, &QAction::triggered, this, &DetailsWindow::helpRequested);
   addAction(help);
 
   auto *buttons = new QHBoxLayout;
-  reportButton_ = new QPushButton(saveReportAction_->text(), this);
-  reportButton_->setToolTip(QStringLiteral("Записать таблицы, подробности и графики в один файл PDF (%1)")
-                                .arg(saveReportKey().toString(QKeySequence::NativeText)));
+  reportButton_ = new QPushButton(this);
   connect(reportButton_, &QPushButton::clicked, saveReportAction_, &QAction::trigger);
   buttons->addWidget(reportButton_);
   buttons->addStretch(1);
-  auto *close = new QPushButton(closeAction->text(), this);
-  close->setToolTip(QStringLiteral("Закрыть окно (%1)").arg(closeAction->shortcut().toString(QKeySequence::NativeText)));
+  closeButton_ = new QPushButton(this);
+  QPushButton *close = closeButton_;
   connect(close, &QPushButton::clicked, closeAction, &QAction::trigger);
   buttons->addWidget(close);
   layout->addLayout(buttons);
@@ -84,6 +88,62 @@ DetailsWindow::DetailsWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
 
   // Replaces the views' own first charts (setChart hands the old one back).
   clearCalculation();
+  retranslate();
+}
+
+void DetailsWindow::retranslate() {
+  setWindowTitle(tr("Подробности расчёта"));
+  const QString titles[] = {tr("План"), tr("Лучшие планы"), tr("Без переключения"), tr("Графики"),
+                            tr("Проверка данных"), tr("Ограничения")};
+  for (int i = 0; i < tabs_->count() && i < int(std::size(titles)); ++i)
+    tabs_->setTabText(i, titles[i]);
+  // The tab bar names its scroll buttons once, as it is made, in Qt's own
+  // words: they are named again here in the words of the language now in
+  // effect (a context given by name, Qt's translation's and not the
+  // program's).
+  static const char *const TabBarContext = "QTabBar";
+  for (QToolButton *button : tabs_->tabBar()->findChildren<QToolButton *>()) {
+    if (button->objectName() == QStringLiteral("ScrollLeftButton"))
+      button->setAccessibleName(QCoreApplication::translate(TabBarContext, "Scroll Left"));
+    else if (button->objectName() == QStringLiteral("ScrollRightButton"))
+      button->setAccessibleName(QCoreApplication::translate(TabBarContext, "Scroll Right"));
+  }
+  planTable_->setAccessibleName(tr("Разбор плана"));
+  topTable_->setAccessibleName(titles[1]);
+  noSwitchTable_->setAccessibleName(titles[2]);
+  warningTable_->setAccessibleName(titles[4]);
+  limitsTable_->setAccessibleName(titles[5]);
+  warningTable_->setHorizontalHeaderLabels({tr("Что замечено"), tr("Ячейка")});
+  stopButton_->setText(tr("Прервать"));
+  stopButton_->setToolTip(tr("Остановить поиск: будут показаны лучшие из проверенных планов"));
+  profitView_->setAccessibleName(tr("График прибыли"));
+  demandView_->setAccessibleName(tr("Распределение спроса"));
+  for (QPushButton *save : chartSaveButtons_) {
+    save->setText(tr("Сохранить график…"));
+    save->setToolTip(tr("Записать этот график в файл PNG или SVG"));
+  }
+  saveReportAction_->setText(tr("Сохранить отчёт…"));
+  closeAction_->setText(tr("Закрыть"));
+  helpAction_->setText(tr("Как считается"));
+  reportButton_->setText(saveReportAction_->text());
+  reportButton_->setToolTip(tr("Записать таблицы, подробности и графики в один файл PDF (%1)")
+                                .arg(saveReportKey().toString(QKeySequence::NativeText)));
+  closeButton_->setText(closeAction_->text());
+  closeButton_->setToolTip(
+      tr("Закрыть окно (%1)").arg(closeAction_->shortcut().toString(QKeySequence::NativeText)));
+}
+
+void DetailsWindow::changeEvent(QEvent *event) {
+  QWidget::changeEvent(event);
+  if (event->type() != QEvent::LanguageChange)
+    return;
+  // The texts built in, then every table, note and chart filled again; a
+  // running analysis goes on, and its results come as before.
+  retranslate();
+  updateState();
+  fillPlan();
+  fillWarnings();
+  fillAnalysis();
 }
 
 QVBoxLayout *DetailsWindow::addPage(const QString &title, QLabel *&note) {
@@ -181,17 +241,17 @@ QString DetailsWindow::stateText() const { return state_->text(); }
 void DetailsWindow::updateState() {
   QString text;
   if (!shown_) {
-    text = QStringLiteral("Расчёта ещё не было: нажмите «=» в главном окне, и здесь появятся его подробности.");
+    text = tr("Расчёта ещё не было: нажмите «=» в главном окне, и здесь появятся его подробности.");
   } else {
     text = shown_->Cancelled
-               ? QStringLiteral("Последний расчёт был прерван: показан лучший из проверенных планов, а не лучший из всех.")
-               : QStringLiteral("Подробности последнего расчёта.");
+               ? tr("Последний расчёт был прерван: показан лучший из проверенных планов, а не лучший из всех.")
+               : tr("Подробности последнего расчёта.");
     if (fromFile_)
-      text = QStringLiteral("Итоги взяты из файла и не пересчитаны: здесь разобран план из таблицы итогов, а не "
-                            "найденный поиском; нажмите «=», чтобы найти лучший.");
+      text = tr("Итоги взяты из файла и не пересчитаны: здесь разобран план из таблицы итогов, а не "
+                "найденный поиском; нажмите «=», чтобы найти лучший.");
     if (tablesChanged_)
-      text += QStringLiteral(" Таблицы изменены после этого расчёта: подробности относятся к прежним таблицам; "
-                             "нажмите «=», чтобы пересчитать.");
+      text += tr(" Таблицы изменены после этого расчёта: подробности относятся к прежним таблицам; "
+                 "нажмите «=», чтобы пересчитать.");
   }
   state_->setText(text);
   const bool warn = !shown_ || shown_->Cancelled || tablesChanged_ || fromFile_;

@@ -133,6 +133,8 @@ protected:
   void closeEvent(QCloseEvent *event) override;
   // Showing brings back the size and place kept, within the screen.
   void showEvent(QShowEvent *event) override;
+  // A new language: every text of the window said again in it.
+  void changeEvent(QEvent *event) override;
 
 private:
   struct TShown {
@@ -149,6 +151,9 @@ private:
   // A note as the report prints it: without its on-screen hint.
   static QString noteText(const QLabel *label);
   void keepPlace() const;
+  // The texts that the tabs' builders leave empty: the window's caption,
+  // the tabs', the buttons' and the actions' texts, the tables' names.
+  void retranslate();
 
   // The analysis (DetailsWindow.cpp): started for each calculation shown,
   // abandoned when another comes or the window closes.
@@ -211,6 +216,9 @@ private:
   QTableWidget *warningTable_ = nullptr;
   QLabel *warningNote_ = nullptr;
   QPushButton *reportButton_ = nullptr;
+  QPushButton *closeButton_ = nullptr;
+  std::vector<QPushButton *> chartSaveButtons_;
+  QAction *closeAction_ = nullptr, *helpAction_ = nullptr;
   QAction *saveReportAction_ = nullptr;
   bool placed_ = false; // the kept place was brought back
   int thinnedTo_[2] = {0, 0};

@@ -74,14 +74,14 @@ bool TRangeCommands::Cut() {
   if (!hasRange(G))
     return false;
   Copy();
-  return clearRange(G, QStringLiteral("Вырезать"), QStringLiteral("Вырезано ячеек: %1"));
+  return clearRange(G, tr("Вырезать"), tr("Вырезано ячеек: %1"));
 }
 
 bool TRangeCommands::Clear() {
   TStringGrid *G = ActiveGrid();
   if (!hasRange(G))
     return false;
-  return clearRange(G, QStringLiteral("Очистить"), QStringLiteral("Очищено ячеек: %1"));
+  return clearRange(G, tr("Очистить"), tr("Очищено ячеек: %1"));
 }
 
 bool TRangeCommands::clearRange(TStringGrid *G, const QString &CommandText, const QString &Status) {
@@ -136,13 +136,13 @@ bool TRangeCommands::Paste(const QString &Text) {
       Bottom = std::max(Bottom, Row);
     }
   }
-  QString Status = QStringLiteral("Вставлено ячеек: %1, не поместилось: %2").arg(Changes.size()).arg(Read.Dropped);
+  QString Status = tr("Вставлено ячеек: %1, не поместилось: %2").arg(Changes.size()).arg(Read.Dropped);
   if (Read.Cut > 0)
-    Status += QStringLiteral(", укорочено до %1 знаков: %2").arg(MaxCellLength).arg(Read.Cut);
+    Status += tr(", укорочено до %1 знаков: %2").arg(MaxCellLength).arg(Read.Cut);
   if (Read.Cleaned > 0)
-    Status += QStringLiteral(", очищено от управляющих знаков: %1").arg(Read.Cleaned);
+    Status += tr(", очищено от управляющих знаков: %1").arg(Read.Cleaned);
 
-  auto *Edit = new TTableEdit(QStringLiteral("Вставить"), std::move(Changes));
+  auto *Edit = new TTableEdit(tr("Вставить"), std::move(Changes));
   if (Right >= ColsBefore)
     Edit->SetColumns(G, ColsBefore, Right + 1);
   if (Bottom >= RowsBefore)

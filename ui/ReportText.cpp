@@ -1,6 +1,10 @@
 #include "ui/ReportText.h"
 
+#include <QCoreApplication>
+
 #include "core/NumberText.h"
+
+#include "ui/Language.h"
 
 #include <QLocale>
 
@@ -54,40 +58,51 @@ QString warningText(const TInputWarning &warning, const TTitleNames &names) {
   const auto quoted = [&names](int title) { return quotedName(names, title); };
   switch (warning.Kind) {
   case TWarningKind::SharesAboveOne:
-    return QStringLiteral("Доли покупателей %1, переходящих к другим газетам, в сумме больше 1").arg(quoted(t));
+    return QCoreApplication::translate("ReportText",
+                                       "Доли покупателей %1, переходящих к другим газетам, в сумме больше 1")
+        .arg(quoted(t));
   case TWarningKind::SaleNotAbovePurchase:
-    return QStringLiteral("Цена продажи %1 не выше цены закупки: проданный экземпляр не приносит прибыли").arg(quoted(t));
+    return QCoreApplication::translate(
+               "ReportText", "Цена продажи %1 не выше цены закупки: проданный экземпляр не приносит прибыли")
+        .arg(quoted(t));
   case TWarningKind::HandBackNotBelowPurchase:
-    return QStringLiteral("Цена сдачи %1 не ниже цены закупки: запас никогда не убыточен, и лучший план берёт "
-                          "наибольший уровень спроса")
+    return QCoreApplication::translate(
+               "ReportText", "Цена сдачи %1 не ниже цены закупки: запас никогда не убыточен, и лучший план берёт "
+                             "наибольший уровень спроса")
         .arg(quoted(t));
   case TWarningKind::NoDemand:
-    return QStringLiteral("У газеты %1 все частоты спроса равны 0: её никто не спрашивает").arg(quoted(t));
+    return QCoreApplication::translate("ReportText",
+                                       "У газеты %1 все частоты спроса равны 0: её никто не спрашивает")
+        .arg(quoted(t));
   case TWarningKind::NegativeValue:
     switch (warning.Field) {
     case TWarningField::PurchasePrice:
-      return QStringLiteral("Отрицательная цена закупки %1").arg(quoted(t));
+      return QCoreApplication::translate("ReportText", "Отрицательная цена закупки %1").arg(quoted(t));
     case TWarningField::SalePrice:
-      return QStringLiteral("Отрицательная цена продажи %1").arg(quoted(t));
+      return QCoreApplication::translate("ReportText", "Отрицательная цена продажи %1").arg(quoted(t));
     case TWarningField::ReturnPrice:
-      return QStringLiteral("Отрицательная цена сдачи %1").arg(quoted(t));
+      return QCoreApplication::translate("ReportText", "Отрицательная цена сдачи %1").arg(quoted(t));
     case TWarningField::SwitchShare:
-      return QStringLiteral("Отрицательная доля покупателей %1, переходящих к %2").arg(quoted(t), quoted(warning.Other));
+      return QCoreApplication::translate("ReportText", "Отрицательная доля покупателей %1, переходящих к %2")
+          .arg(quoted(t), quoted(warning.Other));
     case TWarningField::Level:
-      return QStringLiteral("Отрицательный уровень спроса");
+      return QCoreApplication::translate("ReportText", "Отрицательный уровень спроса");
     case TWarningField::Frequency:
-      return QStringLiteral("Отрицательная частота спроса на %1").arg(quoted(t));
+      return QCoreApplication::translate("ReportText", "Отрицательная частота спроса на %1").arg(quoted(t));
     case TWarningField::None:
       break;
     }
-    return QStringLiteral("Отрицательное число в таблицах");
+    return QCoreApplication::translate("ReportText", "Отрицательное число в таблицах");
   case TWarningKind::LevelsNotIncreasing:
-    return QStringLiteral("Уровень спроса не больше предыдущего: уровни идут не по возрастанию");
+    return QCoreApplication::translate("ReportText",
+                                       "Уровень спроса не больше предыдущего: уровни идут не по возрастанию");
   case TWarningKind::SlowSearch:
-    return QStringLiteral("Наибольший уровень спроса больше %1: с такими уровнями поиск перебирает каждый план и "
-                          "займёт годы. Считайте спрос в более крупных единицах (например, в сотнях экземпляров), "
-                          "чтобы уровни были не больше %1")
-        .arg(QLocale(QLocale::Russian).toString(SlowSearchLevel));
+    return QCoreApplication::translate(
+               "ReportText",
+               "Наибольший уровень спроса больше %1: с такими уровнями поиск перебирает каждый план и "
+               "займёт годы. Считайте спрос в более крупных единицах (например, в сотнях экземпляров), "
+               "чтобы уровни были не больше %1")
+        .arg(LanguageLocale().toString(SlowSearchLevel));
   }
   return QString();
 }

@@ -1,12 +1,14 @@
 #include "ui/TableEdit.h"
 
+#include <QCoreApplication>
+
 #include "platform/Grids.h"
 #include "ui/CaseRecord.h"
 #include "ui/Limits.h"
 #include "ui/Titles.h"
 
 QString UndoneStatus(const QString &CommandText) {
-  return QStringLiteral("Отменено действие «%1»").arg(CommandText);
+  return QCoreApplication::translate("TableEdit", "Отменено действие «%1»").arg(CommandText);
 }
 
 TTableEdit::TTableEdit(const QString &Text, std::vector<TCellChange> Changes)

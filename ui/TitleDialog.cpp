@@ -13,7 +13,7 @@
 #include <algorithm>
 
 TTitleDialog::TTitleDialog(QWidget *Parent, const TTitleNames &Names, int Title) : QDialog(Parent), names_(Names) {
-  setWindowTitle(QStringLiteral("Переименовать газету"));
+  setWindowTitle(tr("Переименовать газету"));
   auto *Layout = new QVBoxLayout(this);
   auto *Form = new QFormLayout;
   Layout->addLayout(Form);
@@ -22,14 +22,14 @@ TTitleDialog::TTitleDialog(QWidget *Parent, const TTitleNames &Names, int Title)
   for (const QString &Name : Names)
     TitleBox->addItem(Name);
   TitleBox->setCurrentIndex(std::clamp(Title, 0, TitleNameCount - 1));
-  Form->addRow(QStringLiteral("&Газета:"), TitleBox);
+  Form->addRow(tr("&Газета:"), TitleBox);
 
   NameEdit = new QLineEdit(this);
   // Room past the rule's length, so that a name too long is said to be,
   // not cut without a word; megabytes of a paste need not come in.
   NameEdit->setMaxLength(static_cast<int>(4 * MaxCellLength));
   NameEdit->setMinimumWidth(fontMetrics().averageCharWidth() * 32);
-  Form->addRow(QStringLiteral("&Новое имя:"), NameEdit);
+  Form->addRow(tr("&Новое имя:"), NameEdit);
 
   Message = new QLabel(this);
   Message->setTextFormat(Qt::PlainText);
@@ -39,8 +39,8 @@ TTitleDialog::TTitleDialog(QWidget *Parent, const TTitleNames &Names, int Title)
 
   auto *Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   OkButton = Buttons->button(QDialogButtonBox::Ok);
-  OkButton->setText(QStringLiteral("Переименовать"));
-  Buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отмена"));
+  OkButton->setText(tr("Переименовать"));
+  Buttons->button(QDialogButtonBox::Cancel)->setText(tr("Отмена"));
   connect(Buttons, &QDialogButtonBox::accepted, this, &TTitleDialog::accept);
   connect(Buttons, &QDialogButtonBox::rejected, this, &TTitleDialog::reject);
   Layout->addWidget(Buttons);

@@ -23,9 +23,18 @@ public:
   // differ from the names held.
   void SetNames(const TTitleNames &Names);
 
+  // The built-in names in the language now in effect (ui/Language.h): a
+  // title that had its built-in name takes the new one, a renamed one keeps
+  // its own (and so do all three where the new names would repeat one of
+  // them). Retranslated, not Changed, comes then: the tables as a document
+  // have not changed.
+  void Retranslate();
+
 signals:
   void Changed();
+  void Retranslated();
 
 private:
   TTitleNames names_;
+  TTitleNames builtIn_; // the built-in names in the language of names_
 };

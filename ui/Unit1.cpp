@@ -69,7 +69,7 @@ double averageCharWidth(const QFont &font) { return QFontMetricsF(font).averageC
 int TForm1::Scaled(int Design) const { return static_cast<int>(std::lround(Design * scale_)); }
 
 TForm1::TForm1(QWidget *parent) : TForm(parent) {
-  setWindowTitle(QStringLiteral("Проблема запасов"));
+  setWindowTitle(tr("Проблема запасов"));
   setFont(windowFont());
   scale_ = std::max(1.0, averageCharWidth(font()) / DesignCharWidth);
 
@@ -138,17 +138,6 @@ TForm1::TForm1(QWidget *parent) : TForm(parent) {
   SetAlign(GroupBox3, TAlign::alBottom);
   SetAlign(GroupBox1, TAlign::alClient);
 
-  // The tables are named after their boxes for assistive technology, the
-  // buttons after their commands.
-  for (auto [grid, box] : {std::pair{pricelist, GroupBox2}, {demandlist, GroupBox1}, {resultlist, GroupBox3}})
-    grid->setAccessibleName(box->title());
-  SpeedButton1->setAccessibleName(QStringLiteral("Добавить столбец"));
-  SpeedButton1->setAccessibleDescription(QStringLiteral("Добавляет столбец справа в таблицу спроса"));
-  SpeedButton2->setAccessibleName(QStringLiteral("Убрать столбец"));
-  SpeedButton2->setAccessibleDescription(QStringLiteral("Убирает крайний правый столбец таблицы спроса"));
-  Button2->setAccessibleName(QStringLiteral("Рассчитать"));
-  Button2->setAccessibleDescription(QStringLiteral("Находит план заказа с наибольшей ожидаемой прибылью"));
-
   Titles = new TTitles(this);
   SalesRecord = new TCaseRecord(this);
   Limits = new TLimits(this);
@@ -169,6 +158,7 @@ TForm1::TForm1(QWidget *parent) : TForm(parent) {
         runGuarded([this, title] { askRenameTitle(title); });
     });
   connect(Titles, &TTitles::Changed, this, &TForm1::showTitleNames);
+  connect(Titles, &TTitles::Retranslated, this, &TForm1::showTitleNames);
   // New limits are new tables for the results, as a changed cell is.
   connect(Limits, &TLimits::Changed, this, &TForm1::onTablesEdited);
 
@@ -180,6 +170,10 @@ TForm1::TForm1(QWidget *parent) : TForm(parent) {
   buildMenus();
   buildStatusBar();
   buildDetails();
+  // The texts of the menus, the boxes and the buttons (Unit1Menus.cpp); the
+  // tables are named after their boxes for assistive technology, the
+  // buttons after their commands.
+  retranslate();
 
   // The design's inner size 455 x 271, with the bars above and below it.
   move(191, 113);
@@ -230,7 +224,7 @@ TForm1::TForm1(QWidget *parent) : TForm(parent) {
     updateActions();
   });
   updateActions();
-  showStatus(QStringLiteral("Нажмите «=» или F9, и программа найдёт план заказа с наибольшей прибылью"));
+  showStatus(startHint());
 }
 
 TForm1::~TForm1() {
@@ -262,8 +256,16 @@ TTable TForm1::tableOf(const TStringGrid *grid) const {
 }
 
 void TForm1::FormCreate(TObject *) {
-  // The captions and the built-in example (document/TableLayout.h); those
-  // captions that name a title are Titles' (showTitleNames).
+  // The captions and the built-in example (document/TableLayout.h).
+  writeCaptions();
+  demandlist->ColWidths[0] = Scaled(64);
+  for (const TCellChange &change : ChangesTo(caseGrids(), BuiltInTables(DecimalSeparator())))
+    change.Grid->SetCell(change.Col, change.Row, change.After);
+  showTitleNames();
+}
+
+void TForm1::writeCaptions() {
+  // Those captions that name a title are Titles' (showTitleNames).
   for (TStringGrid *grid : {pricelist, demandlist, resultlist}) {
     const TTable table = tableOf(grid);
     for (int row = 0; row < grid->RowCount(); ++row)
@@ -271,10 +273,6 @@ void TForm1::FormCreate(TObject *) {
         if (TableLayout::IsCaption(table, col, row) && TableLayout::TitleOfCaption(table, col, row) < 0)
           grid->Cells[col][row] = TableLayout::CaptionText(table, col, row, Titles->Names()).toStdString();
   }
-  demandlist->ColWidths[0] = Scaled(64);
-  for (const TCellChange &change : ChangesTo(caseGrids(), BuiltInTables(DecimalSeparator())))
-    change.Grid->SetCell(change.Col, change.Row, change.After);
-  showTitleNames();
 }
 
 void TForm1::SpeedButton1Click(TObject *) {

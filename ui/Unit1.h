@@ -100,6 +100,10 @@ public:
   QAction *calculateAction = nullptr, *stopAction = nullptr, *addColumnAction = nullptr,
           *removeColumnAction = nullptr;
   QAction *aboutAction = nullptr;
+  // "Справка" -> "Язык": Русский or English, at once and for the next
+  // sessions (ui/Language.h).
+  QMenu *languageMenu = nullptr;
+  QAction *russianAction = nullptr, *englishAction = nullptr;
 
   // "Расчёт" -> "Подробности…", "Файл" -> "Сохранить отчёт…" and "Справка"
   // -> "Как считается"; the count of the last calculation's warnings in the
@@ -220,6 +224,8 @@ protected:
   // the tables for the next session and stops a running search.
   void closeEvent(QCloseEvent *event) override;
   void resizeEvent(QResizeEvent *event) override;
+  // A new language: every text of the window said again in it.
+  void changeEvent(QEvent *event) override;
   // A case file dropped onto the window, or onto a cell's editor, opens.
   void dragEnterEvent(QDragEnterEvent *event) override;
   void dropEvent(QDropEvent *event) override;
@@ -228,17 +234,28 @@ protected:
 private:
   // The window (Unit1.cpp).
   TCaseGrids caseGrids() const;
+  // The tables' captions that name no title, from the layout.
+  void writeCaptions();
   void fitBoxesToScrollBars();
   void runGuarded(const std::function<void()> &command);
 
   // The menus (Unit1Menus.cpp).
   void buildMenus();
+  // The texts of the window's menus, boxes and buttons in the language now
+  // in effect.
+  void retranslate();
+  // A new language: the texts, the tables' captions, and what the window
+  // said of the results and in the status line, all said again.
+  void languageChanged();
+  // The status line's first words, before anything is calculated.
+  static QString startHint();
   void updateActions();
   void showAbout();
   TStringGrid *currentGrid() const;
 
   // The status bar (Unit1Status.cpp).
   void buildStatusBar();
+  void retranslateStatusBar();
   void balanceStatus();
   // The progress of the search that starts now, shown once it has lasted.
   void startProgress();
@@ -285,6 +302,7 @@ private:
 
   // The details (Unit1Details.cpp).
   void buildDetails();
+  void retranslateDetails();
   void updateDetails();
   // The last calculation's warnings in the status bar, and the faults the
   // results box caption names; hidden when Shown is false.
@@ -321,6 +339,8 @@ private:
   // The limits of the results shown, which their caption and tooltip name.
   TPlanLimits resultsLimits_;
   void showResultsLimits(const TPlanLimits &limits);
+  // What noteResults said last, said again in a new language.
+  std::optional<std::pair<TResultsNote, QString>> lastNote_;
   int faultCount_ = 0; // faults in the data of the results shown, while the tables are theirs
 
   DetailsWindow *details_ = nullptr;

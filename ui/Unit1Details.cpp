@@ -19,38 +19,36 @@
 #include <QTabWidget>
 
 void TForm1::buildDetails() {
-  detailsAction = new QAction(QStringLiteral("Подро&бности…"), this);
+  detailsAction = new QAction(this);
   detailsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-  detailsAction->setToolTip(QStringLiteral("Разбор плана, лучшие планы, графики и проверка данных"));
   connect(detailsAction, &QAction::triggered, this, [this] { showDetails(); });
   calcMenu->addSeparator();
   calcMenu->addAction(detailsAction);
 
-  saveReportAction = new QAction(QStringLiteral("Сохранить &отчёт…"), this);
+  saveReportAction = new QAction(this);
   saveReportAction->setShortcut(DetailsWindow::saveReportKey());
   saveReportAction->setEnabled(false);
   connect(saveReportAction, &QAction::triggered, this, [this] { showDetails()->askSaveReport(); });
   fileMenu->insertAction(exitAction, saveReportAction);
   fileMenu->insertSeparator(exitAction);
 
-  calculationHelpAction = new QAction(QStringLiteral("&Как считается"), this);
+  calculationHelpAction = new QAction(this);
   calculationHelpAction->setShortcuts(QKeySequence::keyBindings(QKeySequence::HelpContents));
   connect(calculationHelpAction, &QAction::triggered, this, [this] { showCalculationHelp(); });
-  helpMenu->insertAction(aboutAction, calculationHelpAction);
-  helpMenu->insertSeparator(aboutAction);
+  helpMenu->insertAction(languageMenu->menuAction(), calculationHelpAction);
+  helpMenu->insertSeparator(languageMenu->menuAction());
 
   // A fault of the data is not to be missed: the standard warning icon
   // before the count.
   warningIcon = new QLabel(statusBar());
   const int iconSize = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
-  warningIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this).pixmap(iconSize, iconSize));
-  warningIcon->setAccessibleName(QStringLiteral("Ошибка в данных"));
+  warningIcon->setPixmap(
+      style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this).pixmap(iconSize, iconSize));
   statusBar()->addPermanentWidget(warningIcon);
   warningIcon->hide();
   warningCount = new QLabel(statusBar());
   warningCount->setTextFormat(Qt::RichText);
   warningCount->setFocusPolicy(Qt::NoFocus);
-  warningCount->setToolTip(QStringLiteral("Замечания к данным последнего расчёта: «Расчёт» → «Подробности…»"));
   connect(warningCount, &QLabel::linkActivated, this, [this] { showDetails(4); });
   statusBar()->addPermanentWidget(warningCount);
   warningCount->hide();
@@ -60,6 +58,18 @@ void TForm1::buildDetails() {
     if (details_)
       details_->setTablesChanged(tablesChangedSinceCalculation());
   });
+}
+
+void TForm1::retranslateDetails() {
+  detailsAction->setText(tr("Подро&бности…"));
+  detailsAction->setToolTip(tr("Разбор плана, лучшие планы, графики и проверка данных"));
+  saveReportAction->setText(tr("Сохранить &отчёт…"));
+  calculationHelpAction->setText(tr("&Как считается"));
+  warningIcon->setAccessibleName(tr("Ошибка в данных"));
+  if (warningCount->isHidden())
+    warningCount->setToolTip(tr("Замечания к данным последнего расчёта: %1").arg(tr("«Расчёт» → «Подробности…»")));
+  else
+    updateWarnings(true);
 }
 
 void TForm1::updateWarnings(bool Shown) {
@@ -76,16 +86,16 @@ void TForm1::updateWarnings(bool Shown) {
   for (const TInputWarning &warning : warnings)
     if (IsSeriousWarning(calculation->Problem, warning))
       faults << ReportText::warningText(warning, Titles->Names());
-  const QString where = QStringLiteral("«Расчёт» → «Подробности…»");
+  const QString where = tr("«Расчёт» → «Подробности…»");
   if (faults.isEmpty()) {
     warningCount->setText(warnings.empty()
-                              ? QStringLiteral("Замечаний к данным нет")
-                              : QStringLiteral("<a href=\"#warnings\">Замечаний к данным: %1</a>").arg(warnings.size()));
-    warningCount->setToolTip(QStringLiteral("Замечания к данным последнего расчёта: ") + where);
+                              ? tr("Замечаний к данным нет")
+                              : tr("<a href=\"#warnings\">Замечаний к данным: %1</a>").arg(warnings.size()));
+    warningCount->setToolTip(tr("Замечания к данным последнего расчёта: %1").arg(where));
   } else {
-    warningCount->setText(QStringLiteral("<a href=\"#warnings\"><b>Ошибок в данных: %1</b></a>").arg(faults.size()));
-    warningCount->setToolTip(QStringLiteral("Похоже на ошибку в данных:\n") + faults.join(QLatin1Char('\n')) +
-                             QStringLiteral("\nВсе замечания (%1): ").arg(warnings.size()) + where);
+    warningCount->setText(tr("<a href=\"#warnings\"><b>Ошибок в данных: %1</b></a>").arg(faults.size()));
+    warningCount->setToolTip(tr("Похоже на ошибку в данных:\n%1\nВсе замечания (%2): %3")
+                                 .arg(faults.join(QLatin1Char('\n')), QString::number(warnings.size()), where));
   }
   warningIcon->setToolTip(warningCount->toolTip());
   warningIcon->setVisible(!faults.isEmpty());

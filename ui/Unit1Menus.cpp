@@ -7,14 +7,18 @@
 #include "platform/Grids.h"
 #include "ui/CaseDocument.h"
 #include "ui/DemandWindow.h"
+#include "ui/Language.h"
 #include "ui/RangeCommands.h"
 #include "ui/SearchJob.h"
+#include "ui/Titles.h"
 
 #include "ZapasInfo.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
+#include <QEvent>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,6 +27,7 @@
 #include <QMimeData>
 
 #include <algorithm>
+#include <tuple>
 
 void TForm1::buildMenus() {
   auto add = [this](QMenu *menu, const QString &text, QList<QKeySequence> keys, const std::function<void()> &command) {
@@ -33,8 +38,8 @@ void TForm1::buildMenus() {
     return action;
   };
 
-  fileMenu = menuBar_->addMenu(QStringLiteral("&Файл"));
-  exitAction = add(fileMenu, QStringLiteral("В&ыход"), QKeySequence::keyBindings(QKeySequence::Quit), [this] { close(); });
+  fileMenu = menuBar_->addMenu(QString());
+  exitAction = add(fileMenu, QString(), QKeySequence::keyBindings(QKeySequence::Quit), [this] { close(); });
   exitAction->setMenuRole(QAction::QuitRole);
   // The case files and the kept tables, above "Выход".
   for (QAction *action : {Document->OpenAction, Document->SaveAction, Document->SaveAsAction})
@@ -46,7 +51,7 @@ void TForm1::buildMenus() {
 
   // The cell editor's own commands, for the current cell of the grid that
   // has, or last had, the focus.
-  editMenu = menuBar_->addMenu(QStringLiteral("&Правка"));
+  editMenu = menuBar_->addMenu(QString());
   // Undo and redo the range commands and the file commands; typing in a
   // cell keeps the editor's own undo while it has some.
   editMenu->addAction(Document->UndoAction);
@@ -55,34 +60,33 @@ void TForm1::buildMenus() {
   // A range of two or more cells is cut, copied and cleared as a whole, and
   // a pasted text with tabs or line breaks fills a range; otherwise these
   // are the cell editor's own commands.
-  cutAction = add(editMenu, QStringLiteral("&Вырезать"), QKeySequence::keyBindings(QKeySequence::Cut), [this] {
+  cutAction = add(editMenu, QString(), QKeySequence::keyBindings(QKeySequence::Cut), [this] {
     if (!Ranges->Cut())
       currentGrid()->InplaceEditor()->cut();
   });
-  copyAction = add(editMenu, QStringLiteral("&Копировать"), QKeySequence::keyBindings(QKeySequence::Copy), [this] {
+  copyAction = add(editMenu, QString(), QKeySequence::keyBindings(QKeySequence::Copy), [this] {
     if (!Ranges->Copy())
       currentGrid()->InplaceEditor()->copy();
   });
-  pasteAction = add(editMenu, QStringLiteral("В&ставить"), QKeySequence::keyBindings(QKeySequence::Paste), [this] {
+  pasteAction = add(editMenu, QString(), QKeySequence::keyBindings(QKeySequence::Paste), [this] {
     const QString text = QGuiApplication::clipboard()->text();
     if (!Ranges->Paste(text))
       currentGrid()->PasteText(text);
   });
   // Delete alone: on X11 the platform's Delete also holds Ctrl+D, which is
   // "Подробности…".
-  clearAction = add(editMenu, QStringLiteral("О&чистить"), {QKeySequence(Qt::Key_Delete)}, [this] {
+  clearAction = add(editMenu, QString(), {QKeySequence(Qt::Key_Delete)}, [this] {
     if (!Ranges->Clear())
       currentGrid()->InplaceEditor()->del();
   });
   editMenu->addSeparator();
-  selectAllAction = add(editMenu, QStringLiteral("В&ыделить всё"), QKeySequence::keyBindings(QKeySequence::SelectAll),
-                        [this] { Ranges->SelectAll(); });
+  selectAllAction =
+      add(editMenu, QString(), QKeySequence::keyBindings(QKeySequence::SelectAll), [this] { Ranges->SelectAll(); });
   editMenu->addSeparator();
-  renameAction = add(editMenu, QStringLiteral("Переименовать &газету…"), {}, [this] {
+  renameAction = add(editMenu, QString(), {}, [this] {
     const TStringGrid *grid = currentGrid();
     askRenameTitle(std::max(0, TableLayout::TitleOfCell(tableOf(grid), grid->Col(), grid->Row())));
   });
-  renameAction->setToolTip(QStringLiteral("Дать газете своё имя (или двойной щелчок по её имени в таблице)"));
   // The editor handles these keys itself (the range commands take them from
   // it when they apply); the menu shows them, and its commands reach the
   // cell that the focus was last in.
@@ -97,35 +101,121 @@ void TForm1::buildMenus() {
     connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TForm1::updateActions);
   }
 
-  calcMenu = menuBar_->addMenu(QStringLiteral("&Расчёт"));
-  calculateAction = add(calcMenu, QStringLiteral("&Рассчитать"),
-                        {QKeySequence(Qt::Key_F9), QKeySequence(Qt::CTRL | Qt::Key_Return),
-                         QKeySequence(Qt::CTRL | Qt::Key_Enter)},
-                        [this] { Button2Click(Button2); });
-  stopAction = add(calcMenu, QStringLiteral("&Прервать"), {QKeySequence(Qt::Key_Escape)}, [this] { Search->Cancel(); });
-  limitsAction = add(calcMenu, tr("&Ограничения…"), {}, [this] { askLimits(); });
-  limitsAction->setToolTip(tr("Бюджет, место, запасы, уровень обслуживания и доля сдачи, в которых «=» ищет план"));
+  calcMenu = menuBar_->addMenu(QString());
+  calculateAction = add(
+      calcMenu, QString(),
+      {QKeySequence(Qt::Key_F9), QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
+      [this] { Button2Click(Button2); });
+  stopAction = add(calcMenu, QString(), {QKeySequence(Qt::Key_Escape)}, [this] { Search->Cancel(); });
+  limitsAction = add(calcMenu, QString(), {}, [this] { askLimits(); });
   calcMenu->addSeparator();
-  addColumnAction = add(calcMenu, QStringLiteral("&Добавить столбец"),
-                        {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
-                        [this] { SpeedButton1Click(SpeedButton1); });
-  removeColumnAction = add(calcMenu, QStringLiteral("&Убрать столбец"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+  addColumnAction =
+      add(calcMenu, QString(), {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+          [this] { SpeedButton1Click(SpeedButton1); });
+  removeColumnAction = add(calcMenu, QString(), {QKeySequence(Qt::CTRL | Qt::Key_Minus)},
                            [this] { SpeedButton2Click(SpeedButton2); });
   calcMenu->addSeparator();
-  demandAction = add(calcMenu, tr("&Спрос по истории продаж…"), {}, [this] { showDemandWindow(); });
-  demandAction->setToolTip(tr("Заполнить таблицу спроса по записи завезённого и проданного за прошлые дни"));
+  demandAction = add(calcMenu, QString(), {}, [this] { showDemandWindow(); });
 
-  helpMenu = menuBar_->addMenu(QStringLiteral("&Справка"));
-  aboutAction = add(helpMenu, QStringLiteral("&О программе"), {}, [this] { showAbout(); });
+  helpMenu = menuBar_->addMenu(QString());
+  aboutAction = add(helpMenu, QString(), {}, [this] { showAbout(); });
   aboutAction->setMenuRole(QAction::AboutRole);
+  // The languages, each by its own name.
+  languageMenu = new QMenu(this);
+  helpMenu->insertMenu(aboutAction, languageMenu);
+  auto *languages = new QActionGroup(this);
+  for (auto [action, language, name] : {std::tuple{&russianAction, TLanguage::Russian, u"Русский"},
+                                        std::tuple{&englishAction, TLanguage::English, u"English"}}) {
+    *action = languageMenu->addAction(QString::fromUtf16(name));
+    (*action)->setCheckable(true);
+    (*action)->setChecked(CurrentLanguage() == language);
+    languages->addAction(*action);
+    connect(*action, &QAction::triggered, this,
+            [this, language] { runGuarded([language] { ChooseLanguage(language); }); });
+  }
+  helpMenu->insertSeparator(aboutAction);
+}
+
+void TForm1::retranslate() {
+  Document->Retranslate();
+  exitAction->setText(tr("В&ыход"));
+  cutAction->setText(tr("&Вырезать"));
+  copyAction->setText(tr("&Копировать"));
+  pasteAction->setText(tr("В&ставить"));
+  clearAction->setText(tr("О&чистить"));
+  selectAllAction->setText(tr("В&ыделить всё"));
+  renameAction->setText(tr("Переименовать &газету…"));
+  calculateAction->setText(tr("&Рассчитать"));
+  stopAction->setText(tr("&Прервать"));
+  limitsAction->setText(tr("&Ограничения…"));
+  limitsAction->setToolTip(tr("Бюджет, место, запасы, уровень обслуживания и доля сдачи, в которых «=» ищет план"));
+  addColumnAction->setText(tr("&Добавить столбец"));
+  removeColumnAction->setText(tr("&Убрать столбец"));
+  demandAction->setText(tr("&Спрос по истории продаж…"));
+  demandAction->setToolTip(tr("Заполнить таблицу спроса по записи завезённого и проданного за прошлые дни"));
+  aboutAction->setText(tr("&О программе"));
+  fileMenu->setTitle(tr("&Файл"));
+  editMenu->setTitle(tr("&Правка"));
+  calcMenu->setTitle(tr("&Расчёт"));
+  helpMenu->setTitle(tr("&Справка"));
+  renameAction->setToolTip(tr("Дать газете своё имя (или двойной щелчок по её имени в таблице)"));
+  languageMenu->setTitle(tr("&Язык"));
+  russianAction->setChecked(CurrentLanguage() == TLanguage::Russian);
+  englishAction->setChecked(CurrentLanguage() == TLanguage::English);
+  retranslateDetails();
 
   auto tip = [](QAction *action) {
-    return action->text().remove(QLatin1Char('&')) + QStringLiteral(" (") +
-           action->shortcut().toString(QKeySequence::NativeText) + QStringLiteral(")");
+    return tr("%1 (%2)").arg(action->text().remove(QLatin1Char('&')),
+                             action->shortcut().toString(QKeySequence::NativeText));
   };
   SpeedButton1->setToolTip(tip(addColumnAction));
   SpeedButton2->setToolTip(tip(removeColumnAction));
   Button2->setToolTip(tip(calculateAction));
+
+  // The boxes, the buttons and the tables, for the eye and for assistive
+  // technology.
+  GroupBox1->SetCaption(TableLayout::TableCaption(TTable::Demand));
+  GroupBox2->SetCaption(TableLayout::TableCaption(TTable::Prices));
+  for (auto [grid, table] :
+       {std::pair{pricelist, TTable::Prices}, {demandlist, TTable::Demand}, {resultlist, TTable::Results}})
+    grid->setAccessibleName(TableLayout::TableCaption(table));
+  SpeedButton1->setAccessibleName(tr("Добавить столбец"));
+  SpeedButton1->setAccessibleDescription(tr("Добавляет столбец справа в таблицу спроса"));
+  SpeedButton2->setAccessibleName(tr("Убрать столбец"));
+  SpeedButton2->setAccessibleDescription(tr("Убирает крайний правый столбец таблицы спроса"));
+  Button2->setAccessibleName(tr("Рассчитать"));
+  Button2->setAccessibleDescription(tr("Находит план заказа с наибольшей ожидаемой прибылью"));
+  retranslateStatusBar();
+}
+
+void TForm1::changeEvent(QEvent *event) {
+  TForm::changeEvent(event);
+  if (event->type() == QEvent::LanguageChange)
+    runGuarded([this] { languageChanged(); });
+}
+
+void TForm1::languageChanged() {
+  retranslate();
+  // The captions of the tables: the layout's, and the titles' names, the
+  // built-in ones in the new language.
+  writeCaptions();
+  Titles->Retranslate();
+  showTitleNames();
+  // What the window said of the results and in the status line, said again.
+  if (lastNote_) {
+    noteResults(lastNote_->first, lastNote_->second);
+  } else {
+    resultsCaption_ = TableLayout::TableCaption(TTable::Results);
+    fitResultsCaption();
+    if (!searchRunning())
+      showStatus(startHint());
+  }
+  if (searchRunning())
+    UpdateProgress();
+}
+
+QString TForm1::startHint() {
+  return tr("Нажмите «=» или F9, и программа найдёт план заказа с наибольшей прибылью");
 }
 
 DemandWindow *TForm1::showDemandWindow() {
@@ -169,12 +259,12 @@ void TForm1::updateActions() {
 
 void TForm1::showAbout() {
   const QString text =
-      QStringLiteral("<p><b>Проблема запасов</b>, версия %1</p>"
-                     "<p>Программа находит, сколько экземпляров каждой из трёх газет заказать на день, чтобы "
-                     "ожидаемая прибыль была наибольшей. Она перебирает все планы заказа от нуля до наибольшего "
-                     "спроса и учитывает покупателей, которые берут другую газету, когда их газета распродана.</p>"
-                     "<p>Лицензия: %2</p><p>Qt %3</p>")
+      tr("<p><b>Проблема запасов</b>, версия %1</p>"
+         "<p>Программа находит, сколько экземпляров каждой из трёх газет заказать на день, чтобы "
+         "ожидаемая прибыль была наибольшей. Она перебирает все планы заказа от нуля до наибольшего "
+         "спроса и учитывает покупателей, которые берут другую газету, когда их газета распродана.</p>"
+         "<p>Лицензия: %2</p><p>Qt %3</p>")
           .arg(QString::fromUtf8(ZapasInfo::Version), QString::fromUtf8(ZapasInfo::Licence),
                QString::fromUtf8(qVersion()));
-  QMessageBox::about(this, QStringLiteral("О программе"), text);
+  QMessageBox::about(this, tr("О программе"), text);
 }

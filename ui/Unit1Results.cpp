@@ -31,52 +31,52 @@ void TForm1::showResultsLimits(const TPlanLimits &limits) {
 
 void TForm1::noteResults(TResultsNote note, const QString &examined) {
   const QString plain = plainCaption(resultsLimits_);
-  const QString fromFile = plain + QStringLiteral(" из файла, не пересчитаны");
-  const QString earlier = plain + QStringLiteral(" прежних таблиц");
+  const QString fromFile = tr("%1 из файла, не пересчитаны").arg(plain);
+  const QString earlier = tr("%1 прежних таблиц").arg(plain);
   QString caption = plain, status;
   switch (note) {
   case TResultsNote::Searching:
-    caption = plain + QStringLiteral(": идёт поиск, лучший из проверенных планов");
-    status = QStringLiteral("Идёт поиск: в итогах лучший из планов, проверенных до сих пор");
+    caption = tr("%1: идёт поиск, лучший из проверенных планов").arg(plain);
+    status = tr("Идёт поиск: в итогах лучший из планов, проверенных до сих пор");
     break;
   case TResultsNote::Optimum:
     status = HasLimits(resultsLimits_) ? tr("Расчёт окончен: в итогах лучший план в пределах ограничений")
-                                       : QStringLiteral("Расчёт окончен: в итогах лучший план для этих таблиц");
+                                       : tr("Расчёт окончен: в итогах лучший план для этих таблиц");
     break;
   case TResultsNote::Cancelled:
-    caption = plain + QStringLiteral(": поиск прерван, лучший из проверенных планов");
-    status = QStringLiteral("Поиск прерван: в итогах лучший из ") + examined + QStringLiteral(" проверенных планов");
+    caption = tr("%1: поиск прерван, лучший из проверенных планов").arg(plain);
+    status = tr("Поиск прерван: в итогах лучший из %1 проверенных планов").arg(examined);
     break;
   case TResultsNote::CancelledWithoutProfit:
-    caption = plain + QStringLiteral(": поиск прерван, прибыльных планов не найдено");
-    status = QStringLiteral("Поиск прерван: ни один из ") + examined +
-             QStringLiteral(" проверенных планов не приносит прибыли; в итогах план без заказа");
+    caption = tr("%1: поиск прерван, прибыльных планов не найдено").arg(plain);
+    status = tr("Поиск прерван: ни один из %1 проверенных планов не приносит прибыли; в итогах план без заказа")
+                 .arg(examined);
     break;
   case TResultsNote::NoProfit:
-    caption = plain + QStringLiteral(": ни один план не приносит прибыли");
-    status = QStringLiteral("Ни один план не приносит прибыли с этими таблицами: лучше ничего не заказывать");
+    caption = tr("%1: ни один план не приносит прибыли").arg(plain);
+    status = tr("Ни один план не приносит прибыли с этими таблицами: лучше ничего не заказывать");
     break;
   case TResultsNote::Overflow:
-    status = QStringLiteral("Поиск остановлен переполнением: в итогах последний найденный план");
+    status = tr("Поиск остановлен переполнением: в итогах последний найденный план");
     break;
   case TResultsNote::ChangedDuringSearch:
     caption = earlier;
-    status = QStringLiteral("Таблицы изменены во время поиска: итоги относятся к прежним таблицам");
+    status = tr("Таблицы изменены во время поиска: итоги относятся к прежним таблицам");
     break;
   case TResultsNote::ChangedAfterSearch:
     caption = earlier;
-    status = QStringLiteral("Таблицы изменены после расчёта: итоги относятся к прежним таблицам");
+    status = tr("Таблицы изменены после расчёта: итоги относятся к прежним таблицам");
     break;
   case TResultsNote::FromFile:
     caption = fromFile;
-    status = QStringLiteral("Итоги взяты из файла и не пересчитаны: «=» найдёт лучший план для этих таблиц");
+    status = tr("Итоги взяты из файла и не пересчитаны: «=» найдёт лучший план для этих таблиц");
     break;
   case TResultsNote::FromFileChanged:
     caption = fromFile;
-    status = QStringLiteral("Таблицы изменены: итоги из файла относятся к прежним таблицам");
+    status = tr("Таблицы изменены: итоги из файла относятся к прежним таблицам");
     break;
   case TResultsNote::NoResults:
-    status = QStringLiteral("Таблицы взяты из файла: нажмите «=», чтобы найти лучший план");
+    status = tr("Таблицы взяты из файла: нажмите «=», чтобы найти лучший план");
     break;
   case TResultsNote::NoPlanWithinLimits:
     caption = tr("%1: не ответ — ни один план не укладывается в ограничения").arg(plain);
@@ -88,6 +88,7 @@ void TForm1::noteResults(TResultsNote note, const QString &examined) {
     break;
   }
   resultsCaption_ = caption;
+  lastNote_ = {note, examined};
   fitResultsCaption();
   showStatus(status);
 }
@@ -100,8 +101,8 @@ void TForm1::fitResultsCaption() {
   const QString plain = plainCaption(resultsLimits_);
   if (faultCount_ > 0) {
     if (resultsCaption_ != plain)
-      captions << resultsCaption_ + QStringLiteral("; в данных ошибка");
-    captions << plain + QStringLiteral(": в данных ошибка");
+      captions << tr("%1; в данных ошибка").arg(resultsCaption_);
+    captions << tr("%1: в данных ошибка").arg(plain);
   }
   captions << resultsCaption_ << plain;
   const QFontMetrics metrics(GroupBox3->font());

@@ -53,8 +53,9 @@ void TForm1::buildStatusBar() {
   progressBar->setTextVisible(false);
   progressBar->setMaximumWidth(Scaled(40));
   stopButton = new QToolButton(statusBar_);
-  stopButton->setText(QStringLiteral("Прервать"));
-  stopButton->setToolTip(QStringLiteral("Прервать поиск (Esc)"));
+  // Its text before the bar takes its height: the bar is as high as the
+  // highest of its widgets, shown or not.
+  retranslateStatusBar();
   // Nothing of the progress takes the keyboard focus from the cell.
   stopButton->setFocusPolicy(Qt::NoFocus);
   progressBar->setFocusPolicy(Qt::NoFocus);
@@ -92,6 +93,11 @@ void TForm1::balanceStatus() {
     progressLabel->setMaximumWidth(rest);
 }
 
+void TForm1::retranslateStatusBar() {
+  stopButton->setText(tr("Прервать"));
+  stopButton->setToolTip(tr("Прервать поиск (Esc)"));
+}
+
 void TForm1::showStatus(const QString &text) {
   statusLabel_->setText(text);
   statusLabel_->setToolTip(text); // the whole of it where the bar cuts it
@@ -118,9 +124,9 @@ void TForm1::UpdateProgress() {
     return;
   const double fraction = Search->Fraction();
   const double elapsed = static_cast<double>(searchClock_.elapsed()) / 1000;
-  progressLabel->setText(QStringLiteral("Проверено планов: %1 из %2")
-                             .arg(planCountText(Search->Examined(), Search->Side()),
-                                  planCountText(Search->Total(), Search->Side())));
+  progressLabel->setText(
+      tr("Проверено планов: %1 из %2")
+          .arg(planCountText(Search->Examined(), Search->Side()), planCountText(Search->Total(), Search->Side())));
   progressBar->setValue(static_cast<int>(fraction * 1000));
   if (fraction <= 0)
     return;
@@ -128,7 +134,7 @@ void TForm1::UpdateProgress() {
   // minute says so from the first update on.
   const double left = elapsed * (1 - fraction) / fraction;
   const bool isLong = elapsed + left > LongSearchSeconds;
-  showStatus((isLong ? QStringLiteral("Долгий поиск: ") : QStringLiteral("Поиск: ")) + timeLeftText(left));
+  showStatus((isLong ? tr("Долгий поиск: %1") : tr("Поиск: %1")).arg(timeLeftText(left)));
   QTimer::singleShot(0, this, &TForm1::balanceStatus);
 }
 
@@ -156,17 +162,15 @@ QString TForm1::planCountText(uint64_t Count, qint64 Side) {
 
 QString TForm1::timeLeftText(double Seconds) {
   if (!(Seconds >= 0) || !std::isfinite(Seconds) || Seconds > 365.0 * 24 * 3600)
-    return QStringLiteral("осталось больше года");
+    return tr("осталось больше года");
   if (Seconds < 1)
-    return QStringLiteral("осталось меньше секунды");
-  auto about = [](double value, const char *unit) {
-    return QStringLiteral("осталось около %1 %2").arg(std::llround(value)).arg(QString::fromUtf8(unit));
-  };
+    return tr("осталось меньше секунды");
+  const long long seconds = std::llround(Seconds);
   if (Seconds < 60)
-    return about(Seconds, "с");
+    return tr("осталось около %1 с").arg(seconds);
   if (Seconds < 3600)
-    return about(Seconds / 60, "мин");
+    return tr("осталось около %1 мин").arg(std::llround(Seconds / 60));
   if (Seconds < 2 * 24 * 3600)
-    return about(Seconds / 3600, "ч");
-  return about(Seconds / (24 * 3600), "сут.");
+    return tr("осталось около %1 ч").arg(std::llround(Seconds / 3600));
+  return tr("осталось около %1 сут.").arg(std::llround(Seconds / (24 * 3600)));
 }

@@ -62,7 +62,7 @@ bool TForm1::askRenameTitle(int Title) {
   // The dialog checked the name by the same rule.
   const QString fault = Document->RenameTitle(dialog.Title(), dialog.Name());
   if (!fault.isEmpty())
-    showStatus(QStringLiteral("Имя не дано: ") + fault);
+    showStatus(tr("Имя не дано: %1").arg(fault));
   return Titles->Names() != before;
 }
 

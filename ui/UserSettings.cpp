@@ -13,6 +13,7 @@
 namespace {
 
 const QString FolderKey = QStringLiteral("dialogs/lastFolder");
+const QString LanguageKey = QStringLiteral("language");
 
 QString placeKey(const QString &Key) { return QStringLiteral("windows/%1/geometry").arg(Key); }
 
@@ -35,6 +36,10 @@ void RememberFolder(const QString &FilePath) {
     return;
   UserSettings()->setValue(FolderKey, QFileInfo(FilePath).absolutePath());
 }
+
+QString RememberedLanguage() { return UserSettings()->value(LanguageKey).toString(); }
+
+void RememberLanguage(const QString &Code) { UserSettings()->setValue(LanguageKey, Code); }
 
 QRect FitFrame(const QRect &Frame, const QSize &Minimum, const QRect &Area) {
   const QSize Least = Minimum.boundedTo(Area.size());

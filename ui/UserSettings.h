@@ -2,12 +2,15 @@
 
 // What the program remembers for the user between sessions, in its one
 // settings file (QSettings, ~/.config/zapas/zapas.conf): the recent files,
-// the folder the file dialogs last used, and where each window was.
+// the folder the file dialogs last used, where each window was, and the
+// language chosen.
 //
 //   RememberFolder("/home/a/cases/kiosk.zapas");  // the dialogs' folder
 //   LastFolder()                                  // "/home/a/cases"
 //   RestoreWindowPlace(window, "details");        // as it was, on a screen
 //   KeepWindowPlace(window, "details");           // on closing
+//   RememberLanguage("en");                       // the menu's choice
+//   RememberedLanguage()                          // "en"; "" with none
 //
 // With nothing remembered, the dialogs open in the user's documents folder
 // (the home folder where there is none), and a window keeps the size it
@@ -27,6 +30,11 @@ std::unique_ptr<QSettings> UserSettings();
 QString LastFolder();
 // Takes the folder of a file the user chose in a dialog.
 void RememberFolder(const QString &FilePath);
+
+// The code of the language chosen in the menu (ui/Language.h), as it was
+// given; empty when none was chosen.
+QString RememberedLanguage();
+void RememberLanguage(const QString &Code);
 
 // Gives Window its remembered size and place, if any, and in any case fits
 // it into the available area of the screen it is on (or the primary

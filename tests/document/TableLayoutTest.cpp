@@ -150,6 +150,16 @@ INSTANTIATE_TEST_SUITE_P(
         CellWords{"Total", TotalCell(), "«Итоги», строка «Прибыль», столбец «Итого»", nullptr}),
     [](const auto &Info) { return std::string(Info.param.name); });
 
+// A title's name is put into the words as it is: a name that looks like a
+// placeholder of the words' pattern ("%1") is not filled in with the
+// column's number.
+TEST(TableCellWordsOfNames, TakeANameThatLooksLikeAPlaceholderAsItIs) {
+  const TTitleNames Names{QStringLiteral("%1"), QStringLiteral("%2"), QStringLiteral("%3")};
+  EXPECT_EQ(ShortCellName(FrequencyCell(0, 4), Names).toStdString(), "Частота спроса «%1», столбец 5");
+  EXPECT_EQ(ShortCellName(ShareCell(1, 2), Names).toStdString(), "Цены, «%2», «-> %3»");
+  EXPECT_EQ(CellDescription(StockCell(0), Names).toStdString(), "«Итоги», строка «Запас», столбец «%1»");
+}
+
 // A step a row of the reading takes on the example's texts.
 using TablesEdit = std::function<void(TCaseTables &)>;
 

@@ -7,6 +7,7 @@
 #include "platform/Grids.h"
 #include "core/NumberText.h"
 #include "tests/support/TestLocales.h"
+#include "ui/Language.h"
 #include "ui/Unit1.h"
 
 #include <QAbstractButton>
@@ -192,11 +193,21 @@ inline void deliverQueuedCalls() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
 }
 
+// The language a group of window tests runs in: English with
+// ZAPAS_TEST_LANGUAGE=en (as ctest runs the groups named gui.*.en),
+// Russian, the program's own, otherwise.
+inline TLanguage TestLanguage() {
+  const char *Language = std::getenv("ZAPAS_TEST_LANGUAGE");
+  return Language && std::string(Language) == "en" ? TLanguage::English : TLanguage::Russian;
+}
+
 #define ZAPAS_GUI_TEST_MAIN(TestClass)                                                                                 \
   int main(int argc, char **argv) {                                                                                    \
     /* The kept tables and the settings go to Qt's test folders. */                                                   \
     QStandardPaths::setTestModeEnabled(true);                                                                          \
     TApplication app(argc, argv);                                                                                      \
+    if (TestLanguage() == TLanguage::English && !SetLanguage(TLanguage::English))                                      \
+      return 1;                                                                                                        \
     TestClass test;                                                                                                    \
     return QTest::qExec(&test, argc, argv);                                                                            \
   }

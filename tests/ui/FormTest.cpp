@@ -139,7 +139,7 @@ private slots:
     // lies between the menu bar and the status bar.
     const TForm1 &f = *form_;
     auto scaled = [&f](int x, int y, int w, int h) { return QRect(f.Scaled(x), f.Scaled(y), f.Scaled(w), f.Scaled(h)); };
-    QCOMPARE(form_->windowTitle(), QStringLiteral("Проблема запасов"));
+    QCOMPARE(form_->windowTitle(), QCoreApplication::translate("TCaseDocument", "Проблема запасов"));
     QCOMPARE(form_->pos(), QPoint(191, 113));
     QCOMPARE(form_->size(), QSize(f.Scaled(455), form_->menuBar()->sizeHint().height() + f.Scaled(271) +
                                                      form_->statusBar()->sizeHint().height()));
@@ -157,9 +157,9 @@ private slots:
     QCOMPARE(form_->SpeedButton1->geometry(), scaled(410, 16, 23, 22));
     QCOMPARE(form_->SpeedButton2->geometry(), scaled(410, 40, 23, 22));
     QCOMPARE(form_->Button2->geometry(), scaled(410, 16, 23, 22));
-    QCOMPARE(form_->GroupBox1->title(), QStringLiteral("Спрос на газету"));
-    QCOMPARE(form_->GroupBox2->title(), QStringLiteral("Цены на газету"));
-    QCOMPARE(form_->GroupBox3->title(), QStringLiteral("Итоги"));
+    QCOMPARE(form_->GroupBox1->title(), QCoreApplication::translate("TableLayout", "Спрос на газету"));
+    QCOMPARE(form_->GroupBox2->title(), QCoreApplication::translate("TableLayout", "Цены на газету"));
+    QCOMPARE(form_->GroupBox3->title(), QCoreApplication::translate("TableLayout", "Итоги"));
 
     // Prices stay on top and results at the bottom; the demand box takes the
     // height between; grids stretch, buttons keep to the right edge.
@@ -346,10 +346,10 @@ private slots:
   void buttonsAndCaptionsReachAssistiveTechnology_data() {
     QTest::addColumn<Control>("control");
     QTest::addColumn<QString>("name");
-    QTest::newRow("+") << Control([](TForm1 &f) -> QWidget * { return f.SpeedButton1; }) << "Добавить столбец";
-    QTest::newRow("-") << Control([](TForm1 &f) -> QWidget * { return f.SpeedButton2; }) << "Убрать столбец";
-    QTest::newRow("=") << Control([](TForm1 &f) -> QWidget * { return f.Button2; }) << "Рассчитать";
-    QTest::newRow("demand box") << Control([](TForm1 &f) -> QWidget * { return f.GroupBox1; }) << "Спрос на газету";
+    QTest::newRow("+") << Control([](TForm1 &f) -> QWidget * { return f.SpeedButton1; }) << QCoreApplication::translate("TForm1", "Добавить столбец");
+    QTest::newRow("-") << Control([](TForm1 &f) -> QWidget * { return f.SpeedButton2; }) << QCoreApplication::translate("TForm1", "Убрать столбец");
+    QTest::newRow("=") << Control([](TForm1 &f) -> QWidget * { return f.Button2; }) << QCoreApplication::translate("TForm1", "Рассчитать");
+    QTest::newRow("demand box") << Control([](TForm1 &f) -> QWidget * { return f.GroupBox1; }) << QCoreApplication::translate("TableLayout", "Спрос на газету");
   }
 
   void buttonsAndCaptionsReachAssistiveTechnology() {
@@ -367,7 +367,7 @@ private slots:
     QCOMPARE(rowHeader.size(), qsizetype(1));
     const QString caption = rowHeader[0]->text(QAccessible::Name);
     ReleaseInterfaces(rowHeader);
-    QCOMPARE(caption, QStringLiteral("Правда"));
+    QCOMPARE(caption, QCoreApplication::translate("TitleNames", "Правда"));
   }
 };
 

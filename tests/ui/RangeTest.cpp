@@ -89,6 +89,11 @@ Q_DECLARE_METATYPE(Grid)
 Q_DECLARE_METATYPE(TGridRect)
 Q_DECLARE_METATYPE(std::vector<Cell>)
 
+// The status line after a paste, in the language in effect.
+QString pasted(int cells, int dropped) {
+  return QCoreApplication::translate("TRangeCommands", "Вставлено ячеек: %1, не поместилось: %2").arg(cells).arg(dropped);
+}
+
 class RangeTest : public QObject {
   Q_OBJECT
 
@@ -123,24 +128,24 @@ private slots:
     QTest::addColumn<QString>("status");
 
     const std::vector<Cell> square{{1, 0, "a"}, {2, 0, "b"}, {1, 1, "c"}, {2, 1, "d"}};
-    const QString fourNone = QStringLiteral("Вставлено ячеек: 4, не поместилось: 0");
+    const QString fourNone = pasted(4, 0);
     QTest::newRow("CRLF with the final line break")
         << Grid::Demand << 1 << 0 << QStringLiteral("a\tb\r\nc\td\r\n") << square << 7 << fourNone;
     QTest::newRow("LF without the final line break")
         << Grid::Demand << 1 << 0 << QStringLiteral("a\tb\nc\td") << square << 7 << fourNone;
     QTest::newRow("one column of lines") << Grid::Demand << 3 << 1 << QStringLiteral("x\ny\n")
                                           << std::vector<Cell>{{3, 1, "x"}, {3, 2, "y"}} << 7
-                                          << QStringLiteral("Вставлено ячеек: 2, не поместилось: 0");
+                                          << pasted(2, 0);
     // Short lines leave the cells right of them alone; an empty field
     // empties its cell.
     QTest::newRow("ragged lines")
         << Grid::Demand << 1 << 0 << QStringLiteral("a\nb\tc\td\n\te")
         << std::vector<Cell>{{1, 0, "a"}, {2, 0, "10"}, {1, 1, "b"}, {2, 1, "c"}, {3, 1, "d"}, {4, 1, "29"},
                              {1, 2, ""}, {2, 2, "e"}, {3, 2, "33"}}
-        << 7 << QStringLiteral("Вставлено ячеек: 6, не поместилось: 0");
+        << 7 << pasted(6, 0);
     QTest::newRow("rows beyond the last are dropped")
         << Grid::Demand << 2 << 2 << QStringLiteral("1\n2\n3\n4\n") << std::vector<Cell>{{2, 2, "1"}, {2, 3, "2"}}
-        << 7 << QStringLiteral("Вставлено ячеек: 2, не поместилось: 2");
+        << 7 << pasted(2, 2);
     QTest::newRow("the demand table grows as \"+\" would")
         << Grid::Demand << 5 << 0 << QStringLiteral("1\t2\t3\t4\n")
         << std::vector<Cell>{{5, 0, "1"}, {6, 0, "2"}, {7, 0, "3"}, {8, 0, "4"}, {7, 1, ""}} << 9 << fourNone;
@@ -153,14 +158,14 @@ private slots:
     }
     QTest::newRow("the demand table stops at 100 columns")
         << Grid::Demand << 1 << 3 << wide << hundred << 100
-        << QStringLiteral("Вставлено ячеек: 99, не поместилось: 21");
+        << pasted(99, 21);
     QTest::newRow("the price table never grows")
         << Grid::Prices << 5 << 1 << QStringLiteral("x\ty\tz\r\n") << std::vector<Cell>{{5, 1, "x"}, {6, 1, "y"}}
-        << 7 << QStringLiteral("Вставлено ячеек: 2, не поместилось: 1");
+        << 7 << pasted(2, 1);
     QTest::newRow("the result table keeps its shape")
         << Grid::Results << 3 << 2 << QStringLiteral("1\t2\t3\n4\n")
         << std::vector<Cell>{{3, 2, "1"}, {4, 2, "2"}, {3, 1, ""}} << 5
-        << QStringLiteral("Вставлено ячеек: 2, не поместилось: 2");
+        << pasted(2, 2);
   }
 
   void pasteFillsABlock() {
@@ -186,11 +191,12 @@ private slots:
     const Snapshot after = snapshot(*form_);
 
     QUndoStack *stack = form_->Document->UndoStack();
-    QCOMPARE(stack->undoText(), QStringLiteral("Вставить"));
+    QCOMPARE(stack->undoText(), QCoreApplication::translate("TRangeCommands", "Вставить"));
     stack->undo();
     QVERIFY(snapshot(*form_) == before);
     // Regression: the status bar still told of the paste undone.
-    QCOMPARE(form_->statusText(), QStringLiteral("Отменено действие «Вставить»"));
+    QCOMPARE(form_->statusText(), QCoreApplication::translate("TableEdit", "Отменено действие «%1»")
+                                       .arg(QCoreApplication::translate("TRangeCommands", "Вставить")));
     stack->redo();
     QVERIFY(snapshot(*form_) == after);
     QCOMPARE(form_->statusText(), status);
@@ -331,7 +337,8 @@ private slots:
              cut ? QString::fromStdString(withSeparator("0,5\t1,0\t0,2\n0,7\t1,2\t0,3\n", DecimalSeparator()))
                  : QStringLiteral("old"));
     const Snapshot after = snapshot(*form_);
-    QCOMPARE(form_->Document->UndoStack()->undoText(), cut ? QStringLiteral("Вырезать") : QStringLiteral("Очистить"));
+    QCOMPARE(form_->Document->UndoStack()->undoText(), cut ? QCoreApplication::translate("TRangeCommands", "Вырезать")
+                                                                : QCoreApplication::translate("TRangeCommands", "Очистить"));
     form_->Document->UndoAction->trigger();
     QVERIFY(snapshot(*form_) == before);
     form_->Document->RedoAction->trigger();

@@ -180,10 +180,11 @@ private slots:
       QVERIFY(form_->detailsWindow() && form_->detailsWindow()->isVisible());
       break;
     case Effect::AsksForReport:
-      QCOMPARE(dialogs, QStringList{QStringLiteral("Сохранить отчёт")});
+      // The dialogs' captions in the language in effect.
+      QCOMPARE(dialogs, QStringList{QCoreApplication::translate("DetailsWindow", "Сохранить отчёт")});
       break;
     case Effect::AsksForCase:
-      QCOMPARE(dialogs, QStringList{QStringLiteral("Сохранить как")});
+      QCOMPARE(dialogs, QStringList{QCoreApplication::translate("TCaseDocument", "Сохранить как")});
       break;
     case Effect::OpensHelp:
       QVERIFY(!helpOpen);

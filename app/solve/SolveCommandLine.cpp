@@ -1,0 +1,111 @@
+#include "app/solve/SolveCommandLine.h"
+
+#include "ZapasInfo.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+
+#include <optional>
+
+namespace {
+
+const QString Program = QStringLiteral("zapas-solve");
+
+TSolveCommandLine Rejected(const QString &Why) {
+  TSolveCommandLine Line;
+  Line.Action = TSolveCommandLine::TAction::Reject;
+  Line.Text = QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n").arg(Program, Why);
+  return Line;
+}
+
+// A whole number from Low to High, or nothing.
+std::optional<unsigned> WholeNumber(const QString &Text, unsigned Low, unsigned High) {
+  bool Ok = false;
+  const uint Value = Text.toUInt(&Ok);
+  if (!Ok || Value < Low || Value > High)
+    return std::nullopt;
+  return Value;
+}
+
+} // namespace
+
+TSolveCommandLine ParseSolveCommandLine(const QStringList &Arguments) {
+  QCommandLineParser Parser;
+  Parser.setApplicationDescription(
+      QStringLiteral("Solves newspaper seller's stock problems without the window: the order of three titles "
+                     "with the greatest expected profit, one JSON line (or CSV row) per case, in input order."));
+  const QCommandLineOption Help({QStringLiteral("h"), QStringLiteral("help")},
+                                QStringLiteral("Show this help and exit."));
+  const QCommandLineOption Version({QStringLiteral("v"), QStringLiteral("version")},
+                                   QStringLiteral("Show the program's version and exit."));
+  const QCommandLineOption Top(QStringLiteral("top"), QStringLiteral("Add the K best plans with their profits."),
+                               QStringLiteral("K"));
+  const QCommandLineOption Compare(QStringLiteral("compare"),
+                                   QStringLiteral("Add the best plan when nobody switches titles."));
+  const QCommandLineOption Breakdown(QStringLiteral("breakdown"),
+                                     QStringLiteral("Add the best plan's figures per title."));
+  const QCommandLineOption Csv(QStringLiteral("csv"),
+                               QStringLiteral("Write a header row and a CSV row per case instead of JSON lines."));
+  const QCommandLineOption Threads(QStringLiteral("threads"),
+                                   QStringLiteral("Threads per search (0: as many as it gains from; default 1 "
+                                                  "when several cases run at once, else 0)."),
+                                   QStringLiteral("N"));
+  const QCommandLineOption Jobs(QStringLiteral("jobs"),
+                                QStringLiteral("Cases solved at once (default: one per CPU the process may use)."),
+                                QStringLiteral("N"));
+  const QCommandLineOption Separator(QStringLiteral("separator"),
+                                     QStringLiteral("The decimal separator of the case files' texts, ',' or '.' "
+                                                    "(default: the locale's, as the window reads them)."),
+                                     QStringLiteral("C"));
+  for (const QCommandLineOption &Option : {Help, Version, Top, Compare, Breakdown, Csv, Threads, Jobs, Separator})
+    Parser.addOption(Option);
+  Parser.addPositionalArgument(QStringLiteral("files"),
+                               QStringLiteral("Case files (.%1); '-' or none reads JSON lines from standard input.")
+                                   .arg(QString::fromUtf8(ZapasInfo::CaseSuffix)),
+                               QStringLiteral("[file|-]..."));
+
+  if (!Parser.parse(Arguments))
+    return Rejected(Parser.errorText());
+  TSolveCommandLine Line;
+  if (Parser.isSet(Help)) {
+    Line.Action = TSolveCommandLine::TAction::ShowHelp;
+    Line.Text = Parser.helpText().replace(QStringLiteral("<executable_name>"), Program);
+    return Line;
+  }
+  if (Parser.isSet(Version)) {
+    Line.Action = TSolveCommandLine::TAction::ShowVersion;
+    Line.Text = QStringLiteral("%1 %2\n").arg(Program, QString::fromUtf8(ZapasInfo::Version));
+    return Line;
+  }
+  if (Parser.isSet(Top)) {
+    const auto K = WholeNumber(Parser.value(Top), 1, 1000);
+    if (!K)
+      return Rejected(QStringLiteral("--top takes a whole number from 1 to 1000, not '%1'").arg(Parser.value(Top)));
+    Line.Options.Top = int(*K);
+  }
+  if (Parser.isSet(Threads)) {
+    const auto N = WholeNumber(Parser.value(Threads), 0, 1024);
+    if (!N)
+      return Rejected(
+          QStringLiteral("--threads takes a whole number from 0 to 1024, not '%1'").arg(Parser.value(Threads)));
+    Line.Options.Threads = *N;
+    Line.ThreadsGiven = true;
+  }
+  if (Parser.isSet(Jobs)) {
+    const auto N = WholeNumber(Parser.value(Jobs), 1, 1024);
+    if (!N)
+      return Rejected(QStringLiteral("--jobs takes a whole number from 1 to 1024, not '%1'").arg(Parser.value(Jobs)));
+    Line.Jobs = *N;
+  }
+  if (Parser.isSet(Separator)) {
+    const QString C = Parser.value(Separator);
+    if (C != QStringLiteral(",") && C != QStringLiteral("."))
+      return Rejected(QStringLiteral("--separator takes ',' or '.', not '%1'").arg(C));
+    Line.Separator = char(C.front().toLatin1());
+  }
+  Line.Options.Compare = Parser.isSet(Compare);
+  Line.Options.Breakdown = Parser.isSet(Breakdown);
+  Line.Csv = Parser.isSet(Csv);
+  Line.Inputs = Parser.positionalArguments();
+  return Line;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+// zapas-solve's command line. Files named are case files; none, or "-",
+// reads JSON lines from standard input (document/CaseInput.h):
+//
+//   zapas-solve a.zapas b.zapas           -> the two files' cases, in that order
+//   zapas-solve < cases.jsonl             -> a case per line
+//   zapas-solve a.zapas - b.zapas         -> a.zapas, then the lines, then b.zapas
+//   zapas-solve --top 5 --csv             -> CSV rows with the 5 best plans each
+//   zapas-solve --top 0                   -> refused: "--top takes a whole number from 1 to 1000, not '0'"
+//   zapas-solve --jobs 4 --threads 2      -> 4 cases at once, 2 threads per search
+//   zapas-solve --separator ';'           -> refused: "--separator takes ',' or '.', not ';'"
+//   zapas-solve --bogus                   -> refused: "Unknown option 'bogus'."
+
+#include "batch/CaseSolution.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+struct TSolveCommandLine {
+  enum class TAction {
+    Solve,
+    ShowHelp,    // Text on standard output, exit 0
+    ShowVersion, // Text on standard output, exit 0
+    Reject,      // Text on standard error, exit 2
+  };
+  TAction Action = TAction::Solve;
+  QString Text; // with a final line break
+  TSolveOptions Options;
+  bool Csv = false;
+  unsigned Jobs = 0;           // cases at once; 0 for one per CPU the process may use
+  bool ThreadsGiven = false;   // else one thread per search when Jobs > 1
+  char Separator = 0;          // 0 for the locale's
+  QStringList Inputs;          // files and "-", in order; empty for standard input
+};
+
+TSolveCommandLine ParseSolveCommandLine(const QStringList &Arguments);

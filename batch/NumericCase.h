@@ -1,0 +1,53 @@
+#pragma once
+
+// A case given as numbers rather than as the tables' texts: what a JSON
+// line's numeric form and the Python module's arguments hold. It makes the
+// same problem as the tables holding those numbers would for "="
+// (document/TableReader.h): prices and shares as they are, levels and
+// frequencies whole numbers in the int32 range, LevelCount the number of
+// levels, the frequencies normalised by the model. The levels are taken as
+// the window takes them: 2 to 99 of them (a demand table of 3 to 100
+// columns), in any order, equal and negative ones included. The diagonal
+// of the shares is never read. The messages are Russian and name the
+// member, as the JSON line and the Python arguments call it:
+//
+//   purchase [0.5, 1.0]            -> "purchase: нужно 3 числа, а не 2"
+//   shares [[0,0.4,0],[0.6,0]]     -> "shares: нужно 3 строки по 3 числа"
+//   shares [[0,0.4,0],[0.6,0,0.1],[0.3,0.5]]
+//                                  -> "shares[2]: нужно 3 числа, а не 2"
+//   levels [10]                    -> "levels: нужно от 2 до 99 уровней спроса, а не 1"
+//   levels [0, 2.5]                -> "levels[1]: 2.5 не целое число от -2147483648 до 2147483647"
+//   levels [0, 3000000000]         -> "levels[1]: 3000000000 не целое число от -2147483648 до 2147483647"
+//   frequencies of 2 rows          -> "frequencies: нужно 3 строки, по строке на газету, а не 2"
+//   frequencies[1] of 5, 6 levels  -> "frequencies[1]: нужно 6 чисел, по числу уровней, а не 5"
+//   frequencies[0][2] 1.5          -> "frequencies[0][2]: 1.5 не целое число от -2147483648 до 2147483647"
+//   sale[1] inf                    -> "sale[1]: inf не конечное число"
+//   levels [40, 10, 10, -5], shares[1][1] 7, frequencies [3, 0, 2, 1] ...
+//                                  -> the problem, as the window reads it
+//
+// A shares row of 3 numbers is needed even though its diagonal is ignored.
+
+#include "model/StockProblem.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct TNumericCase {
+  std::vector<double> Purchase, Sale, HandBack;      // a number per title
+  std::vector<std::vector<double>> Shares;           // 3 rows of 3
+  std::vector<double> Levels;                        // 2 to 99
+  std::vector<std::vector<double>> Frequencies;      // 3 rows, a number per level
+};
+
+struct TNumericRead {
+  std::optional<TStockProblem> Problem; // normalised
+  std::string Error;                    // when there is none
+};
+
+TNumericRead MakeProblem(const TNumericCase &Case);
+
+// The numbers of a problem whose frequencies are still as typed (not
+// normalised): MakeProblem of the result gives the problem normalised.
+// The diagonal of the shares is 0.
+TNumericCase NumericCaseOf(const TStockProblem &Typed);

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Fails while translations/zapas_en.ts is not the translation of the sources
+# as they are: a text with no finished translation (a new one comes in
+# unfinished), or a translation of a text that no source has any more.
+# Reads the sources into a copy of the file as scripts/update-translations.sh
+# does; the file itself is left alone.
+#   scripts/check-translations.sh [LUPDATE]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+ts=translations/zapas_en.ts
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+cp "$ts" "$scratch/zapas_en.ts"
+ZAPAS_LUPDATE_KEEP_OBSOLETE=1 scripts/update-translations.sh "$scratch/zapas_en.ts" "${1:-}" >/dev/null
+if grep -q -E 'type="(unfinished|obsolete|vanished)"' "$scratch/zapas_en.ts"; then
+  echo "$ts is not the translation of the sources: run scripts/update-translations.sh and translate these" >&2
+  python3 - "$scratch/zapas_en.ts" >&2 <<'PY'
+import sys, xml.etree.ElementTree as ET
+for context in ET.parse(sys.argv[1]).getroot().iter('context'):
+    name = context.findtext('name')
+    for message in context.iter('message'):
+        kind = message.find('translation').get('type')
+        if kind in ('unfinished', 'obsolete', 'vanished'):
+            print('  %s: %s: %s' % (kind, name, message.findtext('source')))
+PY
+  exit 1
+fi

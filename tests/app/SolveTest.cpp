@@ -1,0 +1,568 @@
+// zapas-solve, the real program: its lines against the model's own search
+// on random cases (every field), a table of bad lines and files each with
+// its error line while the others are solved, the CSV rows against the
+// JSON lines, and the exit codes.
+
+#include "batch/SolutionText.h"
+#include "core/Exceptions.h"
+#include "model/PlanEvaluation.h"
+#include "model/PlanReport.h"
+#include "model/StockModel.h"
+#include "model/TopPlans.h"
+#include "tests/support/NumberTestSupport.h"
+
+#include "document/CaseFile.h"
+#include "document/TableLayout.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <optional>
+#include <random>
+
+namespace {
+
+struct TRun {
+  int Code = -1;
+  QByteArray Out, Err;
+};
+
+TRun Solve(const QStringList &Arguments, const QByteArray &Input = {}) {
+  QProcess Process;
+  Process.start(QStringLiteral(ZAPAS_SOLVE_EXE), Arguments);
+  EXPECT_TRUE(Process.waitForStarted(30000));
+  Process.write(Input);
+  Process.closeWriteChannel();
+  EXPECT_TRUE(Process.waitForFinished(300000));
+  TRun Run;
+  Run.Code = Process.exitStatus() == QProcess::NormalExit ? Process.exitCode() : -1;
+  Run.Out = Process.readAllStandardOutput();
+  Run.Err = Process.readAllStandardError();
+  return Run;
+}
+
+QList<QByteArray> Lines(const QByteArray &Out) {
+  QList<QByteArray> L = Out.split('\n');
+  if (!L.isEmpty() && L.back().isEmpty())
+    L.pop_back();
+  return L;
+}
+
+// A random case as numbers, and the problem the test makes of them itself.
+struct TCase {
+  std::string Line;
+  TStockProblem Problem;
+};
+
+class TCases {
+public:
+  explicit TCases(uint64_t Seed) : Random(Seed) {}
+
+  TCase Make(int Index) {
+    TStockProblem P{};
+    const bool Odd = Pick(0, 5) == 0;
+    const bool Overflow = Pick(0, 40) == 0;
+    std::string L = "{\"name\":\"kiosk-";
+    L += std::to_string(Index);
+    L += '"';
+    const char *Names[] = {"purchase", "sale", "handback"};
+    double *Fields[] = {P.PurchasePrice, P.SalePrice, P.ReturnPrice};
+    for (int p = 0; p < 3; ++p) {
+      L += ",\"";
+      L += Names[p];
+      L += "\":[";
+      for (int t = 0; t < TitleCount; ++t) {
+        double V = Price(Odd);
+        if (p == 1)
+          V += P.PurchasePrice[t];
+        if (p == 1 && Overflow && t == 1)
+          V = 1e307;
+        Fields[p][t] = V;
+        L += t ? "," : "";
+        L += ShortestText(V);
+      }
+      L += "]";
+    }
+    L += ",\"shares\":[";
+    for (int t = 0; t < TitleCount; ++t) {
+      L += t ? ",[" : "[";
+      for (int o = 0; o < TitleCount; ++o) {
+        const double V = o == t ? Pick(-3, 3) : Share(Odd);
+        if (o != t)
+          P.SwitchShare[t][o] = V;
+        L += o ? "," : "";
+        L += ShortestText(V);
+      }
+      L += "]";
+    }
+    const int Levels = Pick(0, 20) == 0 ? Pick(60, 99) : Pick(2, 8);
+    P.LevelCount = Levels;
+    L += "],\"levels\":[";
+    for (int k = 0; k < Levels; ++k) {
+      P.Level[k] = Odd ? Pick(-3, 30) : Pick(0, 40);
+      L += k ? "," : "";
+      L += std::to_string(P.Level[k]);
+    }
+    L += "],\"frequencies\":[";
+    for (int t = 0; t < TitleCount; ++t) {
+      L += t ? ",[" : "[";
+      const bool Silent = Pick(0, 9) == 0;
+      for (int k = 0; k < Levels; ++k) {
+        P.Frequency[t][k] = Silent ? 0 : (Odd && Pick(0, 4) == 0 ? Pick(-2, 2) : Pick(0, 30));
+        L += k ? "," : "";
+        L += std::to_string(int(P.Frequency[t][k]));
+      }
+      L += "]";
+    }
+    L += "]}";
+    NormaliseFrequencies(P);
+    return {L, P};
+  }
+
+private:
+  int Pick(int Low, int High) { return std::uniform_int_distribution<int>(Low, High)(Random); }
+  double Price(bool Odd) {
+    switch (Pick(0, 2)) {
+    case 0: return Pick(Odd ? -5 : 0, 20) * 0.1;
+    case 1: return Pick(1, 30) / 3.0;
+    default: return std::uniform_real_distribution<double>(Odd ? -1 : 0, 3)(Random);
+    }
+  }
+  double Share(bool Odd) {
+    return Pick(0, 2) == 0 ? Pick(0, 5) * 0.1 : std::uniform_real_distribution<double>(Odd ? -0.3 : 0, Odd ? 1.5 : 0.5)(Random);
+  }
+  std::mt19937_64 Random;
+};
+
+// What the model says of a problem, computed here.
+struct TExpected {
+  std::optional<std::string> Error;
+  TRankedPlan Best{};
+  uint64_t Examined = 0, Improvements = 0;
+  std::vector<TInputWarning> Warnings;
+  std::vector<bool> Serious;
+  std::vector<TRankedPlan> Top;
+  TRankedPlan WithoutSwitching{};
+  TPlanReport Breakdown{};
+};
+
+TRankedPlan Best(const TStockProblem &P, uint64_t *Examined, uint64_t *Count) {
+  TRankedPlan B{TOrderPlan{}, EvaluatePlan(P, TOrderPlan{})};
+  TSearchControl Control;
+  uint64_t N = 0;
+  SearchBestPlan(
+      P,
+      [&](const TOrderPlan &Plan, const TPlanOutcome &O) {
+        B = {Plan, O};
+        ++N;
+      },
+      Control);
+  if (Examined)
+    *Examined = Control.Examined();
+  if (Count)
+    *Count = N;
+  return B;
+}
+
+TExpected Expect(const TStockProblem &P, int Top) {
+  TExpected E;
+  try {
+    E.Best = Best(P, &E.Examined, &E.Improvements);
+    E.Warnings = CheckProblem(P);
+    for (const TInputWarning &W : E.Warnings)
+      E.Serious.push_back(IsSeriousWarning(P, W));
+    E.Top = SearchTopPlans(P, Top);
+    E.WithoutSwitching = Best(WithoutSwitching(P), nullptr, nullptr);
+    E.Breakdown = ReportPlan(P, E.Best.Plan);
+  } catch (const EOverflow &Error) {
+    E.Error = Error.what();
+  }
+  return E;
+}
+
+::testing::AssertionResult SameDouble(const QJsonValue &V, double Expected) {
+  if (!V.isDouble())
+    return ::testing::AssertionFailure() << "not a number";
+  // Qt's JSON reader reads -0.0 as 0: the sign of a zero is checked where
+  // the text is read with std::from_chars (the CSV test) and by Python's
+  // reader (tests/python).
+  if (Expected == 0 && V.toDouble() == 0)
+    return ::testing::AssertionSuccess();
+  if (!SameBits(V.toDouble(), Expected))
+    return ::testing::AssertionFailure() << Shortest(V.toDouble()) << " is not " << Shortest(Expected);
+  return ::testing::AssertionSuccess();
+}
+
+void ExpectPlan(const QJsonObject &O, const TRankedPlan &P, const std::string &Where) {
+  const QJsonArray Plan = O.value(QStringLiteral("plan")).toArray(), Profit = O.value(QStringLiteral("profit")).toArray();
+  ASSERT_EQ(Plan.size(), 3) << Where;
+  ASSERT_EQ(Profit.size(), 3) << Where;
+  for (int t = 0; t < TitleCount; ++t) {
+    EXPECT_EQ(Plan[t].toInteger(-1), P.Plan.Stock[t]) << Where << ", title " << t;
+    EXPECT_TRUE(SameDouble(Profit[t], P.Outcome.Profit[t])) << Where << ", title " << t;
+  }
+  EXPECT_TRUE(SameDouble(O.value(QStringLiteral("total")), P.Outcome.Total)) << Where;
+}
+
+void ExpectLine(const QByteArray &Line, const std::string &Name, const TExpected &E) {
+  QJsonParseError Parse;
+  const QJsonObject O = QJsonDocument::fromJson(Line, &Parse).object();
+  ASSERT_EQ(Parse.error, QJsonParseError::NoError) << Line.toStdString();
+  const std::string Where = Name + ": " + Line.toStdString();
+  EXPECT_EQ(O.value(QStringLiteral("case")).toString().toStdString(), Name) << Where;
+  if (E.Error) {
+    EXPECT_EQ(O.value(QStringLiteral("error")).toString().toStdString(), *E.Error) << Where;
+    EXPECT_FALSE(O.contains(QStringLiteral("plan"))) << Where;
+    return;
+  }
+  ASSERT_FALSE(O.contains(QStringLiteral("error"))) << Where;
+  ExpectPlan(O, E.Best, Where);
+  EXPECT_EQ(uint64_t(O.value(QStringLiteral("examined")).toInteger()), E.Examined) << Where;
+  EXPECT_EQ(uint64_t(O.value(QStringLiteral("improvements")).toInteger()), E.Improvements) << Where;
+  const QJsonArray Warnings = O.value(QStringLiteral("warnings")).toArray();
+  ASSERT_EQ(size_t(Warnings.size()), E.Warnings.size()) << Where;
+  for (size_t i = 0; i < E.Warnings.size(); ++i) {
+    const QJsonObject W = Warnings[qsizetype(i)].toObject();
+    const TInputWarning &X = E.Warnings[i];
+    EXPECT_EQ(W.value(QStringLiteral("kind")).toString().toStdString(), WarningKindName(X.Kind)) << Where;
+    EXPECT_EQ(W.value(QStringLiteral("field")).toString().toStdString(), WarningFieldName(X.Field)) << Where;
+    EXPECT_EQ(W.value(QStringLiteral("title")).toInt(-9), X.Title) << Where;
+    EXPECT_EQ(W.value(QStringLiteral("level")).toInt(-9), X.Level) << Where;
+    EXPECT_EQ(W.value(QStringLiteral("other")).toInt(-9), X.Other) << Where;
+    EXPECT_EQ(W.value(QStringLiteral("serious")).toBool(), E.Serious[i]) << Where;
+  }
+  const QJsonArray Top = O.value(QStringLiteral("top")).toArray();
+  ASSERT_EQ(size_t(Top.size()), E.Top.size()) << Where;
+  for (size_t i = 0; i < E.Top.size(); ++i)
+    ExpectPlan(Top[qsizetype(i)].toObject(), E.Top[i], Where + ", top " + std::to_string(i));
+  ExpectPlan(O.value(QStringLiteral("without_switching")).toObject(), E.WithoutSwitching, Where + ", without switching");
+  const QJsonArray Breakdown = O.value(QStringLiteral("breakdown")).toArray();
+  ASSERT_EQ(Breakdown.size(), 3) << Where;
+  for (int t = 0; t < TitleCount; ++t) {
+    const QJsonObject B = Breakdown[t].toObject();
+    EXPECT_EQ(size_t(B.size()), std::size(ReportFields)) << Where;
+    for (const TReportField &F : ReportFields)
+      EXPECT_TRUE(SameDouble(B.value(QLatin1String(F.Name)), E.Breakdown.Title[t].*F.Member))
+          << Where << ", title " << t << ", " << F.Name;
+  }
+}
+
+uint64_t Seed() {
+  if (const char *Text = std::getenv("ZAPAS_SEED"))
+    return std::string(Text) == "random" ? std::random_device{}() : std::strtoull(Text, nullptr, 10);
+  return 20240607;
+}
+
+// Every field of every line is the model's, in input order, whatever the
+// cases at once and the threads per search.
+TEST(Solve, LinesAreTheModelsSearchOnRandomCases) {
+  const uint64_t S = Seed();
+  TCases Cases(S);
+  QByteArray Input;
+  std::vector<TExpected> Expected;
+  const int Count = 300;
+  for (int i = 0; i < Count; ++i) {
+    const TCase C = Cases.Make(i);
+    Input += QByteArray::fromStdString(C.Line) + '\n';
+    Expected.push_back(Expect(C.Problem, 3));
+  }
+  const QStringList Options = {QStringLiteral("--top"), QStringLiteral("3"), QStringLiteral("--compare"),
+                               QStringLiteral("--breakdown")};
+  const TRun Run = Solve(Options + QStringList{QStringLiteral("--jobs"), QStringLiteral("4")}, Input);
+  const bool AnyError = std::any_of(Expected.begin(), Expected.end(), [](const TExpected &E) { return bool(E.Error); });
+  EXPECT_EQ(Run.Code, AnyError ? 1 : 0) << Run.Err.toStdString();
+  EXPECT_TRUE(AnyError) << "no case overflowed: seed " << S;
+  const QList<QByteArray> Out = Lines(Run.Out);
+  ASSERT_EQ(Out.size(), Count) << "seed " << S;
+  for (int i = 0; i < Count; ++i)
+    ExpectLine(Out[i], "kiosk-" + std::to_string(i), Expected[size_t(i)]);
+  if (HasFailure())
+    std::cerr << "seed " << S << " (ZAPAS_SEED)\n";
+
+  // One case at a time, and several threads per search, write the same.
+  for (const QStringList &Other : {QStringList{QStringLiteral("--jobs"), QStringLiteral("1")},
+                                   QStringList{QStringLiteral("--jobs"), QStringLiteral("2"),
+                                               QStringLiteral("--threads"), QStringLiteral("3")}}) {
+    const TRun Again = Solve(Options + Other, Input);
+    EXPECT_EQ(Again.Code, Run.Code);
+    EXPECT_TRUE(Again.Out == Run.Out) << Other.join(QLatin1Char(' ')).toStdString();
+  }
+}
+
+enum class TSource { Line, File, MissingFile, Folder };
+
+struct BadInput {
+  const char *name;
+  TSource source;
+  std::string content;  // the line, or the file's bytes
+  std::string error;    // the start of the error; empty: solved
+};
+
+const std::string Good =
+    R"({"purchase": [0.5, 0.7, 1], "sale": [1, 1.2, 2], "handback": [0.2, 0.3, 0.4],)"
+    R"( "shares": [[0, 0.4, 0], [0.6, 0, 0.1], [0.3, 0.5, 0]], "levels": [0, 10, 20, 30, 40, 50],)"
+    R"( "frequencies": [[3, 17, 37, 29, 12, 2], [4, 24, 33, 20, 12, 7], [6, 12, 43, 27, 10, 2]]})";
+
+std::string Replaced(std::string Text, const std::string &From, const std::string &To) {
+  Text.replace(Text.find(From), From.size(), To);
+  return Text;
+}
+
+std::string CaseFileText(const std::function<void(TCaseTables &)> &Edit) {
+  TCaseTables Tables = BuiltInTables('.');
+  Edit(Tables);
+  return FormatCase(Tables).toStdString();
+}
+
+const BadInput BadInputs[] = {
+    {"GoodLine", TSource::Line, Good, ""},
+    {"NotJson", TSource::Line, "{\"purchase\": [0.5,", "строка не JSON: "},
+    {"NoSale", TSource::Line, Replaced(Good, R"("sale": [1, 1.2, 2], )", ""), "нет члена «sale»"},
+    {"FractionalLevel", TSource::Line, Replaced(Good, "40, 50]", "40, 50.5]"),
+     "levels[5]: 50.5 не целое число от -2147483648 до 2147483647"},
+    {"UnknownMember", TSource::Line, Replaced(Good, "\"sale\"", "\"sell\""), "неизвестный член «sell»"},
+    {"Limits", TSource::Line, Replaced(Good, "{", R"({"limits": {"Budget": 20}, )"),
+     "ограничения плана (limits) этой версией не читаются"},
+    {"Overflow", TSource::Line, Replaced(Good, "\"sale\": [1, 1.2, 2]", "\"sale\": [1, 1e308, 2]"),
+     "Floating point overflow"},
+    {"CaseFileObjectOnALine", TSource::Line,
+     QJsonDocument::fromJson(QByteArray::fromStdString(CaseFileText([](TCaseTables &) {})))
+         .toJson(QJsonDocument::Compact)
+         .toStdString(),
+     ""},
+    {"GoodFile", TSource::File, CaseFileText([](TCaseTables &) {}), ""},
+    {"CellThatIsNoNumber", TSource::File,
+     CaseFileText([](TCaseTables &T) { *TextAt(T, TableLayout::LevelCell(3)) = QStringLiteral("тридцать"); }),
+     "Уровень спроса, столбец 4: 'тридцать' is not a valid integer value"},
+    {"NotACaseFile", TSource::File, "{\"format\": \"other\"}", "Не удалось открыть файл "},
+    {"MissingFile", TSource::MissingFile, "", "Не удалось прочитать файл "},
+    {"Folder", TSource::Folder, "", "Не удалось прочитать файл "},
+    {"SecondGoodLine", TSource::Line, Replaced(Good, "{", R"({"name": "last, \"quoted\"", )"), ""},
+};
+
+// One run over every row: each bad one has its error line, named by its
+// file or its line, and the others are solved.
+TEST(Solve, EachBadInputHasItsErrorLineAndTheOthersAreSolved) {
+  QTemporaryDir Dir;
+  ASSERT_TRUE(Dir.isValid());
+  QStringList Arguments;
+  QByteArray Input;
+  std::vector<std::string> Labels, Errors;
+  std::vector<const BadInput *> Order;
+  int LineNo = 0;
+  // Files first, then standard input.
+  for (const bool Files : {true, false})
+    for (const BadInput &Row : BadInputs) {
+      if ((Row.source == TSource::Line) == Files)
+        continue;
+      std::string Label;
+      const QString Path = Dir.filePath(QString::fromLatin1(Row.name) + QStringLiteral(".zapas"));
+      switch (Row.source) {
+      case TSource::Line:
+        Input += QByteArray::fromStdString(Row.content) + '\n';
+        ++LineNo;
+        Label = Row.content.find("\"name\": \"last") != std::string::npos ? "last, \"quoted\"" : std::to_string(LineNo);
+        break;
+      case TSource::File: {
+        QFile F(Path);
+        ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+        F.write(QByteArray::fromStdString(Row.content));
+        Label = Path.toStdString();
+        break;
+      }
+      case TSource::MissingFile: Label = Path.toStdString(); break;
+      case TSource::Folder:
+        ASSERT_TRUE(QDir().mkpath(Path));
+        Label = Path.toStdString();
+        break;
+      }
+      if (Row.source != TSource::Line)
+        Arguments << Path;
+      Labels.push_back(Label);
+      Order.push_back(&Row);
+    }
+  Arguments << QStringLiteral("-") << QStringLiteral("--separator") << QStringLiteral(".");
+  const TRun Run = Solve(Arguments, Input);
+  EXPECT_EQ(Run.Code, 1);
+  const QList<QByteArray> Out = Lines(Run.Out);
+  ASSERT_EQ(size_t(Out.size()), Order.size()) << Run.Out.toStdString();
+  for (size_t i = 0; i < Order.size(); ++i) {
+    SCOPED_TRACE(Order[i]->name);
+    const QJsonObject O = QJsonDocument::fromJson(Out[qsizetype(i)]).object();
+    const QJsonValue Case = O.value(QStringLiteral("case"));
+    EXPECT_EQ(Case.isString() ? Case.toString().toStdString() : std::to_string(Case.toInteger()), Labels[i]);
+    const std::string Error = O.value(QStringLiteral("error")).toString().toStdString();
+    if (Order[i]->error.empty()) {
+      EXPECT_EQ(Error, "");
+      EXPECT_EQ(O.value(QStringLiteral("total")).toDouble(), 45.2992) << Out[qsizetype(i)].toStdString();
+    } else {
+      EXPECT_NE(Error.find(Order[i]->error), std::string::npos) << Error;
+      EXPECT_FALSE(O.contains(QStringLiteral("plan")));
+    }
+  }
+}
+
+// The CSV rows hold the JSON lines' figures, a column each, under a
+// header of as many columns; an error row has only the case and the error.
+TEST(Solve, CsvRowsHoldTheJsonLinesFigures) {
+  TCases Cases(Seed() + 1);
+  QByteArray Input;
+  for (int i = 0; i < 40; ++i)
+    Input += QByteArray::fromStdString(Cases.Make(i).Line) + '\n';
+  Input += "not json\n";
+  const QStringList Options = {QStringLiteral("--top"), QStringLiteral("2"), QStringLiteral("--compare"),
+                               QStringLiteral("--breakdown")};
+  const TRun Json = Solve(Options, Input);
+  const TRun Csv = Solve(Options + QStringList{QStringLiteral("--csv")}, Input);
+  EXPECT_EQ(Csv.Code, Json.Code);
+  const QList<QByteArray> Rows = Lines(Csv.Out), JsonLines = Lines(Json.Out);
+  ASSERT_EQ(Rows.size(), JsonLines.size() + 1);
+  const QList<QByteArray> Header = Rows[0].split(',');
+  for (qsizetype r = 1; r < Rows.size(); ++r) {
+    const QList<QByteArray> Fields = Rows[r].split(',');
+    ASSERT_EQ(Fields.size(), Header.size()) << Rows[r].toStdString();
+    const QJsonObject O = QJsonDocument::fromJson(JsonLines[r - 1]).object();
+    auto Column = [&](const char *Name) {
+      const qsizetype c = Header.indexOf(QByteArray(Name));
+      EXPECT_GE(c, 0) << Name;
+      return c >= 0 ? Fields[c] : QByteArray();
+    };
+    auto ExpectNumber = [&](const char *Name, const QJsonValue &V) {
+      const QByteArray Text = Column(Name);
+      double D = std::nan("");
+      std::from_chars(Text.data(), Text.data() + Text.size(), D);
+      EXPECT_TRUE(SameDouble(V, D)) << Name << " in " << Rows[r].toStdString();
+    };
+    EXPECT_EQ(Column("case").toStdString(), O.value(QStringLiteral("case")).toVariant().toString().toStdString());
+    if (O.contains(QStringLiteral("error"))) {
+      EXPECT_EQ(QString::fromUtf8(Column("error")), O.value(QStringLiteral("error")).toString());
+      EXPECT_EQ(Column("total"), QByteArray());
+      continue;
+    }
+    EXPECT_EQ(Column("error"), QByteArray());
+    ExpectNumber("stock_2", O.value(QStringLiteral("plan")).toArray()[1]);
+    ExpectNumber("profit_3", O.value(QStringLiteral("profit")).toArray()[2]);
+    ExpectNumber("total", O.value(QStringLiteral("total")));
+    ExpectNumber("examined", O.value(QStringLiteral("examined")));
+    ExpectNumber("improvements", O.value(QStringLiteral("improvements")));
+    ExpectNumber("top_2_total", O.value(QStringLiteral("top")).toArray()[1].toObject().value(QStringLiteral("total")));
+    ExpectNumber("without_switching_stock_1",
+                 O.value(QStringLiteral("without_switching")).toObject().value(QStringLiteral("plan")).toArray()[0]);
+    ExpectNumber("fill_rate_2",
+                 O.value(QStringLiteral("breakdown")).toArray()[1].toObject().value(QStringLiteral("fill_rate")));
+    QStringList Kinds;
+    for (const QJsonValue &W : O.value(QStringLiteral("warnings")).toArray())
+      Kinds << W.toObject().value(QStringLiteral("kind")).toString();
+    EXPECT_EQ(QString::fromUtf8(Column("warnings")), Kinds.join(QLatin1Char(' ')));
+  }
+}
+
+struct ExitCase {
+  const char *name;
+  QStringList arguments;
+  QByteArray input;
+  int code;
+  const char *output; // the start of standard output, or of standard error for code 2
+};
+
+void PrintTo(const ExitCase &Row, std::ostream *Out) { *Out << Row.name; }
+
+class SolveExit : public ::testing::TestWithParam<ExitCase> {};
+
+TEST_P(SolveExit, IsTheCodeOfWhatHappened) {
+  const TRun Run = Solve(GetParam().arguments, GetParam().input);
+  EXPECT_EQ(Run.Code, GetParam().code) << Run.Err.toStdString();
+  const QByteArray &Text = GetParam().code == 2 ? Run.Err : Run.Out;
+  EXPECT_TRUE(Text.startsWith(GetParam().output)) << Text.toStdString();
+  if (GetParam().code == 2) {
+    EXPECT_TRUE(Run.Out.isEmpty());
+  }
+}
+
+const QByteArray GoodLines = QByteArray::fromStdString(Good + "\n" + Good + "\n");
+
+INSTANTIATE_TEST_SUITE_P(
+    , SolveExit,
+    ::testing::Values(
+        ExitCase{"AllSolved", {}, GoodLines, 0, "{\"case\":1,\"plan\":[31,0,30]"},
+        ExitCase{"StandardInputByDash", {QStringLiteral("-")}, GoodLines, 0, "{\"case\":1,"},
+        ExitCase{"BlankLinesSkippedButCounted", {}, "\n  \n" + GoodLines, 0, "{\"case\":3,"},
+        ExitCase{"NothingToSolve", {}, "", 0, ""},
+        ExitCase{"OneNotSolved", {}, GoodLines + "[]\n", 1, "{\"case\":1,"},
+        ExitCase{"Version", {QStringLiteral("--version")}, "", 0, "zapas-solve " ZAPAS_VERSION "\n"},
+        ExitCase{"Help", {QStringLiteral("--help")}, "", 0, "Usage: zapas-solve"},
+        ExitCase{"UnknownOption", {QStringLiteral("--bogus")}, GoodLines, 2, "zapas-solve: Unknown option 'bogus'."},
+        ExitCase{"TopZero", {QStringLiteral("--top"), QStringLiteral("0")}, GoodLines, 2,
+                 "zapas-solve: --top takes a whole number from 1 to 1000, not '0'"},
+        ExitCase{"TopNoNumber", {QStringLiteral("--top=x")}, GoodLines, 2, "zapas-solve: --top takes"},
+        ExitCase{"JobsZero", {QStringLiteral("--jobs"), QStringLiteral("0")}, GoodLines, 2, "zapas-solve: --jobs takes"},
+        ExitCase{"ThreadsNegative", {QStringLiteral("--threads=-1")}, GoodLines, 2, "zapas-solve: --threads takes"},
+        ExitCase{"Separator", {QStringLiteral("--separator"), QStringLiteral(";")}, GoodLines, 2,
+                 "zapas-solve: --separator takes ',' or '.', not ';'"},
+        ExitCase{"TopWithoutValue", {QStringLiteral("--top")}, GoodLines, 2, "zapas-solve: Missing value after"}),
+    [](const auto &Info) { return std::string(Info.param.name); });
+
+} // namespace
+
+namespace {
+
+// The README's example line, solved, is the output line it shows.
+TEST(Solve, TheReadmesExampleLineGivesTheLineItShows) {
+  QFile Readme(QStringLiteral(ZAPAS_README));
+  ASSERT_TRUE(Readme.open(QIODevice::ReadOnly));
+  const QByteArray Text = Readme.readAll();
+  const qsizetype Section = Text.indexOf("## Many kiosks");
+  ASSERT_GE(Section, 0);
+  auto Block = [&](qsizetype From) {
+    const qsizetype Start = Text.indexOf("```json\n", From) + 8;
+    return Text.mid(Start, Text.indexOf("\n```", Start) - Start);
+  };
+  const QByteArray Input = Block(Section);
+  const QByteArray Output = Block(Text.indexOf("```json\n", Section) + 8);
+  const TRun Run = Solve({}, Input + '\n');
+  EXPECT_EQ(Run.Code, 0);
+  EXPECT_EQ(Run.Out.toStdString(), Output.toStdString() + "\n");
+}
+
+} // namespace
+
+namespace {
+
+// On a terminal the progress goes to standard error; the lines still go to
+// standard output alone (the other tests read them from a pipe, with no
+// progress among them). script(1) gives the program a terminal.
+TEST(Solve, ShowsItsProgressOnATerminal) {
+  if (QStandardPaths::findExecutable(QStringLiteral("script")).isEmpty())
+    GTEST_SKIP() << "script (package bsdutils) is not installed";
+  QTemporaryDir Dir;
+  ASSERT_TRUE(Dir.isValid());
+  const QString Input = Dir.filePath(QStringLiteral("cases.jsonl")), Output = Dir.filePath(QStringLiteral("out.jsonl"));
+  QFile In(Input);
+  ASSERT_TRUE(In.open(QIODevice::WriteOnly));
+  for (int i = 0; i < 3; ++i)
+    In.write(QByteArray::fromStdString(Good) + '\n');
+  In.close();
+  QProcess Process;
+  Process.start(QStringLiteral("script"),
+                {QStringLiteral("-qec"),
+                 QStringLiteral("'%1' < '%2' > '%3'").arg(QStringLiteral(ZAPAS_SOLVE_EXE), Input, Output),
+                 QStringLiteral("/dev/null")});
+  ASSERT_TRUE(Process.waitForFinished(60000));
+  EXPECT_EQ(Process.exitCode(), 0);
+  const QByteArray Terminal = Process.readAllStandardOutput();
+  EXPECT_TRUE(Terminal.contains("zapas-solve: 3 of 3 cases")) << Terminal.toStdString();
+  QFile Out(Output);
+  ASSERT_TRUE(Out.open(QIODevice::ReadOnly));
+  EXPECT_EQ(Lines(Out.readAll()).size(), 3);
+}
+
+} // namespace

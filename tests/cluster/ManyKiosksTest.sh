@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The README's "Many kiosks" commands on this machine: 10,000 generated
+# kiosks solved by one zapas-solve run, by GNU parallel over shards of the
+# file (its output joined is the single run's, byte for byte) and by the
+# Python module on a Dask LocalCluster of worker processes (the same
+# results, to the bit). Prints each way's cases per second.
+# Usage: ManyKiosksTest.sh SOURCE_DIR ZAPAS_SOLVE_DIR PYTHON_MODULE_DIR [KIOSKS] [JOBS]
+set -euo pipefail
+source_dir=$1
+export PATH="$2:$PATH"
+export PYTHONPATH="$3${PYTHONPATH:+:$PYTHONPATH}"
+kiosks=${4:-10000}
+jobs=${5:-4}
+
+command -v parallel >/dev/null || { echo "SKIPPED: GNU parallel (package parallel) is not installed"; exit 77; }
+/usr/bin/python3 -c "import dask.distributed" 2>/dev/null \
+  || { echo "SKIPPED: Dask (package python3-distributed) is not installed"; exit 77; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+scripts=$source_dir/scripts
+seconds() { date +%s.%N; }
+rate() { /usr/bin/python3 -c "import sys; print(f'{int(sys.argv[1]) / (float(sys.argv[3]) - float(sys.argv[2])):,.0f}')" "$kiosks" "$1" "$2"; }
+
+"$scripts/make-kiosks.py" "$kiosks" > kiosks.jsonl
+[[ $(wc -l < kiosks.jsonl) -eq $kiosks ]]
+
+t0=$(seconds)
+zapas-solve --jobs "$jobs" < kiosks.jsonl > solved.jsonl
+t1=$(seconds)
+echo "zapas-solve --jobs $jobs: $(rate "$t0" "$t1") cases/s"
+[[ $(wc -l < solved.jsonl) -eq $kiosks ]]
+if grep -q '"error"' solved.jsonl; then
+  echo "a generated kiosk was not solved: $(grep -m1 '"error"' solved.jsonl)" >&2
+  exit 1
+fi
+
+# Shards of the file, one zapas-solve each, joined in order.
+t0=$(seconds)
+parallel --pipepart -a kiosks.jsonl --block -1 -k -j "$jobs" zapas-solve --jobs 1 > parallel.jsonl
+t1=$(seconds)
+echo "parallel --pipepart -j $jobs: $(rate "$t0" "$t1") cases/s"
+cmp solved.jsonl parallel.jsonl
+
+# The shards as files, as a job array takes them.
+split -n l/8 -d kiosks.jsonl shard-
+t0=$(seconds)
+parallel -k -j "$jobs" 'zapas-solve --jobs 1 < {}' ::: shard-* > shards.jsonl
+t1=$(seconds)
+echo "parallel over 8 shard files -j $jobs: $(rate "$t0" "$t1") cases/s"
+cmp solved.jsonl shards.jsonl
+
+# The Python module on Dask's distributed scheduler.
+t0=$(seconds)
+"$scripts/zapas-dask.py" kiosks.jsonl --workers "$jobs" > dask.jsonl
+t1=$(seconds)
+echo "Dask LocalCluster of $jobs worker processes, start-up included: $(rate "$t0" "$t1") cases/s"
+/usr/bin/python3 "$source_dir/tests/cluster/same-results.py" solved.jsonl dask.jsonl
+echo "many kiosks: all good"

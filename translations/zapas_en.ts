@@ -1,0 +1,2127 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ru">
+<context>
+    <name>CalculationHelpWindow</name>
+    <message>
+        <source>Как считается</source>
+        <translation>How it is calculated</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;body&gt;
+&lt;h1&gt;Как считается&lt;/h1&gt;
+&lt;p&gt;Программа ищет, сколько экземпляров каждой из трёх газет заказать на день, чтобы ожидаемая прибыль была
+наибольшей. Всё, что она знает, — три таблицы главного окна.&lt;/p&gt;
+
+&lt;h2&gt;Таблицы и единицы&lt;/h2&gt;
+&lt;ul&gt;
+&lt;li&gt;&lt;b&gt;«{prices}»&lt;/b&gt;: для каждой газеты цена закупки одного экземпляра («{purchase}»), цена продажи
+(«{sale}») и цена, по которой непроданный экземпляр сдаётся обратно («{handBack}»), — в любых денежных единицах,
+одних для всех цен. Столбцы «{share0}», «{share1}», «{share2}» — &lt;b&gt;доли&lt;/b&gt; покупателей газеты
+строки, которые, не найдя её, берут газету столбца: это дроби ({fraction} — четыре десятых), а не проценты.
+Клетки на диагонали не читаются.&lt;/li&gt;
+&lt;li&gt;&lt;b&gt;«{demand}»&lt;/b&gt;: в строке «{levels}» — уровни спроса, сколько экземпляров спрашивают за день (целые
+числа); в строке газеты — &lt;b&gt;частоты&lt;/b&gt;: сколько дней спрос на неё был таким, целыми числами. Частоты
+приводятся к процентам: каждая делится на сумму своей строки и умножается на 100.&lt;/li&gt;
+&lt;li&gt;&lt;b&gt;«{results}»&lt;/b&gt;: лучший найденный план — «{stock}» каждой газеты в экземплярах — и «{profit}» каждой газеты и
+«{total}» за день.&lt;/li&gt;
+&lt;/ul&gt;
+&lt;p&gt;Числа пишутся с десятичным разделителем региональных настроек (сейчас — «{separator}»).&lt;/p&gt;
+&lt;p&gt;Газеты названы, как во встроенном примере; своё имя газете даёт двойной щелчок по её имени в таблице или
+«Правка» → «Переименовать газету…». Здесь пример разобран со встроенными именами.&lt;/p&gt;
+
+&lt;h2&gt;Как оценивается один план&lt;/h2&gt;
+&lt;ol&gt;
+&lt;li&gt;&lt;b&gt;Свой спрос.&lt;/b&gt; Для каждой газеты и каждого уровня спроса: если спрос не меньше запаса, продаётся весь
+запас, а недостающее — неудовлетворённый спрос; если меньше, продаётся столько, сколько спросили, а остаток
+остаётся. Всё взвешивается частотами этого уровня.&lt;/li&gt;
+&lt;li&gt;&lt;b&gt;Спрос переключения.&lt;/b&gt; Из покупателей, не получивших газету, к другим газетам уходит неудовлетворённый
+спрос, умноженный на среднее двух долей переключения этой газеты. Этот спрос предлагается &lt;b&gt;целиком каждой&lt;/b&gt;
+из двух других газет, а не делится между ними по долям; поэтому важна только сумма двух долей газеты.&lt;/li&gt;
+&lt;li&gt;&lt;b&gt;Дополнительные продажи.&lt;/b&gt; Каждая газета продаёт из своего остатка спрос переключения обеих других газет,
+но не больше остатка. Что осталось и после этого, сдаётся обратно.&lt;/li&gt;
+&lt;li&gt;&lt;b&gt;Прибыль.&lt;/b&gt; Прибыль газеты = −запас × цена закупки + (продано своим + продано перешедшим) × цена продажи
++ сдано × цена сдачи. «Итого» — сумма прибылей трёх газет.&lt;/li&gt;
+&lt;/ol&gt;
+&lt;p&gt;Все вычисления идут в 80-битной расширенной точности и округляются до double там, где число сохраняется;
+поэтому результат одинаков до последнего бита при каждом расчёте.&lt;/p&gt;
+
+&lt;h2&gt;Что перебирает поиск&lt;/h2&gt;
+&lt;p&gt;Кнопка «=» пробует все планы, в которых запас каждой газеты — от 0 до наибольшего уровня спроса, по одному
+экземпляру: при наибольшем уровне m это (m + 1)³ планов. Показывается план с наибольшим «Итого»; из планов с
+равным итогом — первый по порядку (меньший запас «Известий», затем «Правды», затем «SPID-инфо»). План с итогом
+0 и меньше не показывается: если прибыли не даёт ни один план, таблица «{results}» не меняется. Долгий поиск можно
+прервать; тогда показан лучший из проверенных планов.&lt;/p&gt;
+
+&lt;h2&gt;Пример, с которым открывается окно&lt;/h2&gt;
+&lt;p&gt;Уровни спроса {levelList}; частоты «Известий» {frequencies0}, «Правды» {frequencies1},
+«SPID-инфо» {frequencies2} (суммы строк — по 100). Поиск перебирает {side}³ = {plans} план. Лучший —
+&lt;b&gt;{stock0}, {stock1} и {stock2}&lt;/b&gt; экземпляров; вот как он считается (количества — средние за день):&lt;/p&gt;
+&lt;table border=&quot;1&quot; cellspacing=&quot;0&quot; cellpadding=&quot;3&quot;&gt;
+&lt;tr&gt;&lt;th&gt;&lt;/th&gt;&lt;th&gt;{name0}&lt;/th&gt;&lt;th&gt;{name1}&lt;/th&gt;&lt;th&gt;{name2}&lt;/th&gt;&lt;/tr&gt;
+&lt;tr&gt;&lt;th&gt;{stock}&lt;/th&gt;&lt;td&gt;{stock0}&lt;/td&gt;&lt;td&gt;{stock1}&lt;/td&gt;&lt;td&gt;{stock2}&lt;/td&gt;&lt;/tr&gt;
+&lt;tr&gt;&lt;th&gt;Свой спрос&lt;/th&gt;&lt;td&gt;{demand0}&lt;/td&gt;&lt;td&gt;{demand1}&lt;/td&gt;&lt;td&gt;{demand2}&lt;/td&gt;&lt;/tr&gt;
+&lt;tr&gt;&lt;th&gt;Продано своим&lt;/th&gt;&lt;td&gt;{sold0}&lt;/td&gt;&lt;td&gt;{sold1}&lt;/td&gt;&lt;td&gt;{sold2}&lt;/td&gt;&lt;/tr&gt;
+&lt;tr&gt;&lt;th&gt;Не хватило своим&lt;/th&gt;&lt;td&gt;{unmet0}&lt;/td&gt;&lt;td&gt;{unmet1}&lt;/td&gt;&lt;td&gt;{unmet2}&lt;/td&gt;&lt;/tr&gt;
+&lt;tr&gt;&lt;th&gt;Уходят к другим газетам&lt;/th&gt;&lt;td&gt;{away0} = {rate0} × {unmet0}&lt;/td&gt;&lt;td&gt;{away1} = {rate1} × {unmet1}&lt;/td&gt;&lt;td&gt;{away2} = {rate2} × {unmet2}&lt;/td&gt;&lt;/tr&gt;
+&lt;tr&gt;&lt;th&gt;Продано перешедшим&lt;/th&gt;&lt;td&gt;{extra0} = {away1} + {away2}&lt;/td&gt;&lt;td&gt;{extra1} (нет остатка)&lt;/td&gt;&lt;td&gt;{extra2} = {away0} + {away1}&lt;/td&gt;&lt;/tr&gt;
+&lt;tr&gt;&lt;th&gt;Сдано&lt;/th&gt;&lt;td&gt;{back0}&lt;/td&gt;&lt;td&gt;{back1}&lt;/td&gt;&lt;td&gt;{back2}&lt;/td&gt;&lt;/tr&gt;
+&lt;tr&gt;&lt;th&gt;{profit}&lt;/th&gt;&lt;td&gt;{profit0}&lt;/td&gt;&lt;td&gt;{profit1}&lt;/td&gt;&lt;td&gt;{profit2}&lt;/td&gt;&lt;/tr&gt;
+&lt;/table&gt;
+&lt;p&gt;Прибыль «Известий»: −{stock0} × {purchase0} + ({sold0} + {extra0}) × {sale0} + {back0} × {return0} = {profit0}; прибыль «SPID-инфо»:
+−{stock2} × {purchase2} + ({sold2} + {extra2}) × {sale2} + {back2} × {return2} = {profit2}. &lt;b&gt;{total} {totalValue}.&lt;/b&gt; Если бы никто не переключался, лучшим был бы
+план {alone0}, {alone1}, {alone2} с итогом {aloneTotal}: переключение покупателей стоит здесь {worth} в день.&lt;/p&gt;
+
+&lt;h2&gt;Как пишутся числа&lt;/h2&gt;
+&lt;p&gt;Запасы, прибыли и итоги пишутся так же, как в таблице «{results}»: до 15 значащих цифр, без лишних нулей, с
+десятичным разделителем региональных настроек. С фиксированным числом знаков пишутся числа, которые так читаются
+лучше: средние количества экземпляров — не больше 4 знаков после разделителя (без лишних нулей); выручка, затраты,
+выручка от сдачи и разницы итогов — с 4 знаками (цены бывают в долях копейки); доля удовлетворённого спроса — в
+процентах с одним знаком.&lt;/p&gt;
+
+&lt;h2&gt;Окно «Подробности расчёта»&lt;/h2&gt;
+&lt;p&gt;«Расчёт» → «Подробности…» (Ctrl+D) показывает разбор плана из таблицы «{results}», десять лучших планов, сравнение
+с планом без переключения, графики прибыли и спроса и замечания к данным. Любую таблицу можно скопировать
+(Ctrl+C) и вставить в электронную таблицу; «Сохранить отчёт…» (Ctrl+P) записывает всё в один PDF с датой.
+Esc закрывает это окно и окно «Подробности расчёта».&lt;/p&gt;
+&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;body&gt;
+&lt;h1&gt;How it is calculated&lt;/h1&gt;
+&lt;p&gt;The program finds how many copies of each of three newspapers to order for a day for the greatest expected
+profit. All it knows is the main window&apos;s three tables.&lt;/p&gt;
+
+&lt;h2&gt;Tables and units&lt;/h2&gt;
+&lt;ul&gt;
+&lt;li&gt;&lt;b&gt;“{prices}”&lt;/b&gt;: for each title the purchase price of one copy (“{purchase}”), the sale price
+(“{sale}”) and the price at which an unsold copy is handed back (“{handBack}”), in any money units,
+the same for all prices. The columns “{share0}”, “{share1}”, “{share2}” are the &lt;b&gt;shares&lt;/b&gt; of the row title&apos;s
+customers who, not finding it, take the column&apos;s title: fractions ({fraction} is four tenths), not percentages.
+The cells on the diagonal are not read.&lt;/li&gt;
+&lt;li&gt;&lt;b&gt;“{demand}”&lt;/b&gt;: the row “{levels}” holds the demand levels, how many copies are asked for in a day (whole
+numbers); a title&apos;s row holds the &lt;b&gt;frequencies&lt;/b&gt;: on how many days its demand was that, in whole numbers. The
+frequencies become percentages: each is divided by its row&apos;s sum and multiplied by 100.&lt;/li&gt;
+&lt;li&gt;&lt;b&gt;“{results}”&lt;/b&gt;: the best plan found, the “{stock}” of each title in copies, and the “{profit}” of each title and
+the “{total}” a day.&lt;/li&gt;
+&lt;/ul&gt;
+&lt;p&gt;Numbers are written with the decimal separator of the regional settings (now “{separator}”).&lt;/p&gt;
+&lt;p&gt;The titles are named as in the built-in example; a double click on a title&apos;s name in a table, or
+“Edit” → “Rename Title…”, gives it a name of your own. Here the example is worked through with the built-in names.&lt;/p&gt;
+
+&lt;h2&gt;How one plan is valued&lt;/h2&gt;
+&lt;ol&gt;
+&lt;li&gt;&lt;b&gt;Own demand.&lt;/b&gt; For each title and each demand level: if demand is no less than the stock, the whole stock
+is sold and what is missing is unmet demand; if it is less, as many copies are sold as were asked for, and the rest
+is left over. Everything is weighted by that level&apos;s frequencies.&lt;/li&gt;
+&lt;li&gt;&lt;b&gt;Switching demand.&lt;/b&gt; Of the customers who did not get the title, the unmet demand times the mean of the
+title&apos;s two switching shares goes to the other titles. This demand is offered &lt;b&gt;whole to each&lt;/b&gt; of the two other
+titles, not split between them by the shares; so only the sum of a title&apos;s two shares matters.&lt;/li&gt;
+&lt;li&gt;&lt;b&gt;Extra sales.&lt;/b&gt; Each title sells from what it has left the switching demand of both other titles, but no more
+than it has left. What is left after that is handed back.&lt;/li&gt;
+&lt;li&gt;&lt;b&gt;Profit.&lt;/b&gt; A title&apos;s profit = −stock × purchase price + (sold to its own + sold to switchers) × sale price
++ handed back × return price. “Total” is the sum of the three titles&apos; profits.&lt;/li&gt;
+&lt;/ol&gt;
+&lt;p&gt;Every calculation runs in 80-bit extended precision and is rounded to a double where a number is stored;
+so the result is the same to the last bit in every calculation.&lt;/p&gt;
+
+&lt;h2&gt;What the search tries&lt;/h2&gt;
+&lt;p&gt;The button “=” tries every plan in which each title&apos;s stock is from 0 to the largest demand level, one
+copy at a time: with the largest level m that is (m + 1)³ plans. The plan with the greatest “Total” is shown; of plans
+with equal totals, the first in order (the smaller stock of “{name0}”, then of “{name1}”, then of “{name2}”). A plan
+with a total of 0 or less is not shown: if no plan makes a profit, the table “{results}” does not change. A long search
+can be stopped; the best of the plans examined is shown then.&lt;/p&gt;
+
+&lt;h2&gt;The example the window opens with&lt;/h2&gt;
+&lt;p&gt;Demand levels {levelList}; frequencies of “{name0}” {frequencies0}, of “{name1}” {frequencies1},
+of “{name2}” {frequencies2} (each row sums to 100). The search tries {side}³ = {plans} plans. The best is
+&lt;b&gt;{stock0}, {stock1} and {stock2}&lt;/b&gt; copies; this is how it is valued (quantities are means a day):&lt;/p&gt;
+&lt;table border=&quot;1&quot; cellspacing=&quot;0&quot; cellpadding=&quot;3&quot;&gt;
+&lt;tr&gt;&lt;th&gt;&lt;/th&gt;&lt;th&gt;{name0}&lt;/th&gt;&lt;th&gt;{name1}&lt;/th&gt;&lt;th&gt;{name2}&lt;/th&gt;&lt;/tr&gt;
+&lt;tr&gt;&lt;th&gt;{stock}&lt;/th&gt;&lt;td&gt;{stock0}&lt;/td&gt;&lt;td&gt;{stock1}&lt;/td&gt;&lt;td&gt;{stock2}&lt;/td&gt;&lt;/tr&gt;
+&lt;tr&gt;&lt;th&gt;Own demand&lt;/th&gt;&lt;td&gt;{demand0}&lt;/td&gt;&lt;td&gt;{demand1}&lt;/td&gt;&lt;td&gt;{demand2}&lt;/td&gt;&lt;/tr&gt;
+&lt;tr&gt;&lt;th&gt;Sold to its own&lt;/th&gt;&lt;td&gt;{sold0}&lt;/td&gt;&lt;td&gt;{sold1}&lt;/td&gt;&lt;td&gt;{sold2}&lt;/td&gt;&lt;/tr&gt;
+&lt;tr&gt;&lt;th&gt;Short for its own&lt;/th&gt;&lt;td&gt;{unmet0}&lt;/td&gt;&lt;td&gt;{unmet1}&lt;/td&gt;&lt;td&gt;{unmet2}&lt;/td&gt;&lt;/tr&gt;
+&lt;tr&gt;&lt;th&gt;Switching to other titles&lt;/th&gt;&lt;td&gt;{away0} = {rate0} × {unmet0}&lt;/td&gt;&lt;td&gt;{away1} = {rate1} × {unmet1}&lt;/td&gt;&lt;td&gt;{away2} = {rate2} × {unmet2}&lt;/td&gt;&lt;/tr&gt;
+&lt;tr&gt;&lt;th&gt;Sold to switchers&lt;/th&gt;&lt;td&gt;{extra0} = {away1} + {away2}&lt;/td&gt;&lt;td&gt;{extra1} (nothing left)&lt;/td&gt;&lt;td&gt;{extra2} = {away0} + {away1}&lt;/td&gt;&lt;/tr&gt;
+&lt;tr&gt;&lt;th&gt;Handed back&lt;/th&gt;&lt;td&gt;{back0}&lt;/td&gt;&lt;td&gt;{back1}&lt;/td&gt;&lt;td&gt;{back2}&lt;/td&gt;&lt;/tr&gt;
+&lt;tr&gt;&lt;th&gt;{profit}&lt;/th&gt;&lt;td&gt;{profit0}&lt;/td&gt;&lt;td&gt;{profit1}&lt;/td&gt;&lt;td&gt;{profit2}&lt;/td&gt;&lt;/tr&gt;
+&lt;/table&gt;
+&lt;p&gt;Profit of “{name0}”: −{stock0} × {purchase0} + ({sold0} + {extra0}) × {sale0} + {back0} × {return0} = {profit0}; profit of “{name2}”:
+−{stock2} × {purchase2} + ({sold2} + {extra2}) × {sale2} + {back2} × {return2} = {profit2}. &lt;b&gt;{total} {totalValue}.&lt;/b&gt; If nobody switched, the best would be
+the plan {alone0}, {alone1}, {alone2} with a total of {aloneTotal}: switching customers are worth {worth} a day here.&lt;/p&gt;
+
+&lt;h2&gt;How numbers are written&lt;/h2&gt;
+&lt;p&gt;Stocks, profits and totals are written as in the table “{results}”: up to 15 significant digits, without trailing
+zeros, with the decimal separator of the regional settings. Numbers that read better so are written with a fixed number
+of decimals: mean quantities of copies with at most 4 decimals (without trailing zeros); revenue, costs, return revenue
+and differences of totals with 4 decimals (prices may be in fractions of a cent); the share of demand met in
+percent with one decimal.&lt;/p&gt;
+
+&lt;h2&gt;The window “Calculation Details”&lt;/h2&gt;
+&lt;p&gt;“Calculation” → “Details…” (Ctrl+D) shows the breakdown of the plan in the table “{results}”, the ten best plans, the
+comparison with the plan without switching, the profit and demand charts and the remarks on the data. Any table can be
+copied (Ctrl+C) and pasted into a spreadsheet; “Save Report…” (Ctrl+P) writes it all into one PDF with the date.
+Esc closes this window and the window “Calculation Details”.&lt;/p&gt;
+&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>CaseDocument</name>
+    <message>
+        <source>Файлы задач запасов (*.%1)</source>
+        <translation>Stock problem files (*.%1)</translation>
+    </message>
+    <message>
+        <source>Все файлы (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+</context>
+<context>
+    <name>CaseFile</name>
+    <message>
+        <source>таблицы цен</source>
+        <translation>the price table</translation>
+    </message>
+    <message>
+        <source>таблицы спроса</source>
+        <translation>the demand table</translation>
+    </message>
+    <message>
+        <source>таблицы итогов</source>
+        <translation>the result table</translation>
+    </message>
+    <message>
+        <source>нет %1</source>
+        <translation>%1 is missing</translation>
+    </message>
+    <message>
+        <source>неверная форма %1</source>
+        <translation>%1 has the wrong shape</translation>
+    </message>
+    <message>
+        <source>недопустимый знак в ячейке %1</source>
+        <translation>a character not allowed in cell %1</translation>
+    </message>
+    <message>
+        <source>неверный список имён газет titles (нужно %1 текста)</source>
+        <translation>the list of title names &quot;titles&quot; is wrong (it needs %1 texts)</translation>
+    </message>
+    <message>
+        <source>неверное имя газеты %1 в списке titles: %2</source>
+        <translation>title name %1 in the list &quot;titles&quot; is wrong: %2</translation>
+    </message>
+    <message>
+        <source>файл больше 4 МБ, а файлы задач меньше</source>
+        <translation>the file is larger than 4 MB, and case files are smaller</translation>
+    </message>
+    <message>
+        <source>текст файла не в кодировке UTF-8</source>
+        <translation>the file&apos;s text is not in UTF-8</translation>
+    </message>
+    <message>
+        <source>это не файл задачи запасов</source>
+        <translation>this is not a stock problem file</translation>
+    </message>
+    <message>
+        <source>в файле нет версии формата</source>
+        <translation>the file has no format version</translation>
+    </message>
+    <message>
+        <source>версия формата записана не числом, а версии формата — целые числа от 1</source>
+        <translation>the format version is not written as a number; format versions are whole numbers from 1</translation>
+    </message>
+    <message>
+        <source>версия формата %1 неверна: версии формата — целые числа от 1</source>
+        <translation>format version %1 is wrong: format versions are whole numbers from 1</translation>
+    </message>
+    <message>
+        <source>файл записан более новой версией программы (версия формата %1, эта программа читает версии до %2)</source>
+        <translation>the file was written by a newer version of the program (format version %1; this program reads versions up to %2)</translation>
+    </message>
+    <message>
+        <source>нет числа столбцов таблицы спроса</source>
+        <translation>the demand table&apos;s column count is missing</translation>
+    </message>
+    <message>
+        <source>число столбцов таблицы спроса %1 вне пределов %2..%3</source>
+        <translation>the demand table&apos;s column count %1 is outside %2..%3</translation>
+    </message>
+    <message>
+        <source>(нужно 3 строки по 6 текстов)</source>
+        <translation>(it needs 3 rows of 6 texts)</translation>
+    </message>
+    <message>
+        <source>(нужно 4 строки одной длины, не короче числа столбцов без первого и не длиннее 99 текстов)</source>
+        <translation>(it needs 4 rows of one length, no shorter than the column count without the first and no longer than 99 texts)</translation>
+    </message>
+    <message>
+        <source>(нужно 2 строки по 4 текста)</source>
+        <translation>(it needs 2 rows of 4 texts)</translation>
+    </message>
+    <message>
+        <source>ячейка вмещает не больше %1 знаков, и длинные тексты укорочены (ячеек: %2, первая — %3)</source>
+        <translation>a cell holds at most %1 characters, and longer texts were cut (cells: %2, the first %3)</translation>
+    </message>
+    <message>
+        <source>такого файла нет</source>
+        <translation>there is no such file</translation>
+    </message>
+    <message>
+        <source>такой папки нет</source>
+        <translation>there is no such folder</translation>
+    </message>
+    <message>
+        <source>нет прав на чтение</source>
+        <translation>no permission to read</translation>
+    </message>
+    <message>
+        <source>нет прав на запись</source>
+        <translation>no permission to write</translation>
+    </message>
+    <message>
+        <source>это папка</source>
+        <translation>this is a folder</translation>
+    </message>
+    <message>
+        <source>часть пути — не папка</source>
+        <translation>a part of the path is not a folder</translation>
+    </message>
+    <message>
+        <source>на диске нет места</source>
+        <translation>the disk is full</translation>
+    </message>
+    <message>
+        <source>файл больше, чем позволяет система</source>
+        <translation>the file is larger than the system allows</translation>
+    </message>
+    <message>
+        <source>диск открыт только для чтения</source>
+        <translation>the disk is read-only</translation>
+    </message>
+    <message>
+        <source>слишком длинное имя</source>
+        <translation>the name is too long</translation>
+    </message>
+    <message>
+        <source>слишком много символических ссылок в пути</source>
+        <translation>too many symbolic links in the path</translation>
+    </message>
+    <message>
+        <source>это именованный канал (FIFO), а не файл</source>
+        <translation>this is a named pipe (FIFO), not a file</translation>
+    </message>
+    <message>
+        <source>это устройство, а не файл</source>
+        <translation>this is a device, not a file</translation>
+    </message>
+    <message>
+        <source>это сокет, а не файл</source>
+        <translation>this is a socket, not a file</translation>
+    </message>
+    <message>
+        <source>это не обычный файл</source>
+        <translation>this is not a regular file</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать файл %1: %2</source>
+        <translation>Could not read the file %1: %2</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть файл %1: он больше 4 МБ, а файлы задач меньше</source>
+        <translation>Could not open the file %1: it is larger than 4 MB, and case files are smaller</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть файл %1: %2</source>
+        <translation>Could not open the file %1: %2</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить файл %1: %2</source>
+        <translation>Could not save the file %1: %2</translation>
+    </message>
+    <message>
+        <source>неверная запись продаж record (нужен список строк, каждая — список текстов)</source>
+        <translation>wrong sales record &quot;record&quot; (a list of rows is needed, each a list of texts)</translation>
+    </message>
+    <message>
+        <source>запись продаж record длиннее %1 строк</source>
+        <translation>the sales record &quot;record&quot; is longer than %1 rows</translation>
+    </message>
+    <message>
+        <source>запись продаж record шире %1 столбцов (строка %2)</source>
+        <translation>the sales record &quot;record&quot; is wider than %1 columns (row %2)</translation>
+    </message>
+    <message>
+        <source>строка %1, столбец %2 записи продаж</source>
+        <translation>row %1, column %2 of the sales record</translation>
+    </message>
+    <message>
+        <source>недопустимый знак в записи продаж, строка %1, столбец %2</source>
+        <translation>a character not allowed in the sales record, row %1, column %2</translation>
+    </message>
+    <message>
+        <source>запись продаж record больше %1 МБ</source>
+        <translation>the sales record &quot;record&quot; is larger than %1 MB</translation>
+    </message>
+    <message>
+        <source>неверные ограничения limits: %1</source>
+        <translation>invalid plan limits in limits: %1</translation>
+    </message>
+</context>
+<context>
+    <name>CellText</name>
+    <message>
+        <source>в ячейку вошло знаков: %1 из %2 (она вмещает не больше %3)</source>
+        <translation>characters that went into the cell: %1 of %2 (it holds at most %3)</translation>
+    </message>
+    <message>
+        <source>табуляции и переводы строк стали пробелами</source>
+        <translation>tabs and line breaks became spaces</translation>
+    </message>
+    <message>
+        <source>управляющие знаки убраны</source>
+        <translation>control characters were removed</translation>
+    </message>
+    <message>
+        <source>Ячейка вмещает не больше %1 знаков</source>
+        <translation>A cell holds at most %1 characters</translation>
+    </message>
+    <message>
+        <source>Вставлено с изменениями: %1</source>
+        <translation>Pasted with changes: %1</translation>
+    </message>
+</context>
+<context>
+    <name>DemandHistory</name>
+    <message>
+        <source>завезено %1, а число экземпляров не бывает отрицательным</source>
+        <translation>delivered %1, but a number of copies is never negative</translation>
+    </message>
+    <message>
+        <source>продано %1, а число экземпляров не бывает отрицательным</source>
+        <translation>sold %1, but a number of copies is never negative</translation>
+    </message>
+    <message>
+        <source>продано %1, больше, чем завезено (%2)</source>
+        <translation>sold %1, more than delivered (%2)</translation>
+    </message>
+    <message>
+        <source>день %1 (считая с 0): %2</source>
+        <translation>day %1 (counting from 0): %2</translation>
+    </message>
+</context>
+<context>
+    <name>DemandWindow</name>
+    <message>
+        <source>Спрос по истории продаж</source>
+        <translation>Demand from the sales record</translation>
+    </message>
+    <message>
+        <source>Запись продаж: первая строка — заголовки столбцов в любом порядке: «День» (его можно не давать), «%1: завезено», «%1: продано», «%2: завезено», «%2: продано», «%3: завезено», «%3: продано» (или «Газета 1: завезено» и так далее); ниже — строка на каждый день. Запись можно ввести, вставить из электронной таблицы (Ctrl+V) или открыть из файла CSV. В день, когда завезённое распродано, спрос был не меньше проданного: оценка это учитывает.</source>
+        <translation>Sales record: the first row holds the column headers in any order: &quot;Day&quot; (it may be left out), &quot;%1: delivered&quot;, &quot;%1: sold&quot;, &quot;%2: delivered&quot;, &quot;%2: sold&quot;, &quot;%3: delivered&quot;, &quot;%3: sold&quot; (or &quot;Title 1: delivered&quot; and so on); below, a row for each day. The record can be typed, pasted from a spreadsheet (Ctrl+V) or opened from a CSV file. On a day when everything delivered was sold, demand was at least the copies sold: the estimate takes that into account.</translation>
+    </message>
+    <message>
+        <source>Открыть файл CSV…</source>
+        <translation>Open CSV file…</translation>
+    </message>
+    <message>
+        <source>Заполнить таблицу спроса</source>
+        <translation>Fill the demand table</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>День</source>
+        <translation>Day</translation>
+    </message>
+    <message>
+        <source>%1: завезено</source>
+        <translation>%1: delivered</translation>
+    </message>
+    <message>
+        <source>%1: продано</source>
+        <translation>%1: sold</translation>
+    </message>
+    <message>
+        <source>Вставить запись</source>
+        <translation>Paste record</translation>
+    </message>
+    <message>
+        <source>Вставлена запись: строк %1</source>
+        <translation>Record pasted: %1 rows</translation>
+    </message>
+    <message>
+        <source>(не поместилось ячеек: %1)</source>
+        <translation>(%1 cells did not fit)</translation>
+    </message>
+    <message>
+        <source>Запись не прочитать: %1.</source>
+        <translation>The record cannot be read: %1.</translation>
+    </message>
+    <message>
+        <source>В записи нет ни одного дня: введите под заголовками завезённое и проданное по дням.</source>
+        <translation>The record has no day: type the copies delivered and sold for each day below the headers.</translation>
+    </message>
+    <message>
+        <source>Уровней спроса в таблице будет %1.</source>
+        <translation>The table will have %1 demand levels.</translation>
+    </message>
+    <message>
+        <source>В записи %1 уровней спроса, а таблица вмещает %2: %3 из них слиты с соседними так, что у каждой газеты остались её средний спрос, наименьший и наибольший уровни; вероятность перенесена не дальше чем на %4 экз.</source>
+        <translation>The record has %1 demand levels and the table holds %2: %3 of them were merged with their neighbours so that each title keeps its mean demand and its smallest and largest levels; no probability moved by more than %4 copies.</translation>
+    </message>
+    <message>
+        <source>У «%1» перенесено %2 % вероятности.</source>
+        <translation>%2 % of the probability of &quot;%1&quot; moved.</translation>
+    </message>
+    <message>
+        <source>В записи нет столбцов этой газеты: её частоты в таблице спроса станут нулями.</source>
+        <translation>The record has no columns for this title: its frequencies in the demand table will be zeros.</translation>
+    </message>
+    <message>
+        <source>В записи нет дней этой газеты: её частоты в таблице спроса станут нулями.</source>
+        <translation>The record has no days for this title: its frequencies in the demand table will be zeros.</translation>
+    </message>
+    <message>
+        <source>Дней: %1, из них распродано: %2
+Средние продажи: %3 экз.
+Оценка среднего спроса: %4 экз.
+Хвост оценки: %5 %</source>
+        <translation>Days: %1, sold out: %2
+Mean sales: %3 copies
+Estimated mean demand: %4 copies
+Tail of the estimate: %5 %</translation>
+    </message>
+    <message>
+        <source>Внимание: в %1 % дней газета кончалась при %2 экз., и спрос в эти дни был не меньше %2, а насколько больше, запись сказать не может.</source>
+        <translation>Note: on %1 % of the days the title sold out at %2 copies; demand on those days was at least %2, and how far above, the record cannot tell.</translation>
+    </message>
+    <message>
+        <source>Продажи как спрос</source>
+        <translation>Sales taken as demand</translation>
+    </message>
+    <message>
+        <source>Оценка спроса</source>
+        <translation>Estimated demand</translation>
+    </message>
+    <message>
+        <source>Спрос, экз.</source>
+        <translation>Demand, copies</translation>
+    </message>
+    <message>
+        <source>Доля дней, %</source>
+        <translation>Share of days, %</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать файл «%1»: %2.</source>
+        <translation>Could not read the file &quot;%1&quot;: %2.</translation>
+    </message>
+    <message>
+        <source>он больше %1 МБ, а записи продаж меньше</source>
+        <translation>it is larger than %1 MB, and sales records are smaller</translation>
+    </message>
+    <message>
+        <source>в нём дней %1, а окно вмещает не больше %2</source>
+        <translation>it has %1 days, and the window holds at most %2</translation>
+    </message>
+    <message>
+        <source>Открыть «%1»</source>
+        <translation>Open &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Прочитан файл «%1»: дней %2.</source>
+        <translation>Read the file &quot;%1&quot;: %2 days.</translation>
+    </message>
+    <message>
+        <source>Открыть запись продаж</source>
+        <translation>Open sales record</translation>
+    </message>
+    <message>
+        <source>Таблицы CSV (*.csv *.txt)</source>
+        <translation>CSV tables (*.csv *.txt)</translation>
+    </message>
+    <message>
+        <source>Все файлы (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>Заполнить таблицу спроса по истории продаж</source>
+        <translation>Fill the demand table from the sales record</translation>
+    </message>
+    <message>
+        <source>Таблица спроса заполнена по истории продаж: уровней спроса %1, частоты каждой газеты в сумме %2.</source>
+        <translation>The demand table was filled from the sales record: %1 demand levels, each title&apos;s frequencies summing to %2.</translation>
+    </message>
+    <message>
+        <source>Запись с задачей не сохранена: в ней больше %1 МБ текста.</source>
+        <translation>The record was not saved with the case: it holds more than %1 MB of text.</translation>
+    </message>
+</context>
+<context>
+    <name>DetailsCharts</name>
+    <message>
+        <source>Не удалось записать файл «%1»: %2</source>
+        <translation>Could not write the file “%1”: %2</translation>
+    </message>
+</context>
+<context>
+    <name>DetailsParts</name>
+    <message>
+        <source>Копировать</source>
+        <translation>Copy</translation>
+    </message>
+</context>
+<context>
+    <name>DetailsReport</name>
+    <message>
+        <source>Не удалось записать файл «%1»: %2</source>
+        <translation>Could not write the file “%1”: %2</translation>
+    </message>
+    <message>
+        <source>Итог, если менять запас одной газеты (другие — как в плане)</source>
+        <translation>Total when one title&apos;s stock changes (the others as in the plan)</translation>
+    </message>
+    <message>
+        <source>Запас газеты, экз.</source>
+        <translation>Title&apos;s stock, copies</translation>
+    </message>
+    <message>
+        <source>Итого, прибыль за день</source>
+        <translation>Total profit a day</translation>
+    </message>
+    <message>
+        <source>Распределение спроса</source>
+        <translation>Demand distribution</translation>
+    </message>
+    <message>
+        <source>Спрос, экз. в день</source>
+        <translation>Demand, copies a day</translation>
+    </message>
+    <message>
+        <source>Доля дней, %</source>
+        <translation>Share of days, %</translation>
+    </message>
+</context>
+<context>
+    <name>DetailsWindow</name>
+    <message>
+        <source>Графики</source>
+        <translation>Charts</translation>
+    </message>
+    <message>
+        <source>Сохранить график…</source>
+        <translation>Save Chart…</translation>
+    </message>
+    <message>
+        <source>Записать этот график в файл PNG или SVG</source>
+        <translation>Write this chart to a PNG or SVG file</translation>
+    </message>
+    <message>
+        <source>График прибыли</source>
+        <translation>Profit chart</translation>
+    </message>
+    <message>
+        <source>Распределение спроса</source>
+        <translation>Demand distribution</translation>
+    </message>
+    <message>
+        <source>Итог, если менять запас одной газеты (другие — как в плане)</source>
+        <translation>Total when one title&apos;s stock changes (the others as in the plan)</translation>
+    </message>
+    <message>
+        <source>Запас газеты, экз.</source>
+        <translation>Title&apos;s stock, copies</translation>
+    </message>
+    <message>
+        <source>Итого, прибыль за день</source>
+        <translation>Total profit a day</translation>
+    </message>
+    <message>
+        <source>Спрос, экз. в день</source>
+        <translation>Demand, copies a day</translation>
+    </message>
+    <message>
+        <source>Доля дней, %</source>
+        <translation>Share of days, %</translation>
+    </message>
+    <message>
+        <source>%1: запас %2 экз., итого %3</source>
+        <translation>%1: stock %2 copies, total %3</translation>
+    </message>
+    <message>
+        <source>%1: спрос %2 экз. в %3 % дней</source>
+        <translation>%1: demand %2 copies on %3 % of days</translation>
+    </message>
+    <message>
+        <source>Нет расчёта.</source>
+        <translation>No calculation.</translation>
+    </message>
+    <message>
+        <source>Идёт расчёт кривых…</source>
+        <translation>Calculating the curves…</translation>
+    </message>
+    <message>
+        <source>Отмечен запас плана, вокруг которого построены кривые.</source>
+        <translation>The plan&apos;s stock, around which the curves are drawn, is marked.</translation>
+    </message>
+    <message>
+        <source>Наведите указатель на график, чтобы увидеть значения ближайшей точки.</source>
+        <translation>Point at a chart to see the values of the nearest point.</translation>
+    </message>
+    <message>
+        <source>Не удалось записать рисунок в файл «%1».</source>
+        <translation>Could not write the picture to the file “%1”.</translation>
+    </message>
+    <message>
+        <source>Без переключения</source>
+        <translation>Without switching</translation>
+    </message>
+    <message>
+        <source>С
+переключением</source>
+        <translation>With
+switching</translation>
+    </message>
+    <message>
+        <source>Без
+переключения</source>
+        <translation>Without
+switching</translation>
+    </message>
+    <message>
+        <source>Разница</source>
+        <translation>Difference</translation>
+    </message>
+    <message>
+        <source>Запас: %1</source>
+        <translation>Stock: %1</translation>
+    </message>
+    <message>
+        <source>Прибыль: %1</source>
+        <translation>Profit: %1</translation>
+    </message>
+    <message>
+        <source>Итого</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Сравнение не получено: поиск остановлен ошибкой.</source>
+        <translation>No comparison: the search was stopped by an error.</translation>
+    </message>
+    <message>
+        <source>Идёт поиск лучшего плана без переключения…</source>
+        <translation>Searching for the best plan without switching…</translation>
+    </message>
+    <message>
+        <source>Лучший план, если бы никто из не получивших газету не брал другую (все доли переключения 0), и его итог. </source>
+        <translation>The best plan if nobody who missed a title took another one (every switching share 0), and its total. </translation>
+    </message>
+    <message>
+        <source>Без переключения ни один план не приносит прибыли; его итог считается равным 0. </source>
+        <translation>Without switching no plan makes a profit; its total counts as 0. </translation>
+    </message>
+    <message>
+        <source>Переключение покупателей стоит при этих таблицах %1 в день: на столько итог с ним больше.</source>
+        <translation>With these tables, switching customers are worth %1 a day: the total with them is that much larger.</translation>
+    </message>
+    <message>
+        <source> Расчёт был прерван, поэтому планы — лучшие из проверенных.</source>
+        <translation> The calculation was stopped, so the plans are the best of those examined.</translation>
+    </message>
+    <message>
+        <source>Заказать, экз.</source>
+        <translation>Order, copies</translation>
+    </message>
+    <message>
+        <source>Сколько экземпляров газеты заказать на день по этому плану.</source>
+        <translation>How many copies of the title to order for a day by this plan.</translation>
+    </message>
+    <message>
+        <source>Спрос своих покупателей, экз.</source>
+        <translation>Demand of its own customers, copies</translation>
+    </message>
+    <message>
+        <source>Сколько экземпляров в среднем спрашивают покупатели, пришедшие именно за этой газетой (по частотам спроса).</source>
+        <translation>How many copies the customers who came for this very title ask for on average (by the demand frequencies).</translation>
+    </message>
+    <message>
+        <source>Продано своим покупателям, экз.</source>
+        <translation>Sold to its own customers, copies</translation>
+    </message>
+    <message>
+        <source>Сколько экземпляров в среднем покупают покупатели, пришедшие за этой газетой.</source>
+        <translation>How many copies the customers who came for this title buy on average.</translation>
+    </message>
+    <message>
+        <source>Не хватило своим покупателям, экз.</source>
+        <translation>Short for its own customers, copies</translation>
+    </message>
+    <message>
+        <source>Сколько покупателей этой газеты в среднем уходят ни с чем, потому что газета распродана.</source>
+        <translation>How many customers of this title leave with nothing on average, because it is sold out.</translation>
+    </message>
+    <message>
+        <source>Уходят к другим газетам, экз.</source>
+        <translation>Switching to other titles, copies</translation>
+    </message>
+    <message>
+        <source>Спрос переключения: сколько из не получивших газету берут вместо неё другую (их число умножено на среднее двух долей переключения). Этот спрос предлагается целиком каждой из двух других газет, а не делится между ними.</source>
+        <translation>Switching demand: how many of those who missed the title take another one instead (their number times the mean of the two switching shares). This demand is offered whole to each of the two other titles, not split between them.</translation>
+    </message>
+    <message>
+        <source>Продано перешедшим покупателям, экз.</source>
+        <translation>Sold to switching customers, copies</translation>
+    </message>
+    <message>
+        <source>Сколько оставшихся экземпляров в среднем покупают покупатели, не нашедшие другую газету: спрос переключения обеих других газет, но не больше остатка.</source>
+        <translation>How many of the copies left the customers who missed another title buy on average: the switching demand of both other titles, but no more than is left.</translation>
+    </message>
+    <message>
+        <source>Сдано обратно, экз.</source>
+        <translation>Handed back, copies</translation>
+    </message>
+    <message>
+        <source>Сколько непроданных экземпляров в среднем остаётся и сдаётся по цене сдачи.</source>
+        <translation>How many unsold copies are left on average and handed back at the return price.</translation>
+    </message>
+    <message>
+        <source>Спрос удовлетворён</source>
+        <translation>Demand met</translation>
+    </message>
+    <message>
+        <source>Доля спроса своих покупателей, которую покрывает запас: продано своим / спрос.</source>
+        <translation>The share of its own customers&apos; demand that the stock covers: sold to its own / demand.</translation>
+    </message>
+    <message>
+        <source>Выручка от продаж</source>
+        <translation>Sales revenue</translation>
+    </message>
+    <message>
+        <source>Проданные экземпляры (своим и перешедшим покупателям) по цене продажи.</source>
+        <translation>The copies sold (to its own and to switching customers) at the sale price.</translation>
+    </message>
+    <message>
+        <source>Затраты на закупку</source>
+        <translation>Purchase cost</translation>
+    </message>
+    <message>
+        <source>Все заказанные экземпляры по цене закупки: они оплачиваются, даже если не проданы.</source>
+        <translation>Every copy ordered at the purchase price: they are paid for even when unsold.</translation>
+    </message>
+    <message>
+        <source>Выручка от сдачи</source>
+        <translation>Return revenue</translation>
+    </message>
+    <message>
+        <source>Сданные экземпляры по цене сдачи.</source>
+        <translation>The copies handed back at the return price.</translation>
+    </message>
+    <message>
+        <source>Прибыль</source>
+        <translation>Profit</translation>
+    </message>
+    <message>
+        <source>Выручка от продаж − затраты на закупку + выручка от сдачи; те же числа, что в таблице «Итоги».</source>
+        <translation>Sales revenue − purchase cost + return revenue; the same figures as in the table “Results”.</translation>
+    </message>
+    <message>
+        <source>План</source>
+        <translation>Plan</translation>
+    </message>
+    <message>
+        <source>Разбор плана</source>
+        <translation>Plan breakdown</translation>
+    </message>
+    <message>
+        <source>Ни один план не приносит прибыли с этими таблицами, поэтому таблица «Итоги» не изменилась. Лучшие из планов с прибылью 0 и меньше — на вкладке «Лучшие планы».</source>
+        <translation>No plan makes a profit with these tables, so the table “Results” has not changed. The best of the plans with a profit of 0 or less are on the tab “Best plans”.</translation>
+    </message>
+    <message>
+        <source>План нельзя разобрать: %1.</source>
+        <translation>The plan cannot be broken down: %1.</translation>
+    </message>
+    <message>
+        <source>План из таблицы «Итоги»: %1, %2 и %3 экз. Количества — средние за день по частотам спроса; деньги — в тех же единицах, что цены. Спрос, уходящий от распроданной газеты, предлагается целиком каждой из двух других газет.</source>
+        <translation>The plan of the table “Results”: %1, %2 and %3 copies. Quantities are means a day by the demand frequencies; money is in the units of the prices. Demand that leaves a sold-out title is offered whole to each of the two other titles.</translation>
+    </message>
+    <message>
+        <source>Подсказки строк объясняют каждую строку.</source>
+        <translation>The rows&apos; tooltips explain each row.</translation>
+    </message>
+    <message>
+        <source>Проблема запасов: подробности расчёта</source>
+        <translation>The stock problem: calculation details</translation>
+    </message>
+    <message>
+        <source>Отчёт составлен %1.</source>
+        <translation>Report made %1.</translation>
+    </message>
+    <message>
+        <source>Лучшие планы</source>
+        <translation>Best plans</translation>
+    </message>
+    <message>
+        <source>Проверка данных</source>
+        <translation>Data checks</translation>
+    </message>
+    <message>
+        <source>Что замечено</source>
+        <translation>What was noticed</translation>
+    </message>
+    <message>
+        <source>Ячейка</source>
+        <translation>Cell</translation>
+    </message>
+    <message>
+        <source>Подробности расчёта</source>
+        <translation>Calculation Details</translation>
+    </message>
+    <message>
+        <source>Сохранить отчёт</source>
+        <translation>Save Report</translation>
+    </message>
+    <message>
+        <source>Отчёт %1.pdf</source>
+        <translation>Report %1.pdf</translation>
+    </message>
+    <message>
+        <source>Документ PDF (*.pdf)</source>
+        <translation>PDF document (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Прибыль.png</source>
+        <translation>Profit.png</translation>
+    </message>
+    <message>
+        <source>Спрос.png</source>
+        <translation>Demand.png</translation>
+    </message>
+    <message>
+        <source>Сохранить график</source>
+        <translation>Save Chart</translation>
+    </message>
+    <message>
+        <source>Рисунок PNG (*.png)</source>
+        <translation>PNG picture (*.png)</translation>
+    </message>
+    <message>
+        <source>Рисунок SVG (*.svg)</source>
+        <translation>SVG drawing (*.svg)</translation>
+    </message>
+    <message>
+        <source>Прервать</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Остановить поиск: будут показаны лучшие из проверенных планов</source>
+        <translation>Stop the search: the best of the plans examined will be shown</translation>
+    </message>
+    <message>
+        <source>Запас:
+%1</source>
+        <translation>Stock:
+%1</translation>
+    </message>
+    <message>
+        <source>Прибыль:
+%1</source>
+        <translation>Profit:
+%1</translation>
+    </message>
+    <message>
+        <source>Меньше
+лучшего на</source>
+        <translation>Less than
+the best by</translation>
+    </message>
+    <message>
+        <source>Идёт поиск лучших планов…</source>
+        <translation>Searching for the best plans…</translation>
+    </message>
+    <message>
+        <source>ошибка</source>
+        <translation>error</translation>
+    </message>
+    <message>
+        <source>Поиск остановлен ошибкой: %1.</source>
+        <translation>The search was stopped by an error: %1.</translation>
+    </message>
+    <message>
+        <source>Поиск прерван: лучшие из проверенных планов. </source>
+        <translation>The search was stopped: the best of the plans examined. </translation>
+    </message>
+    <message>
+        <source>Лучшие планы из всех, что перебирает «=». </source>
+        <translation>The best plans of all those that “=” tries. </translation>
+    </message>
+    <message>
+        <source>Прибыль и итог — как в таблице «Итоги»; отставание от лучшего — с 4 знаками.</source>
+        <translation>Profit and total as in the table “Results”; the gap to the best with 4 decimals.</translation>
+    </message>
+    <message>
+        <source>более 1,8·10¹⁹</source>
+        <translation>more than 1.8·10¹⁹</translation>
+    </message>
+    <message>
+        <source>Идёт поиск лучших планов: проверено %1 из %2.</source>
+        <translation>Searching for the best plans: %1 of %2 examined.</translation>
+    </message>
+    <message>
+        <source>Двойной щелчок или Enter — перейти к этой ячейке в главном окне</source>
+        <translation>Double-click or Enter: go to this cell in the main window</translation>
+    </message>
+    <message>
+        <source>В данных не замечено ничего необычного.</source>
+        <translation>Nothing unusual was noticed in the data.</translation>
+    </message>
+    <message>
+        <source>Замечаний: %1. Это допустимые данные, которые, возможно, введены не так, как задумано; расчёт они не меняют.</source>
+        <translation>Remarks: %1. These are valid data that were perhaps not typed as meant; they do not change the calculation.</translation>
+    </message>
+    <message>
+        <source>Двойной щелчок по замечанию переходит к его ячейке.</source>
+        <translation>A double click on a remark goes to its cell.</translation>
+    </message>
+    <message>
+        <source>Сохранить отчёт…</source>
+        <translation>Save Report…</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Как считается</source>
+        <translation>How it is calculated</translation>
+    </message>
+    <message>
+        <source>Записать таблицы, подробности и графики в один файл PDF (%1)</source>
+        <translation>Write the tables, the details and the charts to one PDF file (%1)</translation>
+    </message>
+    <message>
+        <source>Закрыть окно (%1)</source>
+        <translation>Close the window (%1)</translation>
+    </message>
+    <message>
+        <source>Расчёта ещё не было: нажмите «=» в главном окне, и здесь появятся его подробности.</source>
+        <translation>Nothing has been calculated yet: press “=” in the main window, and its details will show here.</translation>
+    </message>
+    <message>
+        <source>Последний расчёт был прерван: показан лучший из проверенных планов, а не лучший из всех.</source>
+        <translation>The last calculation was stopped: the best of the plans examined is shown, not the best of all.</translation>
+    </message>
+    <message>
+        <source>Подробности последнего расчёта.</source>
+        <translation>The details of the last calculation.</translation>
+    </message>
+    <message>
+        <source>Итоги взяты из файла и не пересчитаны: здесь разобран план из таблицы итогов, а не найденный поиском; нажмите «=», чтобы найти лучший.</source>
+        <translation>The results came from a file and were not calculated again: this is the plan of the result table, not one a search found; press “=” to find the best.</translation>
+    </message>
+    <message>
+        <source> Таблицы изменены после этого расчёта: подробности относятся к прежним таблицам; нажмите «=», чтобы пересчитать.</source>
+        <translation> The tables changed after this calculation: the details are of the tables as they were; press “=” to calculate again.</translation>
+    </message>
+    <message>
+        <source>Ограничения</source>
+        <translation>Limits</translation>
+    </message>
+    <message>
+        <source>В пределах
+ограничений</source>
+        <translation>Within
+the limits</translation>
+    </message>
+    <message>
+        <source>Без
+ограничений</source>
+        <translation>Without
+limits</translation>
+    </message>
+    <message>
+        <source>Ограничения не заданы: план искался среди всех планов («Расчёт» → «Ограничения…»).</source>
+        <translation>No limits are set: the plan was sought among all plans ("Calculation" → "Limits…").</translation>
+    </message>
+    <message>
+        <source>Ограничения: %1.</source>
+        <translation>Limits: %1.</translation>
+    </message>
+    <message>
+        <source>Идёт поиск лучшего плана без ограничений…</source>
+        <translation>Searching for the best plan without the limits…</translation>
+    </message>
+    <message>
+        <source>Ограничения стоят %1 в день: на столько итог лучшего плана без них больше.</source>
+        <translation>The limits cost %1 a day: the best plan without them earns that much more.</translation>
+    </message>
+    <message>
+        <source>Ни одно ограничение не держит план на своей границе.</source>
+        <translation>No limit holds the plan at its edge.</translation>
+    </message>
+    <message>
+        <source>План упирается в ограничения: %1.</source>
+        <translation>The plan is at the edge of these limits: %1.</translation>
+    </message>
+    <message>
+        <source>Ни один план в пределах ограничений не приносит прибыли.</source>
+        <translation>No plan within the limits makes a profit.</translation>
+    </message>
+    <message>
+        <source>Расчёт был прерван, поэтому планы — лучшие из проверенных.</source>
+        <translation>The calculation was stopped, so the plans are the best of those examined.</translation>
+    </message>
+</context>
+<context>
+    <name>PlanLimitsJson</name>
+    <message>
+        <source>%1 — не целое число от 0 до %2</source>
+        <translation>%1 is not a whole number from 0 to %2</translation>
+    </message>
+    <message>
+        <source>%1 — не доля от 0 до 1</source>
+        <translation>%1 is not a share from 0 to 1</translation>
+    </message>
+    <message>
+        <source>%1 — не список из трёх чисел (null — без ограничения)</source>
+        <translation>%1 is not a list of three numbers (null for no limit)</translation>
+    </message>
+    <message>
+        <source>%1 газеты %2</source>
+        <translation>%1 of title %2</translation>
+    </message>
+    <message>
+        <source>ограничения — не объект JSON</source>
+        <translation>the limits are not a JSON object</translation>
+    </message>
+    <message>
+        <source>бюджет %1 — не число от 0</source>
+        <translation>the budget %1 is not a number of at least 0</translation>
+    </message>
+    <message>
+        <source>место %1</source>
+        <translation>the space %1</translation>
+    </message>
+    <message>
+        <source>бюджет меньше 0</source>
+        <translation>the budget is below 0</translation>
+    </message>
+    <message>
+        <source>место меньше 0</source>
+        <translation>the space is below 0</translation>
+    </message>
+    <message>
+        <source>у газеты %1 запас меньше 0</source>
+        <translation>title %1 has a stock below 0</translation>
+    </message>
+    <message>
+        <source>у газеты %1 наименьший запас больше наибольшего</source>
+        <translation>title %1 has a smallest stock above its largest</translation>
+    </message>
+    <message>
+        <source>у газеты %1 уровень обслуживания вне пределов 0..100 %</source>
+        <translation>title %1 has a service level outside 0..100 %</translation>
+    </message>
+    <message>
+        <source>у газеты %1 доля сдачи вне пределов 0..100 %</source>
+        <translation>title %1 has a hand-back share outside 0..100 %</translation>
+    </message>
+</context>
+<context>
+    <name>ReportText</name>
+    <message>
+        <source>Доли покупателей %1, переходящих к другим газетам, в сумме больше 1</source>
+        <translation>The shares of %1&apos;s customers who switch to other titles add up to more than 1</translation>
+    </message>
+    <message>
+        <source>Цена продажи %1 не выше цены закупки: проданный экземпляр не приносит прибыли</source>
+        <translation>The sale price of %1 is not above its purchase price: a copy sold makes no profit</translation>
+    </message>
+    <message>
+        <source>Цена сдачи %1 не ниже цены закупки: запас никогда не убыточен, и лучший план берёт наибольший уровень спроса</source>
+        <translation>The return price of %1 is not below its purchase price: stock never loses money, and the best plan takes the largest demand level</translation>
+    </message>
+    <message>
+        <source>У газеты %1 все частоты спроса равны 0: её никто не спрашивает</source>
+        <translation>All demand frequencies of %1 are 0: nobody asks for it</translation>
+    </message>
+    <message>
+        <source>Отрицательная цена закупки %1</source>
+        <translation>Negative purchase price of %1</translation>
+    </message>
+    <message>
+        <source>Отрицательная цена продажи %1</source>
+        <translation>Negative sale price of %1</translation>
+    </message>
+    <message>
+        <source>Отрицательная цена сдачи %1</source>
+        <translation>Negative return price of %1</translation>
+    </message>
+    <message>
+        <source>Отрицательная доля покупателей %1, переходящих к %2</source>
+        <translation>Negative share of %1&apos;s customers who switch to %2</translation>
+    </message>
+    <message>
+        <source>Отрицательный уровень спроса</source>
+        <translation>Negative demand level</translation>
+    </message>
+    <message>
+        <source>Отрицательная частота спроса на %1</source>
+        <translation>Negative demand frequency of %1</translation>
+    </message>
+    <message>
+        <source>Отрицательное число в таблицах</source>
+        <translation>A negative number in the tables</translation>
+    </message>
+    <message>
+        <source>Уровень спроса не больше предыдущего: уровни идут не по возрастанию</source>
+        <translation>A demand level not above the one before: the levels are not ascending</translation>
+    </message>
+    <message>
+        <source>Наибольший уровень спроса больше %1: с такими уровнями поиск перебирает каждый план и займёт годы. Считайте спрос в более крупных единицах (например, в сотнях экземпляров), чтобы уровни были не больше %1</source>
+        <translation>The largest demand level is above %1: with such levels the search tries every plan and will take years. Count demand in larger units (hundreds of copies, say), so that the levels are at most %1</translation>
+    </message>
+</context>
+<context>
+    <name>SalesRecordCsv</name>
+    <message>
+        <source>строка %1, столбец %2</source>
+        <translation>line %1, column %2</translation>
+    </message>
+    <message>
+        <source>%1: кавычка, которой начинается поле, не закрыта</source>
+        <translation>%1: the quote that opens the field is not closed</translation>
+    </message>
+    <message>
+        <source>%1: после закрывающей кавычки поля идёт %2, а не разделитель; кавычка внутри поля пишется двумя кавычками</source>
+        <translation>%1: the field&apos;s closing quote is followed by %2, not by a separator; a quote inside a field is written as two quotes</translation>
+    </message>
+    <message>
+        <source>газета %1</source>
+        <translation>title %1</translation>
+    </message>
+    <message>
+        <source>«День»</source>
+        <translation>“Day”</translation>
+    </message>
+    <message>
+        <source>«%1: завезено»</source>
+        <translation>“%1: delivered”</translation>
+    </message>
+    <message>
+        <source>«%1: продано»</source>
+        <translation>“%1: sold”</translation>
+    </message>
+    <message>
+        <source>ожидаются %1 (или «Газета 1: завезено» и так далее)</source>
+        <translation>expected are %1 (or “Title 1 delivered” and so on)</translation>
+    </message>
+    <message>
+        <source>%1 — дробное число, а экземпляры считаются целыми</source>
+        <translation>%1 is a fraction, and copies are counted whole</translation>
+    </message>
+    <message>
+        <source>%1 — слишком большое число (больше 2147483647)</source>
+        <translation>%1 is too large a number (above 2147483647)</translation>
+    </message>
+    <message>
+        <source>%1 — не число экземпляров</source>
+        <translation>%1 is not a number of copies</translation>
+    </message>
+    <message>
+        <source>запись пуста: в ней нет ни строки</source>
+        <translation>the record is empty: it has no line</translation>
+    </message>
+    <message>
+        <source>строка %1: в заголовке больше %2 столбцов</source>
+        <translation>line %1: the header has more than %2 columns</translation>
+    </message>
+    <message>
+        <source>строка %1 — не заголовок: в ней числа, а не названия столбцов; %2</source>
+        <translation>line %1 is no header: it holds numbers, not column names; %2</translation>
+    </message>
+    <message>
+        <source>%1: неизвестный столбец %2 (поля разделяются табуляцией, точкой с запятой или запятой); %3</source>
+        <translation>%1: unknown column %2 (fields are separated by a tab, a semicolon or a comma); %3</translation>
+    </message>
+    <message>
+        <source>%1: неизвестный столбец %2; %3</source>
+        <translation>%1: unknown column %2; %3</translation>
+    </message>
+    <message>
+        <source>%1: столбец %2 уже есть (столбец %3 %4)</source>
+        <translation>%1: column %2 is there already (column %3 %4)</translation>
+    </message>
+    <message>
+        <source>%1: есть столбец %2, но нет столбца «%3: %4»</source>
+        <translation>%1: there is column %2, but no column “%3: %4”</translation>
+    </message>
+    <message>
+        <source>завезено</source>
+        <translation>delivered</translation>
+    </message>
+    <message>
+        <source>продано</source>
+        <translation>sold</translation>
+    </message>
+    <message>
+        <source>строка %1: нет столбцов ни одной газеты; %2</source>
+        <translation>line %1: no columns of any title; %2</translation>
+    </message>
+    <message>
+        <source>строка %1: в записи больше %2 дней</source>
+        <translation>line %1: the record has more than %2 days</translation>
+    </message>
+    <message>
+        <source>%1: поле за последним столбцом заголовка</source>
+        <translation>%1: a field beyond the header&apos;s last column</translation>
+    </message>
+    <message>
+        <source>%1: поля нет (полей в строке %2, столбцов в заголовке %3)</source>
+        <translation>%1: the field is missing (fields in the line: %2, columns in the header: %3)</translation>
+    </message>
+    <message>
+        <source>%1: поле пусто, а в %2 — %3; если за день нет записи, оставьте пустыми оба</source>
+        <translation>%1: the field is empty, but %2 holds %3; where a day has no record, leave both empty</translation>
+    </message>
+    <message>
+        <source>текст записи больше 64 МБ</source>
+        <translation>the record&apos;s text is larger than 64 MB</translation>
+    </message>
+    <message>
+        <source>файл больше 64 МБ, а запись продаж за миллион дней занимает около 30 МБ</source>
+        <translation>the file is larger than 64 MB, and a sales record of a million days takes about 30 MB</translation>
+    </message>
+    <message>
+        <source>текст файла не в кодировке UTF-16, хотя начинается её меткой</source>
+        <translation>the file&apos;s text is not in UTF-16, though it starts with its mark</translation>
+    </message>
+    <message>
+        <source>текст файла не в кодировке UTF-8, хотя начинается её меткой</source>
+        <translation>the file&apos;s text is not in UTF-8, though it starts with its mark</translation>
+    </message>
+    <message>
+        <source>текст файла не в кодировке UTF-8</source>
+        <translation>the file&apos;s text is not in UTF-8</translation>
+    </message>
+    <message>
+        <source>текст файла ни в кодировке UTF-8, ни в Windows-1251</source>
+        <translation>the file&apos;s text is neither in UTF-8 nor in Windows-1251</translation>
+    </message>
+</context>
+<context>
+    <name>TCaseDocument</name>
+    <message>
+        <source>Проблема запасов</source>
+        <translation>The Stock Problem</translation>
+    </message>
+    <message>
+        <source>&amp;Открыть…</source>
+        <translation>&amp;Open…</translation>
+    </message>
+    <message>
+        <source>&amp;Сохранить</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>Сохранить &amp;как…</source>
+        <translation>Save &amp;As…</translation>
+    </message>
+    <message>
+        <source>&amp;Вернуть таблицы прошлого сеанса</source>
+        <translation>&amp;Restore the Last Session&apos;s Tables</translation>
+    </message>
+    <message>
+        <source>&amp;Отменить</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <source>&amp;Повторить</source>
+        <translation>&amp;Redo</translation>
+    </message>
+    <message>
+        <source>&amp;Недавние файлы</source>
+        <translation>Recent &amp;Files</translation>
+    </message>
+    <message>
+        <source>Открыть «%1»</source>
+        <translation>Open “%1”</translation>
+    </message>
+    <message>
+        <source>Открыт файл «%1»</source>
+        <translation>Opened the file “%1”</translation>
+    </message>
+    <message>
+        <source>Сохранить как</source>
+        <translation>Save As</translation>
+    </message>
+    <message>
+        <source>Сохранён файл «%1»</source>
+        <translation>Saved the file “%1”</translation>
+    </message>
+    <message>
+        <source>Открыть</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Таблиц прошлого сеанса нет</source>
+        <translation>There are no tables of the last session</translation>
+    </message>
+    <message>
+        <source>Вернуть таблицы прошлого сеанса</source>
+        <translation>Restore the last session&apos;s tables</translation>
+    </message>
+    <message>
+        <source>Возвращены таблицы прошлого сеанса</source>
+        <translation>The last session&apos;s tables are back</translation>
+    </message>
+    <message>
+        <source>нет такой газеты</source>
+        <translation>there is no such title</translation>
+    </message>
+    <message>
+        <source>Переименовать газету «%1» в «%2»</source>
+        <translation>Rename the title “%1” to “%2”</translation>
+    </message>
+    <message>
+        <source>Газета «%1» теперь называется «%2»</source>
+        <translation>The title “%1” is now called “%2”</translation>
+    </message>
+    <message>
+        <source>Сохранить изменения в файле «%1»?</source>
+        <translation>Save the changes to the file “%1”?</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Не сохранять</source>
+        <translation>Don&apos;t Save</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Ограничения</source>
+        <translation>Limits</translation>
+    </message>
+    <message>
+        <source>Ограничения заданы</source>
+        <translation>Limits set</translation>
+    </message>
+    <message>
+        <source>Ограничения сняты</source>
+        <translation>Limits removed</translation>
+    </message>
+</context>
+<context>
+    <name>TForm1</name>
+    <message>
+        <source>Проблема запасов</source>
+        <translation>The Stock Problem</translation>
+    </message>
+    <message>
+        <source>Добавить столбец</source>
+        <translation>Add column</translation>
+    </message>
+    <message>
+        <source>Добавляет столбец справа в таблицу спроса</source>
+        <translation>Adds a column on the right of the demand table</translation>
+    </message>
+    <message>
+        <source>Убрать столбец</source>
+        <translation>Remove column</translation>
+    </message>
+    <message>
+        <source>Убирает крайний правый столбец таблицы спроса</source>
+        <translation>Removes the rightmost column of the demand table</translation>
+    </message>
+    <message>
+        <source>Рассчитать</source>
+        <translation>Calculate</translation>
+    </message>
+    <message>
+        <source>Находит план заказа с наибольшей ожидаемой прибылью</source>
+        <translation>Finds the order plan with the greatest expected profit</translation>
+    </message>
+    <message>
+        <source>Нажмите «=» или F9, и программа найдёт план заказа с наибольшей прибылью</source>
+        <translation>Press “=” or F9, and the program finds the order plan with the greatest profit</translation>
+    </message>
+    <message>
+        <source>Подро&amp;бности…</source>
+        <translation>&amp;Details…</translation>
+    </message>
+    <message>
+        <source>Разбор плана, лучшие планы, графики и проверка данных</source>
+        <translation>The plan&apos;s breakdown, the best plans, charts and the data checks</translation>
+    </message>
+    <message>
+        <source>Сохранить &amp;отчёт…</source>
+        <translation>Save &amp;Report…</translation>
+    </message>
+    <message>
+        <source>&amp;Как считается</source>
+        <translation>&amp;How It Is Calculated</translation>
+    </message>
+    <message>
+        <source>Ошибка в данных</source>
+        <translation>A fault in the data</translation>
+    </message>
+    <message>
+        <source>«Расчёт» → «Подробности…»</source>
+        <translation>“Calculation” → “Details…”</translation>
+    </message>
+    <message>
+        <source>Замечаний к данным нет</source>
+        <translation>No remarks on the data</translation>
+    </message>
+    <message>
+        <source>&lt;a href=&quot;#warnings&quot;&gt;Замечаний к данным: %1&lt;/a&gt;</source>
+        <translation>&lt;a href=&quot;#warnings&quot;&gt;Remarks on the data: %1&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;a href=&quot;#warnings&quot;&gt;&lt;b&gt;Ошибок в данных: %1&lt;/b&gt;&lt;/a&gt;</source>
+        <translation>&lt;a href=&quot;#warnings&quot;&gt;&lt;b&gt;Faults in the data: %1&lt;/b&gt;&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>&amp;Файл</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>В&amp;ыход</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>&amp;Правка</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>&amp;Вырезать</source>
+        <translation>Cu&amp;t</translation>
+    </message>
+    <message>
+        <source>&amp;Копировать</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>В&amp;ставить</source>
+        <translation>&amp;Paste</translation>
+    </message>
+    <message>
+        <source>О&amp;чистить</source>
+        <translation>C&amp;lear</translation>
+    </message>
+    <message>
+        <source>В&amp;ыделить всё</source>
+        <translation>Select &amp;All</translation>
+    </message>
+    <message>
+        <source>Переименовать &amp;газету…</source>
+        <translation>Rename &amp;Title…</translation>
+    </message>
+    <message>
+        <source>Дать газете своё имя (или двойной щелчок по её имени в таблице)</source>
+        <translation>Give a title a name of your own (or double-click its name in a table)</translation>
+    </message>
+    <message>
+        <source>&amp;Расчёт</source>
+        <translation>&amp;Calculation</translation>
+    </message>
+    <message>
+        <source>&amp;Рассчитать</source>
+        <translation>&amp;Calculate</translation>
+    </message>
+    <message>
+        <source>&amp;Прервать</source>
+        <translation>&amp;Stop</translation>
+    </message>
+    <message>
+        <source>&amp;Добавить столбец</source>
+        <translation>&amp;Add Column</translation>
+    </message>
+    <message>
+        <source>&amp;Убрать столбец</source>
+        <translation>&amp;Remove Column</translation>
+    </message>
+    <message>
+        <source>&amp;Справка</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>&amp;О программе</source>
+        <translation>&amp;About</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;Проблема запасов&lt;/b&gt;, версия %1&lt;/p&gt;&lt;p&gt;Программа находит, сколько экземпляров каждой из трёх газет заказать на день, чтобы ожидаемая прибыль была наибольшей. Она перебирает все планы заказа от нуля до наибольшего спроса и учитывает покупателей, которые берут другую газету, когда их газета распродана.&lt;/p&gt;&lt;p&gt;Лицензия: %2&lt;/p&gt;&lt;p&gt;Qt %3&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;The Stock Problem&lt;/b&gt;, version %1&lt;/p&gt;&lt;p&gt;The program finds how many copies of each of three newspapers to order for a day for the greatest expected profit. It tries every order plan from nothing to the largest demand and counts the customers who take another title when theirs is sold out.&lt;/p&gt;&lt;p&gt;Licence: %2&lt;/p&gt;&lt;p&gt;Qt %3&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>О программе</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>%1 из файла, не пересчитаны</source>
+        <translation>%1 from a file, not calculated again</translation>
+    </message>
+    <message>
+        <source>%1 прежних таблиц</source>
+        <translation>%1 of the tables as they were</translation>
+    </message>
+    <message>
+        <source>%1: идёт поиск, лучший из проверенных планов</source>
+        <translation>%1: searching, the best plan examined</translation>
+    </message>
+    <message>
+        <source>Идёт поиск: в итогах лучший из планов, проверенных до сих пор</source>
+        <translation>Searching: the results show the best of the plans examined so far</translation>
+    </message>
+    <message>
+        <source>Расчёт окончен: в итогах лучший план для этих таблиц</source>
+        <translation>Calculation done: the results show the best plan for these tables</translation>
+    </message>
+    <message>
+        <source>%1: поиск прерван, лучший из проверенных планов</source>
+        <translation>%1: search stopped, the best plan examined</translation>
+    </message>
+    <message>
+        <source>Поиск прерван: в итогах лучший из %1 проверенных планов</source>
+        <translation>Search stopped: the results show the best of the %1 plans examined</translation>
+    </message>
+    <message>
+        <source>%1: поиск прерван, прибыльных планов не найдено</source>
+        <translation>%1: search stopped, no profitable plan found</translation>
+    </message>
+    <message>
+        <source>Поиск прерван: ни один из %1 проверенных планов не приносит прибыли; в итогах план без заказа</source>
+        <translation>Search stopped: none of the %1 plans examined makes a profit; the results show ordering nothing</translation>
+    </message>
+    <message>
+        <source>%1: ни один план не приносит прибыли</source>
+        <translation>%1: no plan makes a profit</translation>
+    </message>
+    <message>
+        <source>Ни один план не приносит прибыли с этими таблицами: лучше ничего не заказывать</source>
+        <translation>No plan makes a profit with these tables: better order nothing</translation>
+    </message>
+    <message>
+        <source>Поиск остановлен переполнением: в итогах последний найденный план</source>
+        <translation>The search was stopped by an overflow: the results show the last plan found</translation>
+    </message>
+    <message>
+        <source>Таблицы изменены во время поиска: итоги относятся к прежним таблицам</source>
+        <translation>The tables changed during the search: the results are of the tables as they were</translation>
+    </message>
+    <message>
+        <source>Таблицы изменены после расчёта: итоги относятся к прежним таблицам</source>
+        <translation>The tables changed after the calculation: the results are of the tables as they were</translation>
+    </message>
+    <message>
+        <source>Итоги взяты из файла и не пересчитаны: «=» найдёт лучший план для этих таблиц</source>
+        <translation>The results came from a file and were not calculated again: “=” finds the best plan for these tables</translation>
+    </message>
+    <message>
+        <source>Таблицы изменены: итоги из файла относятся к прежним таблицам</source>
+        <translation>The tables changed: the results from the file are of the tables as they were</translation>
+    </message>
+    <message>
+        <source>Таблицы взяты из файла: нажмите «=», чтобы найти лучший план</source>
+        <translation>The tables came from a file: press “=” to find the best plan</translation>
+    </message>
+    <message>
+        <source>%1; в данных ошибка</source>
+        <translation>%1; a fault in the data</translation>
+    </message>
+    <message>
+        <source>%1: в данных ошибка</source>
+        <translation>%1: a fault in the data</translation>
+    </message>
+    <message>
+        <source>Прервать</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Прервать поиск (Esc)</source>
+        <translation>Stop the search (Esc)</translation>
+    </message>
+    <message>
+        <source>Проверено планов: %1 из %2</source>
+        <translation>Plans examined: %1 of %2</translation>
+    </message>
+    <message>
+        <source>осталось больше года</source>
+        <translation>more than a year left</translation>
+    </message>
+    <message>
+        <source>осталось меньше секунды</source>
+        <translation>less than a second left</translation>
+    </message>
+    <message>
+        <source>осталось около %1 с</source>
+        <translation>about %1 s left</translation>
+    </message>
+    <message>
+        <source>осталось около %1 мин</source>
+        <translation>about %1 min left</translation>
+    </message>
+    <message>
+        <source>осталось около %1 ч</source>
+        <translation>about %1 h left</translation>
+    </message>
+    <message>
+        <source>осталось около %1 сут.</source>
+        <translation>about %1 days left</translation>
+    </message>
+    <message>
+        <source>Имя не дано: %1</source>
+        <translation>The name was not given: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Язык</source>
+        <translation>&amp;Language</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Долгий поиск: %1</source>
+        <translation>Long search: %1</translation>
+    </message>
+    <message>
+        <source>Поиск: %1</source>
+        <translation>Search: %1</translation>
+    </message>
+    <message>
+        <source>Замечания к данным последнего расчёта: %1</source>
+        <translation>Remarks on the data of the last calculation: %1</translation>
+    </message>
+    <message>
+        <source>Похоже на ошибку в данных:
+%1
+Все замечания (%2): %3</source>
+        <translation>This looks like a fault in the data:
+%1
+All remarks (%2): %3</translation>
+    </message>
+    <message>
+        <source>&amp;Спрос по истории продаж…</source>
+        <translation>&amp;Demand from Sales Record…</translation>
+    </message>
+    <message>
+        <source>Заполнить таблицу спроса по записи завезённого и проданного за прошлые дни</source>
+        <translation>Fill the demand table from a record of the copies delivered and sold on past days</translation>
+    </message>
+    <message>
+        <source>&amp;Ограничения…</source>
+        <translation>&amp;Limits…</translation>
+    </message>
+    <message>
+        <source>Бюджет, место, запасы, уровень обслуживания и доля сдачи, в которых «=» ищет план</source>
+        <translation>The budget, space, stocks, service levels and hand-back shares within which "=" seeks the plan</translation>
+    </message>
+    <message>
+        <source>%1 с ограничениями</source>
+        <translation>%1 within limits</translation>
+    </message>
+    <message>
+        <source>Ограничения плана:
+%1</source>
+        <translation>Plan limits:
+%1</translation>
+    </message>
+    <message>
+        <source>Расчёт окончен: в итогах лучший план в пределах ограничений</source>
+        <translation>Calculation finished: the results show the best plan within the limits</translation>
+    </message>
+    <message>
+        <source>%1: не ответ — ни один план не укладывается в ограничения</source>
+        <translation>%1: not an answer — no plan meets the limits</translation>
+    </message>
+    <message>
+        <source>Ни один план не укладывается в ограничения: ослабьте их («Расчёт» → «Ограничения…»)</source>
+        <translation>No plan meets the limits: relax them ("Calculation" → "Limits…")</translation>
+    </message>
+    <message>
+        <source>%1: все планы в пределах ограничений убыточны</source>
+        <translation>%1: every plan within the limits loses money</translation>
+    </message>
+    <message>
+        <source>В пределах ограничений каждый план убыточен: в итогах наименее убыточный из них</source>
+        <translation>Every plan within the limits loses money: the results show the one that loses least</translation>
+    </message>
+</context>
+<context>
+    <name>TLimits</name>
+    <message>
+        <source>бюджет %1</source>
+        <translation>budget %1</translation>
+    </message>
+    <message>
+        <source>место %1 экз.</source>
+        <translation>space %1 copies</translation>
+    </message>
+    <message>
+        <source>%1: запас от %2 до %3 экз.</source>
+        <translation>%1: stock from %2 to %3 copies</translation>
+    </message>
+    <message>
+        <source>%1: запас не меньше %2 экз.</source>
+        <translation>%1: stock at least %2 copies</translation>
+    </message>
+    <message>
+        <source>%1: запас не больше %2 экз.</source>
+        <translation>%1: stock at most %2 copies</translation>
+    </message>
+    <message>
+        <source>%1: уровень обслуживания не меньше %2 %</source>
+        <translation>%1: service level at least %2 %</translation>
+    </message>
+    <message>
+        <source>%1: сдача не больше %2 % запаса</source>
+        <translation>%1: hand-back at most %2 % of the stock</translation>
+    </message>
+    <message>
+        <source>бюджет</source>
+        <translation>budget</translation>
+    </message>
+    <message>
+        <source>место</source>
+        <translation>space</translation>
+    </message>
+    <message>
+        <source>%1: наименьший запас</source>
+        <translation>%1: smallest stock</translation>
+    </message>
+    <message>
+        <source>%1: наибольший запас</source>
+        <translation>%1: largest stock</translation>
+    </message>
+    <message>
+        <source>%1: уровень обслуживания</source>
+        <translation>%1: service level</translation>
+    </message>
+    <message>
+        <source>%1: доля сдачи</source>
+        <translation>%1: hand-back share</translation>
+    </message>
+</context>
+<context>
+    <name>TLimitsDialog</name>
+    <message>
+        <source>Бюджет</source>
+        <translation>Budget</translation>
+    </message>
+    <message>
+        <source>Место</source>
+        <translation>Space</translation>
+    </message>
+    <message>
+        <source>%1: наименьший запас</source>
+        <translation>%1: smallest stock</translation>
+    </message>
+    <message>
+        <source>%1: наибольший запас</source>
+        <translation>%1: largest stock</translation>
+    </message>
+    <message>
+        <source>%1: уровень обслуживания</source>
+        <translation>%1: service level</translation>
+    </message>
+    <message>
+        <source>%1: доля сдачи</source>
+        <translation>%1: hand-back share</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>«%1» — не число</source>
+        <translation>"%1" is not a number</translation>
+    </message>
+    <message>
+        <source>«%1» — не целое число копий</source>
+        <translation>"%1" is not a whole number of copies</translation>
+    </message>
+    <message>
+        <source>число копий меньше 0</source>
+        <translation>the number of copies is below 0</translation>
+    </message>
+    <message>
+        <source>%1 % — вне пределов от 0 до 100 %</source>
+        <translation>%1 % is outside 0 to 100 %</translation>
+    </message>
+    <message>
+        <source>бюджет меньше 0</source>
+        <translation>the budget is below 0</translation>
+    </message>
+    <message>
+        <source>наименьший запас больше наибольшего</source>
+        <translation>the smallest stock is above the largest</translation>
+    </message>
+    <message>
+        <source>Ограничения</source>
+        <translation>Limits</translation>
+    </message>
+    <message>
+        <source>Пустое поле — без ограничения.</source>
+        <translation>An empty field is no limit.</translation>
+    </message>
+    <message>
+        <source>&amp;Бюджет на закупку:</source>
+        <translation>&amp;Budget for the purchase:</translation>
+    </message>
+    <message>
+        <source>&amp;Место, экз. всего:</source>
+        <translation>&amp;Space, copies in all:</translation>
+    </message>
+    <message>
+        <source>Запас от, экз.</source>
+        <translation>Stock from, copies</translation>
+    </message>
+    <message>
+        <source>до, экз.</source>
+        <translation>to, copies</translation>
+    </message>
+    <message>
+        <source>Обслуживание не меньше, %</source>
+        <translation>Service at least, %</translation>
+    </message>
+    <message>
+        <source>Сдача не больше, % запаса</source>
+        <translation>Hand-back at most, % of stock</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Сбросить</source>
+        <translation>Reset</translation>
+    </message>
+</context>
+<context>
+    <name>TRangeCommands</name>
+    <message>
+        <source>Вырезать</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <source>Вырезано ячеек: %1</source>
+        <translation>Cells cut: %1</translation>
+    </message>
+    <message>
+        <source>Очистить</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Очищено ячеек: %1</source>
+        <translation>Cells cleared: %1</translation>
+    </message>
+    <message>
+        <source>Вставлено ячеек: %1, не поместилось: %2</source>
+        <translation>Cells pasted: %1, dropped: %2</translation>
+    </message>
+    <message>
+        <source>, укорочено до %1 знаков: %2</source>
+        <translation>, cut to %1 characters: %2</translation>
+    </message>
+    <message>
+        <source>, очищено от управляющих знаков: %1</source>
+        <translation>, cleaned of control characters: %1</translation>
+    </message>
+    <message>
+        <source>Вставить</source>
+        <translation>Paste</translation>
+    </message>
+</context>
+<context>
+    <name>TTitleDialog</name>
+    <message>
+        <source>Переименовать газету</source>
+        <translation>Rename Title</translation>
+    </message>
+    <message>
+        <source>&amp;Газета:</source>
+        <translation>&amp;Title:</translation>
+    </message>
+    <message>
+        <source>&amp;Новое имя:</source>
+        <translation>&amp;New name:</translation>
+    </message>
+    <message>
+        <source>Переименовать</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>TableEdit</name>
+    <message>
+        <source>Отменено действие «%1»</source>
+        <translation>Undone: “%1”</translation>
+    </message>
+</context>
+<context>
+    <name>TableLayout</name>
+    <message>
+        <source>«%1»</source>
+        <translation>“%1”</translation>
+    </message>
+    <message>
+        <source>Цены на газету</source>
+        <translation>Newspaper prices</translation>
+    </message>
+    <message>
+        <source>Спрос на газету</source>
+        <translation>Newspaper demand</translation>
+    </message>
+    <message>
+        <source>Итоги</source>
+        <translation>Results</translation>
+    </message>
+    <message>
+        <source>Закупка</source>
+        <translation>Purchase</translation>
+    </message>
+    <message>
+        <source>Продажа</source>
+        <translation>Sale</translation>
+    </message>
+    <message>
+        <source>Сдача</source>
+        <translation>Return</translation>
+    </message>
+    <message>
+        <source>Спрос</source>
+        <translation>Demand</translation>
+    </message>
+    <message>
+        <source>Итого</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Запас</source>
+        <translation>Stock</translation>
+    </message>
+    <message>
+        <source>Прибыль</source>
+        <translation>Profit</translation>
+    </message>
+    <message>
+        <source>%1, строка %2, столбец %3</source>
+        <translation>%1, row %2, column %3</translation>
+    </message>
+    <message>
+        <source>Уровень спроса, столбец %1</source>
+        <translation>Demand level, column %1</translation>
+    </message>
+    <message>
+        <source>Частота спроса %1, столбец %2</source>
+        <translation>Demand frequency %1, column %2</translation>
+    </message>
+    <message>
+        <source>Цены, %1, %2</source>
+        <translation>Prices, %1, %2</translation>
+    </message>
+</context>
+<context>
+    <name>TableReader</name>
+    <message>
+        <source>уберите пробел после числа</source>
+        <translation>remove the space after the number</translation>
+    </message>
+    <message>
+        <source>число слишком мало: наименьшее -2147483648</source>
+        <translation>the number is too small: the smallest is -2147483648</translation>
+    </message>
+    <message>
+        <source>число слишком велико: наибольшее 2147483647</source>
+        <translation>the number is too large: the largest is 2147483647</translation>
+    </message>
+    <message>
+        <source>число слишком велико: наибольшее $FFFFFFFF</source>
+        <translation>the number is too large: the largest is $FFFFFFFF</translation>
+    </message>
+    <message>
+        <source>это не целое число: введите, например, %1</source>
+        <translation>this is not a whole number: type, for example, %1</translation>
+    </message>
+    <message>
+        <source>число слишком велико: введите не больше 1E308</source>
+        <translation>the number is too large: type at most 1E308</translation>
+    </message>
+    <message>
+        <source>это не число: введите, например, %1</source>
+        <translation>this is not a number: type, for example, %1</translation>
+    </message>
+    <message>
+        <source>ячейка пуста: введите целое число, например %1</source>
+        <translation>the cell is empty: type a whole number, for example %1</translation>
+    </message>
+    <message>
+        <source>ячейка пуста: введите число, например %1</source>
+        <translation>the cell is empty: type a number, for example %1</translation>
+    </message>
+    <message>
+        <source>уровень спроса должен быть целым числом, например %1</source>
+        <translation>a demand level must be a whole number, for example %1</translation>
+    </message>
+    <message>
+        <source>частота должна быть целым числом, например %1</source>
+        <translation>a frequency must be a whole number, for example %1</translation>
+    </message>
+    <message>
+        <source>дробную часть отделяйте запятой: %1</source>
+        <translation>separate the fraction with a comma: %1</translation>
+    </message>
+    <message>
+        <source>дробную часть отделяйте точкой: %1</source>
+        <translation>separate the fraction with a point: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TitleNames</name>
+    <message>
+        <source>Известия</source>
+        <translation>Izvestia</translation>
+    </message>
+    <message>
+        <source>Правда</source>
+        <translation>Pravda</translation>
+    </message>
+    <message>
+        <source>SPID-инфо</source>
+        <translation>SPID-info</translation>
+    </message>
+    <message>
+        <source>в имени недопустимый знак: имя пишется в одну строку, без табуляций и других управляющих знаков</source>
+        <translation>a character not allowed in the name: a name is one line, without tabs or other control characters</translation>
+    </message>
+    <message>
+        <source>имя не может быть пустым</source>
+        <translation>the name cannot be empty</translation>
+    </message>
+    <message>
+        <source>имя длиннее %1 знаков</source>
+        <translation>the name is longer than %1 characters</translation>
+    </message>
+    <message>
+        <source>другая газета уже называется «%1»: имена газет должны различаться</source>
+        <translation>another title is already called “%1”: the titles&apos; names must differ</translation>
+    </message>
+</context>
+</TS>
