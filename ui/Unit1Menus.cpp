@@ -201,6 +201,8 @@ void TForm1::languageChanged() {
   writeCaptions();
   Titles->Retranslate();
   showTitleNames();
+  // The limits of the results, listed in their tooltip again.
+  showResultsLimits(resultsLimits_);
   // What the window said of the results and in the status line, said again.
   if (lastNote_) {
     noteResults(lastNote_->first, lastNote_->second);
