@@ -42,6 +42,9 @@ using namespace PlanBounds;
 // Crossings closer than this, relative to the larger of the crossing and
 // Value, count as one.
 constexpr LD Width = 0x1p-44L;
+// An end above Value by more than this many times the larger of 1 and
+// |Value| counts as none.
+constexpr LD ReachFactor = 0x1p40L;
 // Newton's steps are few (each passes at least one segment of the
 // envelope, and they converge fast); this bounds them whatever the data.
 constexpr int MaxSteps = 10000;
@@ -130,9 +133,13 @@ struct TEnd {
     const std::optional<LD> Current = Best();
     if (Current && Nearer(*Current + Direction * WidthAt(*Current), At))
       return; // beyond the width of the nearest
-    for (const TCrossing &C : Nearest)
-      if (C.Line.Total == Q.Total && C.Line.Slope == Q.Slope)
-        return; // the same line, from a plan earlier in loop order
+    for (TCrossing &C : Nearest)
+      if (C.Line.Total == Q.Total && C.Line.Slope == Q.Slope) {
+        // The same line: the plan earlier in loop order stands for it.
+        if (Earlier(Q.Plan, C.Line.Plan))
+          C.Line.Plan = Q.Plan;
+        return;
+      }
     Nearest.push_back({Q, At});
     if (Current && Nearer(At, *Current)) {
       const LD Limit = At + Direction * WidthAt(At);
@@ -176,9 +183,10 @@ public:
     return {Plan, Outcome.Total, SlopeOf(Outcome, Plan, Kind, t)};
   }
 
-  // Hands End every plan whose line may be on top at Price of (Kind, t),
-  // or, with Unit, every plan that may be steepest of all.
-  void Offer(TEnd &End, TPriceKind Kind, int t, LD Price) {
+  // Hands End every plan whose line may be on top at Price of (Kind, t).
+  // Seeds (plans best at a price near it) and a local best reached from
+  // them give the search its start.
+  void Offer(TEnd &End, TPriceKind Kind, int t, LD Price, const std::vector<TOrderPlan> &Seeds) {
     TStockProblem P = Original;
     PriceField(P, Kind, t) = static_cast<double>(Price);
     std::array<bool, TitleCount> Titles{};
@@ -193,25 +201,61 @@ public:
     Reprice(P, Titles);
     const LD Spread = 4 * SlopeBound(Kind, t) * End.WidthAt(Price);
     const LD Slack = 2 * (static_cast<LD>(Tables.Error) + OriginalError) + Spread;
-    const double Own = EvaluateFromTables(P, Tables, End.Own.Plan).Total;
-    Search(P, Own, Slack, [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
+    const auto Take = [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
       const double Total = EvaluateFromTables(Original, Tables, Plan).Total;
       End.Offer({Plan, Total, SlopeOf(Outcome, Plan, Kind, t)});
-    });
+    };
+    const double Own = EvaluateFromTables(P, Tables, End.Own.Plan).Total;
+    // Every plan offered is a plan of the problem, so that its total at
+    // Price is at most the best one's: the threshold stays below what
+    // the plans on top must pass.
+    TOrderPlan Start = End.Own.Plan;
+    double Top = Own;
+    for (const TOrderPlan &Seed : Seeds) {
+      const TPlanOutcome Outcome = EvaluateFromTables(P, Tables, Seed);
+      Take(Seed, Outcome);
+      if (Outcome.Total > Top) {
+        Top = Outcome.Total;
+        Start = Seed;
+      }
+    }
+    // A local best from the best of them: one title's stock at a time over
+    // all its stocks, a few rounds. Near the end it is Plan, or a plan
+    // crossing it there; far from it, the best plans lie well above
+    // Plan's line, and so does the threshold from the start.
+    for (int Round = 0; Round < 3; ++Round) {
+      bool Moved = false;
+      for (int u = 0; u < TitleCount; ++u) {
+        TOrderPlan Q = Start;
+        for (int64_t q = 0; q < Tables.Side; ++q) {
+          Q.Stock[u] = static_cast<int32_t>(q);
+          const TPlanOutcome Outcome = EvaluateFromTables(P, Tables, Q);
+          if (Outcome.Total > Top) {
+            Top = Outcome.Total;
+            Start = Q;
+            Moved = true;
+          }
+        }
+      }
+      if (!Moved)
+        break;
+    }
+    Take(Start, EvaluateFromTables(P, Tables, Start));
+    Search(P, Top, Slack, false, Take);
   }
 
   // Offer, or false when the tables cannot vouch for the totals at Price.
-  bool TryOffer(TEnd &End, TPriceKind Kind, int t, LD Price) {
+  bool TryOffer(TEnd &End, TPriceKind Kind, int t, LD Price, const std::vector<TOrderPlan> &Seeds) {
     try {
-      Offer(End, Kind, t, Price);
+      Offer(End, Kind, t, Price, Seeds);
       return true;
     } catch (const TDeclined &) {
       return false;
     }
   }
 
-  // The steepest of all plans (for Direction -1 the flattest) whose slope
-  // passes Plan's, or none.
+  // A plan steeper than Plan by more than the roundings of a slope (for
+  // Direction -1 flatter), the steepest found, or none.
   std::optional<TLine> Steepest(const TLine &Own, TPriceKind Kind, int t, int Direction) {
     // Every price 0 but this one, 1 or -1: a plan's total is its slope.
     TStockProblem P = Original;
@@ -220,13 +264,16 @@ public:
         PriceField(P, K, u) = 0;
     PriceField(P, Kind, t) = Direction;
     Reprice(P, {true, true, true});
-    const LD Slack = 4 * static_cast<LD>(Tables.Error) + 0x1p-60L * SlopeBound(Kind, t);
+    // Above the bound's own slack, so that boxes of plans as steep as
+    // Plan (of one stock of title t, say) are skipped whole.
+    const LD Slack = 3 * static_cast<LD>(Tables.Error) + 0x1p-60L * SlopeBound(Kind, t);
     std::optional<TLine> Out;
-    Search(P, static_cast<double>(Direction * Own.Slope), Slack, [&](const TOrderPlan &Plan, const TPlanOutcome &O) {
-      const LD Slope = SlopeOf(O, Plan, Kind, t);
-      if (Direction * Slope > Direction * (Out ? Out->Slope : Own.Slope))
-        Out = TLine{Plan, EvaluateFromTables(Original, Tables, Plan).Total, Slope};
-    });
+    Search(P, EvaluateFromTables(P, Tables, Own.Plan).Total, Slack, true,
+           [&](const TOrderPlan &Plan, const TPlanOutcome &O) {
+             const LD Slope = SlopeOf(O, Plan, Kind, t);
+             if (Direction * Slope > Direction * (Out ? Out->Slope : Own.Slope))
+               Out = TLine{Plan, EvaluateFromTables(Original, Tables, Plan).Total, Slope};
+           });
     // The totals at the problem's prices again.
     Reprice(Original, {true, true, true});
     Changed = -1;
@@ -238,7 +285,7 @@ public:
   // Whether some plan's total beats Own, Plan's.
   bool Beaten(double Own) {
     bool Out = false;
-    Search(Original, Own, 0, [&](const TOrderPlan &, const TPlanOutcome &Outcome) {
+    Search(Original, Own, 0, false, [&](const TOrderPlan &, const TPlanOutcome &Outcome) {
       Out = Out || Outcome.Total > Own;
     });
     return Out;
@@ -292,34 +339,36 @@ private:
   }
 
   // The rule of the box search: every plan whose exact total at the prices
-  // searched reaches the best so far (at least Own) less Slack.
+  // searched reaches the best so far (at least Own) less Slack, or, Strict,
+  // beats it by more than Slack.
   template <class TTake> struct TRule {
     double Own, Top;
     LD Slack;
+    bool Strict;
     TTake &Take;
     TLimit Limit() const {
-      // Rounded down, so that the test keeps what it must.
-      const LD Value = static_cast<LD>(std::max(Own, Top)) - Slack;
+      // Rounded outwards, so that the test keeps what it must.
+      const LD Value = static_cast<LD>(std::max(Own, Top)) + (Strict ? Slack : -Slack);
       double Out = static_cast<double>(Value);
-      if (static_cast<LD>(Out) > Value)
+      if (!Strict && static_cast<LD>(Out) > Value)
         Out = std::nextafter(Out, -HUGE_VAL);
-      return {Out, true};
+      return {Out, !Strict};
     }
-    bool Take_(const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
+    bool Taken(const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
       Top = std::max(Top, Outcome.Total);
       Take(Plan, Outcome);
       return true;
     }
   };
 
-  template <class TTake> void Search(const TStockProblem &P, double Own, LD Slack, TTake Take) {
+  template <class TTake> void Search(const TStockProblem &P, double Own, LD Slack, bool Strict, TTake Take) {
     struct TAdapter {
       TRule<TTake> &R;
       TLimit Limit() const { return R.Limit(); }
-      bool Take(const TOrderPlan &Plan, const TPlanOutcome &Outcome) { return R.Take_(Plan, Outcome); }
+      bool Take(const TOrderPlan &Plan, const TPlanOutcome &Outcome) { return R.Taken(Plan, Outcome); }
       void AtSlice() {}
     };
-    TRule<TTake> Rule{Own, -HUGE_VAL, Slack, Take};
+    TRule<TTake> Rule{Own, -HUGE_VAL, Slack, Strict, Take};
     TAdapter Adapter{Rule};
     // The cube borrows the trees and gives them back.
     TPlanCube Cube{P,
@@ -368,6 +417,14 @@ TFound FindEnd(TPricer &Pricer, const TLine &Own, TPriceKind Kind, int t, int Di
     }
   std::optional<LD> p = Start.Best();
   std::vector<TEnd::TCrossing> Previous = Start.Nearest;
+  if (Direction > 0 && !p && Kind == TPriceKind::Purchase)
+    return {HUGE_VAL, std::nullopt}; // no stock below Plan's: no plan is steeper
+  if (Direction > 0 && !p) {
+    // The plans tied with Plan, or nearly, at Value; else the steepest.
+    Pricer.Offer(Start, Kind, t, Value, {});
+    p = Start.Best();
+    Previous = Start.Nearest;
+  }
   if (Direction > 0 && !p) {
     const std::optional<TLine> Steepest = Pricer.Steepest(Own, Kind, t, Direction);
     if (!Steepest)
@@ -380,9 +437,19 @@ TFound FindEnd(TPricer &Pricer, const TLine &Own, TPriceKind Kind, int t, int Di
     p = Floor;
     Previous.clear();
   }
+  // Beyond Reach an end counts as none: only lines that differ from Plan's
+  // by roundings cross there.
+  const LD Reach = ReachFactor * std::max<LD>(1, std::fabs(Value));
+  if (Direction > 0 && *p > Reach) {
+    p = Reach;
+    Previous.clear();
+  }
   for (int Step = 0; Step < MaxSteps; ++Step) {
     TEnd End{Own, Direction, Value, {}};
-    if (!Pricer.TryOffer(End, Kind, t, *p)) {
+    std::vector<TOrderPlan> Seeds;
+    for (const TEnd::TCrossing &C : Previous)
+      Seeds.push_back(C.Line.Plan);
+    if (!Pricer.TryOffer(End, Kind, t, *p, Seeds)) {
       // A price so large that the plans' totals there are beyond what the
       // tables vouch for: nearer Value, where they do. When no plan
       // crosses before that, the end is out of reach and counts as none.
@@ -392,7 +459,7 @@ TFound FindEnd(TPricer &Pricer, const TLine &Own, TPriceKind Kind, int t, int Di
       for (int Half = 0; Half < 64 && !Searched; ++Half) {
         *p = Value + (*p - Value) / 2;
         End.Nearest.clear();
-        Searched = Pricer.TryOffer(End, Kind, t, *p);
+        Searched = Pricer.TryOffer(End, Kind, t, *p, Seeds);
       }
       const std::optional<LD> Next = End.Best();
       if (!Searched || !Next || !End.Nearer(*Next, *p - Direction * End.WidthAt(*p)))
@@ -409,7 +476,9 @@ TFound FindEnd(TPricer &Pricer, const TLine &Own, TPriceKind Kind, int t, int Di
     for (const TEnd::TCrossing &C : Previous)
       End.Offer(C.Line);
     const std::optional<LD> At = End.Best();
-    if (!At || (Direction < 0 && *At <= Floor))
+    if (Direction > 0 && (!At || *At > Reach))
+      return {HUGE_VAL, std::nullopt};
+    if (Direction < 0 && (!At || *At <= Floor))
       return {Floor, std::nullopt};
     return {static_cast<double>(*At), End.Beyond()};
   }

@@ -168,7 +168,8 @@ testing::AssertionResult SameAsEnvelope(const TStockProblem &Problem, const TOrd
     const TOrderPlan AbovePlan = Above ? Above->Beyond : Plan, BelowPlan = Below ? Below->Beyond : Plan;
     // An end where the plans' totals near the double range is out of
     // reach and may count as none.
-    const bool OutOfReach = High > 1e200L && std::isinf(R.High) && SamePlan(R.AbovePlan, Plan);
+    const bool OutOfReach = High > 0x1p40L * std::max<LD>(1, std::fabs(Value)) && std::isinf(R.High) &&
+                            SamePlan(R.AbovePlan, Plan);
     if (const testing::AssertionResult Result = Near(R.High, High); !Result && !OutOfReach)
       return testing::AssertionFailure() << Name << ", high: " << Result.message();
     if (const testing::AssertionResult Result = Near(R.Low, Low); !Result)
