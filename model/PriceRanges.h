@@ -27,27 +27,40 @@
 // flattest), the first in loop order among equal slopes; crossings that
 // differ by less than a relative 2^-44 (of the larger of the crossing and
 // Value) count as one, so that roundings of the totals do not pick a plan
-// that is best only over a sliver of a kopeck. The ends are those
-// crossings rounded to double: within a relative 2^-40 of the crossing.
+// that is best only over a sliver of a kopeck. An end above Value by more
+// than 2^40 x max(1, |Value|) counts as none (High infinity): only lines
+// that differ from Plan's by roundings cross so far out. The ends are
+// those crossings rounded to double: within a relative 2^-40 of the
+// crossing.
 //
-// E.g. the built-in example, best plan (31, 0, 30), total 45.2992
-// (ReportPlan: title 0 sells 22.14 + 8.715 copies and hands back 0.145):
-//   Purchase 0   0.5: Low 0.4755, below it (32, 0, 30) (total 45.2747,
-//                     slope -32: 45.2747 + 0.0245 = 45.2992 - 0.0245 x 31/31
-//                     ... the lines meet where 45.2992 - 31 dp = 45.2747 - 32 dp,
-//                     dp = -0.0245); High 0.5296, above it (30, 0, 30)
-//   (the figures of every price are tested in one table, PriceRangesTest)
-// See the test for the table of the nine ranges of the example.
+// E.g. the built-in example's best plan (31, 0, 30), total 45.2992; the
+// nine ranges (PriceRangesTest's table holds them all):
+//   Purchase 0, 0.5: Plan's slope -31. (0, 24, 27), total 38.6464, slope 0,
+//     crosses at 0.5 + (45.2992 - 38.6464) / 31 = 0.71460645..., the least
+//     crossing of a steeper plan: High, AbovePlan (0, 24, 27). (40, 0, 30),
+//     43.204, slope -40, crosses at 0.5 - (45.2992 - 43.204) / 9 = 0.2672,
+//     the greatest of a flatter one: Low, BelowPlan (40, 0, 30).
+//   Purchase 1, 0.7: Plan stocks none of title 1 (slope 0), so no plan is
+//     steeper: High infinity, AbovePlan = Plan; Low 0.57182222...,
+//     BelowPlan (24, 18, 22).
+//   Sale 1, 1.2: Plan sells none of title 1 (slope 0), so no plan is
+//     flatter: the range reaches 0, Low 0, BelowPlan = Plan; High
+//     1.2 + (45.2992 - 42.992) / 18 = 1.32817777..., AbovePlan (24, 18, 22).
+//   HandBack 2, 0.4: Plan hands back 0.053 copies; Low 0 (Plan), High
+//     0.89602612..., AbovePlan (30, 1, 38), which hands back 7.401.
 //
 // The method: for each price and each direction, Newton's steps on the
 // envelope (Dinkelbach's method for the least ratio). From a crossing known
-// to lie beyond the end (that of a plan one copy from Plan, or of a plan
-// steepest of all), the bounded search's machinery (model/internal/
-// PlanBounds.h) finds the plans best at that price, starting from Plan's
-// total there, so that it skips nearly every box at once; their crossings
-// with Plan's line give the next price, until no plan crosses before it.
-// The quantities of a plan are the same at every price, so the tables are
-// filled once; each step reprices one title's.
+// to lie beyond the end (that of a plan one copy from Plan; when none is
+// steeper, that of the steepest plan, found by the same search on the
+// problem whose only price is this one, where slopes that differ by their
+// roundings alone count as equal), the bounded search's machinery
+// (model/internal/PlanBounds.h) finds every plan that may be best at that
+// price, starting from a local best there, so that it skips nearly every
+// box at once; their crossings with Plan's line give the next price, until
+// no plan crosses before it. The quantities of a plan are the same at
+// every price, so the tables are filled once; each step reprices one
+// title's. The README gives the times beside SearchBestPlan's.
 
 #include "model/SearchControl.h"
 #include "model/StockProblem.h"

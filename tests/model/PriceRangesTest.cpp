@@ -326,17 +326,145 @@ TEST(PriceRangesProperty, MiddlingProblemsHoldInsideAndLoseBeyond) {
   EXPECT_GT(Ends, SanitizedBuild ? 10 : 100);
 }
 
-TEST(PriceRangesExample, Print) {
-  const TStockProblem Problem = InitialExample();
+// Title 2 alone: demand always 10 copies, bought at 0.5, sold at 1,
+// handed back at 0.5, so that every stock from 10 to 20 has the total 5
+// and every stock below 10 crosses the plan (0, 0, 10) at one price.
+TStockProblem TiedStocks() {
+  TStockProblem P{};
+  P.LevelCount = 2;
+  P.Level[0] = 10;
+  P.Level[1] = 20;
+  P.Frequency[2][0] = 100;
+  for (int t = 0; t < 2; ++t) {
+    P.PurchasePrice[t] = 1;
+    P.SalePrice[t] = 2;
+  }
+  P.PurchasePrice[2] = 0.5;
+  P.SalePrice[2] = 1;
+  P.ReturnPrice[2] = 0.5;
+  return P;
+}
+
+enum class TCase { Example, TiedStocks };
+
+TStockProblem Make(TCase Case) { return Case == TCase::Example ? InitialExample() : TiedStocks(); }
+
+struct TRangeRow {
+  const char *Name;
+  TCase Case;
+  TPriceKind Kind;
+  int Title;
+  double Low, High;
+  Plan3 Below, Above;
+};
+
+void PrintTo(const TRangeRow &Row, std::ostream *Out) { *Out << Row.Name; }
+
+constexpr double Inf = HUGE_VAL;
+
+class PriceRangesTable : public testing::TestWithParam<TRangeRow> {};
+
+// The header's examples and the ties: each end and the plans beyond.
+TEST_P(PriceRangesTable, EndsAndPlansBeyond) {
+  const TRangeRow &Row = GetParam();
+  const TStockProblem Problem = Make(Row.Case);
   const TOrderPlan Plan = BestPlan(Problem);
-  for (const TPriceRange &R : PriceRanges(Problem, Plan)) {
-    const TPriceLine Own = PlanPriceLine(Problem, Plan, R.Kind, R.Title);
-    const TPriceLine B = PlanPriceLine(Problem, R.BelowPlan, R.Kind, R.Title);
-    const TPriceLine A = PlanPriceLine(Problem, R.AbovePlan, R.Kind, R.Title);
-    std::printf("%s %d value %s low %.17Lg high %.17Lg below %s (%s, %s) above %s (%s, %s) own (%s, %s)\n", KindName(R.Kind), R.Title,
-                Shortest(R.Value).c_str(), (long double)R.Low, (long double)R.High, PlanText(R.BelowPlan).c_str(),
-                Shortest(B.Total).c_str(), Shortest(B.Slope).c_str(), PlanText(R.AbovePlan).c_str(),
-                Shortest(A.Total).c_str(), Shortest(A.Slope).c_str(), Shortest(Own.Total).c_str(), Shortest(Own.Slope).c_str());
+  const std::vector<TPriceRange> Ranges = PriceRanges(Problem, Plan);
+  ASSERT_EQ(Ranges.size(), 9u);
+  const TPriceRange &R = Ranges[static_cast<size_t>(static_cast<int>(Row.Kind) * 3 + Row.Title)];
+  EXPECT_EQ(R.Kind, Row.Kind);
+  EXPECT_EQ(R.Title, Row.Title);
+  EXPECT_EQ(R.Value, PriceOf(Problem, Row.Kind, Row.Title));
+  EXPECT_TRUE(Near(R.Low, Row.Low));
+  EXPECT_TRUE(Near(R.High, Row.High));
+  EXPECT_EQ(AsArray(R.BelowPlan), Row.Below) << PlanText(R.BelowPlan);
+  EXPECT_EQ(AsArray(R.AbovePlan), Row.Above) << PlanText(R.AbovePlan);
+}
+
+constexpr Plan3 Best{31, 0, 30};
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PriceRangesTable,
+    testing::Values(
+        TRangeRow{"ExamplePurchase0", TCase::Example, TPriceKind::Purchase, 0, 0.5 - (45.2992 - 43.204) / 9,
+                  0.5 + (45.2992 - 38.6464) / 31, {40, 0, 30}, {0, 24, 27}},
+        TRangeRow{"ExamplePurchase1NoPlanSteeper", TCase::Example, TPriceKind::Purchase, 1, 0.57182222222222245, Inf,
+                  {24, 18, 22}, Best},
+        TRangeRow{"ExamplePurchase2", TCase::Example, TPriceKind::Purchase, 2, 0.55807999999999969, 1.2883999999999993,
+                  {30, 0, 40}, {24, 18, 22}},
+        TRangeRow{"ExampleSale0", TCase::Example, TPriceKind::Sale, 0, 0.78438502673796795, 2.6628571428571246,
+                  {0, 24, 27}, {40, 0, 30}},
+        TRangeRow{"ExampleSale1ReachesZero", TCase::Example, TPriceKind::Sale, 1, 0, 1.2 + (45.2992 - 42.992) / 18,
+                  Best, {24, 18, 22}},
+        TRangeRow{"ExampleSale2", TCase::Example, TPriceKind::Sale, 2, 1.7098591549295781, 4.0563245823389016,
+                  {24, 18, 22}, {0, 0, 35}},
+        TRangeRow{"ExampleHandBack0", TCase::Example, TPriceKind::HandBack, 0, 0, 0.47069767441860172, Best,
+                  {40, 0, 30}},
+        TRangeRow{"ExampleHandBack1", TCase::Example, TPriceKind::HandBack, 1, 0, 0.87500854700854702, Best,
+                  {20, 50, 20}},
+        TRangeRow{"ExampleHandBack2", TCase::Example, TPriceKind::HandBack, 2, 0, 0.89602612955906313, Best,
+                  {30, 1, 38}},
+        // Stocks 10 to 20 tied at the price: the range ends there, and the
+        // plan beyond is the steepest of them (the flattest below).
+        TRangeRow{"TiedAtValuePurchase", TCase::TiedStocks, TPriceKind::Purchase, 2, 0.5, 1, {0, 0, 20}, {0, 0, 0}},
+        TRangeRow{"TiedAtValueHandBack", TCase::TiedStocks, TPriceKind::HandBack, 2, 0, 0.5, {0, 0, 10}, {0, 0, 20}},
+        // Every stock below 10 crosses at 0.5: the flattest, none, beyond.
+        TRangeRow{"AllCrossAtOnePriceSale", TCase::TiedStocks, TPriceKind::Sale, 2, 0.5, Inf, {0, 0, 0}, {0, 0, 10}}),
+    [](const testing::TestParamInfo<TRangeRow> &Info) { return std::string(Info.param.Name); });
+
+TEST(PriceRangesTies, TiedStocksAreTiedToTheBit) {
+  const TStockProblem Problem = TiedStocks();
+  EXPECT_EQ(AsArray(BestPlan(Problem)), (Plan3{0, 0, 10}));
+  for (int32_t q = 10; q <= 20; ++q)
+    EXPECT_EQ(EvaluatePlan(Problem, {{0, 0, q}}).Total, 5) << q;
+}
+
+TEST(PriceRangesPlan, NotABestPlanHasNoRanges) {
+  const TStockProblem Problem = InitialExample();
+  for (const TOrderPlan &Plan : {TOrderPlan{{0, 0, 0}}, TOrderPlan{{31, 0, 29}}, TOrderPlan{{31, 0, 51}},
+                                 TOrderPlan{{-1, 0, 30}}})
+    EXPECT_TRUE(PriceRanges(Problem, Plan).empty()) << PlanText(Plan);
+}
+
+TEST(PriceRangesStop, StopBeforeTheStartFindsNothing) {
+  const TStockProblem Problem = InitialExample();
+  TSearchControl Control;
+  Control.RequestStop();
+  EXPECT_TRUE(PriceRanges(Problem, BestPlan(Problem), &Control).empty());
+  EXPECT_TRUE(Control.Stopped());
+  EXPECT_EQ(Control.Examined(), 0u);
+}
+
+// A stop from another thread once the first end is found: what comes back
+// are ranges found whole, as a run to the end finds them, fewer than nine.
+TEST(PriceRangesStop, StopFromOtherThreadsKeepsWholeRanges) {
+  TStockProblem Problem = InitialExample();
+  const int32_t Top = SanitizedBuild ? 3000 : 10000;
+  for (int k = 0; k < 6; ++k)
+    Problem.Level[k] = Top * k / 5;
+  const TOrderPlan Plan = BestPlan(Problem);
+  const std::vector<TPriceRange> Whole = PriceRanges(Problem, Plan);
+  ASSERT_EQ(Whole.size(), 9u);
+  for (const unsigned Threads : {1u, 4u}) {
+    TSearchControl Control;
+    Control.SetThreadCount(Threads);
+    std::jthread Stopper([&](std::stop_token Token) {
+      while (!Token.stop_requested() && Control.Examined() == 0)
+        std::this_thread::yield();
+      Control.RequestStop();
+    });
+    const std::vector<TPriceRange> Part = PriceRanges(Problem, Plan, &Control);
+    Stopper.request_stop();
+    ASSERT_TRUE(Control.Stopped()) << Threads << " threads";
+    EXPECT_LT(Control.Examined(), Control.Total());
+    EXPECT_LT(Part.size(), 9u);
+    for (const TPriceRange &R : Part) {
+      const TPriceRange &W = Whole[static_cast<size_t>(static_cast<int>(R.Kind) * 3 + R.Title)];
+      EXPECT_EQ(R.Low, W.Low);
+      EXPECT_EQ(R.High, W.High);
+      EXPECT_EQ(AsArray(R.BelowPlan), AsArray(W.BelowPlan));
+      EXPECT_EQ(AsArray(R.AbovePlan), AsArray(W.AbovePlan));
+    }
   }
 }
 
