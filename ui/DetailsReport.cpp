@@ -128,6 +128,19 @@ Report::TDocument DetailsWindow::report() const {
     table(std::move(warnings), true, false);
   }
 
+  document.heading(tr("Устойчивость плана"), true);
+  note(rangesNote_);
+  if (!analysis_.Ranges.empty()) {
+    table(widgetRows(rangesTable_), true, true);
+    Report::TDrawing chart;
+    chart.Aspect = ChartAspect;
+    chart.Paint = [this](QPainter &painter, const QRectF &target) {
+      paintChart(ChartKind::Ranges, painter, target);
+    };
+    chart.Texts = rangesChartWords();
+    document.drawing(std::move(chart));
+  }
+
   document.heading(QStringLiteral("Графики"), true);
   note(chartNote_);
   for (ChartKind kind : {ChartKind::Profit, ChartKind::Demand}) {
@@ -181,7 +194,9 @@ void DetailsWindow::askSaveReport() {
 }
 
 void DetailsWindow::askSaveChart(ChartKind kind) {
-  const QString name = kind == ChartKind::Profit ? QStringLiteral("Прибыль.png") : QStringLiteral("Спрос.png");
+  QString name = kind == ChartKind::Profit ? QStringLiteral("Прибыль.png") : QStringLiteral("Спрос.png");
+  if (kind == ChartKind::Ranges)
+    name = tr("Устойчивость.png");
   const QString path = askFileName(this, QStringLiteral("Сохранить график"), name,
                                    {QStringLiteral("Рисунок PNG (*.png)"), QStringLiteral("Рисунок SVG (*.svg)")},
                                    QStringLiteral("png"), QStringLiteral("saveChartDialog"));

@@ -48,6 +48,7 @@ DetailsWindow::DetailsWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
   buildNoSwitchTab();
   buildChartsTab();
   buildWarningsTab();
+  buildRangesTab();
 
   // The window's keys: each means here what it means in the main window,
   // and no key means two things.
@@ -224,6 +225,7 @@ void DetailsWindow::fillAnalysis() {
   fillTop();
   fillNoSwitch();
   fillCharts();
+  fillRanges();
 }
 
 void DetailsWindow::closeEvent(QCloseEvent *event) {
