@@ -13,10 +13,12 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineSeries>
 #include <QLocale>
+#include <QPushButton>
 #include <QScatterSeries>
 #include <QSplitter>
 #include <QTableWidget>
@@ -81,10 +83,14 @@ void DetailsWindow::buildRangesTab() {
   chartBox->addLayout(choiceRow);
   rangesView_ = makeChartView(holder, {});
   rangesView_->setRenderHint(QPainter::Antialiasing);
-  rangesView_->setMinimumSize(240, 200);
+  rangesView_->setMinimumSize(240, 150);
   rangesView_->setObjectName(QStringLiteral("rangesChart"));
   rangesView_->setAccessibleName(tr("График устойчивости плана"));
   chartBox->addWidget(rangesView_, 1);
+  auto *save = new QPushButton(tr("Сохранить график…"), holder);
+  save->setToolTip(tr("Записать этот график в файл PNG или SVG"));
+  connect(save, &QPushButton::clicked, this, [this] { askSaveChart(ChartKind::Ranges); });
+  chartBox->addWidget(save, 0, Qt::AlignLeft);
   splitter->addWidget(holder);
   splitter->setStretchFactor(1, 1);
 
@@ -182,6 +188,13 @@ void DetailsWindow::fillRanges() {
       text = tr("Расчёт прерван: показаны только цены, для которых он закончен.") + QLatin1Char(' ') + text;
     setNote(rangesNote_, text);
   }
+  // The nine rows whole above the chart where the window is high enough;
+  // in a low one, the table scrolls.
+  if (auto *splitter = qobject_cast<QSplitter *>(rangesTable_->parentWidget())) {
+    const int rows = rangesTable_->horizontalHeader()->sizeHint().height() + rangesTable_->verticalHeader()->length() +
+                     2 * rangesTable_->frameWidth();
+    splitter->setSizes({rows, std::max(rows, splitter->height() - rows)});
+  }
   showRangeChart();
 }
 
@@ -217,7 +230,7 @@ QChart *DetailsWindow::makeRangesChart(bool print) const {
   const QString price = rangeChoice_ ? rangeChoice_->currentText() : QString();
   chart->setTitle(tr("Итог плана и сменяющих его планов, если менять цену «%1»").arg(price));
   x->setTitleText(tr("Цена «%1»").arg(price));
-  y->setTitleText(tr("Итого, прибыль за день"));
+  y->setTitleText(tr("Итого за день"));
   if (print)
     usePixelFonts(chart);
   const TPriceRange *range = chosenRange();
