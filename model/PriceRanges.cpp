@@ -3,14 +3,17 @@
 // For one price and the end above (below is the mirror): High is the
 // least crossing r(Q) of Plan's line with a steeper plan's. Newton's step
 // from a price p >= High: the plans best at p, handed by the box search
-// that starts from Plan's total at p; the least of their crossings is the
-// next p, and High is reached when no plan crosses before p (by more than
-// the rounding width). Every plan that may be on top at p, by its line, is
-// handed: the box search's threshold is the best total at p so far less
-// Slack, which covers the evaluation's roundings at p and at Value (the
-// tables' Error of each) and the lines' spread over the rounding width.
-// So the plans beyond the end, whose lines pass within that width of the
-// crossing, are all seen at the last step.
+// that starts from the best of a few plans at p (Plan, the plans of the
+// step before, a local best reached from them); the least of their
+// crossings is the next p, and High is reached when no plan crosses before
+// p (by more than the rounding width). Every plan that may be on top at p,
+// by its line, is handed: the box search's threshold is the best total at
+// p so far less Slack, which covers the evaluation's roundings at p and at
+// Value (the tables' Error of each) and the lines' spread over the
+// rounding width. So the plans beyond the end, whose lines pass within
+// that width of the crossing, are all seen at the last step. Any plan
+// handed that crosses Plan's line is a plan of the problem, so its
+// crossing is never nearer than the end: handing more never moves it.
 
 #include "model/PriceRanges.h"
 
@@ -28,11 +31,9 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <exception>
-#include <mutex>
 #include <optional>
-#include <stop_token>
 #include <utility>
+#include <vector>
 
 namespace {
 

@@ -224,7 +224,8 @@ TEST(PriceRangesEnvelope, RandomSmallProblemsMatchEveryPlansEnvelope) {
   const uint64_t Seed = TestSeed();
   TRandomProblems Random(Seed);
   int Compared = 0;
-  for (int Case = 0; Case < (SanitizedBuild ? 60 : 300); ++Case) {
+  const int Cases = SanitizedBuild ? 60 : 300;
+  for (int Case = 0; Case < Cases; ++Case) {
     const TStockProblem Problem = Random.Make(TRandomProblems::TSize::Small);
     if (Overflows(Problem))
       continue;
@@ -237,7 +238,7 @@ TEST(PriceRangesEnvelope, RandomSmallProblemsMatchEveryPlansEnvelope) {
     ASSERT_TRUE(SameAsEnvelope(Problem, Plan, Ranges)) << "case " << Case << ", seed " << Seed;
     ++Compared;
   }
-  EXPECT_GT(Compared, 150);
+  EXPECT_GT(Compared, Cases / 2);
 }
 
 TEST(PriceRangesEnvelope, ExampleMatchesEveryPlansEnvelope) {
