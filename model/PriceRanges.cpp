@@ -51,7 +51,7 @@ constexpr LD ReachFactor = 0x1p40L;
 constexpr int MaxSteps = 10000;
 // Memory the copies of the tables may take when the prices run side by
 // side, in bytes (each copy about 300 bytes per stock).
-constexpr double CopyMemory = 512.0 * 1024 * 1024;
+constexpr double CopyMemory = 256.0 * 1024 * 1024;
 constexpr int RangeCount = 3 * TitleCount;
 constexpr TPriceKind Kinds[3] = {TPriceKind::Purchase, TPriceKind::Sale, TPriceKind::HandBack};
 
