@@ -5,8 +5,9 @@
 //   taskset -c 0-14 build/release/bench/price_ranges_bench --benchmark_repetitions=5
 //     --benchmark_report_aggregates_only=true   (one line)
 //
-// Arguments: levels, largest level, threads (0: every core). "bounded"
-// counts the ends the ranges have (of 18).
+// Arguments: levels, largest level, threads (0: every core), the seed of
+// drawn prices (0: the example's). "bounded" counts the ends the ranges
+// have (of 18).
 
 #include "bench/BenchProblems.h"
 #include "model/PriceRanges.h"
@@ -18,7 +19,12 @@
 
 namespace {
 
+// Levels, largest level, threads; a fourth argument, when given, is the
+// seed of RandomSpread (prices, shares and frequencies all drawn).
 TStockProblem Problem(const benchmark::State &State) {
+  if (State.range(3) != 0)
+    return RandomSpread(static_cast<int>(State.range(0)), static_cast<int32_t>(State.range(1)),
+                        static_cast<uint32_t>(State.range(3)));
   return Spread(static_cast<int>(State.range(0)), static_cast<int32_t>(State.range(1)));
 }
 
@@ -72,7 +78,11 @@ void Pairs(benchmark::internal::Benchmark *B) {
   for (const int64_t Top : {1000, 10000})
     for (const int64_t Levels : {99, 30})
       for (const int64_t Threads : {1, 0})
-        B->Args({Levels, Top, Threads});
+        B->Args({Levels, Top, Threads, 0});
+  // Drawn prices: the ends lie elsewhere than the example's.
+  for (const int64_t Top : {1000, 10000})
+    for (const int64_t Seed : {3, 8, 205})
+      B->Args({60, Top, 0, Seed}), B->Args({60, Top, 1, Seed});
 }
 
 } // namespace
