@@ -49,6 +49,8 @@ constexpr LD ReachFactor = 0x1p40L;
 // A box search near an end takes up to about a dozen steps per stock, one
 // far beyond it as many as a whole search; it is cut at this many.
 constexpr uint64_t BudgetPerStock = 32;
+// Box searches given up in a row before one runs to its end.
+constexpr int MaxCuts = 4;
 // Newton's steps are few (each passes at least one segment of the
 // envelope, and they converge fast); this bounds them whatever the data.
 constexpr int MaxSteps = 10000;
@@ -476,9 +478,11 @@ TFound FindEnd(TPricer &Pricer, const TLine &Own, TPriceKind Kind, int t, int Di
   // near it a few boxes. So the local best at p goes first, and a box
   // search that takes longer than a search near an end is given up for
   // one halfway to Inside, a price known to lie before the end.
-  const uint64_t Budget = BudgetPerStock * static_cast<uint64_t>(Tables.Side) + 4096;
+  const uint64_t Budget = BudgetPerStock * static_cast<uint64_t>(Tables.Side) + 65536;
   LD Inside = Value;
   std::optional<LD> Probe;
+  // Searches given up in a row: after a few, the next one runs to its end.
+  int Cuts = 0;
   for (int Step = 0; Step < MaxSteps; ++Step) {
     // The local best at p, when it crosses Plan's line nearer, is a step of
     // Newton's all the same.
@@ -499,11 +503,14 @@ TFound FindEnd(TPricer &Pricer, const TLine &Own, TPriceKind Kind, int t, int Di
     const LD At = Probe ? *Probe : *p;
     TEnd End{Own, Direction, Value, {}};
     const std::vector<TOrderPlan> Seeds = SeedsOf(Previous);
-    const TPricer::TOffered Offered = Pricer.TryOffer(End, Kind, t, At, Seeds, true, Whole ? 0 : Budget);
+    const TPricer::TOffered Offered =
+        Pricer.TryOffer(End, Kind, t, At, Seeds, true, Whole || Cuts >= MaxCuts ? 0 : Budget);
     if (Offered == TPricer::TOffered::OverBudget || (Probe && Offered == TPricer::TOffered::Declined)) {
       Probe = Inside + (At - Inside) / 2;
+      ++Cuts;
       continue;
     }
+    Cuts = 0;
     if (Offered == TPricer::TOffered::Declined) {
       // A price so large that the plans' totals there are beyond what the
       // tables vouch for: nearer Value, where they do. When no plan
