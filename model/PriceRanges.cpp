@@ -46,11 +46,6 @@ constexpr LD Width = 0x1p-44L;
 // An end above Value by more than this many times the larger of 1 and
 // |Value| counts as none.
 constexpr LD ReachFactor = 0x1p40L;
-// A box search near an end takes up to about a dozen steps per stock, one
-// far beyond it as many as a whole search; it is cut at this many.
-constexpr uint64_t BudgetPerStock = 32;
-// Box searches given up in a row before one runs to its end.
-constexpr int MaxCuts = 4;
 // Newton's steps are few (each passes at least one segment of the
 // envelope, and they converge fast); this bounds them whatever the data.
 constexpr int MaxSteps = 10000;
@@ -64,8 +59,6 @@ constexpr TPriceKind Kinds[3] = {TPriceKind::Purchase, TPriceKind::Sale, TPriceK
 struct TDeclined {};
 // A stop was asked for.
 struct TStoppedRanges {};
-// A box search took more steps than it was given.
-struct TOverBudget {};
 
 double &PriceField(TStockProblem &Problem, TPriceKind Kind, int t) {
   switch (Kind) {
@@ -195,10 +188,9 @@ public:
   // Seeds (plans best at a price near it) and a local best reached from
   // them give the search its start.
   // Without Boxes, only the seeds and the local best: a quick step towards
-  // the end, which proves nothing. Budget bounds the box search's steps
-  // (0: none); beyond it, TOverBudget.
+  // the end, which proves nothing.
   void Offer(TEnd &End, TPriceKind Kind, int t, LD Price, const std::vector<TOrderPlan> &Seeds,
-             bool Boxes = true, uint64_t Budget = 0) {
+             bool Boxes = true) {
     TStockProblem P = Original;
     PriceField(P, Kind, t) = static_cast<double>(Price);
     std::array<bool, TitleCount> Titles{};
@@ -254,22 +246,17 @@ public:
     }
     Take(Start, EvaluateFromTables(P, Tables, Start));
     if (Boxes)
-      Search(P, Top, Slack, false, Take, Budget);
+      Search(P, Top, Slack, false, Take);
   }
 
   // Offer, or false when the tables cannot vouch for the totals at Price.
-  enum class TOffered { Done, Declined, OverBudget };
-  // Offer, or what kept it from the end: tables that cannot vouch for the
-  // totals at Price, or the budget.
-  TOffered TryOffer(TEnd &End, TPriceKind Kind, int t, LD Price, const std::vector<TOrderPlan> &Seeds,
-                    bool Boxes = true, uint64_t Budget = 0) {
+  bool TryOffer(TEnd &End, TPriceKind Kind, int t, LD Price, const std::vector<TOrderPlan> &Seeds,
+                bool Boxes = true) {
     try {
-      Offer(End, Kind, t, Price, Seeds, Boxes, Budget);
-      return TOffered::Done;
+      Offer(End, Kind, t, Price, Seeds, Boxes);
+      return true;
     } catch (const TDeclined &) {
-      return TOffered::Declined;
-    } catch (const TOverBudget &) {
-      return TOffered::OverBudget;
+      return false;
     }
   }
 
@@ -380,8 +367,7 @@ private:
     }
   };
 
-  template <class TTake>
-  void Search(const TStockProblem &P, double Own, LD Slack, bool Strict, TTake Take, uint64_t Budget = 0) {
+  template <class TTake> void Search(const TStockProblem &P, double Own, LD Slack, bool Strict, TTake Take) {
     struct TAdapter {
       TRule<TTake> &R;
       TLimit Limit() const { return R.Limit(); }
@@ -396,17 +382,13 @@ private:
                    {std::move(Trees[0]), std::move(Trees[1]), std::move(Trees[2])},
                    Tables.Side,
                    static_cast<uint64_t>(Tables.Side) * static_cast<uint64_t>(Tables.Side)};
-    uint64_t Steps = 0;
-    const auto Stop = [&](uint64_t) { return (Control && Control->StopRequested()) || (Budget && ++Steps > Budget); };
+    const auto Stop = [this](uint64_t) { return Control && Control->StopRequested(); };
     TBoxSearch Box(Cube, Adapter, Stop);
     const PlanBounds::TEnd Result = Box.Slices(0, Cube.Side);
     for (int t = 0; t < TitleCount; ++t)
       Trees[t] = std::move(Cube.Trees[t]);
-    if (Result == PlanBounds::TEnd::Stopped) {
-      if (Control && Control->StopRequested())
-        throw TStoppedRanges{};
-      throw TOverBudget{};
-    }
+    if (Result == PlanBounds::TEnd::Stopped)
+      throw TStoppedRanges{};
   }
 
   const TStockProblem &Original;
@@ -474,21 +456,13 @@ TFound FindEnd(TPricer &Pricer, const TLine &Own, TPriceKind Kind, int t, int Di
       Seeds.push_back(C.Line.Plan);
     return Seeds;
   };
-  // A box search far beyond the end costs as much as a whole search, one
-  // near it a few boxes. So the local best at p goes first, and a box
-  // search that takes longer than a search near an end is given up for
-  // one halfway to Inside, a price known to lie before the end.
-  const uint64_t Budget = BudgetPerStock * static_cast<uint64_t>(Tables.Side) + 65536;
-  LD Inside = Value;
-  std::optional<LD> Probe;
-  // Searches given up in a row: after a few, the next one runs to its end.
-  int Cuts = 0;
   for (int Step = 0; Step < MaxSteps; ++Step) {
-    // The local best at p, when it crosses Plan's line nearer, is a step of
-    // Newton's all the same.
-    for (int Quick = 0; !Probe && Quick < MaxSteps; ++Quick) {
+    // Quick steps first: a box search far beyond the end costs as much as
+    // a whole search, one near it a few boxes. The local best at p, when
+    // it crosses Plan's line nearer, is a step of Newton's all the same.
+    for (int Quick = 0; Quick < MaxSteps; ++Quick) {
       TEnd Near{Own, Direction, Value, {}};
-      if (Pricer.TryOffer(Near, Kind, t, *p, SeedsOf(Previous), false) != TPricer::TOffered::Done)
+      if (!Pricer.TryOffer(Near, Kind, t, *p, SeedsOf(Previous), false))
         break;
       const std::optional<LD> Next = Near.Best();
       if (!Next || !Near.Nearer(*Next, *p - Direction * Near.WidthAt(*p)))
@@ -496,22 +470,9 @@ TFound FindEnd(TPricer &Pricer, const TLine &Own, TPriceKind Kind, int t, int Di
       p = Next;
       Previous = std::move(Near.Nearest);
     }
-    // With p close to Inside, the search at p is not cut short.
-    const bool Whole = std::fabs(*p - Inside) <= 0x1p-20L * std::max(std::fabs(*p), std::fabs(Value));
-    if (Whole)
-      Probe.reset();
-    const LD At = Probe ? *Probe : *p;
     TEnd End{Own, Direction, Value, {}};
     const std::vector<TOrderPlan> Seeds = SeedsOf(Previous);
-    const TPricer::TOffered Offered =
-        Pricer.TryOffer(End, Kind, t, At, Seeds, true, Whole || Cuts >= MaxCuts ? 0 : Budget);
-    if (Offered == TPricer::TOffered::OverBudget || (Probe && Offered == TPricer::TOffered::Declined)) {
-      Probe = Inside + (At - Inside) / 2;
-      ++Cuts;
-      continue;
-    }
-    Cuts = 0;
-    if (Offered == TPricer::TOffered::Declined) {
+    if (!Pricer.TryOffer(End, Kind, t, *p, Seeds)) {
       // A price so large that the plans' totals there are beyond what the
       // tables vouch for: nearer Value, where they do. When no plan
       // crosses before that, the end is out of reach and counts as none.
@@ -521,39 +482,28 @@ TFound FindEnd(TPricer &Pricer, const TLine &Own, TPriceKind Kind, int t, int Di
       for (int Half = 0; Half < 64 && !Searched; ++Half) {
         *p = Value + (*p - Value) / 2;
         End.Nearest.clear();
-        Searched = Pricer.TryOffer(End, Kind, t, *p, Seeds) == TPricer::TOffered::Done;
+        Searched = Pricer.TryOffer(End, Kind, t, *p, Seeds);
       }
       const std::optional<LD> Next = End.Best();
       if (!Searched || !Next || !End.Nearer(*Next, *p - Direction * End.WidthAt(*p)))
         return {HUGE_VAL, std::nullopt};
     }
     const std::optional<LD> Next = End.Best();
-    if (Next && End.Nearer(*Next, At - Direction * End.WidthAt(At))) {
+    if (Next && End.Nearer(*Next, *p - Direction * End.WidthAt(*p))) {
       p = Next;
       Previous = std::move(End.Nearest);
-      Probe.reset();
-      continue;
-    }
-    if (Probe) {
-      // No plan crosses before the probe: the end lies beyond it, before p.
-      Inside = *Probe;
-      if (Next && End.Nearer(*Next, *p)) {
-        p = Next;
-        Previous = std::move(End.Nearest);
-      }
-      Probe = Inside + (*p - Inside) / 2;
       continue;
     }
     // No plan crosses before p: p is the end, or lies within the width of
     // the nearest crossing.
     for (const TEnd::TCrossing &C : Previous)
       End.Offer(C.Line);
-    const std::optional<LD> Found = End.Best();
-    if (Direction > 0 && (!Found || *Found > Reach))
+    const std::optional<LD> At = End.Best();
+    if (Direction > 0 && (!At || *At > Reach))
       return {HUGE_VAL, std::nullopt};
-    if (Direction < 0 && (!Found || *Found <= Floor))
+    if (Direction < 0 && (!At || *At <= Floor))
       return {Floor, std::nullopt};
-    return {static_cast<double>(*Found), End.Beyond()};
+    return {static_cast<double>(*At), End.Beyond()};
   }
   throw TDeclined{};
 }
