@@ -4,10 +4,11 @@
 // calculation it shows: the ten best plans, the best plan when nobody
 // switches, and the profit curves around the plan, all from the model
 // (model/PlanReport.h). A stop ends the searches with the best of the plans
-// examined.
+// examined. Then the price ranges of the plan (model/PriceRanges.h).
 
 #include "model/PlanLimits.h"
 #include "model/PlanReport.h"
+#include "model/PriceRanges.h"
 #include "model/StockModel.h"
 #include "ui/WorkerJob.h"
 
@@ -28,6 +29,9 @@ struct TAnalysis {
   bool UnlimitedStopped = false;
   std::optional<TOrderPlan> CurvePlan; // the plan the curves run around
   std::vector<TCurvePoint> Curve[TitleCount];
+  std::vector<TPriceRange> Ranges; // of CurvePlan: none when it is not a best plan
+  bool RangesDone = false;
+  bool RangesStopped = false;
   std::exception_ptr Error; // what ended it early, with what it had by then
 };
 

@@ -232,9 +232,11 @@ private:
   std::function<void(QChart *, const QPointF &)> hover_;
 };
 
+} // namespace
+
 // Texts of a size in pixels, so that a chart drawn at any scale keeps the
 // proportions it was laid out with.
-void usePixelFonts(QChart *chart) {
+void DetailsParts::usePixelFonts(QChart *chart) {
   auto sized = [](int pixels, bool bold = false) {
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(pixels);
@@ -248,6 +250,8 @@ void usePixelFonts(QChart *chart) {
     axis->setTitleFont(sized(12, true));
   }
 }
+
+namespace {
 
 // The texts of an axis's labels.
 QString label(const QChart *chart, double value, int decimals) {
@@ -345,6 +349,8 @@ QChartView *DetailsParts::makeChartView(QWidget *parent, std::function<void(QCha
 }
 
 QChart *DetailsWindow::makeChart(ChartKind kind, int pixels, bool print) const {
+  if (kind == ChartKind::Ranges)
+    return makeRangesChart(print);
   auto *chart = new QChart;
   chart->legend()->setAlignment(Qt::AlignBottom);
   chart->setMargins(QMargins(4, 4, 4, 4));
@@ -476,6 +482,8 @@ void DetailsWindow::hoverAt(ChartKind kind, QChart *chart, const QPointF &place)
 }
 
 QChartView *DetailsWindow::chartView(ChartKind kind) const {
+  if (kind == ChartKind::Ranges)
+    return rangesView_;
   return kind == ChartKind::Profit ? profitView_ : demandView_;
 }
 

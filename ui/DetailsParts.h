@@ -105,6 +105,9 @@ inline std::vector<std::pair<int32_t, double>> distribution(const TStockProblem 
   return points;
 }
 
+// Texts of a size in pixels, for drawing a chart at any scale.
+void usePixelFonts(QChart *chart);
+
 // A chart's view that reports where the pointer is over its chart, in the
 // chart's coordinates, and nothing (a null place) when it leaves.
 QChartView *makeChartView(QWidget *parent, std::function<void(QChart *, const QPointF &)> hover);

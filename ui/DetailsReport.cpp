@@ -142,6 +142,19 @@ Report::TDocument DetailsWindow::report() const {
     table(std::move(warnings), true, false);
   }
 
+  document.heading(tr("Устойчивость плана"), true);
+  note(rangesNote_);
+  if (!analysis_.Ranges.empty()) {
+    table(widgetRows(rangesTable_), true, true);
+    Report::TDrawing chart;
+    chart.Aspect = ChartAspect;
+    chart.Paint = [this](QPainter &painter, const QRectF &target) {
+      paintChart(ChartKind::Ranges, painter, target);
+    };
+    chart.Texts = rangesChartWords();
+    document.drawing(std::move(chart));
+  }
+
   document.heading(tr("Графики"), true);
   note(chartNote_);
   for (ChartKind kind : {ChartKind::Profit, ChartKind::Demand}) {
@@ -195,7 +208,9 @@ void DetailsWindow::askSaveReport() {
 }
 
 void DetailsWindow::askSaveChart(ChartKind kind) {
-  const QString name = kind == ChartKind::Profit ? tr("Прибыль.png") : tr("Спрос.png");
+  QString name = kind == ChartKind::Profit ? tr("Прибыль.png") : tr("Спрос.png");
+  if (kind == ChartKind::Ranges)
+    name = tr("Устойчивость.png");
   const QString path =
       askFileName(this, tr("Сохранить график"), name, {tr("Рисунок PNG (*.png)"), tr("Рисунок SVG (*.svg)")},
                   QStringLiteral("png"), QStringLiteral("saveChartDialog"));

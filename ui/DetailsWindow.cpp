@@ -53,6 +53,7 @@ DetailsWindow::DetailsWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
   buildChartsTab();
   buildWarningsTab();
   buildLimitsTab();
+  buildRangesTab();
 
   // The window's keys: each means here what it means in the main window,
   // and no key means two things.
@@ -287,6 +288,7 @@ void DetailsWindow::fillAnalysis() {
   fillNoSwitch();
   fillCharts();
   fillLimits();
+  fillRanges();
 }
 
 void DetailsWindow::closeEvent(QCloseEvent *event) {

@@ -10,7 +10,8 @@
 // The window is in a file for each of its jobs: DetailsWindow.cpp (the
 // window, its state line and notes, and the analysis it starts),
 // DetailsPlanTab.cpp, DetailsTopTab.cpp, DetailsNoSwitchTab.cpp,
-// DetailsCharts.cpp and DetailsWarningsTab.cpp (one tab each),
+// DetailsCharts.cpp, DetailsWarningsTab.cpp and DetailsRangesTab.cpp (one
+// tab each),
 // DetailsReport.cpp (the report and the file dialogs); the analysis runs on
 // a worker thread as a TAnalysisJob (ui/DetailsAnalysis.h).
 
@@ -22,6 +23,7 @@
 
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <optional>
@@ -30,6 +32,7 @@
 class QAction;
 class QChart;
 class QChartView;
+class QComboBox;
 class QLabel;
 class QPainter;
 class QPushButton;
@@ -81,7 +84,8 @@ public:
   // The state line at the top of the window.
   QString stateText() const;
 
-  enum class ChartKind { Profit, Demand };
+  // Ranges: the chart of the tab "Устойчивость плана".
+  enum class ChartKind { Profit, Demand, Ranges };
   QChartView *chartView(ChartKind kind) const;
   QTabWidget *tabs() const { return tabs_; }
   QTableWidget *planTable() const { return planTable_; }
@@ -89,6 +93,11 @@ public:
   QTableWidget *noSwitchTable() const { return noSwitchTable_; }
   QTableWidget *warningTable() const { return warningTable_; }
   QTableWidget *limitsTable() const { return limitsTable_; }
+  // "Устойчивость плана": the nine prices' ranges, and the chart of the
+  // total against the price chosen in rangeChoice (or a row of the table).
+  QTableWidget *rangesTable() const { return rangesTable_; }
+  QComboBox *rangeChoice() const { return rangeChoice_; }
+  QChartView *rangesChartView() const { return rangesView_; }
   // The tooltip text of the chart point last hovered: the point of the
   // chart nearest to the pointer.
   QString hoverText() const { return hoverText_; }
@@ -177,6 +186,17 @@ private:
   void fillWarnings();
   void buildLimitsTab();
   void fillLimits();
+  void buildRangesTab();
+  void fillRanges();
+  void showRangeChart();
+  // The chart of the total against the chosen price, for the plan and the
+  // plans beyond its ends; with Print, its texts in pixel sizes.
+  QChart *makeRangesChart(bool print) const;
+  // What that chart writes but its figures: its title, the axes' titles
+  // and the legend.
+  QStringList rangesChartWords() const;
+  // The range shown in the chart, if the analysis found it.
+  const TPriceRange *chosenRange() const;
   TStringGrid *gridOf(TTable table) const;
 
   // A chart of the data shown, its curves thinned to Pixels points; with
@@ -215,6 +235,10 @@ private:
   QLabel *chartNote_ = nullptr;
   QTableWidget *warningTable_ = nullptr;
   QLabel *warningNote_ = nullptr;
+  QTableWidget *rangesTable_ = nullptr;
+  QLabel *rangesNote_ = nullptr;
+  QComboBox *rangeChoice_ = nullptr;
+  QChartView *rangesView_ = nullptr;
   QPushButton *reportButton_ = nullptr;
   QPushButton *closeButton_ = nullptr;
   std::vector<QPushButton *> chartSaveButtons_;

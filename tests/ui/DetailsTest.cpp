@@ -20,6 +20,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -45,6 +46,7 @@
 #include <QLocale>
 #include <QUrl>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -596,7 +598,94 @@ private slots:
     QVERIFY(lines.last().startsWith(QStringLiteral("Прибыль\t")));
   }
 
-  void reportIsAPdfOfThreePages() {
+  void rangesShowTheExamplesEndsAndPlans_data() {
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QStringList>("cells");
+    const QString none = QStringLiteral("—");
+    // Value, low, high (to four decimals), the plan below and how much better it is a kopeck
+    // below (the slopes' difference x 0.01), the same above.
+    QTest::newRow("purchase, both ends") << QStringLiteral("Закупка: Известия")
+                                         << QStringList{num("0,5"), num("0,2672"), num("0,7146"),
+                                                        QStringLiteral("40; 0; 30"), num("0,0900"),
+                                                        QStringLiteral("0; 24; 27"), num("0,3100")};
+    QTest::newRow("no end above") << QStringLiteral("Закупка: Правда")
+                                  << QStringList{num("0,7"), num("0,5718"), QStringLiteral("нет"),
+                                                 QStringLiteral("24; 18; 22"), num("0,1800"), none, none};
+    QTest::newRow("reaching 0") << QStringLiteral("Продажа: Правда")
+                                << QStringList{num("1,2"), QStringLiteral("0"), num("1,3282"), none, none,
+                                               QStringLiteral("24; 18; 22"), num("0,1800")};
+    QTest::newRow("hand-back") << QStringLiteral("Сдача: SPID-инфо")
+                               << QStringList{num("0,4"), QStringLiteral("0"), num("0,896"), none, none,
+                                              QStringLiteral("30; 1; 38"), num("0,0735")};
+  }
+  void rangesShowTheExamplesEndsAndPlans() {
+    QFETCH(QString, price);
+    QFETCH(QStringList, cells);
+    show(InitialExample(), BestExamplePlan);
+    QTableWidget *ranges = details_->rangesTable();
+    QCOMPARE(ranges->rowCount(), 9);
+    const int r = rowNamed(ranges, price);
+    QVERIFY2(r >= 0, qPrintable(price));
+    QCOMPARE(row(ranges, r), cells);
+    QCOMPARE(details_->tabs()->tabText(5), QStringLiteral("Устойчивость плана"));
+  }
+
+  // The chart follows the price chosen, in the box or by a row of the
+  // table: the plan's line and those of the plans beyond its ends, meeting
+  // it there.
+  void rangesChartFollowsTheChosenPrice() {
+    show(InitialExample(), BestExamplePlan);
+    details_->tabs()->setCurrentIndex(5);
+    QTableWidget *ranges = details_->rangesTable();
+    auto lines = [this] { return lineSeries(details_->rangesChartView()); };
+    ranges->setCurrentCell(rowNamed(ranges, QStringLiteral("Закупка: Правда")), 0);
+    QCOMPARE(details_->rangeChoice()->currentText(), QStringLiteral("Закупка: Правда"));
+    QCOMPARE(lines().size(), 2); // no plan above
+    details_->rangeChoice()->setCurrentIndex(0);
+    QCOMPARE(lines().size(), 3);
+    QVERIFY(details_->rangesChartView()->chart()->title().contains(QStringLiteral("Закупка: Известия")));
+    // Each line is the plan's total at the price: the plan's passes through
+    // the price of the table, 45.2992, and the others meet it at the ends.
+    const QList<QLineSeries *> series = lines();
+    auto at = [](const QLineSeries *line, double price) {
+      const QPointF a = line->at(0), b = line->at(1);
+      return a.y() + (b.y() - a.y()) * (price - a.x()) / (b.x() - a.x());
+    };
+    QVERIFY(std::fabs(at(series[0], 0.5) - 45.2992) < 1e-9);
+    QVERIFY(std::fabs(at(series[1], 0.2672) - at(series[0], 0.2672)) < 1e-9);
+    const double high = 0.5 + (45.2992 - 38.6464) / 31;
+    QVERIFY(std::fabs(at(series[2], high) - at(series[0], high)) < 1e-9);
+    QVERIFY(series[0]->at(0).x() >= 0); // no price below 0
+  }
+
+  void rangesCopyAsTabSeparatedText() {
+    show(InitialExample(), BestExamplePlan);
+    QTableWidget *ranges = details_->rangesTable();
+    ranges->clearSelection();
+    const QStringList lines = tableText(ranges).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 10);
+    for (const QString &line : lines)
+      QCOMPARE(line.count(QLatin1Char('\t')), 7);
+    QVERIFY(lines[1].startsWith(QStringLiteral("Закупка: Известия\t") + num("0,5") + QLatin1Char('\t')));
+  }
+
+  // A plan that is not the best (results from a file, say) has no ranges,
+  // and the tab says why.
+  void rangesOfAPlanNotTheBestAreNotShown() {
+    show(InitialExample(), TOrderPlan{{30, 0, 30}});
+    QTableWidget *ranges = details_->rangesTable();
+    for (int r = 0; r < ranges->rowCount(); ++r)
+      QVERIFY(!ranges->item(r, 1));
+    QVERIFY(details_->rangesChartView()->chart()->series().isEmpty());
+    details_->tabs()->setCurrentIndex(5);
+    const QList<QLabel *> labels = details_->tabs()->currentWidget()->findChildren<QLabel *>();
+    bool said = false;
+    for (const QLabel *label : labels)
+      said = said || label->text().contains(QStringLiteral("не лучший"));
+    QVERIFY(said);
+  }
+
+  void reportIsAPdfOfFourPages() {
     show(InitialExample(), BestExamplePlan);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("отчёт.pdf"));
@@ -607,8 +696,8 @@ private slots:
     const QByteArray pdf = file.readAll();
     QVERIFY(pdf.startsWith("%PDF-"));
     // The tables and the breakdown; the best plans, the comparison and the
-    // warnings; the charts.
-    QCOMPARE(pdfPages(pdf), 3);
+    // warnings; the plan's price ranges and their chart; the charts.
+    QCOMPARE(pdfPages(pdf), 4);
   }
 
   void reportHoldsEverySectionAndTheDate() {
@@ -622,14 +711,16 @@ private slots:
                                 QStringLiteral("Итоги"), QStringLiteral("Разбор плана"), QStringLiteral("Лучшие планы"),
                                 QStringLiteral("Без переключения"), QStringLiteral("Проверка данных"),
                                 QStringLiteral("Графики"), num("45,2992"), num("13,1792"),
+                                QStringLiteral("Устойчивость плана"), num("0,2672"),
                                 QStringLiteral("SPID-инфо")})
       QVERIFY2(text.contains(part), qPrintable(part));
-    // The result table as the main window shows it, and both charts drawn.
+    // The result table as the main window shows it, and the three charts
+    // drawn (the price ranges' too).
     QVERIFY(text.contains(QString::fromStdString(form_->resultlist->Cells[3][2])));
     int drawings = 0;
     for (const Report::TBlock &block : details_->report().Blocks)
       drawings += block.Kind == Report::TBlock::Drawing && block.Picture.Paint;
-    QCOMPARE(drawings, 2);
+    QCOMPARE(drawings, 3);
   }
 
   void reportToAnUnwritablePlaceSaysWhy() {

@@ -206,7 +206,8 @@ private slots:
       for (int r = 0; r < grid->RowCount(); ++r)
         for (int c = 0; c < grid->ColCount(); ++c)
           cells << QString::fromStdString(grid->GetCell(c, r));
-    for (QTableWidget *table : {details.planTable(), details.topTable(), details.noSwitchTable(), details.warningTable()})
+    for (QTableWidget *table : {details.planTable(), details.topTable(), details.noSwitchTable(), details.warningTable(),
+                                details.rangesTable()})
       for (int r = 0; r < table->rowCount(); ++r)
         for (int c = 0; c < table->columnCount(); ++c)
           if (table->item(r, c))

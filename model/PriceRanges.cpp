@@ -1,0 +1,640 @@
+// The ranges of a best plan's prices (PriceRanges.h sets out the rule).
+//
+// For one price and the end above (below is the mirror): High is the
+// least crossing r(Q) of Plan's line with a steeper plan's. Newton's step
+// from a price p >= High: the plans best at p, handed by the box search
+// that starts from the best of a few plans at p (Plan, the plans of the
+// step before, a local best reached from them); the least of their
+// crossings is the next p, and High is reached when no plan crosses before
+// p (by more than the rounding width). Every plan that may be on top at p,
+// by its line, is handed: the box search's threshold is the best total at
+// p so far less Slack, which covers the evaluation's roundings at p and at
+// Value (the tables' Error of each) and the lines' spread over the
+// rounding width. So the plans beyond the end, whose lines pass within
+// that width of the crossing, are all seen at the last step. Any plan
+// handed that crosses Plan's line is a plan of the problem, so its
+// crossing is never nearer than the end: handing more never moves it.
+
+#include "model/PriceRanges.h"
+
+#include "model/PlanEvaluation.h"
+#include "model/SearchLimits.h"
+#include "model/internal/PlanBounds.h"
+#include "model/internal/PlanSteps.h"
+#include "model/internal/PlanTables.h"
+#include "model/internal/SearchProgress.h"
+#include "model/internal/SearchThreads.h"
+#include "model/internal/WorkerPool.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using LD = long double;
+using namespace PlanBounds;
+
+// Crossings closer than this, relative to the larger of the crossing and
+// Value, count as one.
+constexpr LD Width = 0x1p-44L;
+// An end above Value by more than this many times the larger of 1 and
+// |Value| counts as none.
+constexpr LD ReachFactor = 0x1p40L;
+// Newton's steps are few (each passes at least one segment of the
+// envelope, and they converge fast); this bounds them whatever the data.
+constexpr int MaxSteps = 10000;
+// Memory the copies of the tables may take when the prices run side by
+// side, in bytes (each copy about 300 bytes per stock).
+constexpr double CopyMemory = 256.0 * 1024 * 1024;
+constexpr int RangeCount = 3 * TitleCount;
+constexpr TPriceKind Kinds[3] = {TPriceKind::Purchase, TPriceKind::Sale, TPriceKind::HandBack};
+
+// The problem cannot be searched at some price.
+struct TDeclined {};
+// A stop was asked for.
+struct TStoppedRanges {};
+
+double &PriceField(TStockProblem &Problem, TPriceKind Kind, int t) {
+  switch (Kind) {
+  case TPriceKind::Purchase:
+    return Problem.PurchasePrice[t];
+  case TPriceKind::Sale:
+    return Problem.SalePrice[t];
+  case TPriceKind::HandBack:
+    break;
+  }
+  return Problem.ReturnPrice[t];
+}
+
+LD SlopeOf(const TPlanOutcome &Outcome, const TOrderPlan &Plan, TPriceKind Kind, int t) {
+  switch (Kind) {
+  case TPriceKind::Purchase:
+    return -static_cast<LD>(Plan.Stock[t]);
+  case TPriceKind::Sale:
+    return (static_cast<LD>(Outcome.Sold[t]) + Outcome.Extra[t]) * 0.01L;
+  case TPriceKind::HandBack:
+    break;
+  }
+  return static_cast<LD>(Outcome.Leftover[t]) * 0.01L;
+}
+
+bool Earlier(const TOrderPlan &A, const TOrderPlan &B) {
+  return std::array{A.Stock[0], A.Stock[1], A.Stock[2]} < std::array{B.Stock[0], B.Stock[1], B.Stock[2]};
+}
+
+// A plan's line: its total at Value and its slope.
+struct TLine {
+  TOrderPlan Plan;
+  double Total;
+  LD Slope;
+};
+
+// One end being found: Plan's line, the direction (+1 the end above, -1
+// below), and the plans that cross Plan's line nearest to Plan, within the
+// rounding width of the nearest crossing.
+struct TEnd {
+  const TLine &Own;
+  int Direction;
+  LD Value;
+  struct TCrossing {
+    TLine Line;
+    LD At;
+  };
+  std::vector<TCrossing> Nearest;
+
+  // The width within which crossings count as one.
+  LD WidthAt(LD p) const { return Width * std::max(std::fabs(p), std::fabs(Value)); }
+  bool Eligible(const TLine &Q) const {
+    return Direction > 0 ? Q.Slope > Own.Slope : Q.Slope < Own.Slope;
+  }
+  LD Crossing(const TLine &Q) const {
+    return Value + (static_cast<LD>(Own.Total) - Q.Total) / (Q.Slope - Own.Slope);
+  }
+  // Nearer to Plan: lower for the end above.
+  bool Nearer(LD A, LD B) const { return Direction > 0 ? A < B : A > B; }
+  std::optional<LD> Best() const {
+    if (Nearest.empty())
+      return std::nullopt;
+    LD Out = Nearest.front().At;
+    for (const TCrossing &C : Nearest)
+      if (Nearer(C.At, Out))
+        Out = C.At;
+    return Out;
+  }
+  void Offer(const TLine &Q) {
+    if (!Eligible(Q))
+      return;
+    const LD At = Crossing(Q);
+    const std::optional<LD> Current = Best();
+    if (Current && Nearer(*Current + Direction * WidthAt(*Current), At))
+      return; // beyond the width of the nearest
+    for (TCrossing &C : Nearest)
+      if (C.Line.Total == Q.Total && C.Line.Slope == Q.Slope) {
+        // The same line: the plan earlier in loop order stands for it.
+        if (Earlier(Q.Plan, C.Line.Plan))
+          C.Line.Plan = Q.Plan;
+        return;
+      }
+    Nearest.push_back({Q, At});
+    if (Current && Nearer(At, *Current)) {
+      const LD Limit = At + Direction * WidthAt(At);
+      std::erase_if(Nearest, [&](const TCrossing &C) { return Nearer(Limit, C.At); });
+    }
+  }
+  // The plan best just beyond the nearest crossing: the steepest (the
+  // flattest below), the earliest in loop order of equal slopes.
+  TOrderPlan Beyond() const {
+    const TCrossing *Out = nullptr;
+    for (const TCrossing &C : Nearest) {
+      const LD Steep = Direction * C.Line.Slope;
+      if (!Out || Steep > Direction * Out->Line.Slope ||
+          (Steep == Direction * Out->Line.Slope && Earlier(C.Line.Plan, Out->Line.Plan)))
+        Out = &C;
+    }
+    return Out->Line.Plan;
+  }
+};
+
+// The tables of a problem priced anew, and the box search over them: one
+// per thread, for one price at a time.
+class TPricer {
+public:
+  TPricer(const TStockProblem &Problem, const TPlanTables &Filled, const TSearchControl *Control)
+      : Original(Problem), Tables(Filled), Control(Control) {
+    Reprice(Original, {true, true, true});
+    OriginalError = Tables.Error;
+    for (int t = 0; t < TitleCount; ++t) {
+      MaxSold[t] = MaxAbs(Tables.Sold[t]);
+      MaxLeft[t] = MaxAbs(Tables.Leftover[t]);
+      MaxSwitching[t] = MaxAbs(Tables.Switching[t]);
+    }
+  }
+
+  const TStockProblem &OriginalProblem() const { return Original; }
+
+  // Plan's line and another plan's, from the tables.
+  TLine LineOf(const TOrderPlan &Plan, TPriceKind Kind, int t) const {
+    const TPlanOutcome Outcome = EvaluateFromTables(Original, Tables, Plan);
+    return {Plan, Outcome.Total, SlopeOf(Outcome, Plan, Kind, t)};
+  }
+
+  // Hands End every plan whose line may be on top at Price of (Kind, t).
+  // Seeds (plans best at a price near it) and a local best reached from
+  // them give the search its start.
+  // Without Boxes, only the seeds and the local best: a quick step towards
+  // the end, which proves nothing.
+  void Offer(TEnd &End, TPriceKind Kind, int t, LD Price, const std::vector<TOrderPlan> &Seeds,
+             bool Boxes = true) {
+    TStockProblem P = Original;
+    PriceField(P, Kind, t) = static_cast<double>(Price);
+    std::array<bool, TitleCount> Titles{};
+    Titles[static_cast<size_t>(t)] = true;
+    if (Changed >= 0 && Changed != t) {
+      // The title priced last at its own prices again.
+      std::array<bool, TitleCount> Back{};
+      Back[static_cast<size_t>(Changed)] = true;
+      Reprice(Original, Back);
+    }
+    Changed = t;
+    Reprice(P, Titles);
+    const LD Spread = 4 * SlopeBound(Kind, t) * End.WidthAt(Price);
+    const LD Slack = 2 * (static_cast<LD>(Tables.Error) + OriginalError) + Spread;
+    const auto Take = [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
+      const double Total = EvaluateFromTables(Original, Tables, Plan).Total;
+      End.Offer({Plan, Total, SlopeOf(Outcome, Plan, Kind, t)});
+    };
+    const double Own = EvaluateFromTables(P, Tables, End.Own.Plan).Total;
+    // Every plan offered is a plan of the problem, so that its total at
+    // Price is at most the best one's: the threshold stays below what
+    // the plans on top must pass.
+    TOrderPlan Start = End.Own.Plan;
+    double Top = Own;
+    for (const TOrderPlan &Seed : Seeds) {
+      const TPlanOutcome Outcome = EvaluateFromTables(P, Tables, Seed);
+      Take(Seed, Outcome);
+      if (Outcome.Total > Top) {
+        Top = Outcome.Total;
+        Start = Seed;
+      }
+    }
+    // A local best from the best of them: one title's stock at a time over
+    // all its stocks, a few rounds. Near the end it is Plan, or a plan
+    // crossing it there; far from it, the best plans lie well above
+    // Plan's line, and so does the threshold from the start.
+    for (int Round = 0; Round < 3; ++Round) {
+      bool Moved = false;
+      for (int u = 0; u < TitleCount; ++u) {
+        TOrderPlan Q = Start;
+        for (int64_t q = 0; q < Tables.Side; ++q) {
+          Q.Stock[u] = static_cast<int32_t>(q);
+          const TPlanOutcome Outcome = EvaluateFromTables(P, Tables, Q);
+          if (Outcome.Total > Top) {
+            Top = Outcome.Total;
+            Start = Q;
+            Moved = true;
+          }
+        }
+      }
+      if (!Moved)
+        break;
+    }
+    Take(Start, EvaluateFromTables(P, Tables, Start));
+    if (Boxes)
+      Search(P, Top, Slack, false, Take);
+  }
+
+  // Offer, or false when the tables cannot vouch for the totals at Price.
+  bool TryOffer(TEnd &End, TPriceKind Kind, int t, LD Price, const std::vector<TOrderPlan> &Seeds,
+                bool Boxes = true) {
+    try {
+      Offer(End, Kind, t, Price, Seeds, Boxes);
+      return true;
+    } catch (const TDeclined &) {
+      return false;
+    }
+  }
+
+  // A plan steeper than Plan by more than the roundings of a slope (for
+  // Direction -1 flatter), the steepest found, or none.
+  std::optional<TLine> Steepest(const TLine &Own, TPriceKind Kind, int t, int Direction) {
+    // Every price 0 but this one, 1 or -1: a plan's total is its slope.
+    TStockProblem P = Original;
+    for (int u = 0; u < TitleCount; ++u)
+      for (const TPriceKind K : Kinds)
+        PriceField(P, K, u) = 0;
+    PriceField(P, Kind, t) = Direction;
+    Reprice(P, {true, true, true});
+    // Above the bound's own slack, so that boxes of plans as steep as
+    // Plan (of one stock of title t, say) are skipped whole.
+    const LD Slack = 3 * static_cast<LD>(Tables.Error) + 0x1p-60L * SlopeBound(Kind, t);
+    std::optional<TLine> Out;
+    Search(P, EvaluateFromTables(P, Tables, Own.Plan).Total, Slack, true,
+           [&](const TOrderPlan &Plan, const TPlanOutcome &O) {
+             const LD Slope = SlopeOf(O, Plan, Kind, t);
+             if (Direction * Slope > Direction * (Out ? Out->Slope : Own.Slope))
+               Out = TLine{Plan, EvaluateFromTables(Original, Tables, Plan).Total, Slope};
+           });
+    // The totals at the problem's prices again.
+    Reprice(Original, {true, true, true});
+    Changed = -1;
+    return Out;
+  }
+
+  const TPlanTables &Filled() const { return Tables; }
+
+  // Whether some plan's total beats Own, Plan's.
+  bool Beaten(double Own) {
+    bool Out = false;
+    Search(Original, Own, 0, false, [&](const TOrderPlan &, const TPlanOutcome &Outcome) {
+      Out = Out || Outcome.Total > Own;
+    });
+    return Out;
+  }
+
+private:
+  static double MaxAbs(const std::vector<double> &Values) {
+    double Out = 0;
+    for (const double V : Values)
+      Out = std::max(Out, std::fabs(V));
+    return Out;
+  }
+
+  // At least |Slope| of every plan for the price (Kind, t), from the
+  // tables' largest quantities (the bounds of PlanTables.cpp).
+  LD SlopeBound(TPriceKind Kind, int t) const {
+    const LD Offered = 1.01L * (static_cast<LD>(MaxSwitching[PlanSteps::FirstOther[t]]) +
+                                MaxSwitching[PlanSteps::SecondOther[t]]);
+    const LD Extra = Offered + MaxLeft[t];
+    switch (Kind) {
+    case TPriceKind::Purchase:
+      return static_cast<LD>(Tables.Side - 1);
+    case TPriceKind::Sale:
+      return 0.0101L * (MaxSold[t] + Extra);
+    case TPriceKind::HandBack:
+      break;
+    }
+    return 0.0101L * 1.01L * (MaxLeft[t] + Extra);
+  }
+
+  // The tables' estimates at the prices of P for the titles given, their
+  // trees and Error.
+  void Reprice(const TStockProblem &P, std::array<bool, TitleCount> Titles) {
+    for (int t = 0; t < TitleCount; ++t) {
+      if (!Titles[static_cast<size_t>(t)])
+        continue;
+      const double Purchase = P.PurchasePrice[t], Sale = P.SalePrice[t], Return = P.ReturnPrice[t];
+      std::vector<double> &Base = Tables.Base[t];
+      for (size_t q = 0; q < Base.size(); ++q) {
+        // As FillPlanTables estimates it.
+        const LD Cost = static_cast<LD>(-static_cast<int64_t>(q)) * Purchase;
+        Base[q] = static_cast<double>(Cost + static_cast<LD>(Tables.Sold[t][q]) * Sale * 0.01L +
+                                      static_cast<LD>(Tables.Leftover[t][q]) * Return * 0.01L);
+      }
+    }
+    if (!FinishPlanTables(P, Tables))
+      throw TDeclined{};
+    for (int t = 0; t < TitleCount; ++t)
+      if (Titles[static_cast<size_t>(t)] || Trees[t].Nodes.empty())
+        Trees[t] = BuildTree(Tables, t);
+  }
+
+  // The rule of the box search: every plan whose exact total at the prices
+  // searched reaches the best so far (at least Own) less Slack, or, Strict,
+  // beats it by more than Slack.
+  template <class TTake> struct TRule {
+    double Own, Top;
+    LD Slack;
+    bool Strict;
+    TTake &Take;
+    TLimit Limit() const {
+      // Rounded outwards, so that the test keeps what it must.
+      const LD Value = static_cast<LD>(std::max(Own, Top)) + (Strict ? Slack : -Slack);
+      double Out = static_cast<double>(Value);
+      if (!Strict && static_cast<LD>(Out) > Value)
+        Out = std::nextafter(Out, -HUGE_VAL);
+      return {Out, !Strict};
+    }
+    bool Taken(const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
+      Top = std::max(Top, Outcome.Total);
+      Take(Plan, Outcome);
+      return true;
+    }
+  };
+
+  template <class TTake> void Search(const TStockProblem &P, double Own, LD Slack, bool Strict, TTake Take) {
+    struct TAdapter {
+      TRule<TTake> &R;
+      TLimit Limit() const { return R.Limit(); }
+      bool Take(const TOrderPlan &Plan, const TPlanOutcome &Outcome) { return R.Taken(Plan, Outcome); }
+      void AtSlice() {}
+    };
+    TRule<TTake> Rule{Own, -HUGE_VAL, Slack, Strict, Take};
+    TAdapter Adapter{Rule};
+    // The cube borrows the trees and gives them back.
+    TPlanCube Cube{P,
+                   Tables,
+                   {std::move(Trees[0]), std::move(Trees[1]), std::move(Trees[2])},
+                   Tables.Side,
+                   static_cast<uint64_t>(Tables.Side) * static_cast<uint64_t>(Tables.Side)};
+    const auto Stop = [this](uint64_t) { return Control && Control->StopRequested(); };
+    TBoxSearch Box(Cube, Adapter, Stop);
+    const PlanBounds::TEnd Result = Box.Slices(0, Cube.Side);
+    for (int t = 0; t < TitleCount; ++t)
+      Trees[t] = std::move(Cube.Trees[t]);
+    if (Result == PlanBounds::TEnd::Stopped)
+      throw TStoppedRanges{};
+  }
+
+  const TStockProblem &Original;
+  TPlanTables Tables;
+  TTree Trees[TitleCount];
+  const TSearchControl *Control;
+  int Changed = -1; // the title whose prices differ from the problem's
+  double OriginalError = 0;
+  double MaxSold[TitleCount] = {}, MaxLeft[TitleCount] = {}, MaxSwitching[TitleCount] = {};
+};
+
+// One end of the range of price (Kind, t): the crossing and the plan
+// beyond it, or none when the range does not end (above) or reaches Floor
+// (below).
+struct TFound {
+  double At;
+  std::optional<TOrderPlan> Beyond;
+};
+
+TFound FindEnd(TPricer &Pricer, const TLine &Own, TPriceKind Kind, int t, int Direction, double Floor) {
+  const TPlanTables &Tables = Pricer.Filled();
+  const LD Value = PriceOf(Pricer.OriginalProblem(), Kind, t);
+  TEnd Start{Own, Direction, Value, {}};
+  // The plans one copy from Plan: their crossings often lie at the end, or
+  // close to it.
+  for (int u = 0; u < TitleCount; ++u)
+    for (const int Step : {-1, 1}) {
+      TOrderPlan Q = Own.Plan;
+      Q.Stock[u] += Step;
+      if (Q.Stock[u] >= 0 && Q.Stock[u] < Tables.Side)
+        Start.Offer(Pricer.LineOf(Q, Kind, t));
+    }
+  std::optional<LD> p = Start.Best();
+  std::vector<TEnd::TCrossing> Previous = Start.Nearest;
+  if (Direction > 0 && !p && Kind == TPriceKind::Purchase)
+    return {HUGE_VAL, std::nullopt}; // no stock below Plan's: no plan is steeper
+  if (Direction > 0 && !p) {
+    // The plans tied with Plan, or nearly, at Value; else the steepest.
+    Pricer.Offer(Start, Kind, t, Value, {});
+    p = Start.Best();
+    Previous = Start.Nearest;
+  }
+  if (Direction > 0 && !p) {
+    const std::optional<TLine> Steepest = Pricer.Steepest(Own, Kind, t, Direction);
+    if (!Steepest)
+      return {HUGE_VAL, std::nullopt};
+    Start.Offer(*Steepest);
+    p = Start.Best();
+    Previous = Start.Nearest;
+  }
+  if (Direction < 0 && (!p || *p <= Floor)) {
+    p = Floor;
+    Previous.clear();
+  }
+  // Beyond Reach an end counts as none: only lines that differ from Plan's
+  // by roundings cross there.
+  const LD Reach = ReachFactor * std::max<LD>(1, std::fabs(Value));
+  if (Direction > 0 && *p > Reach) {
+    p = Reach;
+    Previous.clear();
+  }
+  const auto SeedsOf = [](const std::vector<TEnd::TCrossing> &Crossings) {
+    std::vector<TOrderPlan> Seeds;
+    for (const TEnd::TCrossing &C : Crossings)
+      Seeds.push_back(C.Line.Plan);
+    return Seeds;
+  };
+  for (int Step = 0; Step < MaxSteps; ++Step) {
+    // Quick steps first: a box search far beyond the end costs as much as
+    // a whole search, one near it a few boxes. The local best at p, when
+    // it crosses Plan's line nearer, is a step of Newton's all the same.
+    for (int Quick = 0; Quick < MaxSteps; ++Quick) {
+      TEnd Near{Own, Direction, Value, {}};
+      if (!Pricer.TryOffer(Near, Kind, t, *p, SeedsOf(Previous), false))
+        break;
+      const std::optional<LD> Next = Near.Best();
+      if (!Next || !Near.Nearer(*Next, *p - Direction * Near.WidthAt(*p)))
+        break;
+      p = Next;
+      Previous = std::move(Near.Nearest);
+    }
+    TEnd End{Own, Direction, Value, {}};
+    const std::vector<TOrderPlan> Seeds = SeedsOf(Previous);
+    if (!Pricer.TryOffer(End, Kind, t, *p, Seeds)) {
+      // A price so large that the plans' totals there are beyond what the
+      // tables vouch for: nearer Value, where they do. When no plan
+      // crosses before that, the end is out of reach and counts as none.
+      if (Direction < 0)
+        throw TDeclined{};
+      bool Searched = false;
+      for (int Half = 0; Half < 64 && !Searched; ++Half) {
+        *p = Value + (*p - Value) / 2;
+        End.Nearest.clear();
+        Searched = Pricer.TryOffer(End, Kind, t, *p, Seeds);
+      }
+      const std::optional<LD> Next = End.Best();
+      if (!Searched || !Next || !End.Nearer(*Next, *p - Direction * End.WidthAt(*p)))
+        return {HUGE_VAL, std::nullopt};
+    }
+    const std::optional<LD> Next = End.Best();
+    if (Next && End.Nearer(*Next, *p - Direction * End.WidthAt(*p))) {
+      p = Next;
+      Previous = std::move(End.Nearest);
+      continue;
+    }
+    // No plan crosses before p: p is the end, or lies within the width of
+    // the nearest crossing.
+    for (const TEnd::TCrossing &C : Previous)
+      End.Offer(C.Line);
+    const std::optional<LD> At = End.Best();
+    if (Direction > 0 && (!At || *At > Reach))
+      return {HUGE_VAL, std::nullopt};
+    if (Direction < 0 && (!At || *At <= Floor))
+      return {Floor, std::nullopt};
+    return {static_cast<double>(*At), End.Beyond()};
+  }
+  throw TDeclined{};
+}
+
+} // namespace
+
+
+double PriceOf(const TStockProblem &Problem, TPriceKind Kind, int Title) {
+  switch (Kind) {
+  case TPriceKind::Purchase:
+    return Problem.PurchasePrice[Title];
+  case TPriceKind::Sale:
+    return Problem.SalePrice[Title];
+  case TPriceKind::HandBack:
+    break;
+  }
+  return Problem.ReturnPrice[Title];
+}
+
+TPriceLine PlanPriceLine(const TStockProblem &Problem, const TOrderPlan &Plan, TPriceKind Kind, int Title) {
+  const TPlanOutcome Outcome = EvaluatePlan(Problem, Plan);
+  return {Outcome.Total, static_cast<double>(SlopeOf(Outcome, Plan, Kind, Title))};
+}
+
+double LineTotal(const TPriceLine &Line, double Value, double Price) {
+  return static_cast<double>(Line.Total + static_cast<LD>(Line.Slope) * (static_cast<LD>(Price) - Value));
+}
+
+std::vector<TPriceRange> PriceRanges(const TStockProblem &Problem, const TOrderPlan &Plan, TSearchControl *Control) {
+  const int32_t m = MaxLevel(Problem);
+  if (Control)
+    TSearchProgress::Start(*Control, m);
+  const uint64_t Total = TSearchControl::PlanCount(m);
+  const auto Finish = [&](uint64_t Examined) {
+    if (Control)
+      TSearchProgress::Finish(*Control, Examined);
+  };
+  if (Control && Control->StopRequested()) {
+    Finish(0);
+    return {};
+  }
+  for (int t = 0; t < TitleCount; ++t)
+    if (Plan.Stock[t] < 0 || Plan.Stock[t] > m) {
+      Finish(Total);
+      return {};
+    }
+  if (m > BoundedSearchMaxLevel) {
+    Finish(Total);
+    return {};
+  }
+  TPlanTables Tables;
+  SizePlanTables(m, Tables);
+  const unsigned Threads = SearchThreads(Control ? Control->ThreadCount() : 0, Total);
+  const TTablesBuild Build = FillPlanTablesOnThreads(Problem, Control, Threads, Tables);
+  if (Build == TTablesBuild::Stopped) {
+    Finish(0);
+    return {};
+  }
+  if (Build == TTablesBuild::Declined || !FinishPlanTables(Problem, Tables)) {
+    Finish(Total);
+    return {};
+  }
+
+  // Whether Plan is a best plan: no plan's total beats it.
+  const double Own = EvaluateFromTables(Problem, Tables, Plan).Total;
+  try {
+    TPricer Check(Problem, Tables, Control);
+    if (Check.Beaten(Own)) {
+      Finish(Total);
+      return {};
+    }
+  } catch (const TStoppedRanges &) {
+    Finish(0);
+    return {};
+  } catch (const TDeclined &) {
+    Finish(Total);
+    return {};
+  }
+
+  // The prices side by side, each thread with its own copy of the tables.
+  const double CopySize = 300.0 * static_cast<double>(Tables.Side);
+  const unsigned Workers = static_cast<unsigned>(std::clamp<double>(
+      std::min<double>({static_cast<double>(Threads), RangeCount, std::floor(CopyMemory / CopySize)}), 1, RangeCount));
+  std::array<std::optional<TPriceRange>, RangeCount> Ranges;
+  std::atomic<int> Next{0}, EndsDone{0};
+  std::atomic<bool> Declined{false}, Stopped{false};
+  const auto Work = [&](unsigned) {
+    try {
+      TPricer Pricer(Problem, Tables, Control);
+      for (;;) {
+        const int i = Next.fetch_add(1, std::memory_order_relaxed);
+        if (i >= RangeCount || Declined.load(std::memory_order_relaxed))
+          break;
+        const TPriceKind Kind = Kinds[i / TitleCount];
+        const int t = i % TitleCount;
+        const TLine Line = Pricer.LineOf(Plan, Kind, t);
+        const double Value = PriceOf(Problem, Kind, t);
+        const double Floor = std::min(0.0, Value);
+        const TFound Above = FindEnd(Pricer, Line, Kind, t, 1, Floor);
+        if (Control)
+          TSearchProgress::SetExamined(*Control, Total / (2 * RangeCount) * static_cast<uint64_t>(++EndsDone));
+        const TFound Below = FindEnd(Pricer, Line, Kind, t, -1, Floor);
+        if (Control)
+          TSearchProgress::SetExamined(*Control, Total / (2 * RangeCount) * static_cast<uint64_t>(++EndsDone));
+        Ranges[static_cast<size_t>(i)] =
+            TPriceRange{Kind, t, Value, Below.At, Above.At, Below.Beyond.value_or(Plan), Above.Beyond.value_or(Plan)};
+      }
+    } catch (const TStoppedRanges &) {
+      Stopped.store(true, std::memory_order_relaxed);
+    } catch (const TDeclined &) {
+      Declined.store(true, std::memory_order_relaxed);
+    }
+  };
+  if (Workers <= 1) {
+    Work(0);
+  } else {
+    TWorkerGroup Group(Workers, Work);
+    Group.Wait();
+  }
+  if (Declined.load()) {
+    Finish(Total);
+    return {};
+  }
+  std::vector<TPriceRange> Out;
+  for (const std::optional<TPriceRange> &Range : Ranges)
+    if (Range)
+      Out.push_back(*Range);
+  if (Stopped.load() && Out.size() < RangeCount) {
+    Finish(std::min<uint64_t>(Total - 1, Total / (2 * RangeCount) * static_cast<uint64_t>(EndsDone.load())));
+    return Out;
+  }
+  Finish(Total);
+  return Out;
+}
