@@ -381,7 +381,8 @@ private:
                    Tables,
                    {std::move(Trees[0]), std::move(Trees[1]), std::move(Trees[2])},
                    Tables.Side,
-                   static_cast<uint64_t>(Tables.Side) * static_cast<uint64_t>(Tables.Side)};
+                   static_cast<uint64_t>(Tables.Side) * static_cast<uint64_t>(Tables.Side),
+                   nullptr};
     const auto Stop = [this](uint64_t) { return Control && Control->StopRequested(); };
     TBoxSearch Box(Cube, Adapter, Stop);
     const PlanBounds::TEnd Result = Box.Slices(0, Cube.Side);

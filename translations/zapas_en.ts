@@ -1044,7 +1044,7 @@ limits</translation>
     </message>
     <message>
         <source>Ограничения не заданы: план искался среди всех планов («Расчёт» → «Ограничения…»).</source>
-        <translation>No limits are set: the plan was sought among all plans ("Calculation" → "Limits…").</translation>
+        <translation>No limits are set: the plan was sought among all plans (&quot;Calculation&quot; → &quot;Limits…&quot;).</translation>
     </message>
     <message>
         <source>Ограничения: %1.</source>
@@ -1073,6 +1073,136 @@ limits</translation>
     <message>
         <source>Расчёт был прерван, поэтому планы — лучшие из проверенных.</source>
         <translation>The calculation was stopped, so the plans are the best of those examined.</translation>
+    </message>
+    <message>
+        <source>Устойчивость плана</source>
+        <translation>Plan stability</translation>
+    </message>
+    <message>
+        <source>График для цены:</source>
+        <translation>Chart for the price:</translation>
+    </message>
+    <message>
+        <source>Цена, от которой показан итог плана и планов, сменяющих его за границами</source>
+        <translation>The price against which the chart shows the total of the plan and of the plans that replace it beyond its ends</translation>
+    </message>
+    <message>
+        <source>График устойчивости плана</source>
+        <translation>Plan stability chart</translation>
+    </message>
+    <message>
+        <source>Цена
+сейчас</source>
+        <translation>Price
+now</translation>
+    </message>
+    <message>
+        <source>Нижняя
+граница</source>
+        <translation>Lower
+end</translation>
+    </message>
+    <message>
+        <source>Верхняя
+граница</source>
+        <translation>Upper
+end</translation>
+    </message>
+    <message>
+        <source>План
+ниже</source>
+        <translation>Plan
+below</translation>
+    </message>
+    <message>
+        <source>Лучше на
+копейку ниже</source>
+        <translation>Better by,
+a kopeck below</translation>
+    </message>
+    <message>
+        <source>План
+выше</source>
+        <translation>Plan
+above</translation>
+    </message>
+    <message>
+        <source>Лучше на
+копейку выше</source>
+        <translation>Better by,
+a kopeck above</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Идёт расчёт устойчивости плана…</source>
+        <translation>Computing the plan&apos;s stability…</translation>
+    </message>
+    <message>
+        <source>Расчёт устойчивости плана прерван.</source>
+        <translation>The computation of the plan&apos;s stability was stopped.</translation>
+    </message>
+    <message>
+        <source>Границы цен считаются только для лучшего плана, а этот план не лучший при этих ценах (итоги из файла или прерванный поиск); нажмите «=», чтобы найти лучший.</source>
+        <translation>Price ranges are computed only for a best plan, and this plan is not the best at these prices (results from a file, or a stopped search); press &quot;=&quot; to find the best.</translation>
+    </message>
+    <message>
+        <source>Точно: %1</source>
+        <translation>Exactly: %1</translation>
+    </message>
+    <message>
+        <source>План остаётся лучшим при любой цене ниже, вплоть до %1</source>
+        <translation>The plan stays the best at any lower price, down to %1</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>План остаётся лучшим при любой цене выше</source>
+        <translation>The plan stays the best at any higher price</translation>
+    </message>
+    <message>
+        <source>Каждая цена может меняться в своих границах (остальные — как в таблице цен), и план %1 остаётся лучшим. За границей его сменяет другой план; «лучше на» — на сколько больше его итог на копейку дальше границы.</source>
+        <translation>Each price may move within its ends (the others as in the price table) and the plan %1 stays the best. Beyond an end another plan takes over; &quot;better by&quot; is how much more its total is a kopeck beyond the end.</translation>
+    </message>
+    <message>
+        <source>Расчёт прерван: показаны только цены, для которых он закончен.</source>
+        <translation>The computation was stopped: only the prices for which it finished are shown.</translation>
+    </message>
+    <message>
+        <source>Итог плана и сменяющих его планов, если менять цену «%1»</source>
+        <translation>The total of the plan and of the plans that replace it as the price &quot;%1&quot; changes</translation>
+    </message>
+    <message>
+        <source>Цена «%1»</source>
+        <translation>Price &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Итого за день</source>
+        <translation>Total a day</translation>
+    </message>
+    <message>
+        <source>План %1</source>
+        <translation>Plan %1</translation>
+    </message>
+    <message>
+        <source>Ниже: %1</source>
+        <translation>Below: %1</translation>
+    </message>
+    <message>
+        <source>Выше: %1</source>
+        <translation>Above: %1</translation>
+    </message>
+    <message>
+        <source>Границы</source>
+        <translation>Ends</translation>
+    </message>
+    <message>
+        <source>Устойчивость.png</source>
+        <translation>Stability.png</translation>
     </message>
 </context>
 <context>
@@ -1723,7 +1853,7 @@ All remarks (%2): %3</translation>
     </message>
     <message>
         <source>Бюджет, место, запасы, уровень обслуживания и доля сдачи, в которых «=» ищет план</source>
-        <translation>The budget, space, stocks, service levels and hand-back shares within which "=" seeks the plan</translation>
+        <translation>The budget, space, stocks, service levels and hand-back shares within which &quot;=&quot; seeks the plan</translation>
     </message>
     <message>
         <source>%1 с ограничениями</source>
@@ -1745,7 +1875,7 @@ All remarks (%2): %3</translation>
     </message>
     <message>
         <source>Ни один план не укладывается в ограничения: ослабьте их («Расчёт» → «Ограничения…»)</source>
-        <translation>No plan meets the limits: relax them ("Calculation" → "Limits…")</translation>
+        <translation>No plan meets the limits: relax them (&quot;Calculation&quot; → &quot;Limits…&quot;)</translation>
     </message>
     <message>
         <source>%1: все планы в пределах ограничений убыточны</source>
@@ -1843,11 +1973,11 @@ All remarks (%2): %3</translation>
     </message>
     <message>
         <source>«%1» — не число</source>
-        <translation>"%1" is not a number</translation>
+        <translation>&quot;%1&quot; is not a number</translation>
     </message>
     <message>
         <source>«%1» — не целое число копий</source>
-        <translation>"%1" is not a whole number of copies</translation>
+        <translation>&quot;%1&quot; is not a whole number of copies</translation>
     </message>
     <message>
         <source>число копий меньше 0</source>

@@ -65,17 +65,16 @@ void DetailsWindow::buildRangesTab() {
   box->addWidget(splitter, 1);
   rangesTable_ = new CopyTable(3 * TitleCount, 7, splitter);
   rangesTable_->setObjectName(QStringLiteral("rangesTable"));
-  rangesTable_->setAccessibleName(tr("Устойчивость плана"));
   splitter->addWidget(rangesTable_);
 
   auto *holder = new QWidget(splitter);
   auto *chartBox = new QVBoxLayout(holder);
   chartBox->setContentsMargins(0, 0, 0, 0);
   auto *choiceRow = new QHBoxLayout;
-  auto *choiceLabel = new QLabel(tr("График для цены:"), holder);
+  auto *choiceLabel = new QLabel(holder);
+  rangeChoiceLabel_ = choiceLabel;
   rangeChoice_ = new QComboBox(holder);
   rangeChoice_->setObjectName(QStringLiteral("rangeChoice"));
-  rangeChoice_->setToolTip(tr("Цена, от которой показан итог плана и планов, сменяющих его за границами"));
   choiceLabel->setBuddy(rangeChoice_);
   choiceRow->addWidget(choiceLabel);
   choiceRow->addWidget(rangeChoice_);
@@ -85,10 +84,9 @@ void DetailsWindow::buildRangesTab() {
   rangesView_->setRenderHint(QPainter::Antialiasing);
   rangesView_->setMinimumSize(240, 150);
   rangesView_->setObjectName(QStringLiteral("rangesChart"));
-  rangesView_->setAccessibleName(tr("График устойчивости плана"));
   chartBox->addWidget(rangesView_, 1);
-  auto *save = new QPushButton(tr("Сохранить график…"), holder);
-  save->setToolTip(tr("Записать этот график в файл PNG или SVG"));
+  auto *save = new QPushButton(holder);
+  chartSaveButtons_.push_back(save);
   connect(save, &QPushButton::clicked, this, [this] { askSaveChart(ChartKind::Ranges); });
   chartBox->addWidget(save, 0, Qt::AlignLeft);
   splitter->addWidget(holder);
@@ -100,6 +98,13 @@ void DetailsWindow::buildRangesTab() {
     if (row >= 0 && row < rangeChoice_->count())
       rangeChoice_->setCurrentIndex(row);
   });
+}
+
+void DetailsWindow::retranslateRanges() {
+  rangesTable_->setAccessibleName(tr("Устойчивость плана"));
+  rangeChoiceLabel_->setText(tr("График для цены:"));
+  rangeChoice_->setToolTip(tr("Цена, от которой показан итог плана и планов, сменяющих его за границами"));
+  rangesView_->setAccessibleName(tr("График устойчивости плана"));
 }
 
 const TPriceRange *DetailsWindow::chosenRange() const {

@@ -95,7 +95,7 @@ DetailsWindow::DetailsWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
 void DetailsWindow::retranslate() {
   setWindowTitle(tr("Подробности расчёта"));
   const QString titles[] = {tr("План"), tr("Лучшие планы"), tr("Без переключения"), tr("Графики"),
-                            tr("Проверка данных"), tr("Ограничения")};
+                            tr("Проверка данных"), tr("Ограничения"), tr("Устойчивость плана")};
   for (int i = 0; i < tabs_->count() && i < int(std::size(titles)); ++i)
     tabs_->setTabText(i, titles[i]);
   // The tab bar names its scroll buttons once, as it is made, in Qt's own
@@ -114,6 +114,7 @@ void DetailsWindow::retranslate() {
   noSwitchTable_->setAccessibleName(titles[2]);
   warningTable_->setAccessibleName(titles[4]);
   limitsTable_->setAccessibleName(titles[5]);
+  retranslateRanges();
   warningTable_->setHorizontalHeaderLabels({tr("Что замечено"), tr("Ячейка")});
   stopButton_->setText(tr("Прервать"));
   stopButton_->setToolTip(tr("Остановить поиск: будут показаны лучшие из проверенных планов"));

@@ -187,6 +187,8 @@ private:
   void buildLimitsTab();
   void fillLimits();
   void buildRangesTab();
+  // The ranges tab's texts built in, in the language in effect.
+  void retranslateRanges();
   void fillRanges();
   void showRangeChart();
   // The chart of the total against the chosen price, for the plan and the
@@ -238,6 +240,7 @@ private:
   QTableWidget *rangesTable_ = nullptr;
   QLabel *rangesNote_ = nullptr;
   QComboBox *rangeChoice_ = nullptr;
+  QLabel *rangeChoiceLabel_ = nullptr;
   QChartView *rangesView_ = nullptr;
   QPushButton *reportButton_ = nullptr;
   QPushButton *closeButton_ = nullptr;

@@ -627,7 +627,7 @@ private slots:
     const int r = rowNamed(ranges, price);
     QVERIFY2(r >= 0, qPrintable(price));
     QCOMPARE(row(ranges, r), cells);
-    QCOMPARE(details_->tabs()->tabText(5), QStringLiteral("Устойчивость плана"));
+    QCOMPARE(details_->tabs()->tabText(details_->tabs()->count() - 1), QStringLiteral("Устойчивость плана"));
   }
 
   // The chart follows the price chosen, in the box or by a row of the
@@ -635,7 +635,7 @@ private slots:
   // it there.
   void rangesChartFollowsTheChosenPrice() {
     show(InitialExample(), BestExamplePlan);
-    details_->tabs()->setCurrentIndex(5);
+    details_->tabs()->setCurrentIndex(details_->tabs()->count() - 1); // the ranges, last
     QTableWidget *ranges = details_->rangesTable();
     auto lines = [this] { return lineSeries(details_->rangesChartView()); };
     ranges->setCurrentCell(rowNamed(ranges, QStringLiteral("Закупка: Правда")), 0);
@@ -677,7 +677,7 @@ private slots:
     for (int r = 0; r < ranges->rowCount(); ++r)
       QVERIFY(!ranges->item(r, 1));
     QVERIFY(details_->rangesChartView()->chart()->series().isEmpty());
-    details_->tabs()->setCurrentIndex(5);
+    details_->tabs()->setCurrentIndex(details_->tabs()->count() - 1); // the ranges, last
     const QList<QLabel *> labels = details_->tabs()->currentWidget()->findChildren<QLabel *>();
     bool said = false;
     for (const QLabel *label : labels)
