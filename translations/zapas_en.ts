@@ -1204,6 +1204,10 @@ a kopeck above</translation>
         <source>Устойчивость.png</source>
         <translation>Stability.png</translation>
     </message>
+    <message>
+        <source>Границы цен считаются только для лучшего плана без ограничений, а этот план — лучший в ограничениях; снимите их («Расчёт» → «Ограничения…») и нажмите «=».</source>
+        <translation>Price ranges are computed only for the best plan without limits, and this plan is the best within the limits; clear them (&quot;Calculation&quot; → &quot;Limits…&quot;) and press &quot;=&quot;.</translation>
+    </message>
 </context>
 <context>
     <name>PlanLimitsJson</name>
