@@ -22,7 +22,7 @@
 //   "levels": [0, "10"]               -> "levels[1]: нужно число"
 //   "shares": [1, 2, 3]               -> "shares: нужен массив массивов чисел"
 //   "name": 7                         -> "name: нужен текст"
-//   "prices": [...]                   -> "неизвестный член «prices»: ожидаются name, purchase, sale, handback, shares, levels, frequencies"
+//   "prices": [...]                   -> "неизвестный член «prices»: ожидаются name, purchase, sale, handback, shares, levels, frequencies, limits, record"
 //   "format": "zapas-case", "version": 9, ... (a case file's fault)
 //                                     -> the case file reader's message
 //   a case file's level "1,5" read with ','
