@@ -3,6 +3,7 @@
 // its error line while the others are solved, the CSV rows against the
 // JSON lines, and the exit codes.
 
+#include "batch/NumericCase.h"
 #include "batch/SolutionText.h"
 #include "core/Exceptions.h"
 #include "model/PlanEvaluation.h"
@@ -624,6 +625,33 @@ INSTANTIATE_TEST_SUITE_P(
         LimitedCase{"RecordAndBudgetOnANumericLine", TLimitsSource::NumericLine,
                     [](TPlanLimits &L) { L.Budget = 25; }, true}),
     [](const auto &Info) { return std::string(Info.param.name); });
+
+// A plan of no copies breaks a least stock, and every plan within the
+// limits loses money: the search reports no improvement, and the answer is
+// the best plan within the limits all the same, not the plan of no copies.
+TEST(Solve, WhenEveryPlanWithinTheLimitsLosesTheBestOfThemIsGiven) {
+  const std::string Line = Replaced(Replaced(Good, "[0.5, 0.7, 1]", "[1.5, 1.5, 2.5]"), "{",
+                                    R"({"limits": {"MinStock": [5, null, null]}, )");
+  TNumericCase Case;
+  Case.Purchase = {1.5, 1.5, 2.5};
+  Case.Sale = {1, 1.2, 2};
+  Case.HandBack = {0.2, 0.3, 0.4};
+  Case.Shares = {{0, 0.4, 0}, {0.6, 0, 0.1}, {0.3, 0.5, 0}};
+  Case.Levels = {0, 10, 20, 30, 40, 50};
+  Case.Frequencies = {{3, 17, 37, 29, 12, 2}, {4, 24, 33, 20, 12, 7}, {6, 12, 43, 27, 10, 2}};
+  const TNumericRead Read = MakeProblem(Case);
+  ASSERT_TRUE(Read.Problem) << Read.Error;
+  TPlanLimits Limits;
+  Limits.MinStock[0] = 5;
+  const std::vector<TRankedPlan> First = SearchTopPlans(*Read.Problem, Limits, 1);
+  ASSERT_EQ(First.size(), 1u);
+  ASSERT_LT(First[0].Outcome.Total, 0);
+  const TRun Run = Solve({}, QByteArray::fromStdString(Line) + '\n');
+  ASSERT_EQ(Run.Code, 0) << Run.Out.toStdString();
+  const QJsonObject O = QJsonDocument::fromJson(Lines(Run.Out).value(0)).object();
+  ExpectPlan(O, First[0], Run.Out.toStdString());
+  EXPECT_EQ(O.value(QStringLiteral("improvements")).toInteger(-1), 0);
+}
 
 // The numeric form's sales record gives the demand table the demand window
 // fills from it: the same best plan to the bit as "=" on that table.
