@@ -3,9 +3,13 @@
 // One case solved as the command-line solver and the Python module solve
 // it: the best plan by SearchBestPlan with its counts, the checks of the
 // data, and on request the best few plans (SearchTopPlans), the best plan
-// when nobody switches and the best plan's breakdown (ReportPlan). Every
-// figure is the model's; this only gathers them.
+// when nobody switches and the best plan's breakdown (ReportPlan), all
+// within the plan limits when there are any (model/PlanLimits.h): then
+// also the best plan without them and the limits that hold the best plan
+// at their edge (TightLimits). Every figure is the model's; this only
+// gathers them.
 
+#include "model/PlanLimits.h"
 #include "model/PlanReport.h"
 #include "model/StockModel.h"
 #include "model/TopPlans.h"
@@ -26,21 +30,45 @@ struct TCaseWarning {
   bool Serious; // IsSeriousWarning
 };
 
+inline constexpr char NoPlanMeetsLimitsText[] = "ни один план не укладывается в ограничения (limits)";
+
 struct TCaseSolution {
   // The last improvement the search reported; with none (no plan makes a
-  // profit) the plan of no copies, priced by EvaluatePlan.
+  // profit) the plan of no copies, priced by EvaluatePlan, or, when that
+  // one breaks the limits, the best plan that meets them
+  // (SearchTopPlans). With limits no plan meets, NoPlanMeetsLimits and
+  // nothing else is filled in.
   TRankedPlan Best;
+  bool NoPlanMeetsLimits = false; // then the case's error is NoPlanMeetsLimitsText
   uint64_t Examined = 0;
   uint64_t Improvements = 0;
   std::vector<TCaseWarning> Warnings;
   std::vector<TRankedPlan> Top;                 // with Options.Top
   std::optional<TRankedPlan> WithoutSwitching;  // with Options.Compare, priced without switching
   std::optional<TPlanReport> Breakdown;         // with Options.Breakdown
+  // With limits (HasLimits): the best plan without them, and the limits at
+  // whose edge Best lies. WithoutSwitching is then within the limits too,
+  // and absent when no plan meets them without switching.
+  std::optional<TRankedPlan> Unlimited;
+  std::vector<TLimitRef> Tight;
 };
 
-// Solves the normalised Problem. Raises EOverflow as the searches do.
-TCaseSolution SolveCase(const TStockProblem &Problem, const TSolveOptions &Options);
+// Solves the normalised Problem within Limits. Raises EOverflow as the
+// searches do.
+TCaseSolution SolveCase(const TStockProblem &Problem, const TPlanLimits &Limits, const TSolveOptions &Options);
+inline TCaseSolution SolveCase(const TStockProblem &Problem, const TSolveOptions &Options) {
+  return SolveCase(Problem, TPlanLimits{}, Options);
+}
 
-// The best plan of Problem as SolveCase takes it, with the search's counts.
-TRankedPlan BestPlanOf(const TStockProblem &Problem, unsigned Threads, uint64_t *Examined = nullptr,
-                       uint64_t *Improvements = nullptr);
+// The best plan of Problem within Limits as SolveCase takes it, with the
+// search's counts; none when no plan meets the limits.
+std::optional<TRankedPlan> BestPlanOf(const TStockProblem &Problem, const TPlanLimits &Limits, unsigned Threads,
+                                      uint64_t *Examined = nullptr, uint64_t *Improvements = nullptr);
+inline TRankedPlan BestPlanOf(const TStockProblem &Problem, unsigned Threads, uint64_t *Examined = nullptr,
+                              uint64_t *Improvements = nullptr) {
+  return *BestPlanOf(Problem, TPlanLimits{}, Threads, Examined, Improvements);
+}
+
+// The limit as the output names it: the model's name, with the title (from
+// 0) for a title's limit: "Budget", "MinStock[1]".
+std::string LimitName(const TLimitRef &Limit);

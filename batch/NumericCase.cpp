@@ -1,6 +1,7 @@
 #include "batch/NumericCase.h"
 
 #include "batch/SolutionText.h"
+#include "model/DemandTable.h"
 
 #include <cmath>
 #include <cstdint>
@@ -105,4 +106,25 @@ TNumericCase NumericCaseOf(const TStockProblem &Typed) {
   for (int t = 0; t < TitleCount; ++t)
     Case.Frequencies.emplace_back(Typed.Frequency[t], Typed.Frequency[t] + Used);
   return Case;
+}
+
+std::string DemandFromRecord(const TSalesRecordDays &Days, TNumericCase &Case) {
+  std::array<TDemandEstimate, TitleCount> Estimates;
+  bool HasDays = false;
+  for (int t = 0; t < TitleCount; ++t) {
+    try {
+      Estimates[size_t(t)] = EstimateDemand(Days[size_t(t)]);
+    } catch (const ESalesDayError &E) {
+      return Index("record", size_t(t)) + ": " + E.what();
+    }
+    HasDays = HasDays || Estimates[size_t(t)].Days > 0;
+  }
+  if (!HasDays)
+    return "record: нет ни одного дня";
+  const TWholeDemand Whole = WholeDemand(MakeDemandTable(Estimates));
+  Case.Levels.assign(Whole.Level.begin(), Whole.Level.end());
+  Case.Frequencies.clear();
+  for (const std::vector<int32_t> &Row : Whole.Frequency)
+    Case.Frequencies.emplace_back(Row.begin(), Row.end());
+  return {};
 }

@@ -27,8 +27,10 @@
 //
 // A shares row of 3 numbers is needed even though its diagonal is ignored.
 
+#include "model/DemandHistory.h"
 #include "model/StockProblem.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,3 +53,18 @@ TNumericRead MakeProblem(const TNumericCase &Case);
 // normalised): MakeProblem of the result gives the problem normalised.
 // The diagonal of the shares is 0.
 TNumericCase NumericCaseOf(const TStockProblem &Typed);
+
+// Each title's sales record, day by day, instead of levels and
+// frequencies: the demand table made of it as the demand window's
+// "Заполнить таблицу спроса" makes it (EstimateDemand for each title,
+// MakeDemandTable, WholeDemand in whole numbers summing to
+// WholeDemandTotal, at least 2 levels), into Case.Levels and
+// Case.Frequencies. The message, when there is one, names the member as
+// "record" does:
+//
+//   title 0 (10, 3) (10, 5), titles 1 and 2 no days
+//                           -> levels [3, 5], frequencies [[5000, 5000], [0, 0], [0, 0]]
+//   no title with a day     -> "record: нет ни одного дня"
+//   title 1's day 0 (3, 4)  -> "record[1]: день 0 (считая с 0): продано 4, больше, чем завезено (3)"
+using TSalesRecordDays = std::array<std::vector<TSalesDay>, TitleCount>;
+std::string DemandFromRecord(const TSalesRecordDays &Days, TNumericCase &Case);

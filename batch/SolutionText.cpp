@@ -46,7 +46,7 @@ void PlanCsv(std::string &Out, const TRankedPlan &P, bool Profits) {
 
 // The columns after "case", the error's included.
 int ColumnCount(const TSolveOptions &Options) {
-  int n = 3 + 3 + 1 + 2 + 1 + 1;
+  int n = 3 + 3 + 1 + 2 + 1 + 2 + 1;
   if (Options.Top > 0)
     n += 4 * Options.Top;
   if (Options.Compare)
@@ -139,6 +139,23 @@ std::string SolutionLine(const TCaseLabel &Label, const TCaseSolution &S) {
            ",\"other\":" + std::to_string(W.Other) + '}';
   }
   Out += ']';
+  if (S.Unlimited) {
+    Out += ",\"limits\":{\"unlimited_plan\":[";
+    for (int t = 0; t < TitleCount; ++t) {
+      if (t)
+        Out += ',';
+      Out += std::to_string(S.Unlimited->Plan.Stock[t]);
+    }
+    Out += "],\"unlimited_total\":";
+    Append(Out, S.Unlimited->Outcome.Total);
+    Out += ",\"tight\":[";
+    for (size_t i = 0; i < S.Tight.size(); ++i) {
+      if (i)
+        Out += ',';
+      Out += JsonString(LimitName(S.Tight[i]));
+    }
+    Out += "]}";
+  }
   if (!S.Top.empty()) {
     Out += ",\"top\":[";
     for (size_t i = 0; i < S.Top.size(); ++i) {
@@ -195,7 +212,7 @@ std::string CsvHeader(const TSolveOptions &Options) {
     for (const TReportField &F : ReportFields)
       for (int t = 1; t <= TitleCount; ++t)
         Out += std::string(",") + F.Name + '_' + std::to_string(t);
-  return Out + ",error";
+  return Out + ",unlimited_total,tight,error";
 }
 
 std::string CsvRow(const TCaseLabel &Label, const TCaseSolution &S, const TSolveOptions &Options) {
@@ -222,6 +239,15 @@ std::string CsvRow(const TCaseLabel &Label, const TCaseSolution &S, const TSolve
         if (S.Breakdown)
           Append(Out, S.Breakdown->Title[t].*F.Member);
       }
+  Out += ',';
+  if (S.Unlimited)
+    Append(Out, S.Unlimited->Outcome.Total);
+  Out += ',';
+  for (size_t i = 0; i < S.Tight.size(); ++i) {
+    if (i)
+      Out += ' ';
+    Out += LimitName(S.Tight[i]);
+  }
   return Out + ',';
 }
 

@@ -22,11 +22,15 @@
 //    "total": 45.2992, "examined": 226981, "improvements": 27,
 //    "warnings": [{"kind": "SaleNotAbovePurchase", "serious": false, "field": "SalePrice",
 //                  "title": 1, "level": -1, "other": -1}],
+//    "limits": {"unlimited_plan": [31,0,30], "unlimited_total": 45.2992, "tight": ["Budget", "MinStock[1]"]},
 //    "top": [{"plan": [...], "profit": [...], "total": T}, ...],
 //    "without_switching": {"plan": [...], "profit": [...], "total": T},
 //    "breakdown": [{"demand": ..., "sold": ..., ...}, {...}, {...}]}
 //
-// and a case that could not be solved: {"case": ..., "error": "message"}.
+// "limits" only for a case with limits: the best plan without them and
+// the limits at whose edge the plan lies (the model's names, a title's
+// from 0). A case that could not be solved, or whose limits no plan
+// meets, is {"case": ..., "error": "message"}.
 // The case is its name, or the file it came from, or, with neither, the
 // number of its line (from 1).
 //
@@ -35,7 +39,8 @@
 // K top_1_stock_1 .. top_K_total (empty where there are fewer plans), with
 // --compare without_switching_stock_1..3 and without_switching_total, with
 // --breakdown demand_1 .. profit_3 (each field of the breakdown for the
-// three titles), and last error (empty when solved; the other columns are
+// three titles), unlimited_total and tight (the limits separated by
+// blanks; both empty for a case without limits), and last error (empty when solved; the other columns are
 // then empty). Titles count from 1 in the column names, as a sheet's
 // reader counts them.
 

@@ -1,6 +1,8 @@
 #include "document/CaseInput.h"
 
+#include "batch/SolutionText.h"
 #include "document/CaseFile.h"
+#include "document/PlanLimitsJson.h"
 #include "document/TableReader.h"
 
 #include <QFile>
@@ -10,6 +12,8 @@
 #include <QJsonParseError>
 
 #include <array>
+#include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -17,8 +21,8 @@ struct TBad {
   std::string Message;
 };
 
-constexpr std::array<const char *, 7> NumericMembers = {"name",   "purchase", "sale",       "handback",
-                                                        "shares", "levels",   "frequencies"};
+constexpr std::array<const char *, 9> NumericMembers = {"name",   "purchase", "sale",        "handback", "shares",
+                                                        "levels", "frequencies", "limits", "record"};
 
 std::string Utf8(const QString &Text) { return Text.toStdString(); }
 
@@ -71,16 +75,49 @@ std::vector<std::vector<double>> Rows(const QJsonValue &Value, const std::string
   return Out;
 }
 
-// The members that other parts of a case will bring: the plan limits
-// ("limits", the JSON reading of TPlanLimits: Budget, Space, MinStock,
-// MaxStock, MinFillRate, MaxHandBackShare) and the sales record
-// ("record"). Until the model takes them, a case that has them is refused
-// rather than solved without them.
-void ReadLimits(const QJsonObject &Object) {
-  if (Object.contains(QStringLiteral("limits")))
-    throw TBad{"ограничения плана (limits) этой версией не читаются"};
-  if (Object.contains(QStringLiteral("record")))
-    throw TBad{"записи продаж (record) этой версией не читаются"};
+// A day of the record: {"Delivered": d, "Sold": s}, whole numbers.
+TSalesDay DayOf(const QJsonValue &Value, const std::string &Name) {
+  const std::string Wanted = Name + ": нужен объект {\"Delivered\": целое, \"Sold\": целое}";
+  if (!Value.isObject())
+    throw TBad{Wanted};
+  const QJsonObject Day = Value.toObject();
+  const QJsonValue Delivered = Day.value(QStringLiteral("Delivered")), Sold = Day.value(QStringLiteral("Sold"));
+  if (Day.size() != 2 || !Delivered.isDouble() || !Sold.isDouble())
+    throw TBad{Wanted};
+  auto Whole = [&](const QJsonValue &Figure, const char *Member) {
+    const double V = Figure.toDouble();
+    if (!(V == std::trunc(V) && V >= INT32_MIN && V <= INT32_MAX))
+      throw TBad{Name + "." + Member + ": " + ShortestText(V) + " не целое число от -2147483648 до 2147483647"};
+    return int32_t(V);
+  };
+  return {Whole(Delivered, "Delivered"), Whole(Sold, "Sold")};
+}
+
+TSalesRecordDays RecordOf(const QJsonValue &Value) {
+  const std::string Wanted = "record: нужно 3 массива дней, по массиву на газету";
+  if (!Value.isArray() || Value.toArray().size() != TitleCount)
+    throw TBad{Wanted};
+  TSalesRecordDays Days;
+  for (int t = 0; t < TitleCount; ++t) {
+    const QJsonValue Title = Value.toArray()[t];
+    if (!Title.isArray())
+      throw TBad{Wanted};
+    const QJsonArray List = Title.toArray();
+    for (qsizetype d = 0; d < List.size(); ++d)
+      Days[size_t(t)].push_back(
+          DayOf(List[d], "record[" + std::to_string(t) + "][" + std::to_string(d) + "]"));
+  }
+  return Days;
+}
+
+TPlanLimits LimitsOf(const QJsonObject &Object) {
+  const QJsonValue Value = Object.value(QStringLiteral("limits"));
+  if (Value.isUndefined())
+    return {};
+  const TPlanLimitsRead Read = PlanLimitsFromJson(Value);
+  if (!Read.Limits)
+    throw TBad{"limits: " + Utf8(Read.Error)};
+  return *Read.Limits;
 }
 
 std::optional<std::string> NameOf(const QJsonObject &Object) {
@@ -95,8 +132,6 @@ std::optional<std::string> NameOf(const QJsonObject &Object) {
 TNumericCase NumbersOf(const QJsonObject &Object) {
   for (auto It = Object.begin(); It != Object.end(); ++It) {
     const std::string Key = Utf8(It.key());
-    if (Key == "limits" || Key == "record")
-      continue;
     bool Known = false;
     for (const char *Member : NumericMembers)
       Known = Known || Key == Member;
@@ -118,23 +153,17 @@ TNumericCase NumbersOf(const QJsonObject &Object) {
   Case.Sale = Numbers(Member("sale"), "sale");
   Case.HandBack = Numbers(Member("handback"), "handback");
   Case.Shares = Rows(Member("shares"), "shares");
+  if (Object.contains(QStringLiteral("record"))) {
+    if (Object.contains(QStringLiteral("levels")) || Object.contains(QStringLiteral("frequencies")))
+      throw TBad{"record заменяет levels и frequencies: нужно что-то одно"};
+    const std::string Error = DemandFromRecord(RecordOf(Object.value(QStringLiteral("record"))), Case);
+    if (!Error.empty())
+      throw TBad{Error};
+    return Case;
+  }
   Case.Levels = Numbers(Member("levels"), "levels");
   Case.Frequencies = Rows(Member("frequencies"), "frequencies");
   return Case;
-}
-
-// A case file the reader took: its members that this reader cannot take
-// yet refuse it, as they refuse a line.
-void CheckFileMembers(const QString &Path) {
-  QFile File(Path);
-  if (!File.open(QIODevice::ReadOnly))
-    return;
-  const QJsonObject Object = QJsonDocument::fromJson(File.read(CaseFile::MaxFileSize)).object();
-  try {
-    ReadLimits(Object);
-  } catch (const TBad &Bad) {
-    throw TBad{Utf8(Path) + ": " + Bad.Message};
-  }
 }
 
 } // namespace
@@ -157,14 +186,14 @@ TCaseInput ReadCaseLine(const QByteArray &Line, char Separator) {
       const TCaseRead Read = ParseCase(Line);
       if (!Read.Tables)
         throw TBad{Utf8(Read.Error)};
-      ReadLimits(Object);
+      Input.Limits = Read.Tables->Limits;
       std::string Error;
       Input.Problem = ReadTables(*Read.Tables, Separator, true, Error).Problem;
       if (!Input.Problem)
         throw TBad{Error};
     } else {
       const TNumericCase Case = NumbersOf(Object);
-      ReadLimits(Object);
+      Input.Limits = LimitsOf(Object);
       const TNumericRead Read = MakeProblem(Case);
       if (!Read.Problem)
         throw TBad{Read.Error};
@@ -172,6 +201,7 @@ TCaseInput ReadCaseLine(const QByteArray &Line, char Separator) {
     }
   } catch (const TBad &Bad) {
     Input.Problem.reset();
+    Input.Limits = {};
     Input.Error = Bad.Message;
   }
   return Input;
@@ -184,15 +214,11 @@ TCaseInput ReadCaseFile(const QString &Path, char Separator) {
     Input.Error = Utf8(Read.Error);
     return Input;
   }
-  try {
-    CheckFileMembers(Path);
-  } catch (const TBad &Bad) {
-    Input.Error = Bad.Message;
-    return Input;
-  }
   std::string Error;
   Input.Problem = ReadTables(*Read.Tables, Separator, true, Error).Problem;
-  if (!Input.Problem)
+  if (Input.Problem)
+    Input.Limits = Read.Tables->Limits;
+  else
     Input.Error = Utf8(Path) + ": " + Error;
   return Input;
 }
@@ -204,16 +230,12 @@ TNumericCaseRead ReadCaseFileNumbers(const QString &Path, char Separator) {
     Result.Error = Utf8(Read.Error);
     return Result;
   }
-  try {
-    CheckFileMembers(Path);
-  } catch (const TBad &Bad) {
-    Result.Error = Bad.Message;
-    return Result;
-  }
   std::string Error;
   const TTablesRead Tables = ReadTables(*Read.Tables, Separator, false, Error);
-  if (Tables.Problem)
+  if (Tables.Problem) {
     Result.Case = NumericCaseOf(*Tables.Problem);
+    Result.Limits = Read.Tables->Limits;
+  }
   else
     Result.Error = Utf8(Path) + ": " + Error;
   return Result;

@@ -22,15 +22,34 @@
 //   "levels": [0, "10"]               -> "levels[1]: нужно число"
 //   "shares": [1, 2, 3]               -> "shares: нужен массив массивов чисел"
 //   "name": 7                         -> "name: нужен текст"
-//   "prices": [...]                   -> "неизвестный член «prices»: ожидаются name, purchase, sale, handback, shares, levels, frequencies"
+//   "prices": [...]                   -> "неизвестный член «prices»: ожидаются name, purchase, sale, handback, shares, levels, frequencies, limits, record"
 //   "format": "zapas-case", "version": 9, ... (a case file's fault)
 //                                     -> the case file reader's message
 //   a case file's level "1,5" read with ','
 //                                     -> "Уровень спроса, столбец 2: '1,5' is not a valid integer value (уровень спроса должен быть целым числом, например 15)"
-//   "limits": {...}, "record": [...]  -> refused for now: "…этой версией не читаются" (see ReadLimits in CaseInput.cpp),
-//                                        on a line and in a case file alike
+//   "limits": {"Budget": -1}          -> "limits: бюджет Budget — не число от 0" (document/PlanLimitsJson.h's message)
+//   "record" and "levels" both        -> "record заменяет levels и frequencies: нужно что-то одно"
+//   "record": [[{"Delivered": 5, "Sold": 6}], [], []]
+//                                     -> "record[0]: день 0 (считая с 0): продано 6, больше, чем завезено (5)"
+//   "record": [[{"Delivered": 5}], [], []]
+//                                     -> "record[0][0]: нужен объект {"Delivered": целое, "Sold": целое}"
+//
+// The plan limits, "limits", are an object as document/PlanLimitsJson.h
+// sets out, on a line in either form, and a case file's own member
+// (document/CaseFile.h). In the numeric form "record" may stand for
+// "levels" and "frequencies": per title a list of days, each
+// {"Delivered": d, "Sold": s} (TSalesDay), of which the demand table is
+// made as the demand window makes it (DemandFromRecord,
+// batch/NumericCase.h):
+//
+//   "record": [[{"Delivered": 10, "Sold": 3}, {"Delivered": 10, "Sold": 5}], [], []]
+//                                     -> levels [3, 5], frequencies [[5000, 5000], [0, 0], [0, 0]]
+//
+// A case file's "record" is the sales record the window keeps: the case
+// is its demand table, as "=" reads it, whatever the record holds.
 
 #include "batch/NumericCase.h"
+#include "model/PlanLimits.h"
 #include "model/StockProblem.h"
 
 #include <QByteArray>
@@ -45,6 +64,7 @@ inline constexpr qsizetype MaxCaseLineSize = 4 * 1024 * 1024;
 struct TCaseInput {
   std::optional<std::string> Name; // UTF-8, the "name" member
   std::optional<TStockProblem> Problem; // normalised
+  TPlanLimits Limits;                   // the case's, the defaults when it has none
   std::string Error;                    // UTF-8, when there is no problem
 };
 
@@ -56,6 +76,7 @@ TCaseInput ReadCaseFile(const QString &Path, char Separator);
 // Python module's read_case; Error when it cannot be read.
 struct TNumericCaseRead {
   std::optional<TNumericCase> Case;
+  TPlanLimits Limits;
   std::string Error;
 };
 TNumericCaseRead ReadCaseFileNumbers(const QString &Path, char Separator);

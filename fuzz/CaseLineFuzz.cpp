@@ -7,7 +7,9 @@
 //   - a problem it gives has 2 to 99 levels, finite prices and shares, and
 //     frequency rows that hold percentages (their sum 0, or 100 within the
 //     roundings) or whole numbers summing to 0, and the line's JSON written again by Qt, compactly or
-//     indented, reads to the same problem to the bit;
+//     indented, reads to the same problem to the bit and the same limits;
+//   - the limits a case comes with are sound (CheckLimits), and those of a
+//     case refused are the defaults;
 //   - a text written as a JSON string (the case's name, an error line)
 //     reads back as the very text, and so does a CSV field.
 
@@ -64,9 +66,11 @@ void CheckLine(const QByteArray &Line) {
     Check(Input.Problem.has_value() != !Input.Error.empty(), "a problem or a message");
     if (!Input.Problem) {
       Check(IsUtf8(Input.Error), "a UTF-8 message");
+      Check(Input.Limits == TPlanLimits{}, "no limits without a problem");
       continue;
     }
     CheckRead(*Input.Problem);
+    Check(CheckLimits(Input.Limits).Fault == TLimitsFault::None, "sound limits");
     const QJsonObject Object = QJsonDocument::fromJson(Line).object();
     for (const auto Format : {QJsonDocument::Compact, QJsonDocument::Indented}) {
       const TCaseInput Again = ReadCaseLine(QJsonDocument(Object).toJson(Format), Separator);
@@ -74,6 +78,7 @@ void CheckLine(const QByteArray &Line) {
       Check(std::memcmp(&*Again.Problem, &*Input.Problem, sizeof(TStockProblem)) == 0,
             "the line written again reads to the same problem");
       Check(Again.Name == Input.Name, "the same name");
+      Check(std::memcmp(&Again.Limits, &Input.Limits, sizeof(TPlanLimits)) == 0, "the same limits to the bit");
     }
   }
 }

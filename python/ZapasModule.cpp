@@ -11,9 +11,12 @@
 #include "core/Exceptions.h"
 #include "core/NumberText.h"
 #include "document/CaseInput.h"
+#include "document/PlanLimitsJson.h"
 #include "model/PlanEvaluation.h"
 
 #include <pybind11/pybind11.h>
+
+#include <QJsonDocument>
 
 #include <cmath>
 
@@ -53,15 +56,78 @@ std::vector<std::vector<double>> Rows(py::handle Value, const std::string &Name)
   return Out;
 }
 
+// A figure of a day: a whole number in the int32 range.
+int32_t DayFigure(py::handle Value, const std::string &Name) {
+  const double V = PyFloat_AsDouble(Value.ptr());
+  if (V == -1.0 && PyErr_Occurred()) {
+    PyErr_Clear();
+    throw py::value_error(Name + ": нужно число");
+  }
+  if (!(V == std::trunc(V) && V >= -2147483648.0 && V <= 2147483647.0))
+    throw py::value_error(Name + ": " + ShortestText(V) + " не целое число от -2147483648 до 2147483647");
+  return int32_t(V);
+}
+
+// The record: per title a sequence of days, each a dict
+// {"Delivered": d, "Sold": s}, as on a JSON line.
+TSalesRecordDays RecordOf(py::handle Value) {
+  const std::string Wanted = "record: нужно 3 последовательности дней, по одной на газету";
+  if (PyUnicode_Check(Value.ptr()) || !py::isinstance<py::sequence>(Value) || py::len(Value) != TitleCount)
+    throw py::value_error(Wanted);
+  TSalesRecordDays Days;
+  for (int t = 0; t < TitleCount; ++t) {
+    const py::object Title = py::reinterpret_borrow<py::sequence>(Value)[size_t(t)];
+    if (PyUnicode_Check(Title.ptr()) || !py::isinstance<py::iterable>(Title))
+      throw py::value_error(Wanted);
+    size_t d = 0;
+    for (py::handle Day : Title) {
+      const std::string Name = "record[" + std::to_string(t) + "][" + std::to_string(d++) + "]";
+      if (!py::isinstance<py::dict>(Day) || py::len(Day) != 2 || !Day.contains("Delivered") || !Day.contains("Sold"))
+        throw py::value_error(Name + ": нужен словарь {\"Delivered\": целое, \"Sold\": целое}");
+      Days[size_t(t)].push_back({DayFigure(Day["Delivered"], Name + ".Delivered"), DayFigure(Day["Sold"], Name + ".Sold")});
+    }
+  }
+  return Days;
+}
+
+// The limits as a dict with the model's names, read by the case file's
+// reader of them (document/PlanLimitsJson.h) from its JSON text.
+TPlanLimits LimitsOf(py::handle Value) {
+  if (Value.is_none())
+    return {};
+  if (!py::isinstance<py::dict>(Value))
+    throw py::value_error("limits: нужен словарь с именами Budget, Space, MinStock, MaxStock, MinFillRate, "
+                          "MaxHandBackShare");
+  const std::string Text = py::cast<std::string>(py::module_::import("json").attr("dumps")(Value));
+  QJsonParseError Parse;
+  const QJsonDocument Document = QJsonDocument::fromJson(QByteArray::fromStdString(Text), &Parse);
+  if (Parse.error != QJsonParseError::NoError)
+    throw py::value_error("limits: " + Parse.errorString().toStdString());
+  const TPlanLimitsRead Read = PlanLimitsFromJson(Document.object());
+  if (!Read.Limits)
+    throw py::value_error("limits: " + Read.Error.toStdString());
+  return *Read.Limits;
+}
+
 TStockProblem ProblemOf(py::handle Purchase, py::handle Sale, py::handle HandBack, py::handle Shares,
-                        py::handle Levels, py::handle Frequencies) {
+                        py::handle Levels, py::handle Frequencies, py::handle Record = py::none()) {
   TNumericCase Case;
   Case.Purchase = Numbers(Purchase, "purchase");
   Case.Sale = Numbers(Sale, "sale");
   Case.HandBack = Numbers(HandBack, "handback");
   Case.Shares = Rows(Shares, "shares");
-  Case.Levels = Numbers(Levels, "levels");
-  Case.Frequencies = Rows(Frequencies, "frequencies");
+  if (!Record.is_none()) {
+    if (!Levels.is_none() || !Frequencies.is_none())
+      throw py::value_error("record заменяет levels и frequencies: нужно что-то одно");
+    const std::string Error = DemandFromRecord(RecordOf(Record), Case);
+    if (!Error.empty())
+      throw py::value_error(Error);
+  } else {
+    if (Levels.is_none() || Frequencies.is_none())
+      throw py::value_error("нужны levels и frequencies или record");
+    Case.Levels = Numbers(Levels, "levels");
+    Case.Frequencies = Rows(Frequencies, "frequencies");
+  }
   const TNumericRead Read = MakeProblem(Case);
   if (!Read.Problem)
     throw py::value_error(Read.Error);
@@ -96,8 +162,10 @@ int NonNegative(int Value, const char *Name) {
 }
 
 py::dict Solve(py::handle Purchase, py::handle Sale, py::handle HandBack, py::handle Shares, py::handle Levels,
-               py::handle Frequencies, int Top, int Threads, bool Compare, bool Breakdown) {
-  const TStockProblem Problem = ProblemOf(Purchase, Sale, HandBack, Shares, Levels, Frequencies);
+               py::handle Frequencies, int Top, int Threads, bool Compare, bool Breakdown, py::handle LimitsValue,
+               py::handle Record) {
+  const TStockProblem Problem = ProblemOf(Purchase, Sale, HandBack, Shares, Levels, Frequencies, Record);
+  const TPlanLimits Limits = LimitsOf(LimitsValue);
   TSolveOptions Options;
   Options.Top = NonNegative(Top, "top");
   Options.Threads = unsigned(NonNegative(Threads, "threads"));
@@ -106,8 +174,10 @@ py::dict Solve(py::handle Purchase, py::handle Sale, py::handle HandBack, py::ha
   TCaseSolution S;
   {
     py::gil_scoped_release Unlocked;
-    S = SolveCase(Problem, Options);
+    S = SolveCase(Problem, Limits, Options);
   }
+  if (S.NoPlanMeetsLimits)
+    throw py::value_error(NoPlanMeetsLimitsText);
   py::dict D = PlanDict(S.Best);
   D["examined"] = S.Examined;
   D["improvements"] = S.Improvements;
@@ -133,6 +203,16 @@ py::dict Solve(py::handle Purchase, py::handle Sale, py::handle HandBack, py::ha
     D["without_switching"] = PlanDict(*S.WithoutSwitching);
   if (S.Breakdown)
     D["breakdown"] = BreakdownList(*S.Breakdown);
+  if (S.Unlimited) {
+    py::dict L;
+    L["unlimited_plan"] = Stocks(S.Unlimited->Plan);
+    L["unlimited_total"] = S.Unlimited->Outcome.Total;
+    py::list Tight;
+    for (const TLimitRef &T : S.Tight)
+      Tight.append(LimitName(T));
+    L["tight"] = Tight;
+    D["limits"] = L;
+  }
   return D;
 }
 
@@ -198,6 +278,9 @@ py::dict ReadCase(const std::string &Path, py::object Separator) {
   D["shares"] = Shares;
   D["levels"] = Ints(Case.Levels);
   D["frequencies"] = Frequencies;
+  if (HasLimits(Read.Limits))
+    D["limits"] = py::module_::import("json").attr("loads")(
+        QJsonDocument(PlanLimitsToJson(Read.Limits)).toJson(QJsonDocument::Compact).toStdString());
   return D;
 }
 
@@ -215,15 +298,21 @@ PYBIND11_MODULE(zapas, m) {
     }
   });
   m.def("solve", &Solve, py::arg("purchase"), py::arg("sale"), py::arg("handback"), py::arg("shares"),
-        py::arg("levels"), py::arg("frequencies"), py::arg("top") = 0, py::arg("threads") = 0,
-        py::arg("compare") = false, py::arg("breakdown") = false,
+        py::arg("levels") = py::none(), py::arg("frequencies") = py::none(), py::arg("top") = 0,
+        py::arg("threads") = 0, py::arg("compare") = false, py::arg("breakdown") = false,
+        py::arg("limits") = py::none(), py::arg("record") = py::none(),
         "The best plan of a case, with the fields of zapas-solve's JSON line: plan, profit, total, examined, "
         "improvements, warnings, and with top=K the K best plans, with compare=True the best plan without "
-        "switching, with breakdown=True the best plan's figures per title. The search releases the GIL.");
+        "switching, with breakdown=True the best plan's figures per title. limits: a dict with the model's "
+        "names (Budget, Space, MinStock, MaxStock, MinFillRate, MaxHandBackShare), as a case file holds them; "
+        "then every plan is within them and the result has \"limits\" (unlimited_plan, unlimited_total, "
+        "tight); ValueError when no plan meets them. record: per title a list of days {\"Delivered\": d, "
+        "\"Sold\": s} instead of levels and frequencies, the demand table made as the demand window makes it. "
+        "The search releases the GIL.");
   m.def("evaluate", &Evaluate, py::arg("purchase"), py::arg("sale"), py::arg("handback"), py::arg("shares"),
         py::arg("levels"), py::arg("frequencies"), py::arg("plan"),
         "One plan of a case priced: plan, profit, total and its breakdown per title.");
   m.def("read_case", &ReadCase, py::arg("path"), py::arg("separator") = py::none(),
-        "A case file (.zapas) as the keyword arguments of solve; its texts read with the decimal separator "
-        "given, ',' or '.', or the locale's.");
+        "A case file (.zapas) as the keyword arguments of solve (limits among them when the file has any); "
+        "its texts read with the decimal separator given, ',' or '.', or the locale's.");
 }

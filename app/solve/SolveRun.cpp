@@ -87,7 +87,9 @@ TResult SolveOne(const TSource &Source, const TSolveCommandLine &Line, char Sepa
   if (!Input.Problem)
     return Failed(Input.Error);
   try {
-    const TCaseSolution Solution = SolveCase(*Input.Problem, Line.Options);
+    const TCaseSolution Solution = SolveCase(*Input.Problem, Input.Limits, Line.Options);
+    if (Solution.NoPlanMeetsLimits)
+      return Failed(NoPlanMeetsLimitsText);
     return {Line.Csv ? CsvRow(Label, Solution, Line.Options) : SolutionLine(Label, Solution), true};
   } catch (const std::exception &E) {
     return Failed(E.what());

@@ -3,6 +3,7 @@
 // its error line while the others are solved, the CSV rows against the
 // JSON lines, and the exit codes.
 
+#include "batch/NumericCase.h"
 #include "batch/SolutionText.h"
 #include "core/Exceptions.h"
 #include "model/PlanEvaluation.h"
@@ -12,7 +13,11 @@
 #include "tests/support/NumberTestSupport.h"
 
 #include "document/CaseFile.h"
+#include "document/PlanLimitsJson.h"
 #include "document/TableLayout.h"
+#include "document/TableReader.h"
+#include "model/DemandTable.h"
+#include "model/PlanLimits.h"
 
 #include <QDir>
 #include <QFile>
@@ -330,8 +335,20 @@ const BadInput BadInputs[] = {
     {"FractionalLevel", TSource::Line, Replaced(Good, "40, 50]", "40, 50.5]"),
      "levels[5]: 50.5 не целое число от -2147483648 до 2147483647"},
     {"UnknownMember", TSource::Line, Replaced(Good, "\"sale\"", "\"sell\""), "неизвестный член «sell»"},
-    {"Limits", TSource::Line, Replaced(Good, "{", R"({"limits": {"Budget": 20}, )"),
-     "ограничения плана (limits) этой версией не читаются"},
+    {"BadLimits", TSource::Line, Replaced(Good, "{", R"({"limits": {"Budget": -20}, )"),
+     "limits: бюджет Budget — не число от 0"},
+    {"LimitsNoPlanMeets", TSource::Line, Replaced(Good, "{", R"({"limits": {"Budget": 1, "MinStock": [10, null, null]}, )"),
+     "ни один план не укладывается в ограничения (limits)"},
+    {"RecordAndLevels", TSource::Line,
+     Replaced(Good, "{", R"({"record": [[{"Delivered": 5, "Sold": 5}], [], []], )"),
+     "record заменяет levels и frequencies: нужно что-то одно"},
+    {"RecordSoldAboveDelivered", TSource::Line,
+     R"({"purchase": [0.5, 0.7, 1], "sale": [1, 1.2, 2], "handback": [0.2, 0.3, 0.4],)"
+     R"( "shares": [[0, 0.4, 0], [0.6, 0, 0.1], [0.3, 0.5, 0]], "record": [[], [{"Delivered": 3, "Sold": 4}], []]})",
+     "record[1]: день 0 (считая с 0): продано 4, больше, чем завезено (3)"},
+    {"BadLimitsInACaseFile", TSource::File,
+     Replaced(CaseFileText([](TCaseTables &T) { T.Limits.Budget = 40; }), "\"Budget\":40", "\"Budget\":-40"),
+     "неверные ограничения limits: "},
     {"Overflow", TSource::Line, Replaced(Good, "\"sale\": [1, 1.2, 2]", "\"sale\": [1, 1e308, 2]"),
      "Floating point overflow"},
     {"CaseFileObjectOnALine", TSource::Line,
@@ -409,6 +426,254 @@ TEST(Solve, EachBadInputHasItsErrorLineAndTheOthersAreSolved) {
       EXPECT_FALSE(O.contains(QStringLiteral("plan")));
     }
   }
+}
+
+// The limits, from each place a case can hold them, and the sales record
+// of the numeric form: every field is the model's limited search's (or
+// the window's demand table's).
+enum class TLimitsSource { NumericLine, CaseFileObjectLine, CaseFile };
+
+struct LimitedCase {
+  const char *name;
+  TLimitsSource source;
+  std::function<void(TPlanLimits &)> limits;
+  bool record = false; // the numeric line gives a sales record instead of levels and frequencies
+  bool fileRecord = false; // the case file keeps a sales record besides its demand table
+};
+
+void PrintTo(const LimitedCase &Row, std::ostream *Out) { *Out << Row.name; }
+
+const std::vector<TSalesDay> RecordDays[TitleCount] = {
+    {{40, 32}, {40, 40}, {35, 20}, {40, 31}, {30, 30}, {40, 12}},
+    {{25, 25}, {30, 14}, {30, 22}, {30, 30}},
+    {{50, 41}, {50, 50}, {45, 38}, {50, 27}, {50, 44}}};
+
+std::string RecordJson() {
+  std::string Out = "[";
+  for (int t = 0; t < TitleCount; ++t) {
+    Out += t ? ", [" : "[";
+    for (size_t d = 0; d < RecordDays[t].size(); ++d)
+      Out += (d ? ", " : "") + std::string("{\"Delivered\": ") + std::to_string(RecordDays[t][d].Delivered) +
+             ", \"Sold\": " + std::to_string(RecordDays[t][d].Sold) + "}";
+    Out += "]";
+  }
+  return Out + "]";
+}
+
+// The built-in tables with the demand table the demand window's "Заполнить
+// таблицу спроса" writes for RecordDays.
+TCaseTables TablesFilledFromRecord() {
+  std::array<TDemandEstimate, TitleCount> Estimates;
+  for (int t = 0; t < TitleCount; ++t)
+    Estimates[size_t(t)] = EstimateDemand(RecordDays[t]);
+  const TWholeDemand Whole =
+      WholeDemand(MakeDemandTable(Estimates), WholeDemandTotal, TableLayout::MinDemandColumns - 1);
+  TCaseTables Tables = BuiltInTables('.');
+  for (int k = 0; k < TCaseTables::DemandCols; ++k) {
+    const bool In = size_t(k) < Whole.Level.size();
+    *TextAt(Tables, TableLayout::LevelCell(k)) = In ? QString::number(Whole.Level[size_t(k)]) : QString();
+    for (int t = 0; t < TitleCount; ++t)
+      *TextAt(Tables, TableLayout::FrequencyCell(t, k)) =
+          In ? QString::number(Whole.Frequency[size_t(t)][size_t(k)]) : QString();
+  }
+  Tables.DemandColumns = int(Whole.Level.size()) + 1;
+  return Tables;
+}
+
+std::optional<TRankedPlan> LimitedBest(const TStockProblem &P, const TPlanLimits &L, uint64_t *Examined,
+                                       uint64_t *Count) {
+  std::optional<TRankedPlan> B;
+  TSearchControl Control;
+  uint64_t N = 0;
+  SearchBestPlan(
+      P, L,
+      [&](const TOrderPlan &Plan, const TPlanOutcome &O) {
+        B = TRankedPlan{Plan, O};
+        ++N;
+      },
+      Control);
+  if (Examined)
+    *Examined = Control.Examined();
+  if (Count)
+    *Count = N;
+  return B;
+}
+
+class SolveWithin : public ::testing::TestWithParam<LimitedCase> {};
+
+TEST_P(SolveWithin, LimitsGiveTheModelsLimitedSearch) {
+  const LimitedCase &Row = GetParam();
+  TPlanLimits Limits;
+  Row.limits(Limits);
+  ASSERT_TRUE(HasLimits(Limits));
+  const std::string LimitsText =
+      QJsonDocument(PlanLimitsToJson(Limits)).toJson(QJsonDocument::Compact).toStdString();
+
+  TCaseTables Tables = Row.record ? TablesFilledFromRecord() : BuiltInTables('.');
+  const TTablesRead Read = ReadProblem(Tables, '.');
+  ASSERT_TRUE(Read.Problem);
+  const TStockProblem P = *Read.Problem;
+
+  QTemporaryDir Dir;
+  ASSERT_TRUE(Dir.isValid());
+  QStringList Arguments = {QStringLiteral("--top"), QStringLiteral("3"), QStringLiteral("--compare"),
+                           QStringLiteral("--separator"), QStringLiteral(".")};
+  QByteArray Input;
+  TCaseTables InFile = BuiltInTables('.');
+  InFile.Limits = Limits;
+  if (Row.fileRecord)
+    InFile.Record = {{QStringLiteral("День"), QStringLiteral("Известия: завезено"), QStringLiteral("Известия: продано")},
+                     {QStringLiteral("1 марта"), QStringLiteral("40"), QStringLiteral("32")},
+                     {QStringLiteral("2 марта"), QStringLiteral("40"), QStringLiteral("40")}};
+  switch (Row.source) {
+  case TLimitsSource::NumericLine: {
+    std::string Line = Good;
+    if (Row.record)
+      Line = Replaced(Line, R"("levels": [0, 10, 20, 30, 40, 50],)", "");
+    if (Row.record)
+      Line = Replaced(Line, R"( "frequencies": [[3, 17, 37, 29, 12, 2], [4, 24, 33, 20, 12, 7], [6, 12, 43, 27, 10, 2]])",
+                      R"( "record": )" + RecordJson());
+    Input = QByteArray::fromStdString(Replaced(Line, "{", "{\"limits\": " + LimitsText + ", ")) + '\n';
+    Arguments << QStringLiteral("-");
+    break;
+  }
+  case TLimitsSource::CaseFileObjectLine:
+    Input = QJsonDocument::fromJson(FormatCase(InFile)).toJson(QJsonDocument::Compact) + '\n';
+    Arguments << QStringLiteral("-");
+    break;
+  case TLimitsSource::CaseFile: {
+    QFile F(Dir.filePath(QStringLiteral("limited.zapas")));
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write(FormatCase(InFile));
+    F.close();
+    Arguments << F.fileName();
+    break;
+  }
+  }
+  const TRun Run = Solve(Arguments, Input);
+  ASSERT_EQ(Run.Code, 0) << Run.Out.toStdString() << Run.Err.toStdString();
+  const QList<QByteArray> Out = Lines(Run.Out);
+  ASSERT_EQ(Out.size(), 1);
+  const QJsonObject O = QJsonDocument::fromJson(Out[0]).object();
+  const std::string Where = Out[0].toStdString();
+  ASSERT_FALSE(O.contains(QStringLiteral("error"))) << Where;
+
+  uint64_t Examined = 0, Improvements = 0;
+  const std::optional<TRankedPlan> Limited = LimitedBest(P, Limits, &Examined, &Improvements);
+  ASSERT_TRUE(Limited) << "each row's limits let a profitable plan through";
+  ASSERT_TRUE(MeetsLimits(P, Limits, Limited->Plan));
+  ExpectPlan(O, *Limited, Where);
+  EXPECT_EQ(uint64_t(O.value(QStringLiteral("examined")).toInteger()), Examined) << Where;
+  EXPECT_EQ(uint64_t(O.value(QStringLiteral("improvements")).toInteger()), Improvements) << Where;
+
+  const std::vector<TRankedPlan> Top = SearchTopPlans(P, Limits, 3);
+  const QJsonArray TopOut = O.value(QStringLiteral("top")).toArray();
+  ASSERT_EQ(size_t(TopOut.size()), Top.size()) << Where;
+  for (size_t i = 0; i < Top.size(); ++i)
+    ExpectPlan(TopOut[qsizetype(i)].toObject(), Top[i], Where + ", top " + std::to_string(i));
+
+  // Without switching no plan within the hand-back share makes a profit:
+  // then no copies, which meets it.
+  const TStockProblem Unswitching = WithoutSwitching(P);
+  const TRankedPlan Unswitched = LimitedBest(Unswitching, Limits, nullptr, nullptr)
+                                     .value_or(TRankedPlan{TOrderPlan{}, EvaluatePlan(Unswitching, TOrderPlan{})});
+  ASSERT_TRUE(MeetsLimits(Unswitching, Limits, Unswitched.Plan));
+  ExpectPlan(O.value(QStringLiteral("without_switching")).toObject(), Unswitched, Where + ", without switching");
+
+  const QJsonObject Facts = O.value(QStringLiteral("limits")).toObject();
+  const TRankedPlan Unlimited = Best(P, nullptr, nullptr);
+  const QJsonArray UnlimitedPlan = Facts.value(QStringLiteral("unlimited_plan")).toArray();
+  ASSERT_EQ(UnlimitedPlan.size(), 3) << Where;
+  for (int t = 0; t < TitleCount; ++t)
+    EXPECT_EQ(UnlimitedPlan[t].toInteger(-1), Unlimited.Plan.Stock[t]) << Where;
+  EXPECT_TRUE(SameDouble(Facts.value(QStringLiteral("unlimited_total")), Unlimited.Outcome.Total)) << Where;
+  QStringList Tight;
+  for (const TLimitRef &L : TightLimits(P, Limits, Limited->Plan)) {
+    static const char *Names[] = {"Budget", "Space", "MinStock", "MaxStock", "MinFillRate", "MaxHandBackShare"};
+    QString Name = QLatin1String(Names[int(L.Kind)]);
+    if (L.Title >= 0)
+      Name += QStringLiteral("[%1]").arg(L.Title);
+    Tight << Name;
+  }
+  QStringList TightOut;
+  for (const QJsonValue &V : Facts.value(QStringLiteral("tight")).toArray())
+    TightOut << V.toString();
+  EXPECT_EQ(TightOut, Tight) << Where;
+  EXPECT_FALSE(std::equal(Limited->Plan.Stock, Limited->Plan.Stock + TitleCount, Unlimited.Plan.Stock))
+      << "each row's limits change the plan";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , SolveWithin,
+    ::testing::Values(
+        LimitedCase{"BudgetOnANumericLine", TLimitsSource::NumericLine, [](TPlanLimits &L) { L.Budget = 20; }},
+        LimitedCase{"StocksAndFillRateOnANumericLine", TLimitsSource::NumericLine,
+                    [](TPlanLimits &L) {
+                      L.MinStock[1] = 5;
+                      L.MaxStock[0] = 20;
+                      L.MinFillRate[2] = 0.97;
+                    }},
+        LimitedCase{"SpaceInACaseFileObjectOnALine", TLimitsSource::CaseFileObjectLine,
+                    [](TPlanLimits &L) { L.Space = 40; }},
+        LimitedCase{"HandBackShareInACaseFile", TLimitsSource::CaseFile,
+                    [](TPlanLimits &L) {
+                      for (double &Share : L.MaxHandBackShare)
+                        Share = 0.004;
+                    }},
+        LimitedCase{"RecordAndLimitsInACaseFile", TLimitsSource::CaseFile, [](TPlanLimits &L) { L.Budget = 30; },
+                    false, true},
+        LimitedCase{"RecordAndBudgetOnANumericLine", TLimitsSource::NumericLine,
+                    [](TPlanLimits &L) { L.Budget = 25; }, true}),
+    [](const auto &Info) { return std::string(Info.param.name); });
+
+// A plan of no copies breaks a least stock, and every plan within the
+// limits loses money: the search reports no improvement, and the answer is
+// the best plan within the limits all the same, not the plan of no copies.
+TEST(Solve, WhenEveryPlanWithinTheLimitsLosesTheBestOfThemIsGiven) {
+  const std::string Line = Replaced(Replaced(Good, "[0.5, 0.7, 1]", "[1.5, 1.5, 2.5]"), "{",
+                                    R"({"limits": {"MinStock": [5, null, null]}, )");
+  TNumericCase Case;
+  Case.Purchase = {1.5, 1.5, 2.5};
+  Case.Sale = {1, 1.2, 2};
+  Case.HandBack = {0.2, 0.3, 0.4};
+  Case.Shares = {{0, 0.4, 0}, {0.6, 0, 0.1}, {0.3, 0.5, 0}};
+  Case.Levels = {0, 10, 20, 30, 40, 50};
+  Case.Frequencies = {{3, 17, 37, 29, 12, 2}, {4, 24, 33, 20, 12, 7}, {6, 12, 43, 27, 10, 2}};
+  const TNumericRead Read = MakeProblem(Case);
+  ASSERT_TRUE(Read.Problem) << Read.Error;
+  TPlanLimits Limits;
+  Limits.MinStock[0] = 5;
+  const std::vector<TRankedPlan> First = SearchTopPlans(*Read.Problem, Limits, 1);
+  ASSERT_EQ(First.size(), 1u);
+  ASSERT_LT(First[0].Outcome.Total, 0);
+  const TRun Run = Solve({}, QByteArray::fromStdString(Line) + '\n');
+  ASSERT_EQ(Run.Code, 0) << Run.Out.toStdString();
+  const QJsonObject O = QJsonDocument::fromJson(Lines(Run.Out).value(0)).object();
+  ExpectPlan(O, First[0], Run.Out.toStdString());
+  EXPECT_EQ(O.value(QStringLiteral("improvements")).toInteger(-1), 0);
+}
+
+// The numeric form's sales record gives the demand table the demand window
+// fills from it: the same best plan to the bit as "=" on that table.
+TEST(Solve, ARecordOnALineIsTheDemandTheWindowFills) {
+  std::string Line = Replaced(Good, R"("levels": [0, 10, 20, 30, 40, 50],)", "");
+  Line = Replaced(Line, R"( "frequencies": [[3, 17, 37, 29, 12, 2], [4, 24, 33, 20, 12, 7], [6, 12, 43, 27, 10, 2]])",
+                  R"( "record": )" + RecordJson());
+  const TTablesRead Read = ReadProblem(TablesFilledFromRecord(), '.');
+  ASSERT_TRUE(Read.Problem);
+  const TRun Run = Solve({QStringLiteral("--breakdown")}, QByteArray::fromStdString(Line) + '\n');
+  ASSERT_EQ(Run.Code, 0) << Run.Out.toStdString();
+  const QJsonObject O = QJsonDocument::fromJson(Lines(Run.Out).value(0)).object();
+  uint64_t Examined = 0;
+  const TRankedPlan Expected = Best(*Read.Problem, &Examined, nullptr);
+  ExpectPlan(O, Expected, Run.Out.toStdString());
+  EXPECT_EQ(uint64_t(O.value(QStringLiteral("examined")).toInteger()), Examined);
+  const TPlanReport Report = ReportPlan(*Read.Problem, Expected.Plan);
+  for (int t = 0; t < TitleCount; ++t)
+    EXPECT_TRUE(SameDouble(O.value(QStringLiteral("breakdown")).toArray()[t].toObject().value(QStringLiteral("demand")),
+                           Report.Title[t].Demand))
+        << "title " << t;
+  EXPECT_FALSE(O.contains(QStringLiteral("limits")));
 }
 
 // The CSV rows hold the JSON lines' figures, a column each, under a

@@ -31,8 +31,7 @@ const std::string ExampleLine =
 
 // The example's line with one member's text replaced (or, with an empty
 // Value, taken out), or another member added.
-std::string WithMember(const std::string &Name, const std::string &Value) {
-  std::string Line = ExampleLine;
+std::string WithMember(const std::string &Name, const std::string &Value, std::string Line = ExampleLine) {
   std::string Key = "\"";
   Key += Name;
   Key += "\": ";
@@ -55,6 +54,11 @@ std::string WithMember(const std::string &Name, const std::string &Value) {
     return Line.substr(0, From) + Line.substr(End + (From == At ? 2 : 0));
   }
   return Line.substr(0, At + Key.size()) + Value + Line.substr(End);
+}
+
+// The example's line with a sales record for its demand table.
+std::string RecordLine(const std::string &Record) {
+  return WithMember("record", Record, WithMember("frequencies", "", WithMember("levels", "")));
 }
 
 struct BadLine {
@@ -93,9 +97,22 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"FlatShares", WithMember("shares", "[1, 2, 3]"), "shares: нужен массив массивов чисел"},
         BadLine{"NameANumber", WithMember("name", "7"), "name: нужен текст"},
         BadLine{"UnknownMember", WithMember("prices", "[1]"),
-                "неизвестный член «prices»: ожидаются name, purchase, sale, handback, shares, levels, frequencies"},
-        BadLine{"Limits", WithMember("limits", "{\"Budget\": 10}"), "ограничения плана (limits) этой версией не читаются"},
-        BadLine{"Record", WithMember("record", "[]"), "записи продаж (record) этой версией не читаются"},
+                "неизвестный член «prices»: ожидаются name, purchase, sale, handback, shares, levels, frequencies, "
+                "limits, record"},
+        BadLine{"NegativeBudget", WithMember("limits", "{\"Budget\": -1}"), "limits: бюджет Budget — не число от 0"},
+        BadLine{"LimitsNotAnObject", WithMember("limits", "[10]"), "limits: …"},
+        BadLine{"MinAboveMax", WithMember("limits", "{\"MinStock\": [5, 0, 0], \"MaxStock\": [4, null, null]}"),
+                "limits: у газеты 1 наименьший запас больше наибольшего"},
+        BadLine{"RecordAndLevels", WithMember("record", "[[], [], []]"),
+                "record заменяет levels и frequencies: нужно что-то одно"},
+        BadLine{"RecordSoldAboveDelivered", RecordLine(R"([[{"Delivered": 5, "Sold": 6}], [], []])"),
+                "record[0]: день 0 (считая с 0): продано 6, больше, чем завезено (5)"},
+        BadLine{"RecordDayWithoutSold", RecordLine(R"([[{"Delivered": 5}], [], []])"),
+                "record[0][0]: нужен объект {\"Delivered\": целое, \"Sold\": целое}"},
+        BadLine{"RecordDayFractional", RecordLine(R"([[], [{"Delivered": 5, "Sold": 2.5}], []])"),
+                "record[1][0].Sold: 2.5 не целое число от -2147483648 до 2147483647"},
+        BadLine{"RecordOfTwoTitles", RecordLine("[[], []]"), "record: нужно 3 массива дней, по массиву на газету"},
+        BadLine{"RecordWithoutDays", RecordLine("[[], [], []]"), "record: нет ни одного дня"},
         BadLine{"OneLevel", WithMember("levels", "[5]"), "levels: нужно от 2 до 99 уровней спроса, а не 1"},
         BadLine{"FrequenciesShort", WithMember("frequencies", "[[1, 2, 3, 4, 5, 6], [1, 2], [1, 2, 3, 4, 5, 6]]"),
                 "frequencies[1]: нужно 6 чисел, по числу уровней, а не 2"},
@@ -225,6 +242,26 @@ TEST(CaseLine, TheNumericFormGivesTheWindowsProblem) {
   }
 }
 
+// The header's example of a record: its demand table in whole numbers,
+// and the limits beside it.
+TEST(CaseLine, ARecordMakesTheDemandTableAndLimitsComeWithIt) {
+  const TCaseInput Input = ReadCaseLine(
+      QByteArray::fromStdString(WithMember(
+          "limits", R"({"Budget": 30})",
+          RecordLine(R"([[{"Delivered": 10, "Sold": 3}, {"Delivered": 10, "Sold": 5}], [], []])"))),
+      '.');
+  ASSERT_TRUE(Input.Problem) << Input.Error;
+  TNumericCase Case = NumericCaseOf(*ReadCaseLine(QByteArray::fromStdString(ExampleLine), '.').Problem);
+  Case.Levels = {3, 5};
+  Case.Frequencies = {{5000, 5000}, {0, 0}, {0, 0}};
+  const TNumericRead Expected = MakeProblem(Case);
+  ASSERT_TRUE(Expected.Problem) << Expected.Error;
+  EXPECT_EQ(std::memcmp(&*Input.Problem, &*Expected.Problem, sizeof(TStockProblem)), 0);
+  TPlanLimits Limits;
+  Limits.Budget = 30;
+  EXPECT_EQ(Input.Limits, Limits);
+}
+
 // read_case's numbers make the problem the window reads from the file.
 TEST(CaseFileNumbers, MakeTheWindowsProblem) {
   QTemporaryDir Dir;
@@ -251,19 +288,22 @@ TEST(CaseFileNumbers, MakeTheWindowsProblem) {
   const TCaseInput Comma = ReadCaseFile(Path, ',');
   EXPECT_FALSE(Comma.Problem);
   EXPECT_EQ(Comma.Error.rfind(Path.toStdString() + ": Цены, «Известия», «-> Правда»: '0.4'", 0), 0u) << Comma.Error;
-  // A member the reader cannot take yet refuses the file, rather than
-  // the case being solved without it.
-  QJsonObject WithLimits = QJsonDocument::fromJson(FormatCase(Tables)).object();
-  WithLimits.insert(QStringLiteral("limits"), QJsonObject{{QStringLiteral("Budget"), 20}});
+  // The file's limits come with its problem; its sales record is kept
+  // data: the problem is the demand table's, whatever the record holds.
+  TCaseTables Kept = Tables;
+  Kept.Limits.Budget = 20;
+  Kept.Limits.MinStock[1] = 5;
+  Kept.Record = {{QStringLiteral("День"), QStringLiteral("Известия: завезено"), QStringLiteral("Известия: продано")},
+                 {QStringLiteral("1 марта"), QStringLiteral("90"), QStringLiteral("90")}};
   const QString Limited = Dir.filePath(QStringLiteral("limited.zapas"));
-  QFile Out(Limited);
-  ASSERT_TRUE(Out.open(QIODevice::WriteOnly));
-  Out.write(QJsonDocument(WithLimits).toJson());
-  Out.close();
+  ASSERT_EQ(SaveCaseFile(Limited, Kept), QString());
   const TCaseInput LimitedFile = ReadCaseFile(Limited, '.');
-  EXPECT_FALSE(LimitedFile.Problem);
-  EXPECT_EQ(LimitedFile.Error, Limited.toStdString() + ": ограничения плана (limits) этой версией не читаются");
-  EXPECT_FALSE(ReadCaseFileNumbers(Limited, '.').Case);
+  ASSERT_TRUE(LimitedFile.Problem) << LimitedFile.Error;
+  EXPECT_EQ(std::memcmp(&*LimitedFile.Problem, &*Window.Problem, sizeof(TStockProblem)), 0);
+  EXPECT_EQ(LimitedFile.Limits, Kept.Limits);
+  EXPECT_EQ(ReadCaseFileNumbers(Limited, '.').Limits, Kept.Limits);
+  EXPECT_EQ(File.Limits, TPlanLimits{});
+  EXPECT_EQ(Numbers.Limits, TPlanLimits{});
 
   const TCaseInput Missing = ReadCaseFile(Dir.filePath(QStringLiteral("none.zapas")), '.');
   EXPECT_FALSE(Missing.Problem);

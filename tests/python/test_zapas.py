@@ -99,7 +99,70 @@ BAD = [
      r"frequencies\[0\]\[5\]: 2.5 не целое число"),
     ("negative top", EXAMPLE, dict(top=-1), "top: нужно целое число от 0, а не -1"),
     ("negative threads", EXAMPLE, dict(threads=-2), "threads: нужно целое число от 0, а не -2"),
+    ("negative budget", EXAMPLE, dict(limits={"Budget": -1}), "limits: бюджет Budget — не число от 0"),
+    ("limits a list", EXAMPLE, dict(limits=[45]), "limits: нужен словарь"),
+    ("no plan meets the limits", EXAMPLE, dict(limits={"Budget": 1, "MinStock": [10, None, None]}),
+     r"ни один план не укладывается в ограничения \(limits\)"),
+    ("record and levels", EXAMPLE, dict(record=[[{"Delivered": 5, "Sold": 5}], [], []]),
+     "record заменяет levels и frequencies: нужно что-то одно"),
+    ("neither record nor levels", dict(EXAMPLE, levels=None, frequencies=None), {},
+     "нужны levels и frequencies или record"),
 ]
+
+
+def recorded(record):
+    """The example with a sales record instead of its demand table."""
+    case = {k: v for k, v in EXAMPLE.items() if k not in ("levels", "frequencies")}
+    case["record"] = record
+    return case
+
+
+RECORD = [[{"Delivered": 40, "Sold": 32}, {"Delivered": 40, "Sold": 40}, {"Delivered": 35, "Sold": 20}],
+          [{"Delivered": 25, "Sold": 25}, {"Delivered": 30, "Sold": 14}],
+          [{"Delivered": 50, "Sold": 41}, {"Delivered": 50, "Sold": 50}, {"Delivered": 45, "Sold": 38}]]
+
+BAD_RECORDS = [
+    ("sold above delivered", [[], [{"Delivered": 3, "Sold": 4}], []],
+     r"record\[1\]: день 0 \(считая с 0\): продано 4, больше, чем завезено \(3\)"),
+    ("no days", [[], [], []], "record: нет ни одного дня"),
+    ("two titles", [[], []], "record: нужно 3 последовательности дней"),
+    ("a day without Sold", [[{"Delivered": 3}], [], []], r"record\[0\]\[0\]: нужен словарь"),
+    ("a fractional day", [[{"Delivered": 3, "Sold": 1.5}], [], []], r"record\[0\]\[0\].Sold: 1.5 не целое число"),
+]
+
+
+@pytest.mark.parametrize("record, message", [b[1:] for b in BAD_RECORDS], ids=[b[0] for b in BAD_RECORDS])
+def test_a_bad_record_raises_value_error(record, message):
+    with pytest.raises(ValueError, match=message):
+        zapas.solve(**recorded(record))
+
+
+LIMITED = [
+    ("budget", EXAMPLE, {"Budget": 20}),
+    ("stocks and fill rate", EXAMPLE, {"MinStock": [None, 5, None], "MaxStock": [20, None, None],
+                                       "MinFillRate": [None, None, 0.97]}),
+    ("space and hand-back share", EXAMPLE, {"Space": 40, "MaxHandBackShare": [0.004, 0.004, 0.004]}),
+    ("record without limits", recorded(RECORD), None),
+    ("record and budget", recorded(RECORD), {"Budget": 25}),
+]
+
+
+@pytest.mark.skipif(not SOLVE, reason="ZAPAS_SOLVE does not name zapas-solve")
+@pytest.mark.parametrize("case, limits", [b[1:] for b in LIMITED], ids=[b[0] for b in LIMITED])
+def test_limits_and_record_are_zapas_solves(case, limits):
+    line = dict(case, name="limited")
+    if limits is not None:
+        line["limits"] = limits
+    run = subprocess.run([SOLVE, "--top", "3", "--compare", "--breakdown"], input=json.dumps(line) + "\n",
+                         capture_output=True, text=True, check=True)
+    expected = zapas.solve(**case, limits=limits, top=3, compare=True, breakdown=True)
+    assert ("limits" in expected) == (limits is not None)
+    if limits is not None:
+        assert expected["total"] <= expected["limits"]["unlimited_total"]
+        assert expected["plan"] != tuple(expected["limits"]["unlimited_plan"]), "the limits change the plan"
+        assert expected["limits"]["tight"], "the plan is at some limit's edge"
+    expected["case"] = "limited"
+    same(json.loads(run.stdout), expected)
 
 
 @pytest.mark.parametrize("case, options, message", [b[1:] for b in BAD], ids=[b[0] for b in BAD])
@@ -187,6 +250,13 @@ def test_read_case_gives_the_arguments_of_solve(tmp_path):
         same(json.loads(line), expected)
     with pytest.raises(ValueError, match="«-> Правда»: '0,4' is not a valid floating point value"):
         zapas.read_case(str(path), separator=".")
+    limited = tmp_path / "limited.zapas"
+    limited.write_text(CASE_FILE.replace('"version": 1,', '"version": 2, "limits": {"Budget": 20, "MinStock": [null, 5, null]},'),
+                       encoding="utf-8")
+    args = zapas.read_case(str(limited), separator=",")
+    assert args["limits"] == {"Budget": 20, "MinStock": [None, 5, None]}
+    same(zapas.solve(**args), zapas.solve(**EXAMPLE, limits={"Budget": 20, "MinStock": [0, 5, 0]}))
+    assert "limits" not in zapas.read_case(str(path), separator=",")
     with pytest.raises(ValueError, match="такого файла нет"):
         zapas.read_case(str(tmp_path / "none.zapas"))
     with pytest.raises(ValueError, match="separator: нужна ',' или '.', а не ';'"):
