@@ -17,8 +17,9 @@ namespace {
 // help. Knowing them keeps "zapas -style fusion" from being refused and
 // their values from being taken for file names.
 constexpr const char *QtOptionsWithValue[] = {
-    "platform", "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger", "qwindowgeometry",
-    "qwindowicon", "qwindowtitle", "session", "style", "stylesheet", "display", "geometry",
+    "platform",    "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger", "qwindowgeometry",
+    "qwindowicon", "qwindowtitle",       "session",       "style",  "stylesheet",    "display",
+    "geometry",
 };
 constexpr const char *QtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
 
@@ -45,10 +46,10 @@ CommandLine ParseCommandLine(const QStringList &Arguments) {
                                    QStringLiteral("Show the program's version and exit."));
   Parser.addOption(Help);
   Parser.addOption(Version);
-  Parser.addPositionalArgument(QStringLiteral("file"),
-                               QStringLiteral("A case file (.%1) to open in the window.")
-                                   .arg(QString::fromUtf8(ZapasInfo::CaseSuffix)),
-                               QStringLiteral("[file]"));
+  Parser.addPositionalArgument(
+      QStringLiteral("file"),
+      QStringLiteral("A case file (.%1) to open in the window.").arg(QString::fromUtf8(ZapasInfo::CaseSuffix)),
+      QStringLiteral("[file]"));
   for (const char *Name : QtOptionsWithValue)
     addHidden(Parser, QCommandLineOption(QString::fromLatin1(Name), QString(), QStringLiteral("value")));
   for (const char *Name : QtFlags)
@@ -57,8 +58,8 @@ CommandLine ParseCommandLine(const QStringList &Arguments) {
   CommandLine Line;
   if (!Parser.parse(Arguments)) {
     Line.action = CommandLine::Action::Reject;
-    Line.text = QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n")
-                    .arg(programName(), Parser.errorText());
+    Line.text =
+        QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n").arg(programName(), Parser.errorText());
   } else if (Parser.isSet(Help)) {
     Line.action = CommandLine::Action::ShowHelp;
     // Without an application object the parser does not know the program's
@@ -92,11 +93,8 @@ int AnswerCommandLine(const CommandLine &Line) {
       return 1;
     }
     return 0;
-  case CommandLine::Action::Reject:
-    std::fputs(Text.constData(), stderr);
-    return 2;
-  case CommandLine::Action::Run:
-    break;
+  case CommandLine::Action::Reject: std::fputs(Text.constData(), stderr); return 2;
+  case CommandLine::Action::Run: break;
   }
   return 0;
 }

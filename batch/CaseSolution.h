@@ -19,10 +19,10 @@
 #include <vector>
 
 struct TSolveOptions {
-  int Top = 0;             // the best Top plans too, when above 0
-  bool Compare = false;    // the best plan without switching too
-  bool Breakdown = false;  // the best plan's breakdown too
-  unsigned Threads = 0;    // threads per search, 0 to let the model choose
+  int Top = 0;            // the best Top plans too, when above 0
+  bool Compare = false;   // the best plan without switching too
+  bool Breakdown = false; // the best plan's breakdown too
+  unsigned Threads = 0;   // threads per search, 0 to let the model choose
 };
 
 struct TCaseWarning {
@@ -43,9 +43,9 @@ struct TCaseSolution {
   uint64_t Examined = 0;
   uint64_t Improvements = 0;
   std::vector<TCaseWarning> Warnings;
-  std::vector<TRankedPlan> Top;                 // with Options.Top
-  std::optional<TRankedPlan> WithoutSwitching;  // with Options.Compare, priced without switching
-  std::optional<TPlanReport> Breakdown;         // with Options.Breakdown
+  std::vector<TRankedPlan> Top;                // with Options.Top
+  std::optional<TRankedPlan> WithoutSwitching; // with Options.Compare, priced without switching
+  std::optional<TPlanReport> Breakdown;        // with Options.Breakdown
   // With limits (HasLimits): the best plan without them, and the limits at
   // whose edge Best lies. WithoutSwitching is then within the limits too,
   // and absent when no plan meets them without switching.

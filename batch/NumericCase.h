@@ -36,10 +36,10 @@
 #include <vector>
 
 struct TNumericCase {
-  std::vector<double> Purchase, Sale, HandBack;      // a number per title
-  std::vector<std::vector<double>> Shares;           // 3 rows of 3
-  std::vector<double> Levels;                        // 2 to 99
-  std::vector<std::vector<double>> Frequencies;      // 3 rows, a number per level
+  std::vector<double> Purchase, Sale, HandBack; // a number per title
+  std::vector<std::vector<double>> Shares;      // 3 rows of 3
+  std::vector<double> Levels;                   // 2 to 99
+  std::vector<std::vector<double>> Frequencies; // 3 rows, a number per level
 };
 
 struct TNumericRead {

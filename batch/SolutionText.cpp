@@ -133,10 +133,10 @@ std::string SolutionLine(const TCaseLabel &Label, const TCaseSolution &S) {
   for (size_t i = 0; i < S.Warnings.size(); ++i) {
     const TInputWarning &W = S.Warnings[i].Warning;
     Out += i ? ",{" : "{";
-    Out += std::string("\"kind\":\"") + WarningKindName(W.Kind) + "\",\"serious\":" +
-           (S.Warnings[i].Serious ? "true" : "false") + ",\"field\":\"" + WarningFieldName(W.Field) +
-           "\",\"title\":" + std::to_string(W.Title) + ",\"level\":" + std::to_string(W.Level) +
-           ",\"other\":" + std::to_string(W.Other) + '}';
+    Out += std::string("\"kind\":\"") + WarningKindName(W.Kind) +
+           "\",\"serious\":" + (S.Warnings[i].Serious ? "true" : "false") + ",\"field\":\"" +
+           WarningFieldName(W.Field) + "\",\"title\":" + std::to_string(W.Title) +
+           ",\"level\":" + std::to_string(W.Level) + ",\"other\":" + std::to_string(W.Other) + '}';
   }
   Out += ']';
   if (S.Unlimited) {

@@ -73,16 +73,11 @@ struct TReportField {
   double TTitleReport::*Member;
 };
 inline constexpr TReportField ReportFields[] = {
-    {"demand", &TTitleReport::Demand},
-    {"sold", &TTitleReport::Sold},
-    {"unmet", &TTitleReport::Unmet},
-    {"switching_away", &TTitleReport::SwitchingAway},
-    {"extra", &TTitleReport::Extra},
-    {"handed_back", &TTitleReport::HandedBack},
-    {"fill_rate", &TTitleReport::FillRate},
-    {"revenue", &TTitleReport::Revenue},
-    {"cost", &TTitleReport::Cost},
-    {"hand_back_money", &TTitleReport::HandBackMoney},
+    {"demand", &TTitleReport::Demand},      {"sold", &TTitleReport::Sold},
+    {"unmet", &TTitleReport::Unmet},        {"switching_away", &TTitleReport::SwitchingAway},
+    {"extra", &TTitleReport::Extra},        {"handed_back", &TTitleReport::HandedBack},
+    {"fill_rate", &TTitleReport::FillRate}, {"revenue", &TTitleReport::Revenue},
+    {"cost", &TTitleReport::Cost},          {"hand_back_money", &TTitleReport::HandBackMoney},
     {"profit", &TTitleReport::Profit},
 };
 

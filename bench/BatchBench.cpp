@@ -49,7 +49,8 @@ void BM_BestPlan(benchmark::State &State) {
     TSearchControl Control;
     Control.SetThreadCount(1);
     double Best = 0;
-    SearchBestPlan(P, [&](const TOrderPlan &, const TPlanOutcome &O) { Best = O.Total; }, Control);
+    SearchBestPlan(
+        P, [&](const TOrderPlan &, const TPlanOutcome &O) { Best = O.Total; }, Control);
     benchmark::DoNotOptimize(Best);
   }
 }

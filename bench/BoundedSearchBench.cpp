@@ -77,8 +77,9 @@ void BM_FastReference(benchmark::State &State) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
       Control.RequestStop();
     });
-    SearchBestPlanFast(P, [&](const TOrderPlan &, const TPlanOutcome &O) { Best = O.Total; }, &Control,
-                       static_cast<unsigned>(State.range(2)));
+    SearchBestPlanFast(
+        P, [&](const TOrderPlan &, const TPlanOutcome &O) { Best = O.Total; }, &Control,
+        static_cast<unsigned>(State.range(2)));
     Seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
     Examined += Control.Examined();
     Total = Control.Total();
@@ -111,10 +112,7 @@ void BM_ManyImprovements(benchmark::State &State) {
   State.counters["improvements"] = static_cast<double>(Out.Improvements);
   State.counters["best"] = Out.Best;
 }
-BENCHMARK(BM_ManyImprovements)
-    ->ArgsProduct({{205, 8, 28}, {1, 2, 0}})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_ManyImprovements)->ArgsProduct({{205, 8, 28}, {1, 2, 0}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Between the fast search's tables and the bounded search's limit, and at
 // that limit; "peak_MB" is the peak resident size of a child process that
@@ -169,7 +167,8 @@ void BM_Limits(benchmark::State &State) {
   if (Kind >= 2) {
     TOrderPlan Best{};
     TSearchControl Control;
-    SearchBestPlan(P, [&](const TOrderPlan &Plan, const TPlanOutcome &) { Best = Plan; }, Control);
+    SearchBestPlan(
+        P, [&](const TOrderPlan &Plan, const TPlanOutcome &) { Best = Plan; }, Control);
     const TPlanReport R = ReportPlan(P, Best);
     Limits.Budget = 0.7 * (R.Title[0].Cost + R.Title[1].Cost + R.Title[2].Cost);
     if (Kind == 3) {

@@ -59,15 +59,9 @@ const QString &text(Text Which) {
       T += Line;
     break;
   }
-  case Text::Breaks:
-    T = QString(Size, QLatin1Char('\n'));
-    break;
-  case Text::TabLine:
-    T = QString(Size, QLatin1Char('\t'));
-    break;
-  case Text::Line:
-    T = QString(Size, QLatin1Char('7'));
-    break;
+  case Text::Breaks: T = QString(Size, QLatin1Char('\n')); break;
+  case Text::TabLine: T = QString(Size, QLatin1Char('\t')); break;
+  case Text::Line: T = QString(Size, QLatin1Char('7')); break;
   }
   return T;
 }
@@ -181,8 +175,7 @@ void registerAll() {
         ->Arg(static_cast<int>(Which))
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
-    benchmark::RegisterBenchmark(("BM_ReadRangeTextStraightforward/" + Name).c_str(),
-                                 BM_ReadRangeTextStraightforward)
+    benchmark::RegisterBenchmark(("BM_ReadRangeTextStraightforward/" + Name).c_str(), BM_ReadRangeTextStraightforward)
         ->Arg(static_cast<int>(Which))
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);

@@ -22,7 +22,7 @@ namespace {
 TStockProblem Problem(int Which) {
   switch (Which) {
   case 0: return InitialExample();
-  case 1: return Spread(99, 99); // 10^6 plans
+  case 1: return Spread(99, 99);    // 10^6 plans
   default: return Spread(30, 1000); // about 10^9 plans
   }
 }
@@ -33,7 +33,8 @@ void BM_BestPlan(benchmark::State &State) {
     TSearchControl Control;
     Control.SetThreadCount(static_cast<unsigned>(State.range(1)));
     double Best = 0;
-    SearchBestPlan(P, [&](const TOrderPlan &, const TPlanOutcome &O) { Best = O.Total; }, Control);
+    SearchBestPlan(
+        P, [&](const TOrderPlan &, const TPlanOutcome &O) { Best = O.Total; }, Control);
     benchmark::DoNotOptimize(Best);
   }
 }
@@ -70,11 +71,18 @@ void BM_BestPlanAtSlowSearchLevel(benchmark::State &State) {
     TSearchControl Control;
     Control.SetThreadCount(static_cast<unsigned>(State.range(0)));
     double Best = 0;
-    SearchBestPlan(P, [&](const TOrderPlan &, const TPlanOutcome &O) { Best = O.Total; }, Control);
+    SearchBestPlan(
+        P, [&](const TOrderPlan &, const TPlanOutcome &O) { Best = O.Total; }, Control);
     benchmark::DoNotOptimize(Best);
   }
 }
-BENCHMARK(BM_BestPlanAtSlowSearchLevel)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_BestPlanAtSlowSearchLevel)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 void BM_ProfitCurveHugeLevel(benchmark::State &State) {
   TStockProblem P = InitialExample();

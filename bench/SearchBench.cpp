@@ -34,7 +34,8 @@ TStockProblem Levels1000() { return Spread(30, 1000); }
 double Search(const TStockProblem &P, unsigned Threads) {
   double Best = 0;
   TSearchControl Control;
-  SearchBestPlanFast(P, [&](const TOrderPlan &, const TPlanOutcome &O) { Best = O.Total; }, &Control, Threads);
+  SearchBestPlanFast(
+      P, [&](const TOrderPlan &, const TPlanOutcome &O) { Best = O.Total; }, &Control, Threads);
   return Best;
 }
 
@@ -89,7 +90,8 @@ void BM_Straightforward1000Sampled(benchmark::State &State) {
       Control.RequestStop();
     });
     double Best = 0;
-    SearchBestPlanStraightforward(P, [&](const TOrderPlan &, const TPlanOutcome &O) { Best = O.Total; }, &Control);
+    SearchBestPlanStraightforward(
+        P, [&](const TOrderPlan &, const TPlanOutcome &O) { Best = O.Total; }, &Control);
     Seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
     Examined += Control.Examined();
     Total = Control.Total();
@@ -116,21 +118,31 @@ void BM_StoppedSearch(benchmark::State &State) {
   double StopSeconds = 0;
   for (auto _ : State) {
     TSearchControl Control;
-    std::jthread Worker([&] { SearchBestPlan(P, [](const TOrderPlan &, const TPlanOutcome &) {}, Control); });
+    std::jthread Worker([&] {
+      SearchBestPlan(
+          P, [](const TOrderPlan &, const TPlanOutcome &) {}, Control);
+    });
     while (Control.Examined() == 0)
       std::this_thread::yield();
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const auto Start = std::chrono::steady_clock::now();
     Control.RequestStop();
     Worker.join();
-    StopSeconds = std::max(StopSeconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count());
+    StopSeconds =
+        std::max(StopSeconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count());
   }
   rusage Usage{};
   getrusage(RUSAGE_SELF, &Usage);
   State.counters["stop_ms"] = StopSeconds * 1000;
   State.counters["peak_MB"] = static_cast<double>(Usage.ru_maxrss) / 1024.0;
 }
-BENCHMARK(BM_StoppedSearch)->Arg(5000)->Arg(65535)->Arg(INT32_MAX)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_StoppedSearch)
+    ->Arg(5000)
+    ->Arg(65535)
+    ->Arg(INT32_MAX)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime();
 
 void BM_EvaluatePlan(benchmark::State &State) {
   const TStockProblem P = InitialExample();

@@ -108,12 +108,9 @@ std::optional<qint64> wholeNumber(const QJsonValue &Value) {
 
 QString tableName(int Table) {
   switch (Table) {
-  case 0:
-    return QCoreApplication::translate("CaseFile", "таблицы цен");
-  case 1:
-    return QCoreApplication::translate("CaseFile", "таблицы спроса");
-  default:
-    return QCoreApplication::translate("CaseFile", "таблицы итогов");
+  case 0: return QCoreApplication::translate("CaseFile", "таблицы цен");
+  case 1: return QCoreApplication::translate("CaseFile", "таблицы спроса");
+  default: return QCoreApplication::translate("CaseFile", "таблицы итогов");
   }
 }
 
@@ -177,9 +174,8 @@ std::size_t readTable(const QJsonValue &Value, int Table, std::size_t MinLength,
 TTitleNames readTitles(const QJsonValue &Value) {
   if (Value.isUndefined())
     return BuiltInTitleNames();
-  const QString Wrong =
-      QCoreApplication::translate("CaseFile", "неверный список имён газет titles (нужно %1 текста)")
-          .arg(TitleNameCount);
+  const QString Wrong = QCoreApplication::translate("CaseFile", "неверный список имён газет titles (нужно %1 текста)")
+                            .arg(TitleNameCount);
   if (!Value.isArray() || Value.toArray().size() != TitleNameCount)
     throw Fault{Wrong};
   TTitleNames Texts;
@@ -202,12 +198,14 @@ TTitleNames readTitles(const QJsonValue &Value) {
 TTextBlock readRecord(const QJsonValue &Value, CutTexts &Cut) {
   if (Value.isUndefined())
     return {};
-  const QString Wrong = QCoreApplication::translate("CaseFile", "неверная запись продаж record (нужен список строк, каждая — список текстов)");
+  const QString Wrong = QCoreApplication::translate(
+      "CaseFile", "неверная запись продаж record (нужен список строк, каждая — список текстов)");
   if (!Value.isArray())
     throw Fault{Wrong};
   const QJsonArray Rows = Value.toArray();
   if (Rows.size() > CaseFile::MaxRecordRows)
-    throw Fault{QCoreApplication::translate("CaseFile", "запись продаж record длиннее %1 строк").arg(CaseFile::MaxRecordRows)};
+    throw Fault{
+        QCoreApplication::translate("CaseFile", "запись продаж record длиннее %1 строк").arg(CaseFile::MaxRecordRows)};
   TTextBlock Record;
   Record.reserve(static_cast<std::size_t>(Rows.size()));
   for (qsizetype r = 0; r < Rows.size(); ++r) {
@@ -223,9 +221,12 @@ TTextBlock readRecord(const QJsonValue &Value, CutTexts &Cut) {
       if (!Row.at(c).isString())
         throw Fault{Wrong};
       QString Text = Row.at(c).toString();
-      const QString Where = QCoreApplication::translate("CaseFile", "строка %1, столбец %2 записи продаж").arg(r + 1).arg(c + 1);
+      const QString Where =
+          QCoreApplication::translate("CaseFile", "строка %1, столбец %2 записи продаж").arg(r + 1).arg(c + 1);
       if (!HasOnlyCellCharacters(Text))
-        throw Fault{QCoreApplication::translate("CaseFile", "недопустимый знак в записи продаж, строка %1, столбец %2").arg(r + 1).arg(c + 1)};
+        throw Fault{QCoreApplication::translate("CaseFile", "недопустимый знак в записи продаж, строка %1, столбец %2")
+                        .arg(r + 1)
+                        .arg(c + 1)};
       if (Text.size() > MaxCellLength) {
         Text = CellTextOf(Text).Text;
         if (Cut.Count++ == 0)
@@ -264,13 +265,12 @@ TCaseRead parse(const QByteArray &Data) {
   if (VersionValue.isUndefined())
     throw Fault{QCoreApplication::translate("CaseFile", "в файле нет версии формата")};
   if (!VersionValue.isDouble())
-    throw Fault{QCoreApplication::translate(
-        "CaseFile", "версия формата записана не числом, а версии формата — целые числа от 1")};
+    throw Fault{QCoreApplication::translate("CaseFile",
+                                            "версия формата записана не числом, а версии формата — целые числа от 1")};
   const double Version = VersionValue.toDouble();
   if (std::floor(Version) != Version || Version < 1)
-    throw Fault{
-        QCoreApplication::translate("CaseFile", "версия формата %1 неверна: версии формата — целые числа от 1")
-            .arg(versionText(Version))};
+    throw Fault{QCoreApplication::translate("CaseFile", "версия формата %1 неверна: версии формата — целые числа от 1")
+                    .arg(versionText(Version))};
   if (Version > CaseFile::Version)
     throw Fault{QCoreApplication::translate("CaseFile",
                                             "файл записан более новой версией программы (версия формата %1, "
@@ -291,20 +291,21 @@ TCaseRead parse(const QByteArray &Data) {
   Tables.DemandColumns = static_cast<int>(*Columns);
 
   CutTexts Cut;
-  readTable(Root.value(QStringLiteral("prices")), 0, TCaseTables::PriceCols, TCaseTables::PriceCols, Tables.Prices,
-            1, 1, QCoreApplication::translate("CaseFile", "(нужно 3 строки по 6 текстов)"), Cut);
+  readTable(Root.value(QStringLiteral("prices")), 0, TCaseTables::PriceCols, TCaseTables::PriceCols, Tables.Prices, 1,
+            1, QCoreApplication::translate("CaseFile", "(нужно 3 строки по 6 текстов)"), Cut);
   readTable(Root.value(QStringLiteral("demand")), 1, static_cast<std::size_t>(Tables.DemandColumns - 1),
             TCaseTables::DemandCols, Tables.Demand, 1, 0,
             QCoreApplication::translate(
                 "CaseFile", "(нужно 4 строки одной длины, не короче числа столбцов без первого и не длиннее 99 "
                             "текстов)"),
             Cut);
-  readTable(Root.value(QStringLiteral("results")), 2, TCaseTables::ResultCols, TCaseTables::ResultCols,
-            Tables.Results, 1, 1, QCoreApplication::translate("CaseFile", "(нужно 2 строки по 4 текста)"), Cut);
+  readTable(Root.value(QStringLiteral("results")), 2, TCaseTables::ResultCols, TCaseTables::ResultCols, Tables.Results,
+            1, 1, QCoreApplication::translate("CaseFile", "(нужно 2 строки по 4 текста)"), Cut);
   Tables.Titles = readTitles(Root.value(QStringLiteral("titles")));
   Tables.Record = readRecord(Root.value(QStringLiteral("record")), Cut);
   if (!RecordFits(Tables.Record))
-    throw Fault{QCoreApplication::translate("CaseFile", "запись продаж record больше %1 МБ").arg(CaseFile::MaxRecordSize / (1024 * 1024))};
+    throw Fault{QCoreApplication::translate("CaseFile", "запись продаж record больше %1 МБ")
+                    .arg(CaseFile::MaxRecordSize / (1024 * 1024))};
   const QJsonValue LimitsValue = Root.value(QStringLiteral("limits"));
   if (Version >= 2 && !LimitsValue.isUndefined()) {
     const TPlanLimitsRead Limits = PlanLimitsFromJson(LimitsValue);
@@ -373,7 +374,7 @@ TCaseRead ParseCase(const QByteArray &Data) {
 TCaseRead LoadCaseFile(const QString &Path) {
   const QString CannotRead = QCoreApplication::translate("CaseFile", "Не удалось прочитать файл %1: %2");
   auto fail = [&](const QString &Reason) { return TCaseRead{std::nullopt, CannotRead.arg(quoted(Path), Reason), {}}; };
-  const QString TooLarge = 
+  const QString TooLarge =
       QCoreApplication::translate("CaseFile", "Не удалось открыть файл %1: он больше 4 МБ, а файлы задач меньше");
   const TFileBytes File = ReadRegularFile(Path, CaseFile::MaxFileSize);
   if (File.TooLarge)

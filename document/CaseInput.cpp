@@ -21,7 +21,7 @@ struct TBad {
   std::string Message;
 };
 
-constexpr std::array<const char *, 9> NumericMembers = {"name",   "purchase", "sale",        "handback", "shares",
+constexpr std::array<const char *, 9> NumericMembers = {"name",   "purchase",    "sale",   "handback", "shares",
                                                         "levels", "frequencies", "limits", "record"};
 
 std::string Utf8(const QString &Text) { return Text.toStdString(); }
@@ -104,8 +104,7 @@ TSalesRecordDays RecordOf(const QJsonValue &Value) {
       throw TBad{Wanted};
     const QJsonArray List = Title.toArray();
     for (qsizetype d = 0; d < List.size(); ++d)
-      Days[size_t(t)].push_back(
-          DayOf(List[d], "record[" + std::to_string(t) + "][" + std::to_string(d) + "]"));
+      Days[size_t(t)].push_back(DayOf(List[d], "record[" + std::to_string(t) + "][" + std::to_string(d) + "]"));
   }
   return Days;
 }
@@ -176,8 +175,7 @@ TCaseInput ReadCaseLine(const QByteArray &Line, char Separator) {
     QJsonParseError Parse;
     const QJsonDocument Document = QJsonDocument::fromJson(Line, &Parse);
     if (Parse.error != QJsonParseError::NoError)
-      throw TBad{"строка не JSON: " + Utf8(Parse.errorString()) + " (знак " + std::to_string(Parse.offset + 1) +
-                 ")"};
+      throw TBad{"строка не JSON: " + Utf8(Parse.errorString()) + " (знак " + std::to_string(Parse.offset + 1) + ")"};
     if (!Document.isObject())
       throw TBad{"нужен объект JSON"};
     const QJsonObject Object = Document.object();
@@ -235,8 +233,7 @@ TNumericCaseRead ReadCaseFileNumbers(const QString &Path, char Separator) {
   if (Tables.Problem) {
     Result.Case = NumericCaseOf(*Tables.Problem);
     Result.Limits = Read.Tables->Limits;
-  }
-  else
+  } else
     Result.Error = Utf8(Path) + ": " + Error;
   return Result;
 }

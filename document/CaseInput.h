@@ -22,11 +22,12 @@
 //   "levels": [0, "10"]               -> "levels[1]: нужно число"
 //   "shares": [1, 2, 3]               -> "shares: нужен массив массивов чисел"
 //   "name": 7                         -> "name: нужен текст"
-//   "prices": [...]                   -> "неизвестный член «prices»: ожидаются name, purchase, sale, handback, shares, levels, frequencies, limits, record"
-//   "format": "zapas-case", "version": 9, ... (a case file's fault)
+//   "prices": [...]                   -> "неизвестный член «prices»: ожидаются name, purchase, sale, handback, shares,
+//   levels, frequencies, limits, record" "format": "zapas-case", "version": 9, ... (a case file's fault)
 //                                     -> the case file reader's message
 //   a case file's level "1,5" read with ','
-//                                     -> "Уровень спроса, столбец 2: '1,5' is not a valid integer value (уровень спроса должен быть целым числом, например 15)"
+//                                     -> "Уровень спроса, столбец 2: '1,5' is not a valid integer value (уровень спроса
+//                                     должен быть целым числом, например 15)"
 //   "limits": {"Budget": -1}          -> "limits: бюджет Budget — не число от 0" (document/PlanLimitsJson.h's message)
 //   "record" and "levels" both        -> "record заменяет levels и frequencies: нужно что-то одно"
 //   "record": [[{"Delivered": 5, "Sold": 6}], [], []]
@@ -62,7 +63,7 @@
 inline constexpr qsizetype MaxCaseLineSize = 4 * 1024 * 1024;
 
 struct TCaseInput {
-  std::optional<std::string> Name; // UTF-8, the "name" member
+  std::optional<std::string> Name;      // UTF-8, the "name" member
   std::optional<TStockProblem> Problem; // normalised
   TPlanLimits Limits;                   // the case's, the defaults when it has none
   std::string Error;                    // UTF-8, when there is no problem

@@ -20,10 +20,8 @@ bool isBreak(char16_t U) {
   case u'\r':
   case 0x85:
   case 0x2028:
-  case 0x2029:
-    return true;
-  default:
-    return false;
+  case 0x2029: return true;
+  default: return false;
   }
 }
 
@@ -137,8 +135,7 @@ QString CellTextNote(const TCellText &Taken, qsizetype InputLength) {
     Parts << QCoreApplication::translate("CellText", "управляющие знаки убраны");
   if (Parts.isEmpty())
     return {};
-  return QCoreApplication::translate("CellText", "Вставлено с изменениями: %1")
-      .arg(Parts.join(QStringLiteral("; ")));
+  return QCoreApplication::translate("CellText", "Вставлено с изменениями: %1").arg(Parts.join(QStringLiteral("; ")));
 }
 
 QString CellFullNote() {

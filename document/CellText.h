@@ -83,7 +83,7 @@ private:
   void put(QChar Ch);
   TCellText taken_;
   qsizetype room_;
-  QChar high_;         // a high surrogate waiting for its low half
+  QChar high_; // a high surrogate waiting for its low half
   bool afterCR_ = false;
   bool full_ = false;
 };

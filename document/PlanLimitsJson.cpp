@@ -40,9 +40,8 @@ template <class TRead> void perTitle(const QJsonObject &Object, const char *Name
   if (Value.isUndefined() || Value.isNull())
     return;
   if (!Value.isArray() || Value.toArray().size() != TitleCount)
-    throw Fault{
-        QCoreApplication::translate("PlanLimitsJson", "%1 — не список из трёх чисел (null — без ограничения)")
-            .arg(QLatin1String(Name))};
+    throw Fault{QCoreApplication::translate("PlanLimitsJson", "%1 — не список из трёх чисел (null — без ограничения)")
+                    .arg(QLatin1String(Name))};
   const QJsonArray Array = Value.toArray();
   for (int t = 0; t < TitleCount; ++t)
     if (!Array.at(t).isNull())
@@ -76,15 +75,14 @@ TPlanLimits read(const QJsonValue &Value) {
   if (!BudgetValue.isUndefined() && !BudgetValue.isNull()) {
     const double V = BudgetValue.toDouble();
     if (!BudgetValue.isDouble() || !(V >= 0))
-      throw Fault{QCoreApplication::translate("PlanLimitsJson", "бюджет %1 — не число от 0")
-                      .arg(QLatin1String(Budget))};
+      throw Fault{
+          QCoreApplication::translate("PlanLimitsJson", "бюджет %1 — не число от 0").arg(QLatin1String(Budget))};
     Limits.Budget = V;
   }
   const QJsonValue SpaceValue = Object.value(QLatin1String(Space));
   if (!SpaceValue.isUndefined() && !SpaceValue.isNull())
-    Limits.Space =
-        wholeNumber(SpaceValue, MaxExactWhole,
-                    QCoreApplication::translate("PlanLimitsJson", "место %1").arg(QLatin1String(Space)));
+    Limits.Space = wholeNumber(SpaceValue, MaxExactWhole,
+                               QCoreApplication::translate("PlanLimitsJson", "место %1").arg(QLatin1String(Space)));
   perTitle(Object, MinStock, [&](int t, const QJsonValue &V, const QString &Name) {
     Limits.MinStock[t] = static_cast<int32_t>(wholeNumber(V, INT32_MAX, Name));
   });
@@ -93,9 +91,8 @@ TPlanLimits read(const QJsonValue &Value) {
   });
   perTitle(Object, MinFillRate,
            [&](int t, const QJsonValue &V, const QString &Name) { Limits.MinFillRate[t] = share(V, Name); });
-  perTitle(Object, MaxHandBackShare, [&](int t, const QJsonValue &V, const QString &Name) {
-    Limits.MaxHandBackShare[t] = share(V, Name);
-  });
+  perTitle(Object, MaxHandBackShare,
+           [&](int t, const QJsonValue &V, const QString &Name) { Limits.MaxHandBackShare[t] = share(V, Name); });
   const TLimitsCheck Check = CheckLimits(Limits);
   if (Check.Fault != TLimitsFault::None)
     throw Fault{LimitsFaultText(Check)};
@@ -130,24 +127,18 @@ TPlanLimitsRead PlanLimitsFromJson(const QJsonValue &Value) {
 QString LimitsFaultText(const TLimitsCheck &Check) {
   const int Title = Check.Title + 1;
   switch (Check.Fault) {
-  case TLimitsFault::None:
-    break;
-  case TLimitsFault::NegativeBudget:
-    return QCoreApplication::translate("PlanLimitsJson", "бюджет меньше 0");
-  case TLimitsFault::NegativeSpace:
-    return QCoreApplication::translate("PlanLimitsJson", "место меньше 0");
+  case TLimitsFault::None: break;
+  case TLimitsFault::NegativeBudget: return QCoreApplication::translate("PlanLimitsJson", "бюджет меньше 0");
+  case TLimitsFault::NegativeSpace: return QCoreApplication::translate("PlanLimitsJson", "место меньше 0");
   case TLimitsFault::NegativeStock:
     return QCoreApplication::translate("PlanLimitsJson", "у газеты %1 запас меньше 0").arg(Title);
   case TLimitsFault::MinAboveMax:
-    return QCoreApplication::translate("PlanLimitsJson", "у газеты %1 наименьший запас больше наибольшего")
-        .arg(Title);
+    return QCoreApplication::translate("PlanLimitsJson", "у газеты %1 наименьший запас больше наибольшего").arg(Title);
   case TLimitsFault::FillRateOutside:
-    return QCoreApplication::translate("PlanLimitsJson",
-                                       "у газеты %1 уровень обслуживания вне пределов 0..100 %")
+    return QCoreApplication::translate("PlanLimitsJson", "у газеты %1 уровень обслуживания вне пределов 0..100 %")
         .arg(Title);
   case TLimitsFault::HandBackOutside:
-    return QCoreApplication::translate("PlanLimitsJson", "у газеты %1 доля сдачи вне пределов 0..100 %")
-        .arg(Title);
+    return QCoreApplication::translate("PlanLimitsJson", "у газеты %1 доля сдачи вне пределов 0..100 %").arg(Title);
   }
   return {};
 }

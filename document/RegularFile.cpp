@@ -24,25 +24,20 @@ namespace {
 QString SystemReason(int Errno, TFileAccess How) {
   switch (Errno) {
   case ENOENT:
-    return How == TFileAccess::Reading ? QCoreApplication::translate("CaseFile", "такого файла нет") : QCoreApplication::translate("CaseFile", "такой папки нет");
+    return How == TFileAccess::Reading ? QCoreApplication::translate("CaseFile", "такого файла нет")
+                                       : QCoreApplication::translate("CaseFile", "такой папки нет");
   case EACCES:
   case EPERM:
-    return How == TFileAccess::Reading ? QCoreApplication::translate("CaseFile", "нет прав на чтение") : QCoreApplication::translate("CaseFile", "нет прав на запись");
-  case EISDIR:
-    return QCoreApplication::translate("CaseFile", "это папка");
-  case ENOTDIR:
-    return QCoreApplication::translate("CaseFile", "часть пути — не папка");
+    return How == TFileAccess::Reading ? QCoreApplication::translate("CaseFile", "нет прав на чтение")
+                                       : QCoreApplication::translate("CaseFile", "нет прав на запись");
+  case EISDIR: return QCoreApplication::translate("CaseFile", "это папка");
+  case ENOTDIR: return QCoreApplication::translate("CaseFile", "часть пути — не папка");
   case ENOSPC:
-  case EDQUOT:
-    return QCoreApplication::translate("CaseFile", "на диске нет места");
-  case EFBIG:
-    return QCoreApplication::translate("CaseFile", "файл больше, чем позволяет система");
-  case EROFS:
-    return QCoreApplication::translate("CaseFile", "диск открыт только для чтения");
-  case ENAMETOOLONG:
-    return QCoreApplication::translate("CaseFile", "слишком длинное имя");
-  case ELOOP:
-    return QCoreApplication::translate("CaseFile", "слишком много символических ссылок в пути");
+  case EDQUOT: return QCoreApplication::translate("CaseFile", "на диске нет места");
+  case EFBIG: return QCoreApplication::translate("CaseFile", "файл больше, чем позволяет система");
+  case EROFS: return QCoreApplication::translate("CaseFile", "диск открыт только для чтения");
+  case ENAMETOOLONG: return QCoreApplication::translate("CaseFile", "слишком длинное имя");
+  case ELOOP: return QCoreApplication::translate("CaseFile", "слишком много символических ссылок в пути");
   default: {
     char Buffer[256] = {};
     return QString::fromLocal8Bit(errorText(strerror_r(Errno, Buffer, sizeof Buffer), Buffer));

@@ -108,10 +108,9 @@ private:
     for (;;) {
       const qsizetype Quote = Text.indexOf(u'"', Pos);
       if (Quote < 0)
-        throw Fault{
-            QCoreApplication::translate("SalesRecordCsv", "%1: кавычка, которой начинается поле, не закрыта")
-                .arg(at(QuoteLine, Column + 1)),
-            QuoteLine, Column + 1};
+        throw Fault{QCoreApplication::translate("SalesRecordCsv", "%1: кавычка, которой начинается поле, не закрыта")
+                        .arg(at(QuoteLine, Column + 1)),
+                    QuoteLine, Column + 1};
       for (qsizetype i = Pos; i < Quote; ++i)
         if (Text[i] == u'\n' || (Text[i] == u'\r' && (i + 1 >= Text.size() || Text[i + 1] != u'\n')))
           ++Line;
@@ -132,12 +131,12 @@ private:
       }
       Pos = Quote + 1;
       if (!AtFieldEnd())
-        throw Fault{QCoreApplication::translate(
-                        "SalesRecordCsv",
-                        "%1: после закрывающей кавычки поля идёт %2, а не разделитель; кавычка внутри "
-                        "поля пишется двумя кавычками")
-                        .arg(at(Line, Column + 1), quoted(Text.mid(Pos, 1))),
-                    Line, Column + 1};
+        throw Fault{
+            QCoreApplication::translate("SalesRecordCsv",
+                                        "%1: после закрывающей кавычки поля идёт %2, а не разделитель; кавычка внутри "
+                                        "поля пишется двумя кавычками")
+                .arg(at(Line, Column + 1), quoted(Text.mid(Pos, 1))),
+            Line, Column + 1};
       return F;
     }
   }
@@ -305,14 +304,11 @@ QString figureFaultText(TFigureFault Fault, QStringView Raw) {
   const QString Text = quoted(Raw.trimmed());
   switch (Fault) {
   case TFigureFault::Fraction:
-    return QCoreApplication::translate("SalesRecordCsv", "%1 — дробное число, а экземпляры считаются целыми")
-        .arg(Text);
+    return QCoreApplication::translate("SalesRecordCsv", "%1 — дробное число, а экземпляры считаются целыми").arg(Text);
   case TFigureFault::TooLarge:
-    return QCoreApplication::translate("SalesRecordCsv", "%1 — слишком большое число (больше 2147483647)")
-        .arg(Text);
+    return QCoreApplication::translate("SalesRecordCsv", "%1 — слишком большое число (больше 2147483647)").arg(Text);
   case TFigureFault::NotANumber:
-  case TFigureFault::None:
-    break;
+  case TFigureFault::None: break;
   }
   return QCoreApplication::translate("SalesRecordCsv", "%1 — не число экземпляров").arg(Text);
 }
@@ -395,14 +391,13 @@ TSalesRecord read(QStringView Text, const TTitleNames &TitleNames) {
                   HeaderLine, 1};
     if (Header.Columns.size() == 1)
       throw Fault{QCoreApplication::translate(
-                      "SalesRecordCsv",
-                      "%1: неизвестный столбец %2 (поля разделяются табуляцией, точкой с запятой или "
-                      "запятой); %3")
+                      "SalesRecordCsv", "%1: неизвестный столбец %2 (поля разделяются табуляцией, точкой с запятой или "
+                                        "запятой); %3")
                       .arg(at(HeaderLine, 1), quoted(Header.Columns[0].Name), Names.Expected()),
                   HeaderLine, 1};
     throw Fault{QCoreApplication::translate("SalesRecordCsv", "%1: неизвестный столбец %2; %3")
-                    .arg(at(HeaderLine, Column),
-                         quoted(Header.Columns[static_cast<std::size_t>(Header.Unknown)].Name), Names.Expected()),
+                    .arg(at(HeaderLine, Column), quoted(Header.Columns[static_cast<std::size_t>(Header.Unknown)].Name),
+                         Names.Expected()),
                 HeaderLine, Column};
   }
 
@@ -432,8 +427,7 @@ TSalesRecord read(QStringView Text, const TTitleNames &TitleNames) {
     if ((Delivered[t] < 0) != (Sold[t] < 0)) {
       const int Has = std::max(Delivered[t], Sold[t]);
       throw Fault{QCoreApplication::translate("SalesRecordCsv", "%1: есть столбец %2, но нет столбца «%3: %4»")
-                      .arg(at(HeaderLine, Has + 1), quoted(Header.Columns[static_cast<std::size_t>(Has)].Name),
-                           Title,
+                      .arg(at(HeaderLine, Has + 1), quoted(Header.Columns[static_cast<std::size_t>(Has)].Name), Title,
                            Delivered[t] < 0 ? QCoreApplication::translate("SalesRecordCsv", "завезено")
                                             : QCoreApplication::translate("SalesRecordCsv", "продано")),
                   HeaderLine, Has + 1};
@@ -484,20 +478,20 @@ TSalesRecord read(QStringView Text, const TTitleNames &TitleNames) {
       std::optional<QStringView> Texts[2] = {field(Columns[0]), field(Columns[1])};
       for (int j = 0; j < 2; ++j)
         if (!Texts[j])
-          throw Fault{QCoreApplication::translate("SalesRecordCsv",
-                                                  "%1: поля нет (полей в строке %2, столбцов в заголовке %3)")
-                          .arg(columnAt(Columns[j]))
-                          .arg(Fields.size())
-                          .arg(Width),
-                      Line, Columns[j] + 1};
+          throw Fault{
+              QCoreApplication::translate("SalesRecordCsv", "%1: поля нет (полей в строке %2, столбцов в заголовке %3)")
+                  .arg(columnAt(Columns[j]))
+                  .arg(Fields.size())
+                  .arg(Width),
+              Line, Columns[j] + 1};
       const bool Empty[2] = {Texts[0]->trimmed().isEmpty(), Texts[1]->trimmed().isEmpty()};
       if (Empty[0] && Empty[1])
         continue;
       for (int j = 0; j < 2; ++j)
         if (Empty[j])
           throw Fault{
-              QCoreApplication::translate(
-                  "SalesRecordCsv", "%1: поле пусто, а в %2 — %3; если за день нет записи, оставьте пустыми оба")
+              QCoreApplication::translate("SalesRecordCsv",
+                                          "%1: поле пусто, а в %2 — %3; если за день нет записи, оставьте пустыми оба")
                   .arg(columnAt(Columns[j]), quoted(Header.Columns[static_cast<std::size_t>(Columns[1 - j])].Name),
                        quoted(Texts[1 - j]->trimmed())),
               Line, Columns[j] + 1};
@@ -561,29 +555,28 @@ TSalesRecordRead ParseSalesRecord(const QByteArray &Data, const TTitleNames &Nam
     QStringDecoder Utf16(Data.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE, Keep);
     Text = Utf16(Data);
     if (Utf16.hasError())
-      return {std::nullopt,
-              QCoreApplication::translate("SalesRecordCsv",
-                                          "текст файла не в кодировке UTF-16, хотя начинается её меткой"),
-              0, 0};
+      return {
+          std::nullopt,
+          QCoreApplication::translate("SalesRecordCsv", "текст файла не в кодировке UTF-16, хотя начинается её меткой"),
+          0, 0};
     return readOrSay(Text, Names);
   }
   QStringDecoder Utf8(QStringDecoder::Utf8, Keep);
   Text = Utf8(Data);
   if (Utf8.hasError()) {
     if (Data.startsWith("\xEF\xBB\xBF"))
-      return {std::nullopt,
-              QCoreApplication::translate("SalesRecordCsv",
-                                          "текст файла не в кодировке UTF-8, хотя начинается её меткой"),
-              0, 0};
+      return {
+          std::nullopt,
+          QCoreApplication::translate("SalesRecordCsv", "текст файла не в кодировке UTF-8, хотя начинается её меткой"),
+          0, 0};
     QStringDecoder Cyrillic("windows-1251", QStringDecoder::Flag::Stateless);
     if (!Cyrillic.isValid())
-      return {std::nullopt, QCoreApplication::translate("SalesRecordCsv", "текст файла не в кодировке UTF-8"), 0,
-              0};
+      return {std::nullopt, QCoreApplication::translate("SalesRecordCsv", "текст файла не в кодировке UTF-8"), 0, 0};
     Text = Cyrillic(Data);
     if (Cyrillic.hasError())
       return {std::nullopt,
-              QCoreApplication::translate("SalesRecordCsv", "текст файла ни в кодировке UTF-8, ни в Windows-1251"),
-              0, 0};
+              QCoreApplication::translate("SalesRecordCsv", "текст файла ни в кодировке UTF-8, ни в Windows-1251"), 0,
+              0};
   }
   return readOrSay(Text, Names);
 }

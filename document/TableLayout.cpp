@@ -27,24 +27,18 @@ namespace TableLayout {
 
 TTableShape Shape(TTable Table) {
   switch (Table) {
-  case TTable::Prices:
-    return {1 + TCaseTables::PriceCols, 1 + TCaseTables::PriceRows, 1, 1};
-  case TTable::Demand:
-    return {InitialDemandColumns, TCaseTables::DemandRows, 1, 0};
-  case TTable::Results:
-    break;
+  case TTable::Prices: return {1 + TCaseTables::PriceCols, 1 + TCaseTables::PriceRows, 1, 1};
+  case TTable::Demand: return {InitialDemandColumns, TCaseTables::DemandRows, 1, 0};
+  case TTable::Results: break;
   }
   return {1 + TCaseTables::ResultCols, 1 + TCaseTables::ResultRows, 1, 1};
 }
 
 QString TableCaption(TTable Table) {
   switch (Table) {
-  case TTable::Prices:
-    return QCoreApplication::translate("TableLayout", "Цены на газету");
-  case TTable::Demand:
-    return QCoreApplication::translate("TableLayout", "Спрос на газету");
-  case TTable::Results:
-    break;
+  case TTable::Prices: return QCoreApplication::translate("TableLayout", "Цены на газету");
+  case TTable::Demand: return QCoreApplication::translate("TableLayout", "Спрос на газету");
+  case TTable::Results: break;
   }
   return QCoreApplication::translate("TableLayout", "Итоги");
 }
@@ -136,12 +130,9 @@ QString *TextAt(TCaseTables &Tables, const TTableCell &Cell) {
     return &Texts[std::size_t(Row)][std::size_t(Col)];
   };
   switch (Cell.Table) {
-  case TTable::Prices:
-    return at(Tables.Prices);
-  case TTable::Demand:
-    return at(Tables.Demand);
-  case TTable::Results:
-    break;
+  case TTable::Prices: return at(Tables.Prices);
+  case TTable::Demand: return at(Tables.Demand);
+  case TTable::Results: break;
   }
   return at(Tables.Results);
 }

@@ -83,17 +83,15 @@ TTablesRead Read(const TCaseTables &Tables, char Separator, bool Normalise) {
 
 TTablesRead ReadProblem(const TCaseTables &Tables, char Separator) { return Read(Tables, Separator, true); }
 
-TTablesRead ReadProblemAsTyped(const TCaseTables &Tables, char Separator) {
-  return Read(Tables, Separator, false);
-}
+TTablesRead ReadProblemAsTyped(const TCaseTables &Tables, char Separator) { return Read(Tables, Separator, false); }
 
 QString ReadingHint(TCellKind Kind, const std::string &Text, char Separator) {
   const QString text = QString::fromStdString(Text);
   const bool integer = Kind == TCellKind::Level || Kind == TCellKind::Frequency;
-  const QString example = Kind == TCellKind::Level       ? QStringLiteral("15")
-                          : Kind == TCellKind::Frequency ? QStringLiteral("12")
-                                                         : QStringLiteral("0") + QLatin1Char(Separator) +
-                                                               QStringLiteral("55");
+  const QString example = Kind == TCellKind::Level ? QStringLiteral("15")
+                          : Kind == TCellKind::Frequency
+                              ? QStringLiteral("12")
+                              : QStringLiteral("0") + QLatin1Char(Separator) + QStringLiteral("55");
   auto reads = [](auto read) {
     try {
       read();
@@ -121,8 +119,7 @@ QString ReadingHint(TCellKind Kind, const std::string &Text, char Separator) {
     const bool fraction = reads([&] { StrToFloat(Text, ','); }) || reads([&] { StrToFloat(Text, '.'); });
     if (fraction)
       return (Kind == TCellKind::Level
-                  ? QCoreApplication::translate("TableReader",
-                                                "уровень спроса должен быть целым числом, например %1")
+                  ? QCoreApplication::translate("TableReader", "уровень спроса должен быть целым числом, например %1")
                   : QCoreApplication::translate("TableReader", "частота должна быть целым числом, например %1"))
           .arg(example);
     return QCoreApplication::translate("TableReader", "это не целое число: введите, например, %1").arg(example);

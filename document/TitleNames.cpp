@@ -5,17 +5,16 @@
 #include "document/CellText.h"
 
 TTitleNames BuiltInTitleNames() {
-  return {QCoreApplication::translate("TitleNames", "Известия"),
-          QCoreApplication::translate("TitleNames", "Правда"),
+  return {QCoreApplication::translate("TitleNames", "Известия"), QCoreApplication::translate("TitleNames", "Правда"),
           QCoreApplication::translate("TitleNames", "SPID-инфо")};
 }
 
 TTitleName CheckTitleName(QStringView Text, const TTitleNames &Names, int Title) {
   if (!HasOnlyCellCharacters(Text))
     return {{},
-            QCoreApplication::translate(
-                "TitleNames", "в имени недопустимый знак: имя пишется в одну строку, без табуляций и других "
-                              "управляющих знаков")};
+            QCoreApplication::translate("TitleNames",
+                                        "в имени недопустимый знак: имя пишется в одну строку, без табуляций и других "
+                                        "управляющих знаков")};
   const QString Name = Text.trimmed().toString();
   if (Name.isEmpty())
     return {{}, QCoreApplication::translate("TitleNames", "имя не может быть пустым")};
@@ -24,10 +23,10 @@ TTitleName CheckTitleName(QStringView Text, const TTitleNames &Names, int Title)
   for (int Other = 0; Other < TitleNameCount; ++Other) {
     const QString OtherName = Names[static_cast<std::size_t>(Other)].trimmed();
     if (Other != Title && Name.compare(OtherName, Qt::CaseInsensitive) == 0)
-      return {{},
-              QCoreApplication::translate("TitleNames",
-                                          "другая газета уже называется «%1»: имена газет должны различаться")
-                  .arg(OtherName)};
+      return {
+          {},
+          QCoreApplication::translate("TitleNames", "другая газета уже называется «%1»: имена газет должны различаться")
+              .arg(OtherName)};
   }
   return {Name, {}};
 }

@@ -59,8 +59,7 @@ void checkFile(const QByteArray &Bytes) {
   if (!Read.Tables)
     return;
   TCaseTables Tables = *Read.Tables;
-  Check(Tables.DemandColumns >= TCaseTables::MinDemandColumns &&
-            Tables.DemandColumns <= TCaseTables::MaxDemandColumns,
+  Check(Tables.DemandColumns >= TCaseTables::MinDemandColumns && Tables.DemandColumns <= TCaseTables::MaxDemandColumns,
         "column count in range");
   bool Full = false;
   forEachText(Tables, [&](const QString &Text) {
@@ -120,7 +119,8 @@ void checkWriteThenRead(const QString &Text, const uint8_t *Data, size_t Size) {
   if (Data[0] % 4 == 1)
     for (std::size_t t = 0; t < Tables.Titles.size(); ++t) {
       const qsizetype Length = Data[1] < 240 ? Data[1] % 16 + 1 : (Data[1] - 239) * 40;
-      Tables.Titles[t] = QStringView(Text).sliced((At + 7 * static_cast<qsizetype>(t)) % Text.size()).left(Length).toString();
+      Tables.Titles[t] =
+          QStringView(Text).sliced((At + 7 * static_cast<qsizetype>(t)) % Text.size()).left(Length).toString();
     }
   // One input in four has plan limits the bytes give, sound or not (a
   // share above 1, a minimum above its maximum); the writer keeps only

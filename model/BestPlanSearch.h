@@ -18,5 +18,4 @@
 // the search; the improvements already reported stand. The control works
 // as SearchControl.h sets out.
 void SearchBestPlan(const TStockProblem &Problem, const TImprovementEvent &OnImprovement);
-void SearchBestPlan(const TStockProblem &Problem, const TImprovementEvent &OnImprovement,
-                    TSearchControl &Control);
+void SearchBestPlan(const TStockProblem &Problem, const TImprovementEvent &OnImprovement, TSearchControl &Control);

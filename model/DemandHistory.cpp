@@ -83,10 +83,8 @@ const char *DayFaultPattern(TDayFault Fault) {
     return ZAPAS_MODEL_TEXT("DemandHistory", "завезено %1, а число экземпляров не бывает отрицательным");
   case TDayFault::NegativeSold:
     return ZAPAS_MODEL_TEXT("DemandHistory", "продано %1, а число экземпляров не бывает отрицательным");
-  case TDayFault::SoldAboveDelivered:
-    return ZAPAS_MODEL_TEXT("DemandHistory", "продано %1, больше, чем завезено (%2)");
-  case TDayFault::None:
-    break;
+  case TDayFault::SoldAboveDelivered: return ZAPAS_MODEL_TEXT("DemandHistory", "продано %1, больше, чем завезено (%2)");
+  case TDayFault::None: break;
   }
   return "";
 }

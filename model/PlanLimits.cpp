@@ -83,10 +83,10 @@ bool MeetsLimits(const TStockProblem &Problem, const TPlanLimits &Limits, const 
       return false;
     // A title with demand: one whose fill rate ReportPlan does not set to 0
     // for want of it.
-    if (Cuts.ChecksFillRate(t) && PlanSteps::WeightedDemand(Problem, t) != 0 &&
-        !(R.FillRate >= Limits.MinFillRate[t]))
+    if (Cuts.ChecksFillRate(t) && PlanSteps::WeightedDemand(Problem, t) != 0 && !(R.FillRate >= Limits.MinFillRate[t]))
       return false;
-    if (Cuts.ChecksHandBack(t) && !(static_cast<LD>(R.HandedBack) <= static_cast<LD>(Limits.MaxHandBackShare[t]) * Stock))
+    if (Cuts.ChecksHandBack(t) &&
+        !(static_cast<LD>(R.HandedBack) <= static_cast<LD>(Limits.MaxHandBackShare[t]) * Stock))
       return false;
     Cost[t] = R.Cost;
   }
@@ -183,8 +183,7 @@ std::vector<TLimitRef> TightLimits(const TStockProblem &Problem, const TPlanLimi
           continue;
         Only.MaxHandBackShare[t] = Limits.MaxHandBackShare[t];
         break;
-      default:
-        continue;
+      default: continue;
       }
       if (Breaks(Only, t, Each.Step))
         Out.push_back({Each.Kind, t});

@@ -88,12 +88,12 @@ std::vector<TLimitRef> TightLimits(const TStockProblem &Problem, const TPlanLimi
 // A fault of the limits themselves, as a dialog or a file may give them.
 enum class TLimitsFault {
   None,
-  NegativeBudget,     // a Budget below 0, or not a number
-  NegativeSpace,      // a Space below 0
-  NegativeStock,      // a MinStock or MaxStock below 0 (Title)
-  MinAboveMax,        // MinStock above MaxStock (Title)
-  FillRateOutside,    // a MinFillRate outside 0..1, or not a number (Title)
-  HandBackOutside,    // a MaxHandBackShare outside 0..1, or not a number (Title)
+  NegativeBudget,  // a Budget below 0, or not a number
+  NegativeSpace,   // a Space below 0
+  NegativeStock,   // a MinStock or MaxStock below 0 (Title)
+  MinAboveMax,     // MinStock above MaxStock (Title)
+  FillRateOutside, // a MinFillRate outside 0..1, or not a number (Title)
+  HandBackOutside, // a MaxHandBackShare outside 0..1, or not a number (Title)
 };
 struct TLimitsCheck {
   TLimitsFault Fault = TLimitsFault::None;

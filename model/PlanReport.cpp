@@ -89,8 +89,7 @@ std::vector<TInputWarning> CheckProblem(const TStockProblem &Problem) {
 
 bool IsSeriousWarning(const TStockProblem &Problem, const TInputWarning &Warning) {
   switch (Warning.Kind) {
-  case TWarningKind::SharesAboveOne:
-    return true;
+  case TWarningKind::SharesAboveOne: return true;
   case TWarningKind::SaleNotAbovePurchase:
     return Warning.Title >= 0 && Warning.Title < TitleCount &&
            Problem.SalePrice[Warning.Title] < Problem.PurchasePrice[Warning.Title];
@@ -100,14 +99,12 @@ bool IsSeriousWarning(const TStockProblem &Problem, const TInputWarning &Warning
   case TWarningKind::HandBackNotBelowPurchase:
   case TWarningKind::NoDemand:
   case TWarningKind::LevelsNotIncreasing:
-  case TWarningKind::SlowSearch:
-    break;
+  case TWarningKind::SlowSearch: break;
   }
   return false;
 }
 
-std::vector<TCurvePoint> ProfitCurve(const TStockProblem &Problem, const TOrderPlan &Plan, int Title,
-                                     int MaxPoints) {
+std::vector<TCurvePoint> ProfitCurve(const TStockProblem &Problem, const TOrderPlan &Plan, int Title, int MaxPoints) {
   std::vector<TCurvePoint> Points;
   if (Title < 0 || Title >= TitleCount)
     return Points;

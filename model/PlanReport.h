@@ -148,8 +148,7 @@ struct TCurvePoint {
 // more than that many evaluations (bench/plan_report_bench times the
 // largest). A Title outside 0..2 gives an empty curve.
 inline constexpr int32_t ProfitCurveMaxStocks = 65536;
-std::vector<TCurvePoint> ProfitCurve(const TStockProblem &Problem, const TOrderPlan &Plan, int Title,
-                                     int MaxPoints);
+std::vector<TCurvePoint> ProfitCurve(const TStockProblem &Problem, const TOrderPlan &Plan, int Title, int MaxPoints);
 
 // At most MaxPoints (at least 4) of Points, in order: the first, the last,
 // and the lowest and the highest point of each stretch, so that no extreme

@@ -62,24 +62,18 @@ struct TStoppedRanges {};
 
 double &PriceField(TStockProblem &Problem, TPriceKind Kind, int t) {
   switch (Kind) {
-  case TPriceKind::Purchase:
-    return Problem.PurchasePrice[t];
-  case TPriceKind::Sale:
-    return Problem.SalePrice[t];
-  case TPriceKind::HandBack:
-    break;
+  case TPriceKind::Purchase: return Problem.PurchasePrice[t];
+  case TPriceKind::Sale: return Problem.SalePrice[t];
+  case TPriceKind::HandBack: break;
   }
   return Problem.ReturnPrice[t];
 }
 
 LD SlopeOf(const TPlanOutcome &Outcome, const TOrderPlan &Plan, TPriceKind Kind, int t) {
   switch (Kind) {
-  case TPriceKind::Purchase:
-    return -static_cast<LD>(Plan.Stock[t]);
-  case TPriceKind::Sale:
-    return (static_cast<LD>(Outcome.Sold[t]) + Outcome.Extra[t]) * 0.01L;
-  case TPriceKind::HandBack:
-    break;
+  case TPriceKind::Purchase: return -static_cast<LD>(Plan.Stock[t]);
+  case TPriceKind::Sale: return (static_cast<LD>(Outcome.Sold[t]) + Outcome.Extra[t]) * 0.01L;
+  case TPriceKind::HandBack: break;
   }
   return static_cast<LD>(Outcome.Leftover[t]) * 0.01L;
 }
@@ -110,12 +104,8 @@ struct TEnd {
 
   // The width within which crossings count as one.
   LD WidthAt(LD p) const { return Width * std::max(std::fabs(p), std::fabs(Value)); }
-  bool Eligible(const TLine &Q) const {
-    return Direction > 0 ? Q.Slope > Own.Slope : Q.Slope < Own.Slope;
-  }
-  LD Crossing(const TLine &Q) const {
-    return Value + (static_cast<LD>(Own.Total) - Q.Total) / (Q.Slope - Own.Slope);
-  }
+  bool Eligible(const TLine &Q) const { return Direction > 0 ? Q.Slope > Own.Slope : Q.Slope < Own.Slope; }
+  LD Crossing(const TLine &Q) const { return Value + (static_cast<LD>(Own.Total) - Q.Total) / (Q.Slope - Own.Slope); }
   // Nearer to Plan: lower for the end above.
   bool Nearer(LD A, LD B) const { return Direction > 0 ? A < B : A > B; }
   std::optional<LD> Best() const {
@@ -189,8 +179,7 @@ public:
   // them give the search its start.
   // Without Boxes, only the seeds and the local best: a quick step towards
   // the end, which proves nothing.
-  void Offer(TEnd &End, TPriceKind Kind, int t, LD Price, const std::vector<TOrderPlan> &Seeds,
-             bool Boxes = true) {
+  void Offer(TEnd &End, TPriceKind Kind, int t, LD Price, const std::vector<TOrderPlan> &Seeds, bool Boxes = true) {
     TStockProblem P = Original;
     PriceField(P, Kind, t) = static_cast<double>(Price);
     std::array<bool, TitleCount> Titles{};
@@ -250,8 +239,7 @@ public:
   }
 
   // Offer, or false when the tables cannot vouch for the totals at Price.
-  bool TryOffer(TEnd &End, TPriceKind Kind, int t, LD Price, const std::vector<TOrderPlan> &Seeds,
-                bool Boxes = true) {
+  bool TryOffer(TEnd &End, TPriceKind Kind, int t, LD Price, const std::vector<TOrderPlan> &Seeds, bool Boxes = true) {
     try {
       Offer(End, Kind, t, Price, Seeds, Boxes);
       return true;
@@ -291,9 +279,8 @@ public:
   // Whether some plan's total beats Own, Plan's.
   bool Beaten(double Own) {
     bool Out = false;
-    Search(Original, Own, 0, false, [&](const TOrderPlan &, const TPlanOutcome &Outcome) {
-      Out = Out || Outcome.Total > Own;
-    });
+    Search(Original, Own, 0, false,
+           [&](const TOrderPlan &, const TPlanOutcome &Outcome) { Out = Out || Outcome.Total > Own; });
     return Out;
   }
 
@@ -308,16 +295,13 @@ private:
   // At least |Slope| of every plan for the price (Kind, t), from the
   // tables' largest quantities (the bounds of PlanTables.cpp).
   LD SlopeBound(TPriceKind Kind, int t) const {
-    const LD Offered = 1.01L * (static_cast<LD>(MaxSwitching[PlanSteps::FirstOther[t]]) +
-                                MaxSwitching[PlanSteps::SecondOther[t]]);
+    const LD Offered =
+        1.01L * (static_cast<LD>(MaxSwitching[PlanSteps::FirstOther[t]]) + MaxSwitching[PlanSteps::SecondOther[t]]);
     const LD Extra = Offered + MaxLeft[t];
     switch (Kind) {
-    case TPriceKind::Purchase:
-      return static_cast<LD>(Tables.Side - 1);
-    case TPriceKind::Sale:
-      return 0.0101L * (MaxSold[t] + Extra);
-    case TPriceKind::HandBack:
-      break;
+    case TPriceKind::Purchase: return static_cast<LD>(Tables.Side - 1);
+    case TPriceKind::Sale: return 0.0101L * (MaxSold[t] + Extra);
+    case TPriceKind::HandBack: break;
     }
     return 0.0101L * 1.01L * (MaxLeft[t] + Extra);
   }
@@ -511,15 +495,11 @@ TFound FindEnd(TPricer &Pricer, const TLine &Own, TPriceKind Kind, int t, int Di
 
 } // namespace
 
-
 double PriceOf(const TStockProblem &Problem, TPriceKind Kind, int Title) {
   switch (Kind) {
-  case TPriceKind::Purchase:
-    return Problem.PurchasePrice[Title];
-  case TPriceKind::Sale:
-    return Problem.SalePrice[Title];
-  case TPriceKind::HandBack:
-    break;
+  case TPriceKind::Purchase: return Problem.PurchasePrice[Title];
+  case TPriceKind::Sale: return Problem.SalePrice[Title];
+  case TPriceKind::HandBack: break;
   }
   return Problem.ReturnPrice[Title];
 }

@@ -72,10 +72,10 @@ enum class TPriceKind { Purchase, Sale, HandBack };
 struct TPriceRange {
   TPriceKind Kind;
   int Title;
-  double Value;                     // the price in the problem
-  double Low, High;                 // Plan is a best plan for every price in [Low, High], the rest unchanged
-  TOrderPlan BelowPlan, AbovePlan;  // a best plan just below Low and just above High; Plan itself at an end
-                                    // that does not bound (Low 0, High infinity)
+  double Value;                    // the price in the problem
+  double Low, High;                // Plan is a best plan for every price in [Low, High], the rest unchanged
+  TOrderPlan BelowPlan, AbovePlan; // a best plan just below Low and just above High; Plan itself at an end
+                                   // that does not bound (Low 0, High infinity)
 };
 
 // The nine ranges of Plan, a best plan of Problem (no plan has a greater

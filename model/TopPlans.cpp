@@ -118,8 +118,8 @@ private:
   std::vector<TRankedPlan> Plans;
 };
 
-std::vector<TRankedPlan> TopPlansStraightforward(const TStockProblem &Problem, size_t Count,
-                                                 TSearchControl *Control, const TLimitCuts *Limits) {
+std::vector<TRankedPlan> TopPlansStraightforward(const TStockProblem &Problem, size_t Count, TSearchControl *Control,
+                                                 const TLimitCuts *Limits) {
   TLimitCuts Cuts;
   if (Limits) {
     Cuts = *Limits;
@@ -243,8 +243,7 @@ std::vector<TRankedPlan> SeedPlans(const TStockProblem &Problem, const TPlanTabl
 }
 
 // The Count best of two rankings that may share plans.
-std::vector<TRankedPlan> Combine(std::vector<TRankedPlan> Ranked, const std::vector<TRankedPlan> &Seeds,
-                                 size_t Count) {
+std::vector<TRankedPlan> Combine(std::vector<TRankedPlan> Ranked, const std::vector<TRankedPlan> &Seeds, size_t Count) {
   Ranked.insert(Ranked.end(), Seeds.begin(), Seeds.end());
   std::sort(Ranked.begin(), Ranked.end(), RanksBefore);
   Ranked.erase(std::unique(Ranked.begin(), Ranked.end(), SamePlan), Ranked.end());
@@ -292,8 +291,8 @@ std::vector<TRankedPlan> RankOnCallerThread(const TPlanCube &Cube, size_t Count,
   };
   TBoxSearch Search(Cube, Rule, Stop);
   const TEnd End = Search.Slices(0, Cube.Side);
-  Finish(Control, End == TEnd::Stopped ? Search.Examined()
-                                       : TSearchControl::PlanCount(static_cast<int32_t>(Cube.Side - 1)));
+  Finish(Control,
+         End == TEnd::Stopped ? Search.Examined() : TSearchControl::PlanCount(static_cast<int32_t>(Cube.Side - 1)));
   return std::move(Top).Sorted();
 }
 
@@ -376,10 +375,10 @@ private:
 
   std::mutex Mutex;
   std::condition_variable AllDone;
-  unsigned Running = Threads;  // guarded by Mutex
-  TTopList Merged;             // guarded by Mutex
-  bool Incomplete = false;     // guarded by Mutex
-  std::exception_ptr Failure;  // guarded by Mutex
+  unsigned Running = Threads; // guarded by Mutex
+  TTopList Merged;            // guarded by Mutex
+  bool Incomplete = false;    // guarded by Mutex
+  std::exception_ptr Failure; // guarded by Mutex
   alignas(64) std::atomic<int64_t> Next{0};
   alignas(64) std::atomic<bool> Abort{false};
   // The Count-th best total of the merged chunks or of the seeds; it only

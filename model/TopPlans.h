@@ -31,5 +31,4 @@ struct TRankedPlan {
 // as its threshold; above, it evaluates every plan. Its memory beyond the
 // bounded search's tables and trees grows with Count and the threads: a
 // plan and its outcome per place and thread.
-std::vector<TRankedPlan> SearchTopPlans(const TStockProblem &Problem, int Count,
-                                        TSearchControl *Control = nullptr);
+std::vector<TRankedPlan> SearchTopPlans(const TStockProblem &Problem, int Count, TSearchControl *Control = nullptr);

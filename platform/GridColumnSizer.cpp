@@ -53,8 +53,7 @@ bool TGridColumnSizer::eventFilter(QObject *watched, QEvent *event) {
     if (dragging_ < 0)
       showSizing(w, false);
     return false;
-  default:
-    return false;
+  default: return false;
   }
 }
 

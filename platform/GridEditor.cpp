@@ -38,9 +38,7 @@ void TGridEditor::keyPressEvent(QKeyEvent *event) {
     return;
   const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
   switch (event->key()) {
-  case Qt::Key_Escape:
-    event->accept();
-    return;
+  case Qt::Key_Escape: event->accept(); return;
   case Qt::Key_Return:
   case Qt::Key_Enter:
     if (hasSelectedText())
@@ -52,9 +50,7 @@ void TGridEditor::keyPressEvent(QKeyEvent *event) {
   case Qt::Key_Up:
   case Qt::Key_Down:
   case Qt::Key_PageUp:
-  case Qt::Key_PageDown:
-    grid_->navigate(event);
-    return;
+  case Qt::Key_PageDown: grid_->navigate(event); return;
   case Qt::Key_Left:
   case Qt::Key_Right:
     if (leavesText(event)) {
@@ -69,14 +65,13 @@ void TGridEditor::keyPressEvent(QKeyEvent *event) {
       return;
     }
     break;
-  default:
-    break;
+  default: break;
   }
   // A character typed into a full cell goes nowhere; the status bar says
   // why.
   const QString typed = event->text();
-  const bool full = !typed.isEmpty() && typed.front().isPrint() &&
-                    text().size() - selectedText().size() + typed.size() > maxLength();
+  const bool full =
+      !typed.isEmpty() && typed.front().isPrint() && text().size() - selectedText().size() + typed.size() > maxLength();
   QLineEdit::keyPressEvent(event);
   if (full)
     grid_->inputAdjusted(CellFullNote());
@@ -139,8 +134,7 @@ bool TGridEditor::leavesText(const QKeyEvent *event) const {
 }
 
 bool TGridEditor::typesNothing(QKeyEvent *event) {
-  const Qt::KeyboardModifiers held =
-      event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  const Qt::KeyboardModifiers held = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
   if (!held || held == (Qt::ControlModifier | Qt::AltModifier))
     return false;
   const QString text = event->text();

@@ -18,10 +18,8 @@ QVariant TGridModel::data(const QModelIndex &index, int role) const {
   case Qt::EditRole:
   case Qt::AccessibleTextRole:
     return QString::fromStdString(text(index.column() + fixedCols_, index.row() + fixedRows_));
-  case Qt::TextAlignmentRole:
-    return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
-  default:
-    return {};
+  case Qt::TextAlignmentRole: return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+  default: return {};
   }
 }
 

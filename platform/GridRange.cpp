@@ -13,8 +13,7 @@ std::optional<TGridRect> SelectedRange(const TStringGrid &Grid) {
       return std::nullopt;
     return TGridRect{Grid.Col(), Grid.Row(), Grid.Col(), Grid.Row()};
   }
-  TGridRect Range{Selected.front().column(), Selected.front().row(), Selected.front().column(),
-                  Selected.front().row()};
+  TGridRect Range{Selected.front().column(), Selected.front().row(), Selected.front().column(), Selected.front().row()};
   for (const QModelIndex &I : Selected) {
     Range.Left = std::min(Range.Left, I.column());
     Range.Right = std::max(Range.Right, I.column());

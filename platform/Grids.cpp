@@ -450,8 +450,8 @@ void TStringGrid::setupColumnSizing() {
   // double click through sizeHintForColumn); the rest is the sizer's.
   horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   auto *sizer = new TGridColumnSizer(this, this);
-  for (QWidget *w : {viewport(), static_cast<QWidget *>(verticalHeader()->viewport()),
-                     static_cast<QWidget *>(editor_)}) {
+  for (QWidget *w :
+       {viewport(), static_cast<QWidget *>(verticalHeader()->viewport()), static_cast<QWidget *>(editor_)}) {
     w->setMouseTracking(true);
     w->installEventFilter(sizer);
   }

@@ -51,35 +51,21 @@ public:
   // counts those still to come, and only a complete reference has a value.
   template <class Value, int Missing> class Ref {
   public:
-    Ref<Value, Missing - 1> operator[](int Index) const
-      requires(Missing > 0)
-    {
+    Ref<Value, Missing - 1> operator[](int Index) const requires(Missing > 0) {
       return First ? Ref<Value, Missing - 1>(grid_, Index, -1) : Ref<Value, Missing - 1>(grid_, col_, Index);
     }
 
-    operator Value() const
-      requires(Missing == 0)
-    {
-      return get();
-    }
-    const Ref &operator=(const Value &V) const
-      requires(Missing == 0)
-    {
+    operator Value() const requires(Missing == 0) { return get(); }
+    const Ref &operator=(const Value &V) const requires(Missing == 0) {
       set(V);
       return *this;
     }
     // Cells[a][b] = Cells[c][d] copies the text, not the reference.
-    const Ref &operator=(const Ref &Other) const
-      requires(Missing == 0)
-    {
+    const Ref &operator=(const Ref &Other) const requires(Missing == 0) {
       set(Other.get());
       return *this;
     }
-    friend bool operator==(const Ref &R, const Value &V)
-      requires(Missing == 0)
-    {
-      return R.get() == V;
-    }
+    friend bool operator==(const Ref &R, const Value &V) requires(Missing == 0) { return R.get() == V; }
 
   private:
     friend class TStringGrid;

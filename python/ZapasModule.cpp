@@ -84,7 +84,8 @@ TSalesRecordDays RecordOf(py::handle Value) {
       const std::string Name = "record[" + std::to_string(t) + "][" + std::to_string(d++) + "]";
       if (!py::isinstance<py::dict>(Day) || py::len(Day) != 2 || !Day.contains("Delivered") || !Day.contains("Sold"))
         throw py::value_error(Name + ": нужен словарь {\"Delivered\": целое, \"Sold\": целое}");
-      Days[size_t(t)].push_back({DayFigure(Day["Delivered"], Name + ".Delivered"), DayFigure(Day["Sold"], Name + ".Sold")});
+      Days[size_t(t)].push_back(
+          {DayFigure(Day["Delivered"], Name + ".Delivered"), DayFigure(Day["Sold"], Name + ".Sold")});
     }
   }
   return Days;
@@ -109,8 +110,8 @@ TPlanLimits LimitsOf(py::handle Value) {
   return *Read.Limits;
 }
 
-TStockProblem ProblemOf(py::handle Purchase, py::handle Sale, py::handle HandBack, py::handle Shares,
-                        py::handle Levels, py::handle Frequencies, py::handle Record = py::none()) {
+TStockProblem ProblemOf(py::handle Purchase, py::handle Sale, py::handle HandBack, py::handle Shares, py::handle Levels,
+                        py::handle Frequencies, py::handle Record = py::none()) {
   TNumericCase Case;
   Case.Purchase = Numbers(Purchase, "purchase");
   Case.Sale = Numbers(Sale, "sale");
@@ -298,9 +299,9 @@ PYBIND11_MODULE(zapas, m) {
     }
   });
   m.def("solve", &Solve, py::arg("purchase"), py::arg("sale"), py::arg("handback"), py::arg("shares"),
-        py::arg("levels") = py::none(), py::arg("frequencies") = py::none(), py::arg("top") = 0,
-        py::arg("threads") = 0, py::arg("compare") = false, py::arg("breakdown") = false,
-        py::arg("limits") = py::none(), py::arg("record") = py::none(),
+        py::arg("levels") = py::none(), py::arg("frequencies") = py::none(), py::arg("top") = 0, py::arg("threads") = 0,
+        py::arg("compare") = false, py::arg("breakdown") = false, py::arg("limits") = py::none(),
+        py::arg("record") = py::none(),
         "The best plan of a case, with the fields of zapas-solve's JSON line: plan, profit, total, examined, "
         "improvements, warnings, and with top=K the K best plans, with compare=True the best plan without "
         "switching, with breakdown=True the best plan's figures per title. limits: a dict with the model's "

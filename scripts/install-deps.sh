@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   qt6-base-dev libgl-dev libxkbcommon-dev
   qt6-charts-dev libqt6opengl6-dev qt6-svg-dev qt6-translations-l10n qt6-l10n-tools qt6-tools-dev
-  clang libclang-rt-dev
+  clang libclang-rt-dev clang-format
   locales
   fonts-dejavu-core fonts-liberation2
   xvfb xauth imagemagick openbox xdotool x11-utils

@@ -173,23 +173,22 @@ Esc закрывает это окно и окно «Подробности ра
     const double rate = StoreDouble((static_cast<long double>(problem.SwitchShare[t][(t + 1) % TitleCount]) +
                                      problem.SwitchShare[t][(t + 2) % TitleCount]) /
                                     2);
-    fields.insert(fields.end(),
-                  {{QStringLiteral("name") + i, names[std::size_t(t)].toHtmlEscaped()},
-                   {QStringLiteral("share") + i, caption(TTable::Prices, ShareCell(0, t).Col, 0)},
-                   {QStringLiteral("frequencies") + i, textsOfRow(example, 1 + t)},
-                   {QStringLiteral("stock") + i, QString::number(plan.Stock[t])},
-                   {QStringLiteral("alone") + i, QString::number(alone.Plan.Stock[t])},
-                   {QStringLiteral("demand") + i, copies(title.Demand)},
-                   {QStringLiteral("sold") + i, copies(title.Sold)},
-                   {QStringLiteral("unmet") + i, copies(title.Unmet)},
-                   {QStringLiteral("rate") + i, n(rate)},
-                   {QStringLiteral("away") + i, copies(title.SwitchingAway)},
-                   {QStringLiteral("extra") + i, copies(title.Extra)},
-                   {QStringLiteral("back") + i, copies(title.HandedBack)},
-                   {QStringLiteral("profit") + i, n(title.Profit)},
-                   {QStringLiteral("purchase") + i, n(problem.PurchasePrice[t])},
-                   {QStringLiteral("sale") + i, n(problem.SalePrice[t])},
-                   {QStringLiteral("return") + i, n(problem.ReturnPrice[t])}});
+    fields.insert(fields.end(), {{QStringLiteral("name") + i, names[std::size_t(t)].toHtmlEscaped()},
+                                 {QStringLiteral("share") + i, caption(TTable::Prices, ShareCell(0, t).Col, 0)},
+                                 {QStringLiteral("frequencies") + i, textsOfRow(example, 1 + t)},
+                                 {QStringLiteral("stock") + i, QString::number(plan.Stock[t])},
+                                 {QStringLiteral("alone") + i, QString::number(alone.Plan.Stock[t])},
+                                 {QStringLiteral("demand") + i, copies(title.Demand)},
+                                 {QStringLiteral("sold") + i, copies(title.Sold)},
+                                 {QStringLiteral("unmet") + i, copies(title.Unmet)},
+                                 {QStringLiteral("rate") + i, n(rate)},
+                                 {QStringLiteral("away") + i, copies(title.SwitchingAway)},
+                                 {QStringLiteral("extra") + i, copies(title.Extra)},
+                                 {QStringLiteral("back") + i, copies(title.HandedBack)},
+                                 {QStringLiteral("profit") + i, n(title.Profit)},
+                                 {QStringLiteral("purchase") + i, n(problem.PurchasePrice[t])},
+                                 {QStringLiteral("sale") + i, n(problem.SalePrice[t])},
+                                 {QStringLiteral("return") + i, n(problem.ReturnPrice[t])}});
   }
   for (const auto &[name, value] : fields)
     html.replace(QLatin1Char('{') + name + QLatin1Char('}'), value);

@@ -54,12 +54,9 @@ void filterCases(QFileDialog &Dialog) {
 
 TStringGrid *TCaseGrids::Grid(TTable Table) const {
   switch (Table) {
-  case TTable::Prices:
-    return Prices;
-  case TTable::Demand:
-    return Demand;
-  case TTable::Results:
-    break;
+  case TTable::Prices: return Prices;
+  case TTable::Demand: return Demand;
+  case TTable::Results: break;
   }
   return Results;
 }
@@ -398,12 +395,9 @@ bool TCaseDocument::MayDiscardChanges() {
   Box.setEscapeButton(QMessageBox::Cancel);
   Box.setWindowModality(Qt::WindowModal);
   switch (Box.exec()) {
-  case QMessageBox::Save:
-    return Save();
-  case QMessageBox::Discard:
-    return true;
-  default:
-    return false;
+  case QMessageBox::Save: return Save();
+  case QMessageBox::Discard: return true;
+  default: return false;
   }
 }
 

@@ -33,9 +33,9 @@ struct TCaseGrids {
   TStringGrid *Prices = nullptr;
   TStringGrid *Demand = nullptr;
   TStringGrid *Results = nullptr;
-  TTitles *Titles = nullptr; // none: the built-in names
+  TTitles *Titles = nullptr;     // none: the built-in names
   TCaseRecord *Record = nullptr; // none: no sales record kept
-  TLimits *Limits = nullptr; // none: no limits
+  TLimits *Limits = nullptr;     // none: no limits
 
   TStringGrid *Grid(TTable Table) const;
 };

@@ -69,14 +69,14 @@ DemandWindow::DemandWindow(QWidget *Parent, const TTarget &Target)
   setWindowTitle(tr("Спрос по истории продаж"));
   const auto name = [this](int Title) { return target_.Titles->Name(Title); };
 
-  headers_ = new QLabel(
-      tr("Запись продаж: первая строка — заголовки столбцов в любом порядке: «День» (его можно не давать), "
-         "«%1: завезено», «%1: продано», «%2: завезено», «%2: продано», «%3: завезено», «%3: продано» "
-         "(или «Газета 1: завезено» и так далее); ниже — строка на каждый день. Запись "
-         "можно ввести, вставить из электронной таблицы (Ctrl+V) или открыть из файла CSV. В день, когда "
-         "завезённое распродано, спрос был не меньше проданного: оценка это учитывает.")
-          .arg(name(0), name(1), name(2)),
-      this);
+  headers_ =
+      new QLabel(tr("Запись продаж: первая строка — заголовки столбцов в любом порядке: «День» (его можно не давать), "
+                    "«%1: завезено», «%1: продано», «%2: завезено», «%2: продано», «%3: завезено», «%3: продано» "
+                    "(или «Газета 1: завезено» и так далее); ниже — строка на каждый день. Запись "
+                    "можно ввести, вставить из электронной таблицы (Ctrl+V) или открыть из файла CSV. В день, когда "
+                    "завезённое распродано, спрос был не меньше проданного: оценка это учитывает.")
+                     .arg(name(0), name(1), name(2)),
+                 this);
   headers_->setWordWrap(true);
   headers_->setTextFormat(Qt::PlainText);
   open_ = new QPushButton(tr("Открыть файл CSV…"), this);
@@ -488,8 +488,9 @@ bool DemandWindow::Fill() {
   if (table_->MergedLevels > 0)
     Status += QLatin1Char(' ') + mergeNote();
   if (!Fits)
-    Status += QLatin1Char(' ') + tr("Запись с задачей не сохранена: в ней больше %1 МБ текста.")
-                                     .arg(CaseFile::MaxRecordSize / (1024 * 1024));
+    Status +=
+        QLatin1Char(' ') +
+        tr("Запись с задачей не сохранена: в ней больше %1 МБ текста.").arg(CaseFile::MaxRecordSize / (1024 * 1024));
   Edit->OnApplied = [Show = target_.ShowStatus, Status, Undone = UndoneStatus(Edit->text())](bool Redo) {
     if (Show)
       Show(Redo ? Status : Undone);

@@ -20,7 +20,10 @@ void TAnalysisJob::Start(const TStockProblem &Problem, const std::optional<TOrde
       std::optional<TRankedPlan> Best;
       SearchBestPlan(
           WithoutSwitching(Problem), Limits,
-          [&Best](const TOrderPlan &P, const TPlanOutcome &O) { Best = TRankedPlan{P, O}; }, Control);
+          [&Best](const TOrderPlan &P, const TPlanOutcome &O) {
+            Best = TRankedPlan{P, O};
+          },
+          Control);
       A.NoSwitch = Best;
       A.NoSwitchStopped = Control.Stopped();
       A.NoSwitchDone = true;
@@ -28,7 +31,11 @@ void TAnalysisJob::Start(const TStockProblem &Problem, const std::optional<TOrde
       if (HasLimits(Limits)) {
         std::optional<TRankedPlan> Free;
         SearchBestPlan(
-            Problem, [&Free](const TOrderPlan &P, const TPlanOutcome &O) { Free = TRankedPlan{P, O}; }, Control);
+            Problem,
+            [&Free](const TOrderPlan &P, const TPlanOutcome &O) {
+              Free = TRankedPlan{P, O};
+            },
+            Control);
         A.Unlimited = Free;
         A.UnlimitedStopped = Control.Stopped();
         A.UnlimitedDone = true;

@@ -288,9 +288,9 @@ void layOutTicks(QChart *chart, const TRanges &ranges, QSizeF plot) {
   const QFontMetricsF xMetrics(x->labelsFont()), yMetrics(y->labelsFont());
 
   // The widest label of the copies' axis, and a space of two letters.
-  const double widest =
-      std::max(xMetrics.horizontalAdvance(label(chart, ranges.MinX, 0)), xMetrics.horizontalAdvance(label(chart, ranges.MaxX, 0))) +
-      2 * xMetrics.averageCharWidth();
+  const double widest = std::max(xMetrics.horizontalAdvance(label(chart, ranges.MinX, 0)),
+                                 xMetrics.horizontalAdvance(label(chart, ranges.MaxX, 0))) +
+                        2 * xMetrics.averageCharWidth();
   const int xTicks = std::max(2, static_cast<int>(plot.width() / widest) + 1);
   const double xStep = ChartScale::AxisStep(ranges.MinX, ranges.MaxX, xTicks, true);
   x->setRange(ranges.MinX, ranges.MaxX);
@@ -328,8 +328,7 @@ void DetailsWindow::buildChartsTab() {
     auto *holder = new QWidget(splitter);
     auto *box = new QVBoxLayout(holder);
     box->setContentsMargins(0, 0, 0, 0);
-    view = makeChartView(
-        holder, [this, kind](QChart *chart, const QPointF &place) { hoverAt(kind, chart, place); });
+    view = makeChartView(holder, [this, kind](QChart *chart, const QPointF &place) { hoverAt(kind, chart, place); });
     view->setRenderHint(QPainter::Antialiasing);
     view->setMinimumSize(240, 200);
     view->setObjectName(kind == ChartKind::Profit ? QStringLiteral("profitChart") : QStringLiteral("demandChart"));
@@ -409,8 +408,8 @@ QChart *DetailsWindow::makeChart(ChartKind kind, int pixels, bool print) const {
       }
       series->replace(points);
       if (marked >= 0)
-        series->setPointConfiguration(marked, {{QXYSeries::PointConfiguration::Visibility, true},
-                                               {QXYSeries::PointConfiguration::Size, 8.0}});
+        series->setPointConfiguration(
+            marked, {{QXYSeries::PointConfiguration::Visibility, true}, {QXYSeries::PointConfiguration::Size, 8.0}});
       chart->addSeries(series);
       series->attachAxis(x);
       series->attachAxis(y);
@@ -511,8 +510,8 @@ void DetailsWindow::rethin(ChartKind kind) {
   if (kind == ChartKind::Profit)
     connect(chart, &QChart::plotAreaChanged, this, [this](const QRectF &area) {
       const int width = static_cast<int>(area.width());
-      const int longest = static_cast<int>(std::max({analysis_.Curve[0].size(), analysis_.Curve[1].size(),
-                                                     analysis_.Curve[2].size()}));
+      const int longest =
+          static_cast<int>(std::max({analysis_.Curve[0].size(), analysis_.Curve[1].size(), analysis_.Curve[2].size()}));
       if (width > 0 && width != thinnedTo_[0] && longest > std::min(width, thinnedTo_[0]))
         QTimer::singleShot(0, this, [this] { rethin(ChartKind::Profit); });
     });

@@ -96,8 +96,9 @@ void DetailsWindow::fillLimits() {
         tight << LimitName(limit, titleNames());
     } catch (const Exception &) {
     }
-    note += QLatin1Char(' ') + (tight.isEmpty() ? tr("Ни одно ограничение не держит план на своей границе.")
-                                                : tr("План упирается в ограничения: %1.").arg(tight.join(QStringLiteral("; "))));
+    note += QLatin1Char(' ') + (tight.isEmpty()
+                                    ? tr("Ни одно ограничение не держит план на своей границе.")
+                                    : tr("План упирается в ограничения: %1.").arg(tight.join(QStringLiteral("; "))));
   } else {
     note += QLatin1Char(' ') + tr("Ни один план в пределах ограничений не приносит прибыли.");
   }

@@ -69,9 +69,8 @@ void DetailsWindow::fillNoSwitch() {
   for (int t = 0; t < TitleCount; ++t)
     money(TitleCount + t, with ? with->Profit[t] : 0, without ? without->Outcome.Profit[t] : 0, with.has_value(),
           without.has_value());
-  const double worth =
-      money(2 * TitleCount, with ? with->Total : 0, without ? without->Outcome.Total : 0, with.has_value(),
-            without.has_value());
+  const double worth = money(2 * TitleCount, with ? with->Total : 0, without ? without->Outcome.Total : 0,
+                             with.has_value(), without.has_value());
 
   QString note = tr("Лучший план, если бы никто из не получивших газету не брал другую (все доли "
                     "переключения 0), и его итог. ");

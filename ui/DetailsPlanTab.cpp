@@ -50,8 +50,7 @@ constexpr TPlanRow PlanRows[] = {
                                         "обеих других газет, но не больше остатка."),
      TRowKind::Copies},
     {QT_TRANSLATE_NOOP("DetailsWindow", "Сдано обратно, экз."),
-     QT_TRANSLATE_NOOP("DetailsWindow",
-                       "Сколько непроданных экземпляров в среднем остаётся и сдаётся по цене сдачи."),
+     QT_TRANSLATE_NOOP("DetailsWindow", "Сколько непроданных экземпляров в среднем остаётся и сдаётся по цене сдачи."),
      TRowKind::Copies},
     {QT_TRANSLATE_NOOP("DetailsWindow", "Спрос удовлетворён"),
      QT_TRANSLATE_NOOP("DetailsWindow",
@@ -76,33 +75,20 @@ constexpr int PlanRowCount = static_cast<int>(sizeof(PlanRows) / sizeof(PlanRows
 
 double planValue(const TTitleReport &title, const TOrderPlan &plan, int t, int row) {
   switch (row) {
-  case 0:
-    return plan.Stock[t];
-  case 1:
-    return title.Demand;
-  case 2:
-    return title.Sold;
-  case 3:
-    return title.Unmet;
-  case 4:
-    return title.SwitchingAway;
-  case 5:
-    return title.Extra;
-  case 6:
-    return title.HandedBack;
-  case 7:
-    return title.FillRate;
-  case 8:
-    return title.Revenue;
-  case 9:
-    return title.Cost;
-  case 10:
-    return title.HandBackMoney;
-  default:
-    return title.Profit;
+  case 0: return plan.Stock[t];
+  case 1: return title.Demand;
+  case 2: return title.Sold;
+  case 3: return title.Unmet;
+  case 4: return title.SwitchingAway;
+  case 5: return title.Extra;
+  case 6: return title.HandedBack;
+  case 7: return title.FillRate;
+  case 8: return title.Revenue;
+  case 9: return title.Cost;
+  case 10: return title.HandBackMoney;
+  default: return title.Profit;
   }
 }
-
 
 } // namespace
 
@@ -164,14 +150,10 @@ void DetailsWindow::fillPlan() {
     const QString tip = tr(PlanRows[r].Tip);
     auto text = [&](double value) {
       switch (kind) {
-      case TRowKind::Copies:
-        return ReportText::copies(value, sep);
-      case TRowKind::Profit:
-        return ReportText::number(value, sep);
-      case TRowKind::Money:
-        return ReportText::money(value, sep);
-      case TRowKind::Rate:
-        return ReportText::percent(value, sep);
+      case TRowKind::Copies: return ReportText::copies(value, sep);
+      case TRowKind::Profit: return ReportText::number(value, sep);
+      case TRowKind::Money: return ReportText::money(value, sep);
+      case TRowKind::Rate: return ReportText::percent(value, sep);
       }
       return QString();
     };

@@ -38,9 +38,7 @@ constexpr TPriceKind Kinds[3] = {TPriceKind::Purchase, TPriceKind::Sale, TPriceK
 // hand-back prices, title by title, as PriceRanges gives them.
 int rowOf(TPriceKind kind, int title) { return static_cast<int>(kind) * TitleCount + title; }
 
-bool samePlan(const TOrderPlan &a, const TOrderPlan &b) {
-  return std::equal(a.Stock, a.Stock + TitleCount, b.Stock);
-}
+bool samePlan(const TOrderPlan &a, const TOrderPlan &b) { return std::equal(a.Stock, a.Stock + TitleCount, b.Stock); }
 
 QString planText(const TOrderPlan &plan, char sep) {
   return QStringLiteral("%1; %2; %3")
@@ -49,8 +47,8 @@ QString planText(const TOrderPlan &plan, char sep) {
 }
 
 // What Other earns more than Plan at Price, by their lines.
-double gainAt(const TStockProblem &problem, const TPriceRange &range, const TOrderPlan &plan,
-              const TOrderPlan &other, double price) {
+double gainAt(const TStockProblem &problem, const TPriceRange &range, const TOrderPlan &plan, const TOrderPlan &other,
+              double price) {
   const TPriceLine own = PlanPriceLine(problem, plan, range.Kind, range.Title);
   const TPriceLine theirs = PlanPriceLine(problem, other, range.Kind, range.Title);
   return static_cast<double>(static_cast<long double>(LineTotal(theirs, range.Value, price)) -
@@ -143,8 +141,7 @@ void DetailsWindow::fillRanges() {
   } else if (!analysisReady_) {
     setNote(rangesNote_, tr("Идёт расчёт устойчивости плана…"));
   } else if (ranges.empty()) {
-    setNote(rangesNote_, analysis_.RangesStopped || !analysis_.RangesDone
-                             ? tr("Расчёт устойчивости плана прерван.")
+    setNote(rangesNote_, analysis_.RangesStopped || !analysis_.RangesDone ? tr("Расчёт устойчивости плана прерван.")
                          : HasLimits(shown_->Limits)
                              ? tr("Границы цен считаются только для лучшего плана без ограничений, а этот план — "
                                   "лучший в ограничениях; снимите их («Расчёт» → «Ограничения…») и нажмите «=».")
@@ -161,15 +158,13 @@ void DetailsWindow::fillRanges() {
       // The ends to four decimals, as exactly in their tooltips.
       rangesTable_->setItem(
           r, 1,
-          item(ReportText::copies(range.Low, sep),
-               below ? tr("Точно: %1").arg(ReportText::number(range.Low, sep))
-                     : tr("План остаётся лучшим при любой цене ниже, вплоть до %1")
-                           .arg(ReportText::number(range.Low, sep))));
+          item(ReportText::copies(range.Low, sep), below ? tr("Точно: %1").arg(ReportText::number(range.Low, sep))
+                                                         : tr("План остаётся лучшим при любой цене ниже, вплоть до %1")
+                                                               .arg(ReportText::number(range.Low, sep))));
       rangesTable_->setItem(r, 2,
-                            std::isinf(range.High)
-                                ? item(tr("нет"), tr("План остаётся лучшим при любой цене выше"))
-                                : item(ReportText::copies(range.High, sep),
-                                       tr("Точно: %1").arg(ReportText::number(range.High, sep))));
+                            std::isinf(range.High) ? item(tr("нет"), tr("План остаётся лучшим при любой цене выше"))
+                                                   : item(ReportText::copies(range.High, sep),
+                                                          tr("Точно: %1").arg(ReportText::number(range.High, sep))));
       try {
         rangesTable_->setItem(r, 3, item(below ? planText(range.BelowPlan, sep) : none));
         rangesTable_->setItem(
@@ -303,8 +298,7 @@ QChart *DetailsWindow::makeRangesChart(bool print) const {
     axis->setTickType(QValueAxis::TicksDynamic);
     axis->setTickAnchor(0);
     axis->setTickInterval(step);
-    axis->setLabelFormat(QStringLiteral("%.") + QString::number(ChartScale::StepDecimals(step)) +
-                         QStringLiteral("f"));
+    axis->setLabelFormat(QStringLiteral("%.") + QString::number(ChartScale::StepDecimals(step)) + QStringLiteral("f"));
   };
   scale(x, left, right);
   scale(y, low - margin, top + margin);

@@ -38,8 +38,7 @@ QString fileError(const QFile &file) {
 QStringList chartWords(DetailsWindow::ChartKind kind, const TTitleNames &names) {
   QStringList words;
   if (kind == DetailsWindow::ChartKind::Profit)
-    words << QCoreApplication::translate("DetailsReport",
-                                         "Итог, если менять запас одной газеты (другие — как в плане)")
+    words << QCoreApplication::translate("DetailsReport", "Итог, если менять запас одной газеты (другие — как в плане)")
           << QCoreApplication::translate("DetailsReport", "Запас газеты, экз.")
           << QCoreApplication::translate("DetailsReport", "Итого, прибыль за день");
   else
@@ -148,9 +147,7 @@ Report::TDocument DetailsWindow::report() const {
     table(widgetRows(rangesTable_), true, true);
     Report::TDrawing chart;
     chart.Aspect = ChartAspect;
-    chart.Paint = [this](QPainter &painter, const QRectF &target) {
-      paintChart(ChartKind::Ranges, painter, target);
-    };
+    chart.Paint = [this](QPainter &painter, const QRectF &target) { paintChart(ChartKind::Ranges, painter, target); };
     chart.Texts = rangesChartWords();
     document.drawing(std::move(chart));
   }

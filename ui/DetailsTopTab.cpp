@@ -65,8 +65,8 @@ void DetailsWindow::fillTop() {
         topTable_->setItem(r, TitleCount + t, item(ReportText::number(ranked.Outcome.Profit[t], sep)));
       }
       topTable_->setItem(r, 2 * TitleCount, item(ReportText::number(ranked.Outcome.Total, sep)));
-      const double behind =
-          StoreDouble(static_cast<long double>(top.front().Outcome.Total) - static_cast<long double>(ranked.Outcome.Total));
+      const double behind = StoreDouble(static_cast<long double>(top.front().Outcome.Total) -
+                                        static_cast<long double>(ranked.Outcome.Total));
       topTable_->setItem(r, 2 * TitleCount + 1, item(ReportText::money(behind, sep)));
     }
     setNote(topNote_, (analysis_.TopStopped ? tr("Поиск прерван: лучшие из проверенных планов. ")
@@ -81,6 +81,7 @@ void DetailsWindow::showAnalysisProgress() {
   const QLocale locale;
   const uint64_t total = analysisJob_->Total();
   const QString totalText = total == UINT64_MAX ? tr("более 1,8·10¹⁹") : locale.toString(total);
-  setNote(topNote_, tr("Идёт поиск лучших планов: проверено %1 из %2.")
-                        .arg(locale.toString(analysisJob_->Examined()), totalText));
+  setNote(
+      topNote_,
+      tr("Идёт поиск лучших планов: проверено %1 из %2.").arg(locale.toString(analysisJob_->Examined()), totalText));
 }

@@ -57,12 +57,9 @@ void DetailsWindow::fillWarnings() {
 
 TStringGrid *DetailsWindow::gridOf(TTable table) const {
   switch (table) {
-  case TTable::Prices:
-    return prices_;
-  case TTable::Demand:
-    return demand_;
-  case TTable::Results:
-    break;
+  case TTable::Prices: return prices_;
+  case TTable::Demand: return demand_;
+  case TTable::Results: break;
   }
   return results_;
 }

@@ -94,8 +94,9 @@ DetailsWindow::DetailsWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
 
 void DetailsWindow::retranslate() {
   setWindowTitle(tr("Подробности расчёта"));
-  const QString titles[] = {tr("План"), tr("Лучшие планы"), tr("Без переключения"), tr("Графики"),
-                            tr("Проверка данных"), tr("Ограничения"), tr("Устойчивость плана")};
+  const QString titles[] = {
+      tr("План"),        tr("Лучшие планы"),      tr("Без переключения"), tr("Графики"), tr("Проверка данных"),
+      tr("Ограничения"), tr("Устойчивость плана")};
   for (int i = 0; i < tabs_->count() && i < int(std::size(titles)); ++i)
     tabs_->setTabText(i, titles[i]);
   // The tab bar names its scroll buttons once, as it is made, in Qt's own
@@ -131,8 +132,7 @@ void DetailsWindow::retranslate() {
   reportButton_->setToolTip(tr("Записать таблицы, подробности и графики в один файл PDF (%1)")
                                 .arg(saveReportKey().toString(QKeySequence::NativeText)));
   closeButton_->setText(closeAction_->text());
-  closeButton_->setToolTip(
-      tr("Закрыть окно (%1)").arg(closeAction_->shortcut().toString(QKeySequence::NativeText)));
+  closeButton_->setToolTip(tr("Закрыть окно (%1)").arg(closeAction_->shortcut().toString(QKeySequence::NativeText)));
 }
 
 void DetailsWindow::changeEvent(QEvent *event) {
@@ -206,8 +206,8 @@ void DetailsWindow::clearCalculation() {
   fillWarnings();
 }
 
-void DetailsWindow::showCalculation(const TStockProblem &problem, const std::optional<TOrderPlan> &plan,
-                                    bool cancelled, const TPlanLimits &limits) {
+void DetailsWindow::showCalculation(const TStockProblem &problem, const std::optional<TOrderPlan> &plan, bool cancelled,
+                                    const TPlanLimits &limits) {
   abandonAnalysis();
   TShown shown;
   shown.Problem = problem;

@@ -44,7 +44,6 @@ class QXYSeries;
 class TStringGrid;
 class TTitles;
 
-
 class DetailsWindow : public QWidget {
   Q_OBJECT
 public:

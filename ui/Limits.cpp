@@ -60,18 +60,12 @@ QStringList LimitLines(const TPlanLimits &Limits, const TTitleNames &Names, char
 QString LimitName(const TLimitRef &Limit, const TTitleNames &Names) {
   const QString Title = Limit.Title >= 0 && Limit.Title < TitleCount ? name(Names, Limit.Title) : QString();
   switch (Limit.Kind) {
-  case TLimitKind::Budget:
-    return QCoreApplication::translate("TLimits", "бюджет");
-  case TLimitKind::Space:
-    return QCoreApplication::translate("TLimits", "место");
-  case TLimitKind::MinStock:
-    return QCoreApplication::translate("TLimits", "%1: наименьший запас").arg(Title);
-  case TLimitKind::MaxStock:
-    return QCoreApplication::translate("TLimits", "%1: наибольший запас").arg(Title);
-  case TLimitKind::MinFillRate:
-    return QCoreApplication::translate("TLimits", "%1: уровень обслуживания").arg(Title);
-  case TLimitKind::MaxHandBackShare:
-    return QCoreApplication::translate("TLimits", "%1: доля сдачи").arg(Title);
+  case TLimitKind::Budget: return QCoreApplication::translate("TLimits", "бюджет");
+  case TLimitKind::Space: return QCoreApplication::translate("TLimits", "место");
+  case TLimitKind::MinStock: return QCoreApplication::translate("TLimits", "%1: наименьший запас").arg(Title);
+  case TLimitKind::MaxStock: return QCoreApplication::translate("TLimits", "%1: наибольший запас").arg(Title);
+  case TLimitKind::MinFillRate: return QCoreApplication::translate("TLimits", "%1: уровень обслуживания").arg(Title);
+  case TLimitKind::MaxHandBackShare: return QCoreApplication::translate("TLimits", "%1: доля сдачи").arg(Title);
   }
   return {};
 }

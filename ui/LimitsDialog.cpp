@@ -28,18 +28,13 @@ struct Fault {
 QString fieldName(TLimitField Field, int Title, const TTitleNames &Names) {
   const QString Name = Title >= 0 ? Names[static_cast<std::size_t>(Title)] : QString();
   switch (Field) {
-  case TLimitField::Budget:
-    return QCoreApplication::translate("TLimitsDialog", "Бюджет");
-  case TLimitField::Space:
-    return QCoreApplication::translate("TLimitsDialog", "Место");
-  case TLimitField::MinStock:
-    return QCoreApplication::translate("TLimitsDialog", "%1: наименьший запас").arg(Name);
-  case TLimitField::MaxStock:
-    return QCoreApplication::translate("TLimitsDialog", "%1: наибольший запас").arg(Name);
+  case TLimitField::Budget: return QCoreApplication::translate("TLimitsDialog", "Бюджет");
+  case TLimitField::Space: return QCoreApplication::translate("TLimitsDialog", "Место");
+  case TLimitField::MinStock: return QCoreApplication::translate("TLimitsDialog", "%1: наименьший запас").arg(Name);
+  case TLimitField::MaxStock: return QCoreApplication::translate("TLimitsDialog", "%1: наибольший запас").arg(Name);
   case TLimitField::MinFillRate:
     return QCoreApplication::translate("TLimitsDialog", "%1: уровень обслуживания").arg(Name);
-  case TLimitField::MaxHandBackShare:
-    return QCoreApplication::translate("TLimitsDialog", "%1: доля сдачи").arg(Name);
+  case TLimitField::MaxHandBackShare: return QCoreApplication::translate("TLimitsDialog", "%1: доля сдачи").arg(Name);
   }
   return {};
 }
@@ -49,9 +44,8 @@ struct Reader {
   char Separator;
 
   [[noreturn]] void fail(TLimitField Field, int Title, const QString &What) const {
-    throw Fault{
-        Field, Title,
-        QCoreApplication::translate("TLimitsDialog", "%1: %2").arg(fieldName(Field, Title, Names), What)};
+    throw Fault{Field, Title,
+                QCoreApplication::translate("TLimitsDialog", "%1: %2").arg(fieldName(Field, Title, Names), What)};
   }
   // A number of the field, or nothing for an empty one.
   std::optional<double> real(const QString &Text, TLimitField Field, int Title) const {
@@ -72,8 +66,7 @@ struct Reader {
     try {
       Value = StrToInt(Trimmed.toStdString());
     } catch (const std::exception &) {
-      fail(Field, Title,
-           QCoreApplication::translate("TLimitsDialog", "«%1» — не целое число копий").arg(Trimmed));
+      fail(Field, Title, QCoreApplication::translate("TLimitsDialog", "«%1» — не целое число копий").arg(Trimmed));
     }
     if (Value < 0)
       fail(Field, Title, QCoreApplication::translate("TLimitsDialog", "число копий меньше 0"));
@@ -85,8 +78,7 @@ struct Reader {
       return std::nullopt;
     if (!(*Percent >= 0 && *Percent <= 100))
       fail(Field, Title,
-           QCoreApplication::translate("TLimitsDialog", "%1 % — вне пределов от 0 до 100 %")
-               .arg(Text.trimmed()));
+           QCoreApplication::translate("TLimitsDialog", "%1 % — вне пределов от 0 до 100 %").arg(Text.trimmed()));
     return StoreDouble(static_cast<long double>(*Percent) / 100.0L);
   }
 };
@@ -126,9 +118,7 @@ TLimitFieldsRead ReadLimitFields(const TLimitFieldTexts &Texts, const TTitleName
 TLimitFieldTexts LimitFieldTexts(const TPlanLimits &Limits, char Separator) {
   const TPlanLimits None;
   const auto number = [Separator](double V) { return QString::fromStdString(FloatToStr(V, Separator)); };
-  const auto percent = [&](double Share) {
-    return number(StoreDouble(static_cast<long double>(Share) * 100.0L));
-  };
+  const auto percent = [&](double Share) { return number(StoreDouble(static_cast<long double>(Share) * 100.0L)); };
   TLimitFieldTexts Texts;
   if (Limits.Budget != None.Budget)
     Texts.Budget = number(Limits.Budget);
@@ -147,13 +137,11 @@ TLimitFieldTexts LimitFieldTexts(const TPlanLimits &Limits, char Separator) {
   return Texts;
 }
 
-TLimitsDialog::TLimitsDialog(QWidget *Parent, const TPlanLimits &Limits, const TTitleNames &Names,
-                             char Separator)
+TLimitsDialog::TLimitsDialog(QWidget *Parent, const TPlanLimits &Limits, const TTitleNames &Names, char Separator)
     : QDialog(Parent), limits_(Limits), names_(Names), separator_(Separator) {
   setWindowTitle(QCoreApplication::translate("TLimitsDialog", "Ограничения"));
   auto *Layout = new QVBoxLayout(this);
-  auto *Note =
-      new QLabel(QCoreApplication::translate("TLimitsDialog", "Пустое поле — без ограничения."), this);
+  auto *Note = new QLabel(QCoreApplication::translate("TLimitsDialog", "Пустое поле — без ограничения."), this);
   Layout->addWidget(Note);
   auto *Form = new QFormLayout;
   Layout->addLayout(Form);
@@ -196,8 +184,8 @@ TLimitsDialog::TLimitsDialog(QWidget *Parent, const TPlanLimits &Limits, const T
   OkButton = Buttons->button(QDialogButtonBox::Ok);
   OkButton->setText(QCoreApplication::translate("TLimitsDialog", "OK"));
   Buttons->button(QDialogButtonBox::Cancel)->setText(QCoreApplication::translate("TLimitsDialog", "Отмена"));
-  ResetButton = Buttons->addButton(QCoreApplication::translate("TLimitsDialog", "Сбросить"),
-                                   QDialogButtonBox::ResetRole);
+  ResetButton =
+      Buttons->addButton(QCoreApplication::translate("TLimitsDialog", "Сбросить"), QDialogButtonBox::ResetRole);
   connect(Buttons, &QDialogButtonBox::accepted, this, &TLimitsDialog::accept);
   connect(Buttons, &QDialogButtonBox::rejected, this, &TLimitsDialog::reject);
   connect(ResetButton, &QPushButton::clicked, this, [this] {
@@ -223,12 +211,9 @@ TLimitsDialog::TLimitsDialog(QWidget *Parent, const TPlanLimits &Limits, const T
 
 QLineEdit *TLimitsDialog::Field(TLimitField Field, int Title) const {
   switch (Field) {
-  case TLimitField::Budget:
-    return budget_;
-  case TLimitField::Space:
-    return space_;
-  default:
-    break;
+  case TLimitField::Budget: return budget_;
+  case TLimitField::Space: return space_;
+  default: break;
   }
   if (Title < 0 || Title >= TitleCount)
     return nullptr;

@@ -14,8 +14,8 @@
 #include <algorithm>
 #include <functional>
 
-TRangeCommands::TRangeCommands(QWidget *Window, std::vector<TStringGrid *> Grids, TStringGrid *Growing,
-                               int MaxColumns, QUndoStack *Stack)
+TRangeCommands::TRangeCommands(QWidget *Window, std::vector<TStringGrid *> Grids, TStringGrid *Growing, int MaxColumns,
+                               QUndoStack *Stack)
     : QObject(Window), grids_(std::move(Grids)), growing_(Growing), maxColumns_(MaxColumns), stack_(Stack) {
   for (TStringGrid *G : grids_) {
     G->InplaceEditor()->installEventFilter(this);
@@ -188,8 +188,7 @@ bool TRangeCommands::eventFilter(QObject *Watched, QEvent *Event) {
     Command = [this] { Cut(); };
   // Delete alone, as "Очистить" has it: the platform's Delete holds Ctrl+D
   // on X11, which opens the details.
-  else if (Key->key() == Qt::Key_Delete && (Key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
-           hasRange(G))
+  else if (Key->key() == Qt::Key_Delete && (Key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && hasRange(G))
     Command = [this] { Clear(); };
   else if (Key->matches(QKeySequence::Paste))
     // The clipboard is read once: a block fills a range, a cell's text goes

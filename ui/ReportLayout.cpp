@@ -45,17 +45,13 @@ QStringList Texts(const TDocument &Document) {
   for (const TBlock &block : Document.Blocks) {
     switch (block.Kind) {
     case TBlock::Heading:
-    case TBlock::Paragraph:
-      texts << block.Text;
-      break;
+    case TBlock::Paragraph: texts << block.Text; break;
     case TBlock::Table:
       for (const std::vector<QString> &row : block.Grid.Rows)
         for (const QString &cell : row)
           texts << cell;
       break;
-    case TBlock::Drawing:
-      texts << block.Picture.Texts;
-      break;
+    case TBlock::Drawing: texts << block.Picture.Texts; break;
     }
   }
   texts.removeAll(QString());
@@ -314,9 +310,8 @@ void printTable(Pages &pages, const TTable &table) {
         const QString text = c < table.Rows[r].size() ? table.Rows[r][c] : QString();
         const bool head = isCaption(table, r, c);
         const QFont &f = head ? layout.Caption : layout.Cell;
-        QStringList cellLines = !head && !hasLetter(text)
-                                    ? QStringList{text}
-                                    : wrap(text, f, widths[i] - 2 * layout.PadX, pages.device());
+        QStringList cellLines =
+            !head && !hasLetter(text) ? QStringList{text} : wrap(text, f, widths[i] - 2 * layout.PadX, pages.device());
         lines = std::max(lines, static_cast<size_t>(cellLines.size()));
         row.Lines.push_back(cellLines);
       }
@@ -406,15 +401,9 @@ void Print(const TDocument &Document, QPagedPaintDevice &Device) {
       printText(pages, block.Text, f, mm * 4, mm * 1.5);
       break;
     }
-    case TBlock::Paragraph:
-      printText(pages, block.Text, font(9), 0, mm * 2);
-      break;
-    case TBlock::Table:
-      printTable(pages, block.Grid);
-      break;
-    case TBlock::Drawing:
-      printDrawing(pages, block.Picture);
-      break;
+    case TBlock::Paragraph: printText(pages, block.Text, font(9), 0, mm * 2); break;
+    case TBlock::Table: printTable(pages, block.Grid); break;
+    case TBlock::Drawing: printDrawing(pages, block.Picture); break;
     }
   }
 }

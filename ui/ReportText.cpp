@@ -62,8 +62,8 @@ QString warningText(const TInputWarning &warning, const TTitleNames &names) {
                                        "Доли покупателей %1, переходящих к другим газетам, в сумме больше 1")
         .arg(quoted(t));
   case TWarningKind::SaleNotAbovePurchase:
-    return QCoreApplication::translate(
-               "ReportText", "Цена продажи %1 не выше цены закупки: проданный экземпляр не приносит прибыли")
+    return QCoreApplication::translate("ReportText",
+                                       "Цена продажи %1 не выше цены закупки: проданный экземпляр не приносит прибыли")
         .arg(quoted(t));
   case TWarningKind::HandBackNotBelowPurchase:
     return QCoreApplication::translate(
@@ -71,8 +71,7 @@ QString warningText(const TInputWarning &warning, const TTitleNames &names) {
                              "наибольший уровень спроса")
         .arg(quoted(t));
   case TWarningKind::NoDemand:
-    return QCoreApplication::translate("ReportText",
-                                       "У газеты %1 все частоты спроса равны 0: её никто не спрашивает")
+    return QCoreApplication::translate("ReportText", "У газеты %1 все частоты спроса равны 0: её никто не спрашивает")
         .arg(quoted(t));
   case TWarningKind::NegativeValue:
     switch (warning.Field) {
@@ -85,12 +84,10 @@ QString warningText(const TInputWarning &warning, const TTitleNames &names) {
     case TWarningField::SwitchShare:
       return QCoreApplication::translate("ReportText", "Отрицательная доля покупателей %1, переходящих к %2")
           .arg(quoted(t), quoted(warning.Other));
-    case TWarningField::Level:
-      return QCoreApplication::translate("ReportText", "Отрицательный уровень спроса");
+    case TWarningField::Level: return QCoreApplication::translate("ReportText", "Отрицательный уровень спроса");
     case TWarningField::Frequency:
       return QCoreApplication::translate("ReportText", "Отрицательная частота спроса на %1").arg(quoted(t));
-    case TWarningField::None:
-      break;
+    case TWarningField::None: break;
     }
     return QCoreApplication::translate("ReportText", "Отрицательное число в таблицах");
   case TWarningKind::LevelsNotIncreasing:
@@ -98,10 +95,9 @@ QString warningText(const TInputWarning &warning, const TTitleNames &names) {
                                        "Уровень спроса не больше предыдущего: уровни идут не по возрастанию");
   case TWarningKind::SlowSearch:
     return QCoreApplication::translate(
-               "ReportText",
-               "Наибольший уровень спроса больше %1: с такими уровнями поиск перебирает каждый план и "
-               "займёт годы. Считайте спрос в более крупных единицах (например, в сотнях экземпляров), "
-               "чтобы уровни были не больше %1")
+               "ReportText", "Наибольший уровень спроса больше %1: с такими уровнями поиск перебирает каждый план и "
+                             "займёт годы. Считайте спрос в более крупных единицах (например, в сотнях экземпляров), "
+                             "чтобы уровни были не больше %1")
         .arg(LanguageLocale().toString(SlowSearchLevel));
   }
   return QString();
@@ -139,8 +135,7 @@ std::optional<TTableCell> warningCell(const TStockProblem &problem, const TInput
     if (titleOk)
       return FrequencyCell(t, levelOk ? k : 0);
     break;
-  case TWarningField::None:
-    break;
+  case TWarningField::None: break;
   }
   return std::nullopt;
 }

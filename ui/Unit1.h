@@ -97,8 +97,7 @@ public:
   // "Правка" -> "Переименовать газету…": the title of the current cell's
   // row or column, or any other chosen in the dialog.
   QAction *renameAction = nullptr;
-  QAction *calculateAction = nullptr, *stopAction = nullptr, *addColumnAction = nullptr,
-          *removeColumnAction = nullptr;
+  QAction *calculateAction = nullptr, *stopAction = nullptr, *addColumnAction = nullptr, *removeColumnAction = nullptr;
   QAction *aboutAction = nullptr;
   // "Справка" -> "Язык": Русский or English, at once and for the next
   // sessions (ui/Language.h).
@@ -281,10 +280,10 @@ private:
     Overflow,               // the search overflowed: its last plan
     ChangedDuringSearch,    // the results are of the tables as they were
     ChangedAfterSearch,
-    FromFile,        // results that came with the tables from a file
-    FromFileChanged, // those, and the tables changed since
-    NoResults,       // tables from a file, without results
-    NoPlanWithinLimits, // no plan meets the limits: not an answer
+    FromFile,            // results that came with the tables from a file
+    FromFileChanged,     // those, and the tables changed since
+    NoResults,           // tables from a file, without results
+    NoPlanWithinLimits,  // no plan meets the limits: not an answer
     AtALossWithinLimits, // every plan within the limits loses money: the best of them
   };
   // Says Note in the results box's caption (as far as it fits) and in the

@@ -132,7 +132,8 @@ void TForm1::SearchFinished(bool Cancelled, std::exception_ptr Error) {
   lastCalculation_ = finished;
   tablesChanged_ = changedDuringSearch_;
   const QString examined = planCountText(Search->Examined(), Search->Side());
-  const TResultsNote note = Cancelled ? (finished->HasPlan ? TResultsNote::Cancelled : TResultsNote::CancelledWithoutProfit)
+  const TResultsNote note = Cancelled
+                                ? (finished->HasPlan ? TResultsNote::Cancelled : TResultsNote::CancelledWithoutProfit)
                             : finished->HasPlan      ? TResultsNote::Optimum
                             : finished->NoPlanWithin ? TResultsNote::NoPlanWithinLimits
                             : finished->AtALoss      ? TResultsNote::AtALossWithinLimits

@@ -42,8 +42,7 @@ void TForm1::buildDetails() {
   // before the count.
   warningIcon = new QLabel(statusBar());
   const int iconSize = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
-  warningIcon->setPixmap(
-      style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this).pixmap(iconSize, iconSize));
+  warningIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this).pixmap(iconSize, iconSize));
   statusBar()->addPermanentWidget(warningIcon);
   warningIcon->hide();
   warningCount = new QLabel(statusBar());
@@ -114,10 +113,10 @@ void TForm1::updateDetails() {
   if (!details_ || !details_->isVisible())
     return;
   if (calculation)
-    details_->showCalculation(calculation->Problem,
-                              calculation->HasPlan || calculation->AtALoss ? std::optional<TOrderPlan>(calculation->Plan)
-                                                                           : std::nullopt,
-                              calculation->Cancelled, calculation->Limits);
+    details_->showCalculation(
+        calculation->Problem,
+        calculation->HasPlan || calculation->AtALoss ? std::optional<TOrderPlan>(calculation->Plan) : std::nullopt,
+        calculation->Cancelled, calculation->Limits);
   else
     details_->clearCalculation();
   details_->setResultsFromFile(calculation && calculation->FromFile);

@@ -54,8 +54,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event) {
       drop->acceptProposedAction();
     return true;
   }
-  default:
-    break;
+  default: break;
   }
   return TForm::eventFilter(watched, event);
 }

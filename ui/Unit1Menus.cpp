@@ -102,18 +102,18 @@ void TForm1::buildMenus() {
   }
 
   calcMenu = menuBar_->addMenu(QString());
-  calculateAction = add(
-      calcMenu, QString(),
-      {QKeySequence(Qt::Key_F9), QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
-      [this] { Button2Click(Button2); });
+  calculateAction =
+      add(calcMenu, QString(),
+          {QKeySequence(Qt::Key_F9), QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
+          [this] { Button2Click(Button2); });
   stopAction = add(calcMenu, QString(), {QKeySequence(Qt::Key_Escape)}, [this] { Search->Cancel(); });
   limitsAction = add(calcMenu, QString(), {}, [this] { askLimits(); });
   calcMenu->addSeparator();
   addColumnAction =
       add(calcMenu, QString(), {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
           [this] { SpeedButton1Click(SpeedButton1); });
-  removeColumnAction = add(calcMenu, QString(), {QKeySequence(Qt::CTRL | Qt::Key_Minus)},
-                           [this] { SpeedButton2Click(SpeedButton2); });
+  removeColumnAction =
+      add(calcMenu, QString(), {QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [this] { SpeedButton2Click(SpeedButton2); });
   calcMenu->addSeparator();
   demandAction = add(calcMenu, QString(), {}, [this] { showDemandWindow(); });
 
@@ -216,9 +216,7 @@ void TForm1::languageChanged() {
     UpdateProgress();
 }
 
-QString TForm1::startHint() {
-  return tr("Нажмите «=» или F9, и программа найдёт план заказа с наибольшей прибылью");
-}
+QString TForm1::startHint() { return tr("Нажмите «=» или F9, и программа найдёт план заказа с наибольшей прибылью"); }
 
 DemandWindow *TForm1::showDemandWindow() {
   if (!demand_) {
@@ -260,13 +258,12 @@ void TForm1::updateActions() {
 }
 
 void TForm1::showAbout() {
-  const QString text =
-      tr("<p><b>Проблема запасов</b>, версия %1</p>"
-         "<p>Программа находит, сколько экземпляров каждой из трёх газет заказать на день, чтобы "
-         "ожидаемая прибыль была наибольшей. Она перебирает все планы заказа от нуля до наибольшего "
-         "спроса и учитывает покупателей, которые берут другую газету, когда их газета распродана.</p>"
-         "<p>Лицензия: %2</p><p>Qt %3</p>")
-          .arg(QString::fromUtf8(ZapasInfo::Version), QString::fromUtf8(ZapasInfo::Licence),
-               QString::fromUtf8(qVersion()));
+  const QString text = tr("<p><b>Проблема запасов</b>, версия %1</p>"
+                          "<p>Программа находит, сколько экземпляров каждой из трёх газет заказать на день, чтобы "
+                          "ожидаемая прибыль была наибольшей. Она перебирает все планы заказа от нуля до наибольшего "
+                          "спроса и учитывает покупателей, которые берут другую газету, когда их газета распродана.</p>"
+                          "<p>Лицензия: %2</p><p>Qt %3</p>")
+                           .arg(QString::fromUtf8(ZapasInfo::Version), QString::fromUtf8(ZapasInfo::Licence),
+                                QString::fromUtf8(qVersion()));
   QMessageBox::about(this, tr("О программе"), text);
 }

@@ -56,9 +56,7 @@ void TForm1::noteResults(TResultsNote note, const QString &examined) {
     caption = tr("%1: ни один план не приносит прибыли").arg(plain);
     status = tr("Ни один план не приносит прибыли с этими таблицами: лучше ничего не заказывать");
     break;
-  case TResultsNote::Overflow:
-    status = tr("Поиск остановлен переполнением: в итогах последний найденный план");
-    break;
+  case TResultsNote::Overflow: status = tr("Поиск остановлен переполнением: в итогах последний найденный план"); break;
   case TResultsNote::ChangedDuringSearch:
     caption = earlier;
     status = tr("Таблицы изменены во время поиска: итоги относятся к прежним таблицам");
@@ -75,9 +73,7 @@ void TForm1::noteResults(TResultsNote note, const QString &examined) {
     caption = fromFile;
     status = tr("Таблицы изменены: итоги из файла относятся к прежним таблицам");
     break;
-  case TResultsNote::NoResults:
-    status = tr("Таблицы взяты из файла: нажмите «=», чтобы найти лучший план");
-    break;
+  case TResultsNote::NoResults: status = tr("Таблицы взяты из файла: нажмите «=», чтобы найти лучший план"); break;
   case TResultsNote::NoPlanWithinLimits:
     caption = tr("%1: не ответ — ни один план не укладывается в ограничения").arg(plain);
     status = tr("Ни один план не укладывается в ограничения: ослабьте их («Расчёт» → «Ограничения…»)");

@@ -49,7 +49,8 @@ bool TWorkerJob::StartTask(TTask Task, std::vector<std::function<void()>> Calls)
           Calls[std::size_t(Call)]();
       },
       Qt::QueuedConnection);
-  connect(Receiver_, &TRunReceiver::Returned, Receiver_, [this] { complete(); }, Qt::QueuedConnection);
+  connect(
+      Receiver_, &TRunReceiver::Returned, Receiver_, [this] { complete(); }, Qt::QueuedConnection);
   Worker = std::thread([R, Receiver_, Task = std::move(Task)] {
     try {
       Task(R->Control, [Receiver_](int Call) { emit Receiver_->Asked(Call); });

@@ -30,10 +30,10 @@ struct TSolveCommandLine {
   QString Text; // with a final line break
   TSolveOptions Options;
   bool Csv = false;
-  unsigned Jobs = 0;           // cases at once; 0 for one per CPU the process may use
-  bool ThreadsGiven = false;   // else one thread per search when Jobs > 1
-  char Separator = 0;          // 0 for the locale's
-  QStringList Inputs;          // files and "-", in order; empty for standard input
+  unsigned Jobs = 0;         // cases at once; 0 for one per CPU the process may use
+  bool ThreadsGiven = false; // else one thread per search when Jobs > 1
+  char Separator = 0;        // 0 for the locale's
+  QStringList Inputs;        // files and "-", in order; empty for standard input
 };
 
 TSolveCommandLine ParseSolveCommandLine(const QStringList &Arguments);

@@ -23,8 +23,8 @@ namespace {
 
 // One case to read: a file, or a line of standard input.
 struct TSource {
-  QString Path;     // a case file, when not empty
-  QByteArray Line;  // else the JSON line
+  QString Path;    // a case file, when not empty
+  QByteArray Line; // else the JSON line
   int64_t LineNo = 0;
 };
 
@@ -98,8 +98,7 @@ TResult SolveOne(const TSource &Source, const TSolveCommandLine &Line, char Sepa
 
 class TProgress {
 public:
-  TProgress(std::FILE *Errors, size_t Total)
-      : errors_(Errors), total_(Total), shown_(isatty(fileno(Errors)) == 1) {}
+  TProgress(std::FILE *Errors, size_t Total) : errors_(Errors), total_(Total), shown_(isatty(fileno(Errors)) == 1) {}
   void Show(size_t Done, bool Last) {
     if (!shown_)
       return;

@@ -19,16 +19,12 @@ int main(int argc, char **argv) {
     case TSolveCommandLine::TAction::ShowHelp:
     case TSolveCommandLine::TAction::ShowVersion: {
       const QByteArray Text = Line.Text.toLocal8Bit();
-      return std::fwrite(Text.data(), 1, size_t(Text.size()), stdout) == size_t(Text.size()) &&
-                     std::fflush(stdout) == 0
+      return std::fwrite(Text.data(), 1, size_t(Text.size()), stdout) == size_t(Text.size()) && std::fflush(stdout) == 0
                  ? 0
                  : 1;
     }
-    case TSolveCommandLine::TAction::Reject:
-      std::fputs(Line.Text.toLocal8Bit().constData(), stderr);
-      return 2;
-    case TSolveCommandLine::TAction::Solve:
-      break;
+    case TSolveCommandLine::TAction::Reject: std::fputs(Line.Text.toLocal8Bit().constData(), stderr); return 2;
+    case TSolveCommandLine::TAction::Solve: break;
     }
     return RunSolve(Line, stdin, stdout, stderr);
   } catch (const std::exception &E) {

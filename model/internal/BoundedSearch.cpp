@@ -120,9 +120,12 @@ TGuess Ascend(const TPlanCube &Cube, int64_t First, int64_t Last, TGuess G) {
   double Seen = -HUGE_VAL;
   for (int Round = 0; Round < StartRounds; ++Round) {
     if (Last - First > 1)
-      G.Stock[0] = Peak(First, Last, [&](int64_t q) { return Cube.Total(q, G.Stock[1], G.Stock[2]); }, Seen);
-    G.Stock[1] = Peak(0, Cube.Side, [&](int64_t q) { return Cube.Total(G.Stock[0], q, G.Stock[2]); }, Seen);
-    G.Stock[2] = Peak(0, Cube.Side, [&](int64_t q) { return Cube.Total(G.Stock[0], G.Stock[1], q); }, Seen);
+      G.Stock[0] = Peak(
+          First, Last, [&](int64_t q) { return Cube.Total(q, G.Stock[1], G.Stock[2]); }, Seen);
+    G.Stock[1] = Peak(
+        0, Cube.Side, [&](int64_t q) { return Cube.Total(G.Stock[0], q, G.Stock[2]); }, Seen);
+    G.Stock[2] = Peak(
+        0, Cube.Side, [&](int64_t q) { return Cube.Total(G.Stock[0], G.Stock[1], q); }, Seen);
   }
   G.Total = Cube.Total(G.Stock[0], G.Stock[1], G.Stock[2]);
   G.Seen = Seen;
@@ -172,8 +175,9 @@ void SearchOnCallerThread(const TPlanCube &Cube, const TImprovementEvent &OnImpr
   TBeatBest Rule{0.0, nullptr, Found};
   TBoxSearch Search(Cube, Rule, Stop);
   const TEnd End = Search.Slices(0, Cube.Side);
-  TSearchProgress::Finish(*Control, End == TEnd::Stopped ? Search.Examined()
-                                                          : TSearchControl::PlanCount(static_cast<int32_t>(Cube.Side - 1)));
+  TSearchProgress::Finish(*Control, End == TEnd::Stopped
+                                        ? Search.Examined()
+                                        : TSearchControl::PlanCount(static_cast<int32_t>(Cube.Side - 1)));
 }
 
 // A plan kept by a worker, with its exact outcome: the caller's thread
@@ -313,8 +317,7 @@ public:
         PieceRows(std::max(PieceRowCount, CeilDiv(Cube.Side, MaxPieces))), PieceCount(CeilDiv(Cube.Side, PieceRows)),
         Reach(static_cast<size_t>(PieceCount) + 2 * Window), NextSlice(PieceCount), NextRow(Cube.Side),
         MaxBlocks(std::max(LeastBlocksOf(Threads), std::min(BlocksPerThread * Threads, MaxBlocksHeld))),
-        Shared(MaxBlocks - Slots.size() * 2),
-        ChunkPlans(static_cast<double>(Shared * BlockPlans) / (2.0 * Threads)) {
+        Shared(MaxBlocks - Slots.size() * 2), ChunkPlans(static_cast<double>(Shared * BlockPlans) / (2.0 * Threads)) {
     // Two blocks for each chunk in flight at least: while the caller's
     // thread reads one, the worker writes the other.
     Taken.reserve(MaxBlocks);
@@ -389,9 +392,9 @@ public:
       if (Mine) {
         const TChunk Piece = PieceOf(k);
         PieceRule.Best = Best;
-        const bool Stopped = (Piece.First == 0 && Piece.Last == Cube.Side ? PieceSearch.Slices(0, 1)
-                                                                        : PieceSearch.Rows(0, Piece.First, Piece.Last)) !=
-                             TEnd::Done;
+        const bool Stopped =
+            (Piece.First == 0 && Piece.Last == Cube.Side ? PieceSearch.Slices(0, 1)
+                                                         : PieceSearch.Rows(0, Piece.First, Piece.Last)) != TEnd::Done;
         Best = PieceRule.Best;
         ReachOf(k).store(Best, std::memory_order_relaxed);
         Floor.store(Best, std::memory_order_relaxed);
@@ -510,18 +513,17 @@ private:
     // before Progress (a place in loop order) is among them.
     std::atomic<size_t> Count{0};
     std::atomic<uint64_t> Progress{0};
-    TBlock *First = nullptr; // set by the caller while the slot is free
-    TBlock *Spare = nullptr; // a block for the worker's next; guarded by Mutex
-    bool Waiting = false;    // the worker waits for a block; guarded by Mutex
-    bool Done = false;       // searched, waiting for the caller; guarded by Mutex
-    bool Aborted = false;    // left unfinished for a stop
+    TBlock *First = nullptr;          // set by the caller while the slot is free
+    TBlock *Spare = nullptr;          // a block for the worker's next; guarded by Mutex
+    bool Waiting = false;             // the worker waits for a block; guarded by Mutex
+    bool Done = false;                // searched, waiting for the caller; guarded by Mutex
+    bool Aborted = false;             // left unfinished for a stop
     std::condition_variable_any Room; // a block for the waiting worker
   };
 
   uint64_t PlaceOf(const int32_t (&Stock)[TitleCount]) const {
     return static_cast<uint64_t>(Stock[0]) * Cube.SliceSize +
-           static_cast<uint64_t>(Stock[1]) * static_cast<uint64_t>(Cube.Side) +
-           static_cast<uint64_t>(Stock[2]);
+           static_cast<uint64_t>(Stock[1]) * static_cast<uint64_t>(Cube.Side) + static_cast<uint64_t>(Stock[2]);
   }
   uint64_t RowStart(int64_t r) const { return static_cast<uint64_t>(r) * static_cast<uint64_t>(Cube.Side); }
 
@@ -534,7 +536,8 @@ private:
     return Reach[k < PieceCount ? static_cast<size_t>(k) : static_cast<size_t>(PieceCount) + SliceIndex(k)].Total;
   }
   TSlot &SlotOf(int64_t k) {
-    return Slots[k < PieceCount ? static_cast<size_t>(k) % Window : Window + static_cast<size_t>(k - PieceCount) % Window];
+    return Slots[k < PieceCount ? static_cast<size_t>(k) % Window
+                                : Window + static_cast<size_t>(k - PieceCount) % Window];
   }
   // The first chunk of slices whose slot may still be in use.
   int64_t SlicesMerged() const { return std::max(Merged, PieceCount); }
@@ -553,9 +556,7 @@ private:
   }
 
   // Piece i of slice 0: its rows.
-  TChunk PieceOf(int64_t i) const {
-    return {i * PieceRows, std::min(Cube.Side, (i + 1) * PieceRows)};
-  }
+  TChunk PieceOf(int64_t i) const { return {i * PieceRows, std::min(Cube.Side, (i + 1) * PieceRows)}; }
 
   // The next chunk of slices, under Mutex: from NextRow on, as many slices
   // as keep about ChunkPlans plans at the largest density of the chunk of
@@ -681,7 +682,8 @@ private:
       Least = Max(Least, Ascend(Cube, a - 1, a, Hint).Seen);
       return MaxOfRows(Cube, a - 1, 0, 0, Least, Halted);
     }
-    Peak(0, Cube.Side, [&](int64_t c) { return Cube.Total(a, b - 1, c); }, Least);
+    Peak(
+        0, Cube.Side, [&](int64_t c) { return Cube.Total(a, b - 1, c); }, Least);
     return MaxOfRows(Cube, a, b - 1, b, Least, Halted);
   }
 
@@ -725,7 +727,8 @@ private:
         Result = Max(Result, ReachOf(j).load(std::memory_order_relaxed));
       return Result;
     };
-    const double Start = Max(StartTotal(Chunk, Max(Earlier(), Floor.load(std::memory_order_relaxed)), Halted), Earlier());
+    const double Start =
+        Max(StartTotal(Chunk, Max(Earlier(), Floor.load(std::memory_order_relaxed)), Halted), Earlier());
     ReachOf(k).store(Start, std::memory_order_relaxed);
     TBeatBest Rule{Start, &Floor, Keep, Earlier};
     TBoxSearch Search(Cube, Rule, Stop);
@@ -893,7 +896,8 @@ bool SearchBounded(const TStockProblem &Problem, const TImprovementEvent &OnImpr
                        Limits ? &Cuts : nullptr};
   const int64_t Side = Tables.Side;
   int64_t SlicesPerChunk = 1;
-  while (SlicesPerChunk < MaxSlicesPerChunk && SlicesPerChunk * 2 * ChunksPerThread * static_cast<int64_t>(Threads) <= Side)
+  while (SlicesPerChunk < MaxSlicesPerChunk &&
+         SlicesPerChunk * 2 * ChunksPerThread * static_cast<int64_t>(Threads) <= Side)
     SlicesPerChunk *= 2;
   if (Threads <= 1 || SlicesPerChunk >= Side) {
     SearchOnCallerThread(Cube, OnImprovement, Control);

@@ -77,9 +77,9 @@ struct TLimitCuts {
         return false;
     if (!SpaceWithin(int64_t{Plan.Stock[0]} + Plan.Stock[1] + Plan.Stock[2]))
       return false;
-    if (ChecksBudget() && !CostWithin(PlanSteps::StockCost(Problem, 0, Plan.Stock[0]),
-                                      PlanSteps::StockCost(Problem, 1, Plan.Stock[1]),
-                                      PlanSteps::StockCost(Problem, 2, Plan.Stock[2])))
+    if (ChecksBudget() &&
+        !CostWithin(PlanSteps::StockCost(Problem, 0, Plan.Stock[0]), PlanSteps::StockCost(Problem, 1, Plan.Stock[1]),
+                    PlanSteps::StockCost(Problem, 2, Plan.Stock[2])))
       return false;
     for (int t = 0; t < TitleCount; ++t)
       if (ChecksHandBack(t) && !(static_cast<long double>(PlanSteps::Copies(Outcome.Leftover[t])) <=

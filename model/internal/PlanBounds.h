@@ -298,7 +298,7 @@ private:
 
   double BoundOf(const TStockRange (&Box)[TitleCount]) const {
     return Cube.Bound(Cube.Trees[0].At(Box[0].Level, Box[0].Index), Cube.Trees[1].At(Box[1].Level, Box[1].Index),
-                   Cube.Trees[2].At(Box[2].Level, Box[2].Index));
+                      Cube.Trees[2].At(Box[2].Level, Box[2].Index));
   }
 
   TEnd SliceNode(int Level, int64_t Index) {

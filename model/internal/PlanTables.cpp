@@ -150,7 +150,7 @@ bool FinishPlanTables(const TStockProblem &Problem, TPlanTables &Tables) {
   Tables.Error = Sum > 0 ? 64 * 0x1p-53 * Sum + 0x1p-1000 : 0;
   for (int t = 0; t < TitleCount; ++t)
     Tables.Margin[t] = static_cast<double>(static_cast<LD>(Problem.SalePrice[t]) * 0.01L -
-                                      static_cast<LD>(Problem.ReturnPrice[t]) * 0.01L);
+                                           static_cast<LD>(Problem.ReturnPrice[t]) * 0.01L);
   return true;
 }
 

@@ -37,7 +37,7 @@ private:
   const std::function<void(unsigned)> Task;
   std::mutex Mutex;
   std::condition_variable AllDone;
-  unsigned Running;            // guarded by Mutex
-  std::exception_ptr Failure;  // the first; guarded by Mutex
+  unsigned Running;           // guarded by Mutex
+  std::exception_ptr Failure; // the first; guarded by Mutex
   bool Rethrown = false;
 };

@@ -207,7 +207,8 @@ void SearchOnCallerThread(const TStockProblem &Problem, const TTables &Tables, c
   if (!Control) {
     for (int64_t a = 0; a < Side; ++a)
       for (int64_t b = 0; b < Side; ++b)
-        ScanRow(Problem, Tables, a, b, Best, nullptr, [] { return false; }, OnImprovement);
+        ScanRow(
+            Problem, Tables, a, b, Best, nullptr, [] { return false; }, OnImprovement);
     return;
   }
   const std::stop_token Stop = Control->StopToken();
@@ -239,7 +240,7 @@ constexpr size_t MergeCheckInterval = 64;
 class TParallelFastSearch {
 public:
   TParallelFastSearch(const TStockProblem &Problem, const TTables &Tables, TSearchControl *Control, unsigned Threads,
-                  int64_t RowsPerChunk)
+                      int64_t RowsPerChunk)
       : Problem(Problem), Tables(Tables), Control(Control), Threads(Threads), RowsPerChunk(RowsPerChunk),
         RowCount(Tables.Side * Tables.Side), ChunkCount((RowCount + RowsPerChunk - 1) / RowsPerChunk),
         Window(2 * Threads), Slots(Window) {}
@@ -333,7 +334,7 @@ public:
       std::rethrow_exception(Failure);
     if (Control)
       TSearchProgress::Finish(*Control, Complete ? TSearchControl::PlanCount(static_cast<int32_t>(Side - 1))
-                               : static_cast<uint64_t>(Examined));
+                                                 : static_cast<uint64_t>(Examined));
   }
 
 private:
@@ -377,9 +378,8 @@ private:
         int64_t k;
         {
           std::unique_lock Lock(Mutex);
-          SlotFree.wait(Lock, [&] {
-            return StopAsked() || Next >= ChunkCount || Next < Merged + static_cast<int64_t>(Window);
-          });
+          SlotFree.wait(
+              Lock, [&] { return StopAsked() || Next >= ChunkCount || Next < Merged + static_cast<int64_t>(Window); });
           if (StopAsked() || Next >= ChunkCount)
             return;
           k = Next++;
@@ -401,13 +401,14 @@ private:
           // What is kept of a row given up for a stop still holds the
           // prefix maxima of the plans examined.
           // A row that fills the slot goes to the caller at once.
-          Done = ScanRow(Problem, Tables, Row / Side, Row % Side, Best, &Floor, [&] { return Full || StopAsked(); },
-                         [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
-                           if (Slot.Kept.size() < KeptCap)
-                             Slot.Kept.push_back({Outcome.Total, {Plan.Stock[0], Plan.Stock[1], Plan.Stock[2]}});
-                           else
-                             Full = true;
-                         });
+          Done = ScanRow(
+              Problem, Tables, Row / Side, Row % Side, Best, &Floor, [&] { return Full || StopAsked(); },
+              [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
+                if (Slot.Kept.size() < KeptCap)
+                  Slot.Kept.push_back({Outcome.Total, {Plan.Stock[0], Plan.Stock[1], Plan.Stock[2]}});
+                else
+                  Full = true;
+              });
           if (Full) { // this row and the rest go to the caller
             Slot.Kept.resize(RowStart);
             Done = 0;
@@ -461,8 +462,8 @@ private:
 
 } // namespace
 
-bool SearchBestPlanFast(const TStockProblem &Problem, const TImprovementEvent &OnImprovement,
-                        TSearchControl *Control, unsigned ThreadCount) {
+bool SearchBestPlanFast(const TStockProblem &Problem, const TImprovementEvent &OnImprovement, TSearchControl *Control,
+                        unsigned ThreadCount) {
   const int32_t m = MaxLevel(Problem);
   if (m > FastSearchMaxLevel)
     return false;

@@ -19,5 +19,5 @@ inline constexpr int32_t FastSearchMaxLevel = 65535;
 // does not take: levels above FastSearchMaxLevel, or values so large that
 // some plan could overflow, or that are not finite. ThreadCount 0 chooses
 // the number of threads as the bounded search does.
-bool SearchBestPlanFast(const TStockProblem &Problem, const TImprovementEvent &OnImprovement,
-                        TSearchControl *Control, unsigned ThreadCount);
+bool SearchBestPlanFast(const TStockProblem &Problem, const TImprovementEvent &OnImprovement, TSearchControl *Control,
+                        unsigned ThreadCount);

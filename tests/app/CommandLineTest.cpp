@@ -20,7 +20,9 @@ private slots:
     QTest::addColumn<QString>("errors");
 
     const QString version = QStringLiteral("zapas %1\n").arg(QRegularExpression::escape(ZapasInfo::Version));
-    const QString help = QStringLiteral("Usage: zapas \\[options\\] \\[file\\]\n.*\n  -h, --help +\\S.*\n  -v, --version +\\S.*\n.*  file +A case file \\(\\.zapas\\) to open in the window\\.\n");
+    const QString help =
+        QStringLiteral("Usage: zapas \\[options\\] \\[file\\]\n.*\n  -h, --help +\\S.*\n  -v, --version +\\S.*\n.*  "
+                       "file +A case file \\(\\.zapas\\) to open in the window\\.\n");
     const QString hint = QStringLiteral("Try 'zapas --help' for more information.\n");
     const QString none;
 
@@ -36,14 +38,14 @@ private slots:
     QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << none
                                     << "zapas: Unknown option 'bogus'\\.\n" + hint;
     // A mistake anywhere wins over what else is asked for.
-    QTest::newRow("unknown option after version") << QStringList{"--version", "-x"} << 2 << none
-                                                  << "zapas: Unknown option 'x'\\.\n" + hint;
-    QTest::newRow("short options bundled") << QStringList{"-hv"} << 2 << none
-                                           << "zapas: Unknown option 'hv'\\.\n" + hint;
+    QTest::newRow("unknown option after version")
+        << QStringList{"--version", "-x"} << 2 << none << "zapas: Unknown option 'x'\\.\n" + hint;
+    QTest::newRow("short options bundled")
+        << QStringList{"-hv"} << 2 << none << "zapas: Unknown option 'hv'\\.\n" + hint;
     QTest::newRow("two files") << QStringList{"a.zapas", "b.zapas"} << 2 << none
                                << "zapas: One file at most, not 2\\.\n" + hint;
-    QTest::newRow("Qt option without its value") << QStringList{"-style"} << 2 << none
-                                                 << "zapas: Missing value after '-style'\\.\n" + hint;
+    QTest::newRow("Qt option without its value")
+        << QStringList{"-style"} << 2 << none << "zapas: Missing value after '-style'\\.\n" + hint;
   }
 
   void answersWithoutDisplay() {
@@ -83,7 +85,8 @@ private slots:
     QVERIFY(zapas.waitForFinished(60000));
     QCOMPARE(zapas.exitStatus(), QProcess::NormalExit);
     QCOMPARE(zapas.exitCode(), 1);
-    QVERIFY(QString::fromLocal8Bit(zapas.readAllStandardError()).startsWith("zapas: cannot write to standard output: "));
+    QVERIFY(
+        QString::fromLocal8Bit(zapas.readAllStandardError()).startsWith("zapas: cannot write to standard output: "));
   }
 };
 

@@ -33,8 +33,7 @@ private slots:
     QTest::newRow("window closed") << "close" << QStringList() << 0 << "close Проблема запасов\n";
     // An error escaping the message loop is shown, with no text as it is
     // none of the program's errors, and is a failure.
-    QTest::newRow("error out of the loop") << "throw" << QStringList() << 1
-                                           << "close Проблема запасов\nbox zapas|\n";
+    QTest::newRow("error out of the loop") << "throw" << QStringList() << 1 << "close Проблема запасов\nbox zapas|\n";
     // The desktop entry's name lets the window system find the icon; the
     // window has one even where no icon theme holds it.
     QTest::newRow("names, desktop entry and icon")
@@ -54,8 +53,7 @@ private slots:
     tables.Demand[0][0] = QStringLiteral("7");
     const QString good = writeCase(QStringLiteral("хороший.zapas"), FormatCase(tables));
     const QString bad = writeCase(QStringLiteral("bad.zapas"), QByteArray("{\"format\": \"other\"}"));
-    QTest::newRow("good file") << "close" << QStringList{good} << 0
-                               << "close хороший.zapas[*] — Проблема запасов\n";
+    QTest::newRow("good file") << "close" << QStringList{good} << 0 << "close хороший.zapas[*] — Проблема запасов\n";
     QTest::newRow("bad file") << "close" << QStringList{bad} << 0
                               << QStringLiteral("box zapas|Не удалось открыть файл «%1»: это не файл задачи запасов.\n"
                                                 "close Проблема запасов\n")

@@ -143,7 +143,8 @@ private:
     }
   }
   double Share(bool Odd) {
-    return Pick(0, 2) == 0 ? Pick(0, 5) * 0.1 : std::uniform_real_distribution<double>(Odd ? -0.3 : 0, Odd ? 1.5 : 0.5)(Random);
+    return Pick(0, 2) == 0 ? Pick(0, 5) * 0.1
+                           : std::uniform_real_distribution<double>(Odd ? -0.3 : 0, Odd ? 1.5 : 0.5)(Random);
   }
   std::mt19937_64 Random;
 };
@@ -208,7 +209,8 @@ TExpected Expect(const TStockProblem &P, int Top) {
 }
 
 void ExpectPlan(const QJsonObject &O, const TRankedPlan &P, const std::string &Where) {
-  const QJsonArray Plan = O.value(QStringLiteral("plan")).toArray(), Profit = O.value(QStringLiteral("profit")).toArray();
+  const QJsonArray Plan = O.value(QStringLiteral("plan")).toArray(),
+                   Profit = O.value(QStringLiteral("profit")).toArray();
   ASSERT_EQ(Plan.size(), 3) << Where;
   ASSERT_EQ(Profit.size(), 3) << Where;
   for (int t = 0; t < TitleCount; ++t) {
@@ -249,7 +251,8 @@ void ExpectLine(const QByteArray &Line, const std::string &Name, const TExpected
   ASSERT_EQ(size_t(Top.size()), E.Top.size()) << Where;
   for (size_t i = 0; i < E.Top.size(); ++i)
     ExpectPlan(Top[qsizetype(i)].toObject(), E.Top[i], Where + ", top " + std::to_string(i));
-  ExpectPlan(O.value(QStringLiteral("without_switching")).toObject(), E.WithoutSwitching, Where + ", without switching");
+  ExpectPlan(O.value(QStringLiteral("without_switching")).toObject(), E.WithoutSwitching,
+             Where + ", without switching");
   const QJsonArray Breakdown = O.value(QStringLiteral("breakdown")).toArray();
   ASSERT_EQ(Breakdown.size(), 3) << Where;
   for (int t = 0; t < TitleCount; ++t) {
@@ -294,9 +297,9 @@ TEST(Solve, LinesAreTheModelsSearchOnRandomCases) {
     std::cerr << "seed " << S << " (ZAPAS_SEED)\n";
 
   // One case at a time, and several threads per search, write the same.
-  for (const QStringList &Other : {QStringList{QStringLiteral("--jobs"), QStringLiteral("1")},
-                                   QStringList{QStringLiteral("--jobs"), QStringLiteral("2"),
-                                               QStringLiteral("--threads"), QStringLiteral("3")}}) {
+  for (const QStringList &Other :
+       {QStringList{QStringLiteral("--jobs"), QStringLiteral("1")},
+        QStringList{QStringLiteral("--jobs"), QStringLiteral("2"), QStringLiteral("--threads"), QStringLiteral("3")}}) {
     const TRun Again = Solve(Options + Other, Input);
     EXPECT_EQ(Again.Code, Run.Code);
     EXPECT_TRUE(Again.Out == Run.Out) << Other.join(QLatin1Char(' ')).toStdString();
@@ -308,14 +311,13 @@ enum class TSource { Line, File, MissingFile, Folder };
 struct BadInput {
   const char *name;
   TSource source;
-  std::string content;  // the line, or the file's bytes
-  std::string error;    // the start of the error; empty: solved
+  std::string content; // the line, or the file's bytes
+  std::string error;   // the start of the error; empty: solved
 };
 
-const std::string Good =
-    R"({"purchase": [0.5, 0.7, 1], "sale": [1, 1.2, 2], "handback": [0.2, 0.3, 0.4],)"
-    R"( "shares": [[0, 0.4, 0], [0.6, 0, 0.1], [0.3, 0.5, 0]], "levels": [0, 10, 20, 30, 40, 50],)"
-    R"( "frequencies": [[3, 17, 37, 29, 12, 2], [4, 24, 33, 20, 12, 7], [6, 12, 43, 27, 10, 2]]})";
+const std::string Good = R"({"purchase": [0.5, 0.7, 1], "sale": [1, 1.2, 2], "handback": [0.2, 0.3, 0.4],)"
+                         R"( "shares": [[0, 0.4, 0], [0.6, 0, 0.1], [0.3, 0.5, 0]], "levels": [0, 10, 20, 30, 40, 50],)"
+                         R"( "frequencies": [[3, 17, 37, 29, 12, 2], [4, 24, 33, 20, 12, 7], [6, 12, 43, 27, 10, 2]]})";
 
 std::string Replaced(std::string Text, const std::string &From, const std::string &To) {
   Text.replace(Text.find(From), From.size(), To);
@@ -337,10 +339,10 @@ const BadInput BadInputs[] = {
     {"UnknownMember", TSource::Line, Replaced(Good, "\"sale\"", "\"sell\""), "неизвестный член «sell»"},
     {"BadLimits", TSource::Line, Replaced(Good, "{", R"({"limits": {"Budget": -20}, )"),
      "limits: бюджет Budget — не число от 0"},
-    {"LimitsNoPlanMeets", TSource::Line, Replaced(Good, "{", R"({"limits": {"Budget": 1, "MinStock": [10, null, null]}, )"),
+    {"LimitsNoPlanMeets", TSource::Line,
+     Replaced(Good, "{", R"({"limits": {"Budget": 1, "MinStock": [10, null, null]}, )"),
      "ни один план не укладывается в ограничения (limits)"},
-    {"RecordAndLevels", TSource::Line,
-     Replaced(Good, "{", R"({"record": [[{"Delivered": 5, "Sold": 5}], [], []], )"),
+    {"RecordAndLevels", TSource::Line, Replaced(Good, "{", R"({"record": [[{"Delivered": 5, "Sold": 5}], [], []], )"),
      "record заменяет levels и frequencies: нужно что-то одно"},
     {"RecordSoldAboveDelivered", TSource::Line,
      R"({"purchase": [0.5, 0.7, 1], "sale": [1, 1.2, 2], "handback": [0.2, 0.3, 0.4],)"
@@ -437,16 +439,15 @@ struct LimitedCase {
   const char *name;
   TLimitsSource source;
   std::function<void(TPlanLimits &)> limits;
-  bool record = false; // the numeric line gives a sales record instead of levels and frequencies
+  bool record = false;     // the numeric line gives a sales record instead of levels and frequencies
   bool fileRecord = false; // the case file keeps a sales record besides its demand table
 };
 
 void PrintTo(const LimitedCase &Row, std::ostream *Out) { *Out << Row.name; }
 
-const std::vector<TSalesDay> RecordDays[TitleCount] = {
-    {{40, 32}, {40, 40}, {35, 20}, {40, 31}, {30, 30}, {40, 12}},
-    {{25, 25}, {30, 14}, {30, 22}, {30, 30}},
-    {{50, 41}, {50, 50}, {45, 38}, {50, 27}, {50, 44}}};
+const std::vector<TSalesDay> RecordDays[TitleCount] = {{{40, 32}, {40, 40}, {35, 20}, {40, 31}, {30, 30}, {40, 12}},
+                                                       {{25, 25}, {30, 14}, {30, 22}, {30, 30}},
+                                                       {{50, 41}, {50, 50}, {45, 38}, {50, 27}, {50, 44}}};
 
 std::string RecordJson() {
   std::string Out = "[";
@@ -506,8 +507,7 @@ TEST_P(SolveWithin, LimitsGiveTheModelsLimitedSearch) {
   TPlanLimits Limits;
   Row.limits(Limits);
   ASSERT_TRUE(HasLimits(Limits));
-  const std::string LimitsText =
-      QJsonDocument(PlanLimitsToJson(Limits)).toJson(QJsonDocument::Compact).toStdString();
+  const std::string LimitsText = QJsonDocument(PlanLimitsToJson(Limits)).toJson(QJsonDocument::Compact).toStdString();
 
   TCaseTables Tables = Row.record ? TablesFilledFromRecord() : BuiltInTables('.');
   const TTablesRead Read = ReadProblem(Tables, '.');
@@ -522,17 +522,19 @@ TEST_P(SolveWithin, LimitsGiveTheModelsLimitedSearch) {
   TCaseTables InFile = BuiltInTables('.');
   InFile.Limits = Limits;
   if (Row.fileRecord)
-    InFile.Record = {{QStringLiteral("День"), QStringLiteral("Известия: завезено"), QStringLiteral("Известия: продано")},
-                     {QStringLiteral("1 марта"), QStringLiteral("40"), QStringLiteral("32")},
-                     {QStringLiteral("2 марта"), QStringLiteral("40"), QStringLiteral("40")}};
+    InFile.Record = {
+        {QStringLiteral("День"), QStringLiteral("Известия: завезено"), QStringLiteral("Известия: продано")},
+        {QStringLiteral("1 марта"), QStringLiteral("40"), QStringLiteral("32")},
+        {QStringLiteral("2 марта"), QStringLiteral("40"), QStringLiteral("40")}};
   switch (Row.source) {
   case TLimitsSource::NumericLine: {
     std::string Line = Good;
     if (Row.record)
       Line = Replaced(Line, R"("levels": [0, 10, 20, 30, 40, 50],)", "");
     if (Row.record)
-      Line = Replaced(Line, R"( "frequencies": [[3, 17, 37, 29, 12, 2], [4, 24, 33, 20, 12, 7], [6, 12, 43, 27, 10, 2]])",
-                      R"( "record": )" + RecordJson());
+      Line =
+          Replaced(Line, R"( "frequencies": [[3, 17, 37, 29, 12, 2], [4, 24, 33, 20, 12, 7], [6, 12, 43, 27, 10, 2]])",
+                   R"( "record": )" + RecordJson());
     Input = QByteArray::fromStdString(Replaced(Line, "{", "{\"limits\": " + LimitsText + ", ")) + '\n';
     Arguments << QStringLiteral("-");
     break;
@@ -603,28 +605,28 @@ TEST_P(SolveWithin, LimitsGiveTheModelsLimitedSearch) {
       << "each row's limits change the plan";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , SolveWithin,
-    ::testing::Values(
-        LimitedCase{"BudgetOnANumericLine", TLimitsSource::NumericLine, [](TPlanLimits &L) { L.Budget = 20; }},
-        LimitedCase{"StocksAndFillRateOnANumericLine", TLimitsSource::NumericLine,
-                    [](TPlanLimits &L) {
-                      L.MinStock[1] = 5;
-                      L.MaxStock[0] = 20;
-                      L.MinFillRate[2] = 0.97;
-                    }},
-        LimitedCase{"SpaceInACaseFileObjectOnALine", TLimitsSource::CaseFileObjectLine,
-                    [](TPlanLimits &L) { L.Space = 40; }},
-        LimitedCase{"HandBackShareInACaseFile", TLimitsSource::CaseFile,
-                    [](TPlanLimits &L) {
-                      for (double &Share : L.MaxHandBackShare)
-                        Share = 0.004;
-                    }},
-        LimitedCase{"RecordAndLimitsInACaseFile", TLimitsSource::CaseFile, [](TPlanLimits &L) { L.Budget = 30; },
-                    false, true},
-        LimitedCase{"RecordAndBudgetOnANumericLine", TLimitsSource::NumericLine,
-                    [](TPlanLimits &L) { L.Budget = 25; }, true}),
-    [](const auto &Info) { return std::string(Info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, SolveWithin,
+                         ::testing::Values(LimitedCase{"BudgetOnANumericLine", TLimitsSource::NumericLine,
+                                                       [](TPlanLimits &L) { L.Budget = 20; }},
+                                           LimitedCase{"StocksAndFillRateOnANumericLine", TLimitsSource::NumericLine,
+                                                       [](TPlanLimits &L) {
+                                                         L.MinStock[1] = 5;
+                                                         L.MaxStock[0] = 20;
+                                                         L.MinFillRate[2] = 0.97;
+                                                       }},
+                                           LimitedCase{"SpaceInACaseFileObjectOnALine",
+                                                       TLimitsSource::CaseFileObjectLine,
+                                                       [](TPlanLimits &L) { L.Space = 40; }},
+                                           LimitedCase{"HandBackShareInACaseFile", TLimitsSource::CaseFile,
+                                                       [](TPlanLimits &L) {
+                                                         for (double &Share : L.MaxHandBackShare)
+                                                           Share = 0.004;
+                                                       }},
+                                           LimitedCase{"RecordAndLimitsInACaseFile", TLimitsSource::CaseFile,
+                                                       [](TPlanLimits &L) { L.Budget = 30; }, false, true},
+                                           LimitedCase{"RecordAndBudgetOnANumericLine", TLimitsSource::NumericLine,
+                                                       [](TPlanLimits &L) { L.Budget = 25; }, true}),
+                         [](const auto &Info) { return std::string(Info.param.name); });
 
 // A plan of no copies breaks a least stock, and every plan within the
 // limits loses money: the search reports no improvement, and the answer is
@@ -761,17 +763,23 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"AllSolved", {}, GoodLines, 0, "{\"case\":1,\"plan\":[31,0,30]"},
         ExitCase{"StandardInputByDash", {QStringLiteral("-")}, GoodLines, 0, "{\"case\":1,"},
         ExitCase{"BlankLinesSkippedButCounted", {}, "\n  \n" + GoodLines, 0, "{\"case\":3,"},
-        ExitCase{"NothingToSolve", {}, "", 0, ""},
-        ExitCase{"OneNotSolved", {}, GoodLines + "[]\n", 1, "{\"case\":1,"},
+        ExitCase{"NothingToSolve", {}, "", 0, ""}, ExitCase{"OneNotSolved", {}, GoodLines + "[]\n", 1, "{\"case\":1,"},
         ExitCase{"Version", {QStringLiteral("--version")}, "", 0, "zapas-solve " ZAPAS_VERSION "\n"},
         ExitCase{"Help", {QStringLiteral("--help")}, "", 0, "Usage: zapas-solve"},
         ExitCase{"UnknownOption", {QStringLiteral("--bogus")}, GoodLines, 2, "zapas-solve: Unknown option 'bogus'."},
-        ExitCase{"TopZero", {QStringLiteral("--top"), QStringLiteral("0")}, GoodLines, 2,
+        ExitCase{"TopZero",
+                 {QStringLiteral("--top"), QStringLiteral("0")},
+                 GoodLines,
+                 2,
                  "zapas-solve: --top takes a whole number from 1 to 1000, not '0'"},
         ExitCase{"TopNoNumber", {QStringLiteral("--top=x")}, GoodLines, 2, "zapas-solve: --top takes"},
-        ExitCase{"JobsZero", {QStringLiteral("--jobs"), QStringLiteral("0")}, GoodLines, 2, "zapas-solve: --jobs takes"},
+        ExitCase{
+            "JobsZero", {QStringLiteral("--jobs"), QStringLiteral("0")}, GoodLines, 2, "zapas-solve: --jobs takes"},
         ExitCase{"ThreadsNegative", {QStringLiteral("--threads=-1")}, GoodLines, 2, "zapas-solve: --threads takes"},
-        ExitCase{"Separator", {QStringLiteral("--separator"), QStringLiteral(";")}, GoodLines, 2,
+        ExitCase{"Separator",
+                 {QStringLiteral("--separator"), QStringLiteral(";")},
+                 GoodLines,
+                 2,
                  "zapas-solve: --separator takes ',' or '.', not ';'"},
         ExitCase{"TopWithoutValue", {QStringLiteral("--top")}, GoodLines, 2, "zapas-solve: Missing value after"}),
     [](const auto &Info) { return std::string(Info.param.name); });

@@ -21,8 +21,8 @@ enum class TWriter { Shortest, Json, Csv };
 struct TextExample {
   const char *name;
   TWriter writer;
-  std::string text;  // for Json and Csv
-  double value;      // for Shortest
+  std::string text; // for Json and Csv
+  double value;     // for Shortest
   std::string expected;
 };
 
@@ -48,8 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TextExample{"Zero", TWriter::Shortest, "", 0.0, "0"},
                       TextExample{"Whole", TWriter::Shortest, "", 3, "3"},
                       TextExample{"Smallest", TWriter::Shortest, "", 5e-324, "5e-324"},
-                      TextExample{"QuoteAndBreak", TWriter::Json, "Киоск \"Центр\"\n", 0,
-                                  "\"Киоск \\\"Центр\\\"\\n\""},
+                      TextExample{"QuoteAndBreak", TWriter::Json, "Киоск \"Центр\"\n", 0, "\"Киоск \\\"Центр\\\"\\n\""},
                       TextExample{"Control", TWriter::Json, "a\x01", 0, "\"a\\u0001\""},
                       TextExample{"Backslash", TWriter::Json, "a\\b\t", 0, "\"a\\\\b\\t\""},
                       TextExample{"CsvComma", TWriter::Csv, "a,b", 0, "\"a,b\""},
@@ -114,7 +113,11 @@ const double Inf = std::numeric_limits<double>::infinity();
 INSTANTIATE_TEST_SUITE_P(
     , BadNumericCase,
     ::testing::Values(
-        BadNumbers{"TwoPrices", [](TNumericCase &C) { C.Purchase = {0.5, 1.0}; }, "purchase: нужно 3 числа, а не 2"},
+        BadNumbers{"TwoPrices",
+                   [](TNumericCase &C) {
+                     C.Purchase = {0.5, 1.0};
+                   },
+                   "purchase: нужно 3 числа, а не 2"},
         BadNumbers{"FourHandBackPrices", [](TNumericCase &C) { C.HandBack.push_back(1); },
                    "handback: нужно 3 числа, а не 4"},
         BadNumbers{"TwoShareRows", [](TNumericCase &C) { C.Shares.pop_back(); }, "shares: нужно 3 строки по 3 числа"},
@@ -124,9 +127,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "levels: нужно от 2 до 99 уровней спроса, а не 1"},
         BadNumbers{"HundredLevels", [](TNumericCase &C) { C.Levels.assign(100, 1); },
                    "levels: нужно от 2 до 99 уровней спроса, а не 100"},
-        BadNumbers{"FractionalLevel", [](TNumericCase &C) { C.Levels = {0, 2.5}; },
+        BadNumbers{"FractionalLevel",
+                   [](TNumericCase &C) {
+                     C.Levels = {0, 2.5};
+                   },
                    "levels[1]: 2.5 не целое число от -2147483648 до 2147483647"},
-        BadNumbers{"LevelBeyondInt32", [](TNumericCase &C) { C.Levels = {0, 3000000000.0}; },
+        BadNumbers{"LevelBeyondInt32",
+                   [](TNumericCase &C) {
+                     C.Levels = {0, 3000000000.0};
+                   },
                    "levels[1]: 3000000000 не целое число от -2147483648 до 2147483647"},
         BadNumbers{"LevelBelowInt32", [](TNumericCase &C) { C.Levels[0] = -2147483649.0; },
                    "levels[0]: -2147483649 не целое число от -2147483648 до 2147483647"},

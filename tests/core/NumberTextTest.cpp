@@ -178,9 +178,16 @@ std::vector<StrToFloatCase> StrToFloatGrammarCases() {
       {"NegativeZeroExponent", "-0,000E77", ',', -0.0L},
       {"LeadingZeros", "000000000000000000000000000000012,5", ',', 12.5L},
       {"TrailingTab", "1\t", ',', std::nullopt},
-      {"NoBreakSpace", "\xC2\xA0" "1", ',', std::nullopt},
+      {"NoBreakSpace",
+       "\xC2\xA0"
+       "1",
+       ',', std::nullopt},
       {"NonAsciiAfter", "1\xFF", ',', std::nullopt},
-      {"NulInside", std::string("1\0" "2", 3), ',', std::nullopt},
+      {"NulInside",
+       std::string("1\0"
+                   "2",
+                   3),
+       ',', std::nullopt},
       {"HexadecimalNotFloat", "0x10", ',', std::nullopt},
       {"Infinity", "INF", ',', std::nullopt},
       {"NotANumber", "nan", ',', std::nullopt},
@@ -221,8 +228,7 @@ std::vector<StrToFloatCase> ExtendedRangeCases() {
       {"NegativeMidpoint", std::string("-") + Midpoint, ',', std::nullopt},
       {"PointSeparatorMax", ExactText(Max, '.'), '.', Max},
       {"SmallestDenormal", ExactText(Denormal, ','), ',', Denormal},
-      {"AboveSmallestDenormal", ExactText(std::nextafterl(Denormal, 1.0L), ','), ',',
-       std::nextafterl(Denormal, 1.0L)},
+      {"AboveSmallestDenormal", ExactText(std::nextafterl(Denormal, 1.0L), ','), ',', std::nextafterl(Denormal, 1.0L)},
       {"SmallestDenormalShortest", "4E-4951", ',', Denormal},
       {"AboveHalfDenormal", HalfDenormal + "1", ',', Denormal},
       {"HalfDenormalTiesToZero", HalfDenormal, ',', 0.0L},
@@ -348,7 +354,10 @@ INSTANTIATE_TEST_SUITE_P(Grammar, StrToIntTable,
                              {"Exponent", "1E5", std::nullopt},
                              {"Point", "1.0", std::nullopt},
                              {"BlankOnly", " ", std::nullopt},
-                             {"NonAscii", "\xD0\xB5" "5", std::nullopt},
+                             {"NonAscii",
+                              "\xD0\xB5"
+                              "5",
+                              std::nullopt},
                              {"NulAfter", std::string("5\0", 2), std::nullopt},
                          }),
                          [](const auto &Info) { return std::string(Info.param.Name); });
@@ -371,62 +380,61 @@ TEST_P(FloatToStrTable, Writes) {
 }
 
 // The examples documented in NumberText.h.
-INSTANTIATE_TEST_SUITE_P(
-    Examples, FloatToStrTable,
-    testing::ValuesIn(std::vector<FloatToStrCase>{
-        {"Integer", 31, ',', "31"},
-        {"TrailingIntegerZeros", 100, ',', "100"},
-        {"Fraction", 15.384, ',', "15,384"},
-        {"TwoThirds", 2.0 / 3, ',', "0,666666666666667"},
-        {"SmallestPlain", 0.0001, ',', "0,0001"},
-        {"LargestScientificBelowOne", 0.00001, ',', "1E-5"},
-        {"ScientificNegativeExponent", 0.00000015, ',', "1,5E-7"},
-        {"SmallestScientificAboveOne", 1E15, ',', "1E15"},
-        {"Negative", -2.5, ',', "-2,5"},
-        {"Zero", 0.0, ',', "0"},
-        {"NegativeZero", -0.0, ',', "0"},
-        {"FifteenDigitInteger", 123456789012345, ',', "123456789012345"},
-        {"BelowScientificBoundary", 999999999999999.375, ',', "999999999999999"},
-        {"RoundsUpToScientific", 999999999999999.5, ',', "1E15"},
-        {"SumRoundsToShort", 0.1 + 0.2, ',', "0,3"},
-        {"PowerOfTen", 1E100, ',', "1E100"},
-        {"LargestDouble", DBL_MAX, ',', "1,79769313486232E308"},
-        {"SmallestDenormal", 0x1p-1074, ',', "4,94065645841247E-324"},
-        {"SmallestRoundingUpToPlain", 0x1.a36e2eb1c4329p-14, ',', "0,0001"},
-        {"BelowSmallestRoundingUpToPlain", 0x1.a36e2eb1c4328p-14, ',', "9,99999999999999E-5"},
-        {"DoubleRounding", 8.743986750574825, ',', "8,74398675057483"},
-        {"DoubleRoundingDropsZeros", 1.044384793847005, ',', "1,04438479384701"},
-        {"TieGoesUp", 33110032036284.25, ',', "33110032036284,3"},
-        {"TieGoesUpScientific", 1234567890123445, ',', "1,23456789012345E15"},
-        {"Infinity", HUGE_VAL, ',', "INF"},
-        {"NegativeInfinity", -HUGE_VAL, ',', "-INF"},
-        {"NotANumber", NAN, ',', "NAN"},
-        {"PointSeparator", -2.5, '.', "-2.5"},
-    }),
-    [](const auto &Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Examples, FloatToStrTable,
+                         testing::ValuesIn(std::vector<FloatToStrCase>{
+                             {"Integer", 31, ',', "31"},
+                             {"TrailingIntegerZeros", 100, ',', "100"},
+                             {"Fraction", 15.384, ',', "15,384"},
+                             {"TwoThirds", 2.0 / 3, ',', "0,666666666666667"},
+                             {"SmallestPlain", 0.0001, ',', "0,0001"},
+                             {"LargestScientificBelowOne", 0.00001, ',', "1E-5"},
+                             {"ScientificNegativeExponent", 0.00000015, ',', "1,5E-7"},
+                             {"SmallestScientificAboveOne", 1E15, ',', "1E15"},
+                             {"Negative", -2.5, ',', "-2,5"},
+                             {"Zero", 0.0, ',', "0"},
+                             {"NegativeZero", -0.0, ',', "0"},
+                             {"FifteenDigitInteger", 123456789012345, ',', "123456789012345"},
+                             {"BelowScientificBoundary", 999999999999999.375, ',', "999999999999999"},
+                             {"RoundsUpToScientific", 999999999999999.5, ',', "1E15"},
+                             {"SumRoundsToShort", 0.1 + 0.2, ',', "0,3"},
+                             {"PowerOfTen", 1E100, ',', "1E100"},
+                             {"LargestDouble", DBL_MAX, ',', "1,79769313486232E308"},
+                             {"SmallestDenormal", 0x1p-1074, ',', "4,94065645841247E-324"},
+                             {"SmallestRoundingUpToPlain", 0x1.a36e2eb1c4329p-14, ',', "0,0001"},
+                             {"BelowSmallestRoundingUpToPlain", 0x1.a36e2eb1c4328p-14, ',', "9,99999999999999E-5"},
+                             {"DoubleRounding", 8.743986750574825, ',', "8,74398675057483"},
+                             {"DoubleRoundingDropsZeros", 1.044384793847005, ',', "1,04438479384701"},
+                             {"TieGoesUp", 33110032036284.25, ',', "33110032036284,3"},
+                             {"TieGoesUpScientific", 1234567890123445, ',', "1,23456789012345E15"},
+                             {"Infinity", HUGE_VAL, ',', "INF"},
+                             {"NegativeInfinity", -HUGE_VAL, ',', "-INF"},
+                             {"NotANumber", NAN, ',', "NAN"},
+                             {"PointSeparator", -2.5, '.', "-2.5"},
+                         }),
+                         [](const auto &Info) { return std::string(Info.param.Name); });
 
 // Neighbours of the notation boundaries and of the rounding steps.
-INSTANTIATE_TEST_SUITE_P(
-    Boundaries, FloatToStrTable,
-    testing::ValuesIn(std::vector<FloatToStrCase>{
-        {"BelowOneE15", 0x1.c6bf52633ffffp+49, ',', "1E15"}, // 999999999999999.875
-        {"AboveOneE15", 0x1.c6bf526340001p+49, ',', "1E15"}, // 1E15 + 0.125
-        {"NegativeRoundsUpToScientific", -999999999999999.5, ',', "-1E15"},
-        {"NegativeSmallestRoundingUpToPlain", -0x1.a36e2eb1c4329p-14, ',', "-0,0001"},
-        {"AboveSmallestPlain", 0x1.a36e2eb1c432ap-14, ',', "0,0001"},
-        {"LargestPlainDigits", 0.000123456789012345, ',', "0,000123456789012345"},
-        {"PlainNoSeparator", 100000000000000, ',', "100000000000000"},
-        {"CarryThroughAllDigits", 0x1.3ffffffffffffp+3, ',', "10"}, // 9.999999999999998224
-        {"CarryInScientific", 0x1.b1ae4d6e2ef4fp+69, ',', "1E21"}, // 999999999999999868928
-        {"BelowHalfAtSixteenth", 0x1.0000000000016p+0, ',', "1"},           // 1.00000000000000488
-        {"HalfAtSixteenthGoesUp", 0x1.0000000000017p+0, ',', "1,00000000000001"}, // 1.00000000000000511
-        {"LargeExponent", 1.5E300, ',', "1,5E300"},
-        {"SmallExponent", -1.5E-300, ',', "-1,5E-300"},
-        {"SmallestNormal", DBL_MIN, ',', "2,2250738585072E-308"},
-        {"LargestDenormal", 0x0.fffffffffffffp-1022, ',', "2,2250738585072E-308"},
-        {"PointInScientific", 1.5E-7, '.', "1.5E-7"},
-    }),
-    [](const auto &Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Boundaries, FloatToStrTable,
+                         testing::ValuesIn(std::vector<FloatToStrCase>{
+                             {"BelowOneE15", 0x1.c6bf52633ffffp+49, ',', "1E15"}, // 999999999999999.875
+                             {"AboveOneE15", 0x1.c6bf526340001p+49, ',', "1E15"}, // 1E15 + 0.125
+                             {"NegativeRoundsUpToScientific", -999999999999999.5, ',', "-1E15"},
+                             {"NegativeSmallestRoundingUpToPlain", -0x1.a36e2eb1c4329p-14, ',', "-0,0001"},
+                             {"AboveSmallestPlain", 0x1.a36e2eb1c432ap-14, ',', "0,0001"},
+                             {"LargestPlainDigits", 0.000123456789012345, ',', "0,000123456789012345"},
+                             {"PlainNoSeparator", 100000000000000, ',', "100000000000000"},
+                             {"CarryThroughAllDigits", 0x1.3ffffffffffffp+3, ',', "10"}, // 9.999999999999998224
+                             {"CarryInScientific", 0x1.b1ae4d6e2ef4fp+69, ',', "1E21"},  // 999999999999999868928
+                             {"BelowHalfAtSixteenth", 0x1.0000000000016p+0, ',', "1"},   // 1.00000000000000488
+                             {"HalfAtSixteenthGoesUp", 0x1.0000000000017p+0, ',',
+                              "1,00000000000001"}, // 1.00000000000000511
+                             {"LargeExponent", 1.5E300, ',', "1,5E300"},
+                             {"SmallExponent", -1.5E-300, ',', "-1,5E-300"},
+                             {"SmallestNormal", DBL_MIN, ',', "2,2250738585072E-308"},
+                             {"LargestDenormal", 0x0.fffffffffffffp-1022, ',', "2,2250738585072E-308"},
+                             {"PointInScientific", 1.5E-7, '.', "1.5E-7"},
+                         }),
+                         [](const auto &Info) { return std::string(Info.param.Name); });
 
 // -------------------------------------------------- messages of any text
 
@@ -452,7 +460,9 @@ INSTANTIATE_TEST_SUITE_P(AnyBytes, MessageQuotesText,
                              {"Quote", "'"},
                              {"Windows1251", "\xE0\xF2\xE0"},
                              {"Utf8Cyrillic", "\xD0\x90\xD0\x91"},
-                             {"NulInside", std::string("1\0" "5", 3)},
+                             {"NulInside", std::string("1\0"
+                                                       "5",
+                                                       3)},
                              {"VeryLong", std::string(100000, 'x')},
                              {"LongDigitsThenJunk", std::string("1,5 ") + std::string(5000, '7') + "!"},
                          }),

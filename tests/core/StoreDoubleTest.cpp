@@ -42,23 +42,22 @@ TEST_P(StoreDoubleTable, RoundsOrOverflows) {
 const long double Midpoint = static_cast<long double>(DBL_MAX) + std::ldexp(1.0L, 970);
 const long double HalfDenormal = std::ldexp(1.0L, -1075);
 
-INSTANTIATE_TEST_SUITE_P(
-    Boundaries, StoreDoubleTable,
-    testing::ValuesIn(std::vector<StoreCase>{
-        {"Max", DBL_MAX, DBL_MAX},
-        {"BelowMidpoint", std::nextafterl(Midpoint, 0.0L), DBL_MAX},
-        {"Midpoint", Midpoint, std::nullopt},
-        {"AboveMidpoint", std::nextafterl(Midpoint, HUGE_VALL), std::nullopt},
-        {"NegativeBelowMidpoint", -std::nextafterl(Midpoint, 0.0L), -DBL_MAX},
-        {"NegativeMidpoint", -Midpoint, std::nullopt},
-        {"ExtendedMax", LDBL_MAX, std::nullopt},
-        {"Infinity", HUGE_VALL, std::nullopt},
-        {"BelowHalfDenormal", std::nextafterl(HalfDenormal, 0.0L), 0.0},
-        {"HalfDenormal", HalfDenormal, 0.0},
-        {"AboveHalfDenormal", std::nextafterl(HalfDenormal, 1.0L), 0x1p-1074},
-        {"NegativeHalfDenormal", -HalfDenormal, -0.0},
-        {"RoundsToNearest", 0.1L, 0.1},
-    }),
-    [](const auto &Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Boundaries, StoreDoubleTable,
+                         testing::ValuesIn(std::vector<StoreCase>{
+                             {"Max", DBL_MAX, DBL_MAX},
+                             {"BelowMidpoint", std::nextafterl(Midpoint, 0.0L), DBL_MAX},
+                             {"Midpoint", Midpoint, std::nullopt},
+                             {"AboveMidpoint", std::nextafterl(Midpoint, HUGE_VALL), std::nullopt},
+                             {"NegativeBelowMidpoint", -std::nextafterl(Midpoint, 0.0L), -DBL_MAX},
+                             {"NegativeMidpoint", -Midpoint, std::nullopt},
+                             {"ExtendedMax", LDBL_MAX, std::nullopt},
+                             {"Infinity", HUGE_VALL, std::nullopt},
+                             {"BelowHalfDenormal", std::nextafterl(HalfDenormal, 0.0L), 0.0},
+                             {"HalfDenormal", HalfDenormal, 0.0},
+                             {"AboveHalfDenormal", std::nextafterl(HalfDenormal, 1.0L), 0x1p-1074},
+                             {"NegativeHalfDenormal", -HalfDenormal, -0.0},
+                             {"RoundsToNearest", 0.1L, 0.1},
+                         }),
+                         [](const auto &Info) { return std::string(Info.param.Name); });
 
 } // namespace

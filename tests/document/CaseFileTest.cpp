@@ -306,8 +306,11 @@ TEST_P(CaseTitles, AreReadFromTheirMember) {
 
 const TitlesRead TitlesReads[] = {
     {"BuiltIn", "[\"Известия\", \"Правда\", \"SPID-инфо\"]", BuiltInTitleNames()},
-    {"Own", "[\"Труд\", \"Правда\", \"Мир\"]", {QStringLiteral("Труд"), QStringLiteral("Правда"), QStringLiteral("Мир")}},
-    {"Trimmed", "[\" Труд \", \"\\u00a0Правда\", \"Мир  \"]",
+    {"Own",
+     "[\"Труд\", \"Правда\", \"Мир\"]",
+     {QStringLiteral("Труд"), QStringLiteral("Правда"), QStringLiteral("Мир")}},
+    {"Trimmed",
+     "[\" Труд \", \"\\u00a0Правда\", \"Мир  \"]",
      {QStringLiteral("Труд"), QStringLiteral("Правда"), QStringLiteral("Мир")}},
     {"Missing", nullptr, BuiltInTitleNames()},
 };
@@ -403,8 +406,8 @@ TEST(CaseFormat, RecordIsWrittenOnlyWhenThereIsOneThatFits) {
 // A record's text longer than a cell takes is cut, as a table's is, and
 // the notice names where.
 TEST(CaseFormat, LongRecordTextsAreCutWithANotice) {
-  const QByteArray Data =
-      withRecord(FormatCase(example()), "[[\"День\"], [\"" + QByteArray(1000, 'x') + "\", \"" + QByteArray(300, '7') + "\"]]");
+  const QByteArray Data = withRecord(FormatCase(example()), "[[\"День\"], [\"" + QByteArray(1000, 'x') + "\", \"" +
+                                                                QByteArray(300, '7') + "\"]]");
   const TCaseRead Read = ParseCase(Data);
   ASSERT_TRUE(Read.Tables) << Read.Error.toStdString();
   const TTextBlock Expected = {{"День"}, {QString(MaxCellLength, 'x'), QString(MaxCellLength, '7')}};
@@ -429,14 +432,10 @@ bool make(Made What, const QString &Path) {
   const QByteArray Name = QFile::encodeName(Path);
   switch (What) {
   case Made::File:
-  case Made::Nothing:
-    return true;
-  case Made::Folder:
-    return QDir().mkpath(Path);
-  case Made::Fifo:
-    return ::mkfifo(Name.constData(), 0600) == 0;
-  case Made::LinkToDevice:
-    return QFile::link(QStringLiteral("/dev/zero"), Path);
+  case Made::Nothing: return true;
+  case Made::Folder: return QDir().mkpath(Path);
+  case Made::Fifo: return ::mkfifo(Name.constData(), 0600) == 0;
+  case Made::LinkToDevice: return QFile::link(QStringLiteral("/dev/zero"), Path);
   case Made::Socket: {
     const int Fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un Address{};
@@ -498,11 +497,9 @@ const BadFile BadFiles[] = {
      "более новой версией программы (версия формата 1e+300,"},
     {"TwoColumns", [](QByteArray D) { return replaced(D, "\"demandColumns\": 7", "\"demandColumns\": 2"); },
      "число столбцов таблицы спроса 2 вне пределов 3..100"},
-    {"HundredAndOneColumns",
-     [](QByteArray D) { return replaced(D, "\"demandColumns\": 7", "\"demandColumns\": 101"); },
+    {"HundredAndOneColumns", [](QByteArray D) { return replaced(D, "\"demandColumns\": 7", "\"demandColumns\": 101"); },
      "число столбцов таблицы спроса 101 вне пределов 3..100"},
-    {"FractionalColumns",
-     [](QByteArray D) { return replaced(D, "\"demandColumns\": 7", "\"demandColumns\": 7.5"); },
+    {"FractionalColumns", [](QByteArray D) { return replaced(D, "\"demandColumns\": 7", "\"demandColumns\": 7.5"); },
      "нет числа столбцов таблицы спроса"},
     {"PriceRowMissing", [](QByteArray D) { return replaced(D, "\"prices\": [", "\"prices\": [], \"old\": ["); },
      "неверная форма таблицы цен"},
@@ -528,7 +525,9 @@ const BadFile BadFiles[] = {
      [](QByteArray D) { return replaced(D, "\"37\"", "\"" + QByteArray(300, '3') + "\\u0001\""); },
      "недопустимый знак в ячейке (3, 1) таблицы спроса"},
     {"TitlesNotAList",
-     [](QByteArray D) { return replaced(D, "\"titles\": [\"Известия\",\"Правда\",\"SPID-инфо\"]", "\"titles\": \"Труд\""); },
+     [](QByteArray D) {
+       return replaced(D, "\"titles\": [\"Известия\",\"Правда\",\"SPID-инфо\"]", "\"titles\": \"Труд\"");
+     },
      "неверный список имён газет titles (нужно 3 текста)"},
     {"TwoTitles", [](QByteArray D) { return replaced(D, "\"Правда\",", ""); },
      "неверный список имён газет titles (нужно 3 текста)"},
@@ -601,7 +600,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, CaseBadFile, ::testing::ValuesIn(BadFiles),
 // at once with a message, whether a writer is there or not.
 struct Unreadable {
   const char *name;
-  Made made;   // at the path, or Made::Nothing for Path itself
+  Made made; // at the path, or Made::Nothing for Path itself
   const char *path;
   const char *fault;
 };
@@ -664,7 +663,8 @@ TEST(CaseOpenFifo, WithAWriterIsRefusedToo) {
   EXPECT_EQ(::read(Both, Left, 2), 2) << "the reader took the writer's bytes";
   ::close(Both);
   EXPECT_FALSE(Read.Tables);
-  EXPECT_TRUE(Read.Error.endsWith(QStringLiteral("это именованный канал (FIFO), а не файл"))) << Read.Error.toStdString();
+  EXPECT_TRUE(Read.Error.endsWith(QStringLiteral("это именованный канал (FIFO), а не файл")))
+      << Read.Error.toStdString();
 }
 
 class CaseSave : public ::testing::Test {
@@ -735,7 +735,9 @@ TEST_F(CaseSave, OntoWhatIsNoRegularFileIsRefused) {
   const QString Fifo = Dir.filePath(QStringLiteral("pipe.zapas"));
   ASSERT_EQ(::mkfifo(QFile::encodeName(Fifo).constData(), 0600), 0);
   EXPECT_EQ(SaveCaseFile(Fifo, example()).toStdString(),
-            QStringLiteral("Не удалось сохранить файл «%1»: это именованный канал (FIFO), а не файл").arg(Fifo).toStdString());
+            QStringLiteral("Не удалось сохранить файл «%1»: это именованный канал (FIFO), а не файл")
+                .arg(Fifo)
+                .toStdString());
   EXPECT_EQ(SaveCaseFile(Dir.path(), example()).toStdString(),
             QStringLiteral("Не удалось сохранить файл «%1»: это папка").arg(Dir.path()).toStdString());
   EXPECT_TRUE(QFileInfo(Fifo).exists() && !QFileInfo(Fifo).isFile());

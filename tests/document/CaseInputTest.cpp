@@ -117,9 +117,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"FrequenciesShort", WithMember("frequencies", "[[1, 2, 3, 4, 5, 6], [1, 2], [1, 2, 3, 4, 5, 6]]"),
                 "frequencies[1]: нужно 6 чисел, по числу уровней, а не 2"},
         BadLine{"HugeLevel", WithMember("levels", "[0, 10, 20, 30, 40, 1e400]"), "строка не JSON: …"},
-        BadLine{"CaseFileOfAnotherVersion",
-                R"({"format": "zapas-case", "version": 9, "demandColumns": 3, "prices": [], "demand": [], "results": []})",
-                "файл записан более новой версией программы (версия формата 9…"},
+        BadLine{
+            "CaseFileOfAnotherVersion",
+            R"({"format": "zapas-case", "version": 9, "demandColumns": 3, "prices": [], "demand": [], "results": []})",
+            "файл записан более новой версией программы (версия формата 9…"},
         BadLine{"Empty", "", "строка не JSON: …"}),
     [](const auto &Info) { return std::string(Info.param.name); });
 
@@ -245,11 +246,11 @@ TEST(CaseLine, TheNumericFormGivesTheWindowsProblem) {
 // The header's example of a record: its demand table in whole numbers,
 // and the limits beside it.
 TEST(CaseLine, ARecordMakesTheDemandTableAndLimitsComeWithIt) {
-  const TCaseInput Input = ReadCaseLine(
-      QByteArray::fromStdString(WithMember(
-          "limits", R"({"Budget": 30})",
-          RecordLine(R"([[{"Delivered": 10, "Sold": 3}, {"Delivered": 10, "Sold": 5}], [], []])"))),
-      '.');
+  const TCaseInput Input =
+      ReadCaseLine(QByteArray::fromStdString(WithMember(
+                       "limits", R"({"Budget": 30})",
+                       RecordLine(R"([[{"Delivered": 10, "Sold": 3}, {"Delivered": 10, "Sold": 5}], [], []])"))),
+                   '.');
   ASSERT_TRUE(Input.Problem) << Input.Error;
   TNumericCase Case = NumericCaseOf(*ReadCaseLine(QByteArray::fromStdString(ExampleLine), '.').Problem);
   Case.Levels = {3, 5};

@@ -113,8 +113,8 @@ const CellExample CellExamples[] = {
     {"HighHalfAtTheEnd", Rule::CellTextOf, QStringLiteral("x") + QChar(0xD83D), dropped(QStringLiteral("x")), false},
     {"AtTheLimit", Rule::CellTextOf, QString(256, QLatin1Char('9')), kept(QString(256, QLatin1Char('9'))), true},
     {"OneOverTheLimit", Rule::CellTextOf, QString(257, QLatin1Char('9')), cut(QString(256, QLatin1Char('9'))), false},
-    {"FiveMillionCharacters", Rule::CellTextOf, QString(5000000, QLatin1Char('9')),
-     cut(QString(256, QLatin1Char('9'))), false},
+    {"FiveMillionCharacters", Rule::CellTextOf, QString(5000000, QLatin1Char('9')), cut(QString(256, QLatin1Char('9'))),
+     false},
     {"PairAtTheLimitIsNotSplit", Rule::CellTextOf, QString(255, QLatin1Char('x')) + repeated("\xF0\x9F\x93\xB0", 1),
      cut(QString(255, QLatin1Char('x'))), false},
     {"PairsToTheLimit", Rule::CellTextOf, repeated("\xF0\x9F\x93\xB0", 128), kept(repeated("\xF0\x9F\x93\xB0", 128)),
@@ -171,7 +171,10 @@ TEST_P(RangeReading, ReadsWhatLandsAsTheHeaderShows) {
 const RangeExample RangeExamples[] = {
     {"RowsAndColumnsBeyondAreCounted", QStringLiteral("1\t2\t3\n4\n5\n"), 2, 2, {{{"1", "2"}, {"4"}}, 2, 0, 0}},
     {"ControlsGo", QStringLiteral("a\u0001\tb\r\n"), 4, 99, {{{"a", "b"}}, 0, 0, 1}},
-    {"LongCellsAreCut", QString(300, QLatin1Char('9')) + QStringLiteral("\t1"), 4, 99,
+    {"LongCellsAreCut",
+     QString(300, QLatin1Char('9')) + QStringLiteral("\t1"),
+     4,
+     99,
      {{{QString(256, QLatin1Char('9')), "1"}}, 0, 1, 0}},
     {"TabAndLineBreak", QStringLiteral("\t\n"), 4, 99, {{{"", ""}}, 0, 0, 0}},
     {"OnlyALineBreak", QStringLiteral("\n"), 4, 99, {{{""}}, 0, 0, 0}},
@@ -202,10 +205,14 @@ TEST_P(RangeOrCellText, IsARangeWhenATabOrALineBreakIsLeft) {
 }
 
 const RangeOrCell RangesOrCells[] = {
-    {"Tab", QStringLiteral("1\t2"), true},           {"TwoLines", QStringLiteral("1\n2"), true},
-    {"FinalCrLf", QStringLiteral("25\r\n"), false},  {"OnlyALineBreak", QStringLiteral("\n"), false},
-    {"TwoFinalBreaks", QStringLiteral("a\n\n"), true}, {"BreakThenCr", QStringLiteral("a\n\r"), false},
-    {"PlainText", QStringLiteral("25"), false},      {"TabAtTheEnd", QStringLiteral("25\t"), true},
+    {"Tab", QStringLiteral("1\t2"), true},
+    {"TwoLines", QStringLiteral("1\n2"), true},
+    {"FinalCrLf", QStringLiteral("25\r\n"), false},
+    {"OnlyALineBreak", QStringLiteral("\n"), false},
+    {"TwoFinalBreaks", QStringLiteral("a\n\n"), true},
+    {"BreakThenCr", QStringLiteral("a\n\r"), false},
+    {"PlainText", QStringLiteral("25"), false},
+    {"TabAtTheEnd", QStringLiteral("25\t"), true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Examples, RangeOrCellText, ::testing::ValuesIn(RangesOrCells),

@@ -20,19 +20,17 @@ const TTitleNames BuiltIn = BuiltInTitleNames();
 
 // How the text reaches the reader.
 enum class TWay {
-  File,      // as a file's UTF-8 bytes
-  Pasted,    // as the clipboard's text
-  Cp1251,    // as a file's bytes in Windows-1251
-  Utf16Le,   // as a file's bytes in UTF-16LE after its byte order mark
+  File,    // as a file's UTF-8 bytes
+  Pasted,  // as the clipboard's text
+  Cp1251,  // as a file's bytes in Windows-1251
+  Utf16Le, // as a file's bytes in UTF-16LE after its byte order mark
 };
 
 TSalesRecordRead ReadAs(TWay Way, const std::string &Utf8, const TTitleNames &Names) {
   const QString Text = QString::fromStdString(Utf8);
   switch (Way) {
-  case TWay::File:
-    return ParseSalesRecord(QByteArray::fromStdString(Utf8), Names);
-  case TWay::Pasted:
-    return ParseSalesRecordText(Text, Names);
+  case TWay::File: return ParseSalesRecord(QByteArray::fromStdString(Utf8), Names);
+  case TWay::Pasted: return ParseSalesRecordText(Text, Names);
   case TWay::Cp1251: {
     QStringEncoder Encoder("windows-1251");
     return ParseSalesRecord(Encoder(Text), Names);
@@ -110,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
          1,
          std::nullopt},
         {"ByteOrderMarkTabsQuotesGroups",
-         "\xEF\xBB\xBF" "дата\tгазета 3: ЗАВЕЗЕНО\tгазета 3: продано\n\"пн, 1\"\t\"1 200\"\t1200\n",
+         "\xEF\xBB\xBF"
+         "дата\tгазета 3: ЗАВЕЗЕНО\tгазета 3: продано\n\"пн, 1\"\t\"1 200\"\t1200\n",
          TWay::File,
          {std::nullopt, std::nullopt, TTitleDays{{{1200, 1200}}, {0}}},
          1,
@@ -189,7 +188,9 @@ INSTANTIATE_TEST_SUITE_P(
          1,
          std::vector<QString>{""}},
         {"SignsGroupsZerosAndTheLargestFigure",
-         "Title 1 delivered;Title 1 sold\n+5;-0\n1\xC2\xA0" "000,00;1\xE2\x80\xAF" "000\n2147483647;2 147 483 647\n",
+         "Title 1 delivered;Title 1 sold\n+5;-0\n1\xC2\xA0"
+         "000,00;1\xE2\x80\xAF"
+         "000\n2147483647;2 147 483 647\n",
          TWay::File,
          {TTitleDays{{{5, 0}, {1000, 1000}, {2147483647, 2147483647}}, {0, 1, 2}}, std::nullopt, std::nullopt},
          3,
@@ -261,7 +262,10 @@ INSTANTIATE_TEST_SUITE_P(
          "столбец «известия  :  продано» уже есть (столбец 2 «Известия: продано»)"},
         // Title 0 renamed "Газета 2" is also "Газета 1".
         {"ATitleByNameAndByNumber",
-         "Газета 1: завезено;Газета 1: продано;Газета 2: продано;Газета 2: завезено\n", 1, 3, "уже есть",
+         "Газета 1: завезено;Газета 1: продано;Газета 2: продано;Газета 2: завезено\n",
+         1,
+         3,
+         "уже есть",
          {QStringLiteral("Газета 2"), QStringLiteral("Правда"), QStringLiteral("SPID-инфо")}},
         {"ADuplicatedDayColumn", "День;Дата;Title 1 sold;Title 1 delivered\n", 1, 2, "уже есть"},
         {"HalfATitle", "Известия: завезено\n", 1, 1, "нет столбца «Известия: продано»"},
@@ -284,8 +288,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"TooLargeAFigure", Head + "3000000000;1\n", 2, 1, "слишком большое число"},
         {"AFieldPastTheHeader", Head + "10;8;5\n", 2, 3, "поле за последним столбцом заголовка"},
         // The comma of "12,0" splits the field where commas separate.
-        {"AnUnquotedDecimalComma", "Day,Title 1 delivered,Title 1 sold\nx,12,0,7\n", 2, 4,
-         "за последним столбцом"},
+        {"AnUnquotedDecimalComma", "Day,Title 1 delivered,Title 1 sold\nx,12,0,7\n", 2, 4, "за последним столбцом"},
         {"GroupsNotOfThree", Head + "1 2345;1\n", 2, 1, "не число"},
         {"NoDigitsAfterThePoint", Head + "12.;1\n", 2, 1, "не число"},
         // Lines are the text's: the quoted field's line break counts.

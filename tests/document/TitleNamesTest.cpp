@@ -15,7 +15,7 @@ struct NameRow {
   const char *name;
   QString text;
   int title;
-  QString taken; // empty when refused
+  QString taken;     // empty when refused
   const char *fault; // the start of the fault, for a refused name
 };
 
@@ -43,7 +43,8 @@ const NameRow NameRows[] = {
     {"ItsOwnNameInOtherLetters", QStringLiteral("ПРАВДА"), 1, QStringLiteral("ПРАВДА"), nullptr},
     {"NoBreakSpaceInside", QStringLiteral("Мир\u00a0новостей"), 1, QStringLiteral("Мир\u00a0новостей"), nullptr},
     {"NoBreakSpacesAround", QStringLiteral("\u00a0Труд\u00a0"), 1, Trud, nullptr},
-    {"AstralCharacter", QString::fromUtf8("Труд \xF0\x9F\x93\xB0"), 0, QString::fromUtf8("Труд \xF0\x9F\x93\xB0"), nullptr},
+    {"AstralCharacter", QString::fromUtf8("Труд \xF0\x9F\x93\xB0"), 0, QString::fromUtf8("Труд \xF0\x9F\x93\xB0"),
+     nullptr},
     {"LongestName", QString(MaxCellLength, QChar(0x044F)), 2, QString(MaxCellLength, QChar(0x044F)), nullptr},
     {"LongestNameWithBlanksAround", QStringLiteral("  ") + QString(MaxCellLength, QChar(0x044F)) + QStringLiteral(" "),
      2, QString(MaxCellLength, QChar(0x044F)), nullptr},

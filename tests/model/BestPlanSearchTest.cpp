@@ -29,8 +29,9 @@ namespace {
 
 std::vector<TImprovement> StraightforwardImprovements(const TStockProblem &Problem) {
   std::vector<TImprovement> Result;
-  SearchBestPlanStraightforward(
-      Problem, [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) { Result.push_back({Plan, Outcome}); });
+  SearchBestPlanStraightforward(Problem, [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
+    Result.push_back({Plan, Outcome});
+  });
   return Result;
 }
 
@@ -41,7 +42,7 @@ struct SearchCase {
   std::function<void(TStockProblem &)> Change; // applied before normalising
   size_t Count;                                // improvements reported
   Plan3 Last;
-  const char *LastTotal;    // the shortest text that reads back as the same double
+  const char *LastTotal;     // the shortest text that reads back as the same double
   Triple15 LastProfits = {}; // 15 significant digits, as the window shows them; empty skips
 };
 void PrintTo(const SearchCase &C, std::ostream *Out) { *Out << C.Name; }
@@ -81,7 +82,11 @@ INSTANTIATE_TEST_SUITE_P(
     InitialExample, Search,
     testing::ValuesIn(std::vector<SearchCase>{
         {"Unchanged", [](TStockProblem &) {}, 228, {31, 0, 30}, "45.2992", {"15.384", "0", "29.9152"}},
-        {"FirstTwoLevels", [](TStockProblem &P) { P.LevelCount = 2; }, 61, {10, 0, 10}, "14.466666666666669",
+        {"FirstTwoLevels",
+         [](TStockProblem &P) { P.LevelCount = 2; },
+         61,
+         {10, 0, 10},
+         "14.466666666666669",
          {"5", "0", "9.46666666666667"}},
         {"NoSwitching",
          [](TStockProblem &P) {
@@ -89,26 +94,35 @@ INSTANTIATE_TEST_SUITE_P(
              for (double &S : Row)
                S = 0;
          },
-         630, {30, 20, 30}, "32.12", {"8.6", "7.12", "16.4"}},
+         630,
+         {30, 20, 30},
+         "32.12",
+         {"8.6", "7.12", "16.4"}},
         {"SecondTitleNeverAsked",
          [](TStockProblem &P) {
            for (double &F : P.Frequency[1])
              F = 0;
          },
-         161, {20, 0, 20}, "27.903999999999996"},
+         161,
+         {20, 0, 20},
+         "27.903999999999996"},
         {"PurchaseAboveSale",
          [](TStockProblem &P) {
            P.PurchasePrice[0] = 2.0;
            P.PurchasePrice[1] = 2.0;
            P.PurchasePrice[2] = 3.0;
          },
-         0, {}, ""},
+         0,
+         {},
+         ""},
         {"AllLevelsZero",
          [](TStockProblem &P) {
            for (int32_t &L : P.Level)
              L = 0;
          },
-         0, {}, ""},
+         0,
+         {},
+         ""},
         // m is 0; negative levels are negative sales and copies left over,
         // which pay when returning beats selling: 15 x (2 - 1) per title.
         {"AllLevelsNegative",
@@ -122,10 +136,12 @@ INSTANTIATE_TEST_SUITE_P(
              P.ReturnPrice[t] = 2;
            }
          },
-         1, {0, 0, 0}, "45", {"15", "15", "15"}},
+         1,
+         {0, 0, 0},
+         "45",
+         {"15", "15", "15"}},
     }),
     [](const auto &Info) { return std::string(Info.param.Name); });
-
 
 // Three titles alike: the plans 22, 23, 23 and its two permutations reach
 // the same greatest total, to the bit, and the first of them in loop order
@@ -187,8 +203,8 @@ TEST(Search, OverflowEndsTheSearchAndEarlierImprovementsStand) {
   P.SalePrice[2] = 1e308;
   std::vector<Plan3> Seen;
   TSearchControl Control;
-  EXPECT_THROW(SearchBestPlan(P, [&](const TOrderPlan &Plan, const TPlanOutcome &) { Seen.push_back(AsArray(Plan)); },
-                              Control),
+  EXPECT_THROW(SearchBestPlan(
+                   P, [&](const TOrderPlan &Plan, const TPlanOutcome &) { Seen.push_back(AsArray(Plan)); }, Control),
                EOverflow);
   EXPECT_EQ(Seen, (std::vector<Plan3>{{0, 0, 1}}));
   EXPECT_FALSE(Control.Stopped());
@@ -197,7 +213,8 @@ TEST(Search, OverflowEndsTheSearchAndEarlierImprovementsStand) {
 TEST(Search, ControlCountsEveryPlan) {
   TSearchControl Control;
   size_t Count = 0;
-  SearchBestPlan(InitialExample(), [&](const TOrderPlan &, const TPlanOutcome &) { ++Count; }, Control);
+  SearchBestPlan(
+      InitialExample(), [&](const TOrderPlan &, const TPlanOutcome &) { ++Count; }, Control);
   EXPECT_EQ(Count, 228u);
   EXPECT_EQ(Control.Total(), 51u * 51u * 51u);
   EXPECT_EQ(Control.Examined(), 51u * 51u * 51u);
@@ -261,7 +278,8 @@ TEST_P(StopBeforeStart, ExaminesAndReportsNothing) {
   Control.SetThreadCount(C.Threads);
   Control.RequestStop();
   size_t Count = 0;
-  SearchBestPlan(P, [&](const TOrderPlan &, const TPlanOutcome &) { ++Count; }, Control);
+  SearchBestPlan(
+      P, [&](const TOrderPlan &, const TPlanOutcome &) { ++Count; }, Control);
   EXPECT_EQ(Count, 0u);
   EXPECT_EQ(Control.Examined(), 0u);
   EXPECT_EQ(Control.Total(), TSearchControl::PlanCount(C.Top));
@@ -289,7 +307,8 @@ TEST(SearchControlThreads, HugeLevelSearchStopsOnRequest) {
   TSearchControl Control;
   std::vector<Plan3> Seen;
   std::thread Worker([&] {
-    SearchBestPlan(P, [&](const TOrderPlan &Plan, const TPlanOutcome &) { Seen.push_back(AsArray(Plan)); }, Control);
+    SearchBestPlan(
+        P, [&](const TOrderPlan &Plan, const TPlanOutcome &) { Seen.push_back(AsArray(Plan)); }, Control);
   });
   while (Control.Examined() == 0)
     std::this_thread::yield();

@@ -192,23 +192,40 @@ TEST_P(FaultTable, NamesTheDayAndTheFault) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Records, FaultTable,
-    testing::ValuesIn(std::vector<FaultCase>{
-        {"SoldAboveDelivered", {{3, 4}}, 0, TDayFault::SoldAboveDelivered,
-         "день 0 (считая с 0): продано 4, больше, чем завезено (3)"},
-        {"NegativeDelivered", {{3, 1}, {-1, 0}}, 1, TDayFault::NegativeDelivered,
-         "день 1 (считая с 0): завезено -1, а число экземпляров не бывает отрицательным"},
-        {"NegativeSold", {{3, 1}, {4, 4}, {5, -2}}, 2, TDayFault::NegativeSold,
-         "день 2 (считая с 0): продано -2, а число экземпляров не бывает отрицательным"},
-        {"BothNegative", {{-1, -1}}, 0, TDayFault::NegativeDelivered,
-         "день 0 (считая с 0): завезено -1, а число экземпляров не бывает отрицательным"},
-        {"TheFirstFaultyDay", {{5, 5}, {5, 6}, {-1, 0}}, 1, TDayFault::SoldAboveDelivered,
-         "день 1 (считая с 0): продано 6, больше, чем завезено (5)"},
-        {"Extremes", {{0, 0}, {std::numeric_limits<int32_t>::min(), 0}}, 1, TDayFault::NegativeDelivered,
-         "день 1 (считая с 0): завезено -2147483648, а число экземпляров не бывает отрицательным"},
-    }),
-    [](const auto &Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Records, FaultTable,
+                         testing::ValuesIn(std::vector<FaultCase>{
+                             {"SoldAboveDelivered",
+                              {{3, 4}},
+                              0,
+                              TDayFault::SoldAboveDelivered,
+                              "день 0 (считая с 0): продано 4, больше, чем завезено (3)"},
+                             {"NegativeDelivered",
+                              {{3, 1}, {-1, 0}},
+                              1,
+                              TDayFault::NegativeDelivered,
+                              "день 1 (считая с 0): завезено -1, а число экземпляров не бывает отрицательным"},
+                             {"NegativeSold",
+                              {{3, 1}, {4, 4}, {5, -2}},
+                              2,
+                              TDayFault::NegativeSold,
+                              "день 2 (считая с 0): продано -2, а число экземпляров не бывает отрицательным"},
+                             {"BothNegative",
+                              {{-1, -1}},
+                              0,
+                              TDayFault::NegativeDelivered,
+                              "день 0 (считая с 0): завезено -1, а число экземпляров не бывает отрицательным"},
+                             {"TheFirstFaultyDay",
+                              {{5, 5}, {5, 6}, {-1, 0}},
+                              1,
+                              TDayFault::SoldAboveDelivered,
+                              "день 1 (считая с 0): продано 6, больше, чем завезено (5)"},
+                             {"Extremes",
+                              {{0, 0}, {std::numeric_limits<int32_t>::min(), 0}},
+                              1,
+                              TDayFault::NegativeDelivered,
+                              "день 1 (считая с 0): завезено -2147483648, а число экземпляров не бывает отрицательным"},
+                         }),
+                         [](const auto &Info) { return std::string(Info.param.Name); });
 
 struct CheckCase {
   const char *Name;
@@ -233,9 +250,13 @@ INSTANTIATE_TEST_SUITE_P(
         {"Observed", {5, 3}, TDayFault::None, ""},
         {"SoldOut", {5, 5}, TDayFault::None, ""},
         {"NothingDelivered", {0, 0}, TDayFault::None, ""},
-        {"NegativeDelivered", {-1, 3}, TDayFault::NegativeDelivered,
+        {"NegativeDelivered",
+         {-1, 3},
+         TDayFault::NegativeDelivered,
          "завезено -1, а число экземпляров не бывает отрицательным"},
-        {"BothNegative", {-1, -1}, TDayFault::NegativeDelivered,
+        {"BothNegative",
+         {-1, -1},
+         TDayFault::NegativeDelivered,
          "завезено -1, а число экземпляров не бывает отрицательным"},
         {"NegativeSold", {5, -2}, TDayFault::NegativeSold, "продано -2, а число экземпляров не бывает отрицательным"},
         {"SoldAboveDelivered", {3, 4}, TDayFault::SoldAboveDelivered, "продано 4, больше, чем завезено (3)"},
@@ -314,8 +335,7 @@ TEST(EstimateDemand, AgreesWithTheFormulaOnRandomRecords) {
         long long Count = 0;
         for (const TSalesDay &D : Days)
           Count += D.Sold == Got.Level[k];
-        EXPECT_TRUE(SameBits(Got.Probability[k],
-                             static_cast<double>(Count) / static_cast<double>(Days.size())))
+        EXPECT_TRUE(SameBits(Got.Probability[k], static_cast<double>(Count) / static_cast<double>(Days.size())))
             << "level " << Got.Level[k];
       }
     }

@@ -88,14 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
          1,
          1,
          {0.25, 0, 0}},
-        {"TwoLevelsGo",
-         {Quarters, NoDays, NoDays},
-         2,
-         {0, 10},
-         {{{67.5, 32.5}, {0, 0}, {0, 0}}},
-         2,
-         9,
-         {0.5, 0, 0}},
+        {"TwoLevelsGo", {Quarters, NoDays, NoDays}, 2, {0, 10}, {{{67.5, 32.5}, {0, 0}, {0, 0}}}, 2, 9, {0.5, 0, 0}},
         // Edges of the rule.
         {"LimitBelowTwoIsTwo",
          {Quarters, NoDays, NoDays},
@@ -135,14 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
          1,
          5,
          {0, 0.01, 0}},
-        {"OneLevel",
-         {Estimate({{7, 1}}), Estimate({{7, 1}}), NoDays},
-         2,
-         {7},
-         {{{100}, {100}, {0}}},
-         0,
-         0,
-         {0, 0, 0}},
+        {"OneLevel", {Estimate({{7, 1}}), Estimate({{7, 1}}), NoDays}, 2, {7}, {{{100}, {100}, {0}}}, 0, 0, {0, 0, 0}},
     }),
     [](const auto &Info) { return std::string(Info.param.Name); });
 
@@ -170,8 +156,8 @@ TEST(DemandTable, AtTheLimitNothingMerges) {
   for (int t = 0; t < TitleCount; ++t)
     for (std::size_t k = 0; k < E[t].Level.size(); ++k) {
       const auto At = std::find(T.Level.begin(), T.Level.end(), E[t].Level[k]) - T.Level.begin();
-      EXPECT_TRUE(SameBits(T.Frequency[t][static_cast<std::size_t>(At)],
-                           static_cast<double>(100.0L * E[t].Probability[k])));
+      EXPECT_TRUE(
+          SameBits(T.Frequency[t][static_cast<std::size_t>(At)], static_cast<double>(100.0L * E[t].Probability[k])));
     }
 }
 
@@ -397,20 +383,33 @@ const double Sixth = 100.0 / 6, Third = 100.0 / 3;
 INSTANTIATE_TEST_SUITE_P(
     Tables, WholeExamples,
     testing::Values(
-        WholeCase{"SixthsAndThirds", {3, 5, 7, 8}, {{{Sixth, Sixth, Third, Third}, {0, 0, 0, 100}, {0, 0, 0, 0}}}, 2,
+        WholeCase{"SixthsAndThirds",
+                  {3, 5, 7, 8},
+                  {{{Sixth, Sixth, Third, Third}, {0, 0, 0, 100}, {0, 0, 0, 0}}},
+                  2,
                   {{3, 5, 7, 8}, {{{1667, 1667, 3333, 3333}, {0, 0, 0, 10000}, {0, 0, 0, 0}}}}},
         // Of equal remainders the lower level takes the unit.
-        WholeCase{"ThreeThirds", {0, 1, 2}, {{{Third, Third, Third}, {Third, Third, Third}, {Third, Third, Third}}}, 2,
+        WholeCase{"ThreeThirds",
+                  {0, 1, 2},
+                  {{{Third, Third, Third}, {Third, Third, Third}, {Third, Third, Third}}},
+                  2,
                   {{0, 1, 2}, {{{3334, 3333, 3333}, {3334, 3333, 3333}, {3334, 3333, 3333}}}}},
-        WholeCase{"OneLevelGetsASecondAbove", {12}, {{{100}, {0}, {100}}}, 2,
-                  {{12, 13}, {{{10000, 0}, {0, 0}, {10000, 0}}}}},
-        WholeCase{"AtTheLargestNumberTheSecondGoesBelow", {Largest}, {{{100}, {100}, {100}}}, 2,
+        WholeCase{
+            "OneLevelGetsASecondAbove", {12}, {{{100}, {0}, {100}}}, 2, {{12, 13}, {{{10000, 0}, {0, 0}, {10000, 0}}}}},
+        WholeCase{"AtTheLargestNumberTheSecondGoesBelow",
+                  {Largest},
+                  {{{100}, {100}, {100}}},
+                  2,
                   {{Largest - 1, Largest}, {{{0, 10000}, {0, 10000}, {0, 10000}}}}},
-        WholeCase{"PaddedToThree", {4}, {{{100}, {100}, {0}}}, 3, {{4, 5, 6}, {{{10000, 0, 0}, {10000, 0, 0}, {0, 0, 0}}}}},
+        WholeCase{
+            "PaddedToThree", {4}, {{{100}, {100}, {0}}}, 3, {{4, 5, 6}, {{{10000, 0, 0}, {10000, 0, 0}, {0, 0, 0}}}}},
         WholeCase{"NoLevelsStayNone", {}, {}, 2, {}},
         // A probability below half a unit still rounds down to 0; the
         // others take what is left.
-        WholeCase{"TinyShareRoundsToNothing", {0, 1, 2}, {{{0.001, 49.9995, 50.0005}, {0, 0, 0}, {0, 0, 0}}}, 2,
+        WholeCase{"TinyShareRoundsToNothing",
+                  {0, 1, 2},
+                  {{{0.001, 49.9995, 50.0005}, {0, 0, 0}, {0, 0, 0}}},
+                  2,
                   {{0, 1, 2}, {{{0, 5000, 5000}, {0, 0, 0}, {0, 0, 0}}}}}),
     [](const testing::TestParamInfo<WholeCase> &Info) { return std::string(Info.param.Name); });
 

@@ -26,7 +26,6 @@ struct PlanCase {
 };
 void PrintTo(const PlanCase &C, std::ostream *Out) { *Out << C.Name; }
 
-
 class EvaluateExample : public testing::TestWithParam<PlanCase> {};
 
 void ExpectTriple(const char *Field, const double (&Actual)[3], const Triple &Expected) {
@@ -52,14 +51,42 @@ TEST_P(EvaluateExample, GivesTheBuiltInExamplesFigures) {
 INSTANTIATE_TEST_SUITE_P(
     InitialExample, EvaluateExample,
     testing::ValuesIn(std::vector<PlanCase>{
-        {"Nothing", {{0, 0, 0}}, {"0", "0", "0"}, {"0", "0", "0"}, {"472", "815.5", "916"}, {"0", "0", "0"}, {"0", "0", "0"}, "0"},
+        {"Nothing",
+         {{0, 0, 0}},
+         {"0", "0", "0"},
+         {"0", "0", "0"},
+         {"472", "815.5", "916"},
+         {"0", "0", "0"},
+         {"0", "0", "0"},
+         "0"},
         {"OneCopy", {{0, 0, 1}}, {"0", "0", "94"}, {"0", "0", "0"}, {}, {"0", "0", "6"}, {"0", "0", "1"}, "1"},
-        {"Twenty", {{20, 20, 20}}, {"1770", "1680", "1760"}, {"0", "0", "0"}, {}, {"230", "320", "240"}, {"10", "10", "20"}, "40"},
-        {"Best", {{31, 0, 30}}, {"2214", "0", "2150"}, {"14.5", "0", nullptr}, {nullptr, "815.5", nullptr}, {"871.5", "0", nullptr}, {"15.384", "0", nullptr}, "45.2992"},
+        {"Twenty",
+         {{20, 20, 20}},
+         {"1770", "1680", "1760"},
+         {"0", "0", "0"},
+         {},
+         {"230", "320", "240"},
+         {"10", "10", "20"},
+         "40"},
+        {"Best",
+         {{31, 0, 30}},
+         {"2214", "0", "2150"},
+         {"14.5", "0", nullptr},
+         {nullptr, "815.5", nullptr},
+         {"871.5", "0", nullptr},
+         {"15.384", "0", nullptr},
+         "45.2992"},
         // Nothing sells out. These profits are where the extended arithmetic
         // shows: plain doubles give 3.8800000000000017, 0.97000000000000064
         // and 6.6400000000000041.
-        {"Fifty", {{50, 50, 50}}, {}, {}, {"0", "0", "0"}, {"0", "0", "0"}, {"3.8800000000000003", "0.9700000000000009", "6.640000000000001"}, nullptr},
+        {"Fifty",
+         {{50, 50, 50}},
+         {},
+         {},
+         {"0", "0", "0"},
+         {"0", "0", "0"},
+         {"3.8800000000000003", "0.9700000000000009", "6.640000000000001"},
+         nullptr},
     }),
     [](const auto &Info) { return std::string(Info.param.Name); });
 
@@ -80,12 +107,11 @@ TEST(Evaluate, BuiltInExamplesBestPlanShowsItsFiguresWith15Digits) {
 struct ShareCase {
   const char *Name;
   double ToFirst, ToSecond;
-  const char *Offered;           // Shortage[0] after switching
-  const char *Extra1, *Extra2;   // what titles 1 and 2 sell to switchers
-  const char *Left1, *Left2;     // what they have left afterwards
+  const char *Offered;         // Shortage[0] after switching
+  const char *Extra1, *Extra2; // what titles 1 and 2 sell to switchers
+  const char *Left1, *Left2;   // what they have left afterwards
 };
 void PrintTo(const ShareCase &C, std::ostream *Out) { *Out << C.Name; }
-
 
 class Shares : public testing::TestWithParam<ShareCase> {};
 
@@ -106,16 +132,15 @@ TEST_P(Shares, OfferEachOtherTitleTheMeanShare) {
   EXPECT_EQ(Shortest(O.Leftover[2]), C.Left2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SwitchShares, Shares,
-    testing::ValuesIn(std::vector<ShareCase>{
-        {"BothZeroPassNothingOn", 0, 0, "0", "0", "0", "2670", "2710"},
-        {"ZeroShareTitleStillReceives", 0.4, 0, "472", "472", "472", "2198", "2238"},
-        {"OnlySumMatters", 0.1, 0.3, "472", "472", "472", "2198", "2238"},
-        {"AboveOneTakesAllLeftovers", 1.5, 1.5, "3540", "2670", "2710", "0", "0"},
-        {"NegativeGivesCopiesBack", -0.4, 0, "-472", "-472", "-472", "3142", "3182"},
-    }),
-    [](const auto &Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(SwitchShares, Shares,
+                         testing::ValuesIn(std::vector<ShareCase>{
+                             {"BothZeroPassNothingOn", 0, 0, "0", "0", "0", "2670", "2710"},
+                             {"ZeroShareTitleStillReceives", 0.4, 0, "472", "472", "472", "2198", "2238"},
+                             {"OnlySumMatters", 0.1, 0.3, "472", "472", "472", "2198", "2238"},
+                             {"AboveOneTakesAllLeftovers", 1.5, 1.5, "3540", "2670", "2710", "0", "0"},
+                             {"NegativeGivesCopiesBack", -0.4, 0, "-472", "-472", "-472", "3142", "3182"},
+                         }),
+                         [](const auto &Info) { return std::string(Info.param.Name); });
 
 TEST(Evaluate, LevelEqualToStockIsASellOutWithNoShortage) {
   TStockProblem P = EmptyProblem({10});
@@ -160,7 +185,6 @@ struct OverflowCase {
 };
 void PrintTo(const OverflowCase &C, std::ostream *Out) { *Out << C.Name; }
 
-
 class Overflow : public testing::TestWithParam<OverflowCase> {};
 
 TEST_P(Overflow, RaisesEOverflow) {
@@ -174,30 +198,34 @@ TEST_P(Overflow, RaisesEOverflow) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stores, Overflow,
-    testing::ValuesIn(std::vector<OverflowCase>{
-        {"Sold", [](TStockProblem &P) { P.Frequency[0][0] = 1e308; }, {{5, 0, 0}}},
-        // An infinite shortage would vanish in step 3 (Extra takes the
-        // finite leftover), so only the store itself can catch it.
-        {"ShortageOnly", [](TStockProblem &P) { P.Frequency[0][0] = 1e308; }, {{0, 0, 0}}},
-        {"Leftover", [](TStockProblem &P) { P.Level[0] = -10; P.Frequency[0][0] = 1e308; }, {{0, 0, 0}}},
-        {"Switching",
-         [](TStockProblem &P) {
-           P.Frequency[0][0] = 1e307;
-           P.SwitchShare[0][1] = 4;
-           P.SwitchShare[0][2] = 4;
-         },
-         {{0, 0, 0}}},
-        {"Profit", [](TStockProblem &P) { P.PurchasePrice[0] = 1e308; }, {{2, 0, 0}}},
-        {"Total",
-         [](TStockProblem &P) {
-           P.PurchasePrice[0] = -1e308;
-           P.PurchasePrice[1] = -1e308;
-         },
-         {{1, 1, 0}}},
-    }),
-    [](const auto &Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Stores, Overflow,
+                         testing::ValuesIn(std::vector<OverflowCase>{
+                             {"Sold", [](TStockProblem &P) { P.Frequency[0][0] = 1e308; }, {{5, 0, 0}}},
+                             // An infinite shortage would vanish in step 3 (Extra takes the
+                             // finite leftover), so only the store itself can catch it.
+                             {"ShortageOnly", [](TStockProblem &P) { P.Frequency[0][0] = 1e308; }, {{0, 0, 0}}},
+                             {"Leftover",
+                              [](TStockProblem &P) {
+                                P.Level[0] = -10;
+                                P.Frequency[0][0] = 1e308;
+                              },
+                              {{0, 0, 0}}},
+                             {"Switching",
+                              [](TStockProblem &P) {
+                                P.Frequency[0][0] = 1e307;
+                                P.SwitchShare[0][1] = 4;
+                                P.SwitchShare[0][2] = 4;
+                              },
+                              {{0, 0, 0}}},
+                             {"Profit", [](TStockProblem &P) { P.PurchasePrice[0] = 1e308; }, {{2, 0, 0}}},
+                             {"Total",
+                              [](TStockProblem &P) {
+                                P.PurchasePrice[0] = -1e308;
+                                P.PurchasePrice[1] = -1e308;
+                              },
+                              {{1, 1, 0}}},
+                         }),
+                         [](const auto &Info) { return std::string(Info.param.Name); });
 
 TEST(Evaluate, RoundingToDblMaxIsNoOverflow) {
   // 0.5 x DBL_MAX x 2 is exactly DBL_MAX: the largest finite profit.

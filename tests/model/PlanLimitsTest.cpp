@@ -191,8 +191,12 @@ TPlanLimits NoPlan(const TStockProblem &P, const TOrderPlan &, std::mt19937_64 &
 }
 
 const TLimitMaker LimitMakers[] = {
-    {"Budget", BudgetLimit},     {"Space", SpaceLimit},          {"StockBounds", StockBounds},
-    {"FillRates", FillRates},    {"HandBackShares", HandBackShares}, {"Together", Together},
+    {"Budget", BudgetLimit},
+    {"Space", SpaceLimit},
+    {"StockBounds", StockBounds},
+    {"FillRates", FillRates},
+    {"HandBackShares", HandBackShares},
+    {"Together", Together},
     {"NoPlan", NoPlan},
 };
 
@@ -484,8 +488,8 @@ const TFaultCase FaultCases[] = {
     {"FillRateAboveOne", [](TPlanLimits &L) { L.MinFillRate[0] = 1.01; }, TLimitsFault::FillRateOutside, 0},
     {"ShareAboveOne", [](TPlanLimits &L) { L.MaxHandBackShare[2] = 1.5; }, TLimitsFault::HandBackOutside, 2},
     {"ShareNotANumber", [](TPlanLimits &L) { L.MaxHandBackShare[0] = std::nan(""); }, TLimitsFault::HandBackOutside, 0},
-    {"BudgetBeforeTitles",
-     [](TPlanLimits &L) { L.Budget = -1, L.MinFillRate[0] = 2; }, TLimitsFault::NegativeBudget, -1},
+    {"BudgetBeforeTitles", [](TPlanLimits &L) { L.Budget = -1, L.MinFillRate[0] = 2; }, TLimitsFault::NegativeBudget,
+     -1},
 };
 
 class CheckLimitsCase : public testing::TestWithParam<TFaultCase> {};

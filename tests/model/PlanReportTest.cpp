@@ -39,10 +39,10 @@ TEST_P(Breakdown, ExampleFigures) {
   const TStockProblem P = InitialExample();
   const TPlanReport Report = ReportPlan(P, C.Plan);
   const TTitleReport &R = Report.Title[C.Title];
-  const double Got[] = {R.Demand,     R.Sold,    R.Unmet, R.SwitchingAway, R.Extra,  R.HandedBack,
-                        R.FillRate,   R.Revenue, R.Cost,  R.HandBackMoney, R.Profit};
-  const char *Names[] = {"Demand", "Sold",    "Unmet", "SwitchingAway", "Extra", "HandedBack",
-                         "FillRate", "Revenue", "Cost", "HandBackMoney", "Profit"};
+  const double Got[] = {R.Demand,   R.Sold,    R.Unmet, R.SwitchingAway, R.Extra, R.HandedBack,
+                        R.FillRate, R.Revenue, R.Cost,  R.HandBackMoney, R.Profit};
+  const char *Names[] = {"Demand",   "Sold",    "Unmet", "SwitchingAway", "Extra", "HandedBack",
+                         "FillRate", "Revenue", "Cost",  "HandBackMoney", "Profit"};
   for (int i = 0; i < 11; ++i)
     EXPECT_NEAR(Got[i], C.Figures[i], 1e-12 * std::max(1.0, std::fabs(C.Figures[i]))) << Names[i];
   const TPlanOutcome Outcome = EvaluatePlan(P, C.Plan);
@@ -50,23 +50,26 @@ TEST_P(Breakdown, ExampleFigures) {
   EXPECT_TRUE(SameBits(Report.Total, Outcome.Total));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Example, Breakdown,
-    testing::ValuesIn(std::vector<BreakdownCase>{
-        // The best plan: Правда stocks nothing and passes 8.155 copies of
-        // switching demand on to each of the others, which sell most of
-        // their leftover to them.
-        {"Best_Title0", {{31, 0, 30}}, 0,
-         {23.6, 22.14, 1.46, 0.292, 8.715, 0.145, 22.14 / 23.6, 30.855, 15.5, 0.029, 15.384}},
-        {"Best_Title1", {{31, 0, 30}}, 1, {23.3, 0, 23.3, 8.155, 0, 0, 0, 0, 0, 0, 0}},
-        {"Best_Title2", {{31, 0, 30}}, 2,
-         {22.9, 21.5, 1.4, 0.56, 8.447, 0.053, 21.5 / 22.9, 59.894, 30, 0.0212, 29.9152}},
-        // Every demand met: nobody switches, the rest is handed back.
-        {"Fifty_Title0", {{50, 50, 50}}, 0, {23.6, 23.6, 0, 0, 0, 26.4, 1, 23.6, 25, 5.28, 3.88}},
-        {"Fifty_Title1", {{50, 50, 50}}, 1, {23.3, 23.3, 0, 0, 0, 26.7, 1, 27.96, 35, 8.01, 0.97}},
-        {"Fifty_Title2", {{50, 50, 50}}, 2, {22.9, 22.9, 0, 0, 0, 27.1, 1, 45.8, 50, 10.84, 6.64}},
-    }),
-    [](const auto &Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Example, Breakdown,
+                         testing::ValuesIn(std::vector<BreakdownCase>{
+                             // The best plan: Правда stocks nothing and passes 8.155 copies of
+                             // switching demand on to each of the others, which sell most of
+                             // their leftover to them.
+                             {"Best_Title0",
+                              {{31, 0, 30}},
+                              0,
+                              {23.6, 22.14, 1.46, 0.292, 8.715, 0.145, 22.14 / 23.6, 30.855, 15.5, 0.029, 15.384}},
+                             {"Best_Title1", {{31, 0, 30}}, 1, {23.3, 0, 23.3, 8.155, 0, 0, 0, 0, 0, 0, 0}},
+                             {"Best_Title2",
+                              {{31, 0, 30}},
+                              2,
+                              {22.9, 21.5, 1.4, 0.56, 8.447, 0.053, 21.5 / 22.9, 59.894, 30, 0.0212, 29.9152}},
+                             // Every demand met: nobody switches, the rest is handed back.
+                             {"Fifty_Title0", {{50, 50, 50}}, 0, {23.6, 23.6, 0, 0, 0, 26.4, 1, 23.6, 25, 5.28, 3.88}},
+                             {"Fifty_Title1", {{50, 50, 50}}, 1, {23.3, 23.3, 0, 0, 0, 26.7, 1, 27.96, 35, 8.01, 0.97}},
+                             {"Fifty_Title2", {{50, 50, 50}}, 2, {22.9, 22.9, 0, 0, 0, 27.1, 1, 45.8, 50, 10.84, 6.64}},
+                         }),
+                         [](const auto &Info) { return std::string(Info.param.Name); });
 
 // The built-in example's totals as worked out by hand, for the best plan,
 // its neighbours and a few others: the report's Total gives them to 15
@@ -80,10 +83,9 @@ struct TExampleTotal {
 TEST(Breakdown, ExampleTotalsAreThoseWorkedOutAndTheMoneyAddsUpToThem) {
   const TStockProblem P = InitialExample();
   const TExampleTotal Totals[] = {
-      {{{0, 0, 0}}, "0"},          {{{0, 0, 1}}, "1"},         {{{20, 20, 20}}, "40"},
-      {{{31, 0, 30}}, "45.2992"},  {{{32, 0, 30}}, "45.0664"}, {{{30, 0, 30}}, "44.96"},
-      {{{31, 1, 30}}, "44.9928"},  {{{31, 0, 31}}, "44.8528"}, {{{31, 0, 29}}, "44.5"},
-      {{{50, 50, 50}}, "11.49"},
+      {{{0, 0, 0}}, "0"},         {{{0, 0, 1}}, "1"},        {{{20, 20, 20}}, "40"},     {{{31, 0, 30}}, "45.2992"},
+      {{{32, 0, 30}}, "45.0664"}, {{{30, 0, 30}}, "44.96"},  {{{31, 1, 30}}, "44.9928"}, {{{31, 0, 31}}, "44.8528"},
+      {{{31, 0, 29}}, "44.5"},    {{{50, 50, 50}}, "11.49"},
   };
   for (const TExampleTotal &E : Totals) {
     SCOPED_TRACE(std::to_string(E.Plan.Stock[0]) + ", " + std::to_string(E.Plan.Stock[1]) + ", " +
@@ -135,8 +137,8 @@ TEST(Breakdown, IdentitiesHoldOnRandomProblems) {
       const TTitleReport &R = Report.Title[t];
       EXPECT_TRUE(SameBits(R.Profit, Outcome.Profit[t])) << "problem " << i << " title " << t;
       const long double Money = static_cast<long double>(R.Revenue) - R.Cost + R.HandBackMoney;
-      const long double Scale = std::fabs(static_cast<long double>(R.Revenue)) + std::fabs(R.Cost) +
-                                std::fabs(R.HandBackMoney);
+      const long double Scale =
+          std::fabs(static_cast<long double>(R.Revenue)) + std::fabs(R.Cost) + std::fabs(R.HandBackMoney);
       EXPECT_LE(std::fabs(Money - R.Profit), 0x1p-50L * Scale) << "problem " << i << " title " << t;
       if (Plain) {
         EXPECT_LE(std::fabs(static_cast<long double>(R.Sold) + R.Unmet - R.Demand), 0x1p-44L * R.Demand)
@@ -452,21 +454,20 @@ TEST_P(ThinCurveCases, Keeps) {
   EXPECT_EQ(Stocks(ThinCurve(Curve(C.Totals), C.MaxPoints)), C.Expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ThinCurveCases,
-    testing::ValuesIn(std::vector<ThinCase>{
-        {"FitsAsItIs", {3, 1, 2}, 4, {0, 1, 2}},
-        {"EmptyStaysEmpty", {}, 4, {}},
-        // Two stretches of four: the lowest and the highest of each.
-        {"LowAndHighOfEachStretch", {0, 5, 1, 9, 2, -3, 4, 4, 8, 1}, 6, {0, 2, 3, 5, 8, 9}},
-        // Fewer than 4 counts as 4: one stretch between the ends.
-        {"AtLeastFour", {0, 5, 1, 9, 2, -3, 4, 4, 8, 1}, 1, {0, 3, 5, 9}},
-        // A flat stretch keeps its first point once.
-        {"FlatStretch", {1, 1, 1, 1, 1, 1, 1}, 4, {0, 1, 6}},
-        // A single spike survives any thinning.
-        {"Spike", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7, 0, 0, 0, 0, 0}, 4, {0, 1, 13, 18}},
-    }),
-    [](const auto &Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ThinCurveCases,
+                         testing::ValuesIn(std::vector<ThinCase>{
+                             {"FitsAsItIs", {3, 1, 2}, 4, {0, 1, 2}},
+                             {"EmptyStaysEmpty", {}, 4, {}},
+                             // Two stretches of four: the lowest and the highest of each.
+                             {"LowAndHighOfEachStretch", {0, 5, 1, 9, 2, -3, 4, 4, 8, 1}, 6, {0, 2, 3, 5, 8, 9}},
+                             // Fewer than 4 counts as 4: one stretch between the ends.
+                             {"AtLeastFour", {0, 5, 1, 9, 2, -3, 4, 4, 8, 1}, 1, {0, 3, 5, 9}},
+                             // A flat stretch keeps its first point once.
+                             {"FlatStretch", {1, 1, 1, 1, 1, 1, 1}, 4, {0, 1, 6}},
+                             // A single spike survives any thinning.
+                             {"Spike", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7, 0, 0, 0, 0, 0}, 4, {0, 1, 13, 18}},
+                         }),
+                         [](const auto &Info) { return std::string(Info.param.Name); });
 
 // Random curves: at most MaxPoints, in order, ends first and last, the
 // greatest and the least total kept.

@@ -30,12 +30,9 @@ constexpr TPriceKind Kinds[3] = {TPriceKind::Purchase, TPriceKind::Sale, TPriceK
 
 const char *KindName(TPriceKind Kind) {
   switch (Kind) {
-  case TPriceKind::Purchase:
-    return "purchase";
-  case TPriceKind::Sale:
-    return "sale";
-  case TPriceKind::HandBack:
-    break;
+  case TPriceKind::Purchase: return "purchase";
+  case TPriceKind::Sale: return "sale";
+  case TPriceKind::HandBack: break;
   }
   return "hand-back";
 }
@@ -57,12 +54,9 @@ TOrderPlan BestPlan(const TStockProblem &Problem) {
 
 double &Field(TStockProblem &Problem, TPriceKind Kind, int t) {
   switch (Kind) {
-  case TPriceKind::Purchase:
-    return Problem.PurchasePrice[t];
-  case TPriceKind::Sale:
-    return Problem.SalePrice[t];
-  case TPriceKind::HandBack:
-    break;
+  case TPriceKind::Purchase: return Problem.PurchasePrice[t];
+  case TPriceKind::Sale: return Problem.SalePrice[t];
+  case TPriceKind::HandBack: break;
   }
   return Problem.ReturnPrice[t];
 }
@@ -71,12 +65,9 @@ double &Field(TStockProblem &Problem, TPriceKind Kind, int t) {
 // which are 100 x copies (ReportPlan's figures before they are rounded).
 LD Slope(const TPlanOutcome &Outcome, const TOrderPlan &Plan, TPriceKind Kind, int t) {
   switch (Kind) {
-  case TPriceKind::Purchase:
-    return -static_cast<LD>(Plan.Stock[t]);
-  case TPriceKind::Sale:
-    return (static_cast<LD>(Outcome.Sold[t]) + Outcome.Extra[t]) * 0.01L;
-  case TPriceKind::HandBack:
-    break;
+  case TPriceKind::Purchase: return -static_cast<LD>(Plan.Stock[t]);
+  case TPriceKind::Sale: return (static_cast<LD>(Outcome.Sold[t]) + Outcome.Extra[t]) * 0.01L;
+  case TPriceKind::HandBack: break;
   }
   return static_cast<LD>(Outcome.Leftover[t]) * 0.01L;
 }
@@ -168,8 +159,8 @@ testing::AssertionResult SameAsEnvelope(const TStockProblem &Problem, const TOrd
     const TOrderPlan AbovePlan = Above ? Above->Beyond : Plan, BelowPlan = Below ? Below->Beyond : Plan;
     // An end where the plans' totals near the double range is out of
     // reach and may count as none.
-    const bool OutOfReach = High > 0x1p40L * std::max<LD>(1, std::fabs(Value)) && std::isinf(R.High) &&
-                            SamePlan(R.AbovePlan, Plan);
+    const bool OutOfReach =
+        High > 0x1p40L * std::max<LD>(1, std::fabs(Value)) && std::isinf(R.High) && SamePlan(R.AbovePlan, Plan);
     if (const testing::AssertionResult Result = Near(R.High, High); !Result && !OutOfReach)
       return testing::AssertionFailure() << Name << ", high: " << Result.message();
     if (const testing::AssertionResult Result = Near(R.Low, Low); !Result)
@@ -387,24 +378,60 @@ constexpr Plan3 Best{31, 0, 30};
 INSTANTIATE_TEST_SUITE_P(
     Rows, PriceRangesTable,
     testing::Values(
-        TRangeRow{"ExamplePurchase0", TCase::Example, TPriceKind::Purchase, 0, 0.5 - (45.2992 - 43.204) / 9,
-                  0.5 + (45.2992 - 38.6464) / 31, {40, 0, 30}, {0, 24, 27}},
-        TRangeRow{"ExamplePurchase1NoPlanSteeper", TCase::Example, TPriceKind::Purchase, 1, 0.57182222222222245, Inf,
-                  {24, 18, 22}, Best},
-        TRangeRow{"ExamplePurchase2", TCase::Example, TPriceKind::Purchase, 2, 0.55807999999999969, 1.2883999999999993,
-                  {30, 0, 40}, {24, 18, 22}},
-        TRangeRow{"ExampleSale0", TCase::Example, TPriceKind::Sale, 0, 0.78438502673796795, 2.6628571428571246,
-                  {0, 24, 27}, {40, 0, 30}},
-        TRangeRow{"ExampleSale1ReachesZero", TCase::Example, TPriceKind::Sale, 1, 0, 1.2 + (45.2992 - 42.992) / 18,
-                  Best, {24, 18, 22}},
-        TRangeRow{"ExampleSale2", TCase::Example, TPriceKind::Sale, 2, 1.7098591549295781, 4.0563245823389016,
-                  {24, 18, 22}, {0, 0, 35}},
-        TRangeRow{"ExampleHandBack0", TCase::Example, TPriceKind::HandBack, 0, 0, 0.47069767441860172, Best,
+        TRangeRow{"ExamplePurchase0",
+                  TCase::Example,
+                  TPriceKind::Purchase,
+                  0,
+                  0.5 - (45.2992 - 43.204) / 9,
+                  0.5 + (45.2992 - 38.6464) / 31,
+                  {40, 0, 30},
+                  {0, 24, 27}},
+        TRangeRow{"ExamplePurchase1NoPlanSteeper",
+                  TCase::Example,
+                  TPriceKind::Purchase,
+                  1,
+                  0.57182222222222245,
+                  Inf,
+                  {24, 18, 22},
+                  Best},
+        TRangeRow{"ExamplePurchase2",
+                  TCase::Example,
+                  TPriceKind::Purchase,
+                  2,
+                  0.55807999999999969,
+                  1.2883999999999993,
+                  {30, 0, 40},
+                  {24, 18, 22}},
+        TRangeRow{"ExampleSale0",
+                  TCase::Example,
+                  TPriceKind::Sale,
+                  0,
+                  0.78438502673796795,
+                  2.6628571428571246,
+                  {0, 24, 27},
                   {40, 0, 30}},
-        TRangeRow{"ExampleHandBack1", TCase::Example, TPriceKind::HandBack, 1, 0, 0.87500854700854702, Best,
-                  {20, 50, 20}},
-        TRangeRow{"ExampleHandBack2", TCase::Example, TPriceKind::HandBack, 2, 0, 0.89602612955906313, Best,
-                  {30, 1, 38}},
+        TRangeRow{"ExampleSale1ReachesZero",
+                  TCase::Example,
+                  TPriceKind::Sale,
+                  1,
+                  0,
+                  1.2 + (45.2992 - 42.992) / 18,
+                  Best,
+                  {24, 18, 22}},
+        TRangeRow{"ExampleSale2",
+                  TCase::Example,
+                  TPriceKind::Sale,
+                  2,
+                  1.7098591549295781,
+                  4.0563245823389016,
+                  {24, 18, 22},
+                  {0, 0, 35}},
+        TRangeRow{
+            "ExampleHandBack0", TCase::Example, TPriceKind::HandBack, 0, 0, 0.47069767441860172, Best, {40, 0, 30}},
+        TRangeRow{
+            "ExampleHandBack1", TCase::Example, TPriceKind::HandBack, 1, 0, 0.87500854700854702, Best, {20, 50, 20}},
+        TRangeRow{
+            "ExampleHandBack2", TCase::Example, TPriceKind::HandBack, 2, 0, 0.89602612955906313, Best, {30, 1, 38}},
         // Stocks 10 to 20 tied at the price: the range ends there, and the
         // plan beyond is the steepest of them (the flattest below).
         TRangeRow{"TiedAtValuePurchase", TCase::TiedStocks, TPriceKind::Purchase, 2, 0.5, 1, {0, 0, 20}, {0, 0, 0}},
@@ -422,8 +449,8 @@ TEST(PriceRangesTies, TiedStocksAreTiedToTheBit) {
 
 TEST(PriceRangesPlan, NotABestPlanHasNoRanges) {
   const TStockProblem Problem = InitialExample();
-  for (const TOrderPlan &Plan : {TOrderPlan{{0, 0, 0}}, TOrderPlan{{31, 0, 29}}, TOrderPlan{{31, 0, 51}},
-                                 TOrderPlan{{-1, 0, 30}}})
+  for (const TOrderPlan &Plan :
+       {TOrderPlan{{0, 0, 0}}, TOrderPlan{{31, 0, 29}}, TOrderPlan{{31, 0, 51}}, TOrderPlan{{-1, 0, 30}}})
     EXPECT_TRUE(PriceRanges(Problem, Plan).empty()) << PlanText(Plan);
 }
 

@@ -25,7 +25,8 @@ TEST(SearchControl, PlanCountSaturates) {
 TEST(SearchControl, ResetServesTheNextSearch) {
   TSearchControl Control;
   Control.RequestStop();
-  SearchBestPlan(InitialExample(), [](const TOrderPlan &, const TPlanOutcome &) {}, Control);
+  SearchBestPlan(
+      InitialExample(), [](const TOrderPlan &, const TPlanOutcome &) {}, Control);
   ASSERT_TRUE(Control.Stopped());
   Control.Reset();
   EXPECT_FALSE(Control.StopRequested());
@@ -33,7 +34,8 @@ TEST(SearchControl, ResetServesTheNextSearch) {
   EXPECT_EQ(Control.Examined(), 0u);
   EXPECT_EQ(Control.Total(), 0u);
   size_t Count = 0;
-  SearchBestPlan(InitialExample(), [&](const TOrderPlan &, const TPlanOutcome &) { ++Count; }, Control);
+  SearchBestPlan(
+      InitialExample(), [&](const TOrderPlan &, const TPlanOutcome &) { ++Count; }, Control);
   EXPECT_EQ(Count, 228u);
   EXPECT_FALSE(Control.Stopped());
   EXPECT_EQ(Control.Examined(), Control.Total());

@@ -74,8 +74,7 @@ testing::AssertionResult SameRanking(const TRanking &Expected, const TRanking &A
     const TRankedPlan &E = Expected.Plans[i], &A = Actual.Plans[i];
     const bool SamePlan = std::equal(E.Plan.Stock, E.Plan.Stock + TitleCount, A.Plan.Stock);
     if (!SamePlan || !SameOutcome(E.Outcome, A.Outcome))
-      return testing::AssertionFailure() << "place " << i << ": expected " << PlanText(E) << ", got "
-                                         << PlanText(A);
+      return testing::AssertionFailure() << "place " << i << ": expected " << PlanText(E) << ", got " << PlanText(A);
   }
   if (Expected.Plans.size() != Actual.Plans.size())
     return testing::AssertionFailure() << Expected.Plans.size() << " plans expected, got " << Actual.Plans.size();
@@ -165,8 +164,8 @@ TEST_P(TopPlansThreads, LargeSearchMatchesOneThread) {
   // The best is the search's best.
   std::vector<TImprovement> Found = Improvements(P);
   ASSERT_FALSE(Found.empty());
-  EXPECT_TRUE(std::equal(Found.back().Plan.Stock, Found.back().Plan.Stock + TitleCount,
-                         Expected.Plans.front().Plan.Stock));
+  EXPECT_TRUE(
+      std::equal(Found.back().Plan.Stock, Found.back().Plan.Stock + TitleCount, Expected.Plans.front().Plan.Stock));
   EXPECT_TRUE(SameOutcome(Found.back().Outcome, Expected.Plans.front().Outcome));
 }
 
@@ -302,8 +301,7 @@ TEST(TopPlans, ExampleRanksAsEveryPlanRanked) {
       {"example", InitialExample(), {"31,0,30 total 45.2992", "32,0,30 total 45.0664", "31,1,30 total 44.9928"}},
       {"titles alike",
        Alike,
-       {"22,23,23 total 33.760000000000005", "23,22,23 total 33.760000000000005",
-        "23,23,22 total 33.760000000000005"}},
+       {"22,23,23 total 33.760000000000005", "23,22,23 total 33.760000000000005", "23,23,22 total 33.760000000000005"}},
   };
   for (const auto &C : Cases) {
     SCOPED_TRACE(C.Name);

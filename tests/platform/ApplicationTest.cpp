@@ -24,14 +24,10 @@ enum class Thrown { Exception, StdException, Other, Nothing };
 
 void throwOne(Thrown kind) {
   switch (kind) {
-  case Thrown::Exception:
-    throw EOverflow();
-  case Thrown::StdException:
-    throw std::runtime_error("std error");
-  case Thrown::Other:
-    throw 42;
-  case Thrown::Nothing:
-    break;
+  case Thrown::Exception: throw EOverflow();
+  case Thrown::StdException: throw std::runtime_error("std error");
+  case Thrown::Other: throw 42;
+  case Thrown::Nothing: break;
   }
 }
 
@@ -83,9 +79,7 @@ void raiseAlong(ErrorPath path, Thrown kind) {
     QCOMPARE(QCoreApplication::sendEvent(&target, &event), false);
     return;
   }
-  case ErrorPath::StartUp:
-    QCOMPARE(RunGuarded([kind] { throwOne(kind); }), 1);
-    return;
+  case ErrorPath::StartUp: QCOMPARE(RunGuarded([kind] { throwOne(kind); }), 1); return;
   }
 }
 
@@ -125,13 +119,20 @@ private slots:
   void titleFromExecutable_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
-    QTest::newRow("this program") << "/usr/local/bin/zapas" << "zapas";
-    QTest::newRow("upper case") << "/opt/ZAPAS.EXE" << "Zapas";
-    QTest::newRow("first dot cuts") << "/x/Stock.tar.gz" << "Stock";
-    QTest::newRow("dot in a folder") << "/a.b/Calc" << "Calc";
-    QTest::newRow("no folder") << "MyApp" << "Myapp";
-    QTest::newRow("leading dot") << "/x/.hidden" << "";
-    QTest::newRow("cyrillic") << "/x/ЗАПАСЫ" << "Запасы";
+    QTest::newRow("this program") << "/usr/local/bin/zapas"
+                                  << "zapas";
+    QTest::newRow("upper case") << "/opt/ZAPAS.EXE"
+                                << "Zapas";
+    QTest::newRow("first dot cuts") << "/x/Stock.tar.gz"
+                                    << "Stock";
+    QTest::newRow("dot in a folder") << "/a.b/Calc"
+                                     << "Calc";
+    QTest::newRow("no folder") << "MyApp"
+                               << "Myapp";
+    QTest::newRow("leading dot") << "/x/.hidden"
+                                 << "";
+    QTest::newRow("cyrillic") << "/x/ЗАПАСЫ"
+                              << "Запасы";
   }
 
   void titleFromExecutable() {
@@ -139,9 +140,7 @@ private slots:
     QTEST(TApplication::TitleFromExecutable(path), "title");
   }
 
-  void defaultTitleIsTheExecutablesName() {
-    QCOMPARE(Application->Title(), QStringLiteral("gui_app_tests"));
-  }
+  void defaultTitleIsTheExecutablesName() { QCOMPARE(Application->Title(), QStringLiteral("gui_app_tests")); }
 
   void errorBoxIsACriticalBoxWithOneOkOwnedByNoWindow() {
     BoxWatcher watcher;

@@ -105,12 +105,12 @@ private slots:
     QTest::newRow("Left, part selected") << part << int(Qt::Key_Left) << none << 2 << 0;
     // With Shift they extend the grid's selection from the cell, as
     // Shift+Up and Shift+Down do; inside the text they select characters.
-    QTest::newRow("Shift+Left, all selected") << whole << int(Qt::Key_Left)
-                                              << Qt::KeyboardModifiers(Qt::ShiftModifier) << 1 << -1;
-    QTest::newRow("Shift+Right, all selected") << whole << int(Qt::Key_Right)
-                                               << Qt::KeyboardModifiers(Qt::ShiftModifier) << 3 << -1;
-    QTest::newRow("Shift+Left inside") << inside << int(Qt::Key_Left) << Qt::KeyboardModifiers(Qt::ShiftModifier)
-                                       << 2 << 0;
+    QTest::newRow("Shift+Left, all selected")
+        << whole << int(Qt::Key_Left) << Qt::KeyboardModifiers(Qt::ShiftModifier) << 1 << -1;
+    QTest::newRow("Shift+Right, all selected")
+        << whole << int(Qt::Key_Right) << Qt::KeyboardModifiers(Qt::ShiftModifier) << 3 << -1;
+    QTest::newRow("Shift+Left inside") << inside << int(Qt::Key_Left) << Qt::KeyboardModifiers(Qt::ShiftModifier) << 2
+                                       << 0;
   }
 
   void arrowsLeaveTheCellSymmetrically() {
@@ -158,14 +158,22 @@ private slots:
   void pastedTextKeepsLineBreaksAndTabsOut_data() {
     QTest::addColumn<QString>("clipboard");
     QTest::addColumn<QString>("cell");
-    QTest::newRow("a spreadsheet's cell (the fault: 25 and a line break)") << "25\n" << "25";
-    QTest::newRow("Windows line end") << "25\r\n" << "25";
-    QTest::newRow("old Mac line end") << "25\r" << "25";
-    QTest::newRow("no line end") << "25" << "25";
-    QTest::newRow("a tab inside") << "2\t5" << "2 5";
-    QTest::newRow("two lines") << "1\n2\n" << "1 2";
-    QTest::newRow("only a line break") << "\n" << "";
-    QTest::newRow("only the last line break goes") << "25\n\n" << "25 ";
+    QTest::newRow("a spreadsheet's cell (the fault: 25 and a line break)") << "25\n"
+                                                                           << "25";
+    QTest::newRow("Windows line end") << "25\r\n"
+                                      << "25";
+    QTest::newRow("old Mac line end") << "25\r"
+                                      << "25";
+    QTest::newRow("no line end") << "25"
+                                 << "25";
+    QTest::newRow("a tab inside") << "2\t5"
+                                  << "2 5";
+    QTest::newRow("two lines") << "1\n2\n"
+                               << "1 2";
+    QTest::newRow("only a line break") << "\n"
+                                       << "";
+    QTest::newRow("only the last line break goes") << "25\n\n"
+                                                   << "25 ";
   }
 
   // Every way a paste comes in: the keys, the editor's context menu, and

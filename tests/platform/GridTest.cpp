@@ -205,8 +205,7 @@ private slots:
     QTest::newRow("left past the first column") << QPoint(3, 2) << keys(Qt::Key_Left, 3) << QPoint(1, 2);
     QTest::newRow("ctrl+home") << QPoint(4, 3) << keys(Qt::Key_Home, 1, Qt::ControlModifier) << QPoint(1, 1);
     QTest::newRow("page up") << QPoint(3, 3) << keys(Qt::Key_PageUp, 1) << QPoint(3, 1);
-    QTest::newRow("program") << QPoint(2, 3)
-                             << GridStep([](TStringGrid &g) { g.SetCurrent(0, 1); }) << QPoint(2, 3);
+    QTest::newRow("program") << QPoint(2, 3) << GridStep([](TStringGrid &g) { g.SetCurrent(0, 1); }) << QPoint(2, 3);
   }
 
   void fixedCellsNeverBecomeCurrent() {

@@ -203,7 +203,7 @@ inline TLanguage TestLanguage() {
 
 #define ZAPAS_GUI_TEST_MAIN(TestClass)                                                                                 \
   int main(int argc, char **argv) {                                                                                    \
-    /* The kept tables and the settings go to Qt's test folders. */                                                   \
+    /* The kept tables and the settings go to Qt's test folders. */                                                    \
     QStandardPaths::setTestModeEnabled(true);                                                                          \
     TApplication app(argc, argv);                                                                                      \
     if (TestLanguage() == TLanguage::English && !SetLanguage(TLanguage::English))                                      \

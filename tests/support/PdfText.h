@@ -57,4 +57,3 @@ inline std::optional<PdfText> readPdf(const QString &path, QString *error) {
     *error = xml.errorString();
   return text;
 }
-

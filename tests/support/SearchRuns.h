@@ -42,8 +42,8 @@ inline testing::AssertionResult SameImprovement(size_t i, const TImprovement &E,
     return testing::AssertionSuccess();
   return testing::AssertionFailure() << "improvement " << i << " differs: expected plan " << E.Plan.Stock[0] << ","
                                      << E.Plan.Stock[1] << "," << E.Plan.Stock[2] << " total "
-                                     << Shortest(E.Outcome.Total) << ", got " << Plan.Stock[0] << ","
-                                     << Plan.Stock[1] << "," << Plan.Stock[2] << " total " << Shortest(Outcome.Total);
+                                     << Shortest(E.Outcome.Total) << ", got " << Plan.Stock[0] << "," << Plan.Stock[1]
+                                     << "," << Plan.Stock[2] << " total " << Shortest(Outcome.Total);
 }
 
 inline testing::AssertionResult SameEnd(size_t ExpectedCount, bool ExpectedOverflow, size_t Count, bool Overflow) {
@@ -195,8 +195,7 @@ inline Plan3 PlanAt(uint64_t Index, uint64_t Side) {
 // After a search of EveryPlanImproves(m): it reported exactly the plans
 // 1 to Examined - 1 (one plan fewer than it examined), and is stopped
 // exactly when that is not all.
-inline testing::AssertionResult HonestPrefix(const TSearchControl &Control, const std::vector<Plan3> &Seen,
-                                             int32_t m) {
+inline testing::AssertionResult HonestPrefix(const TSearchControl &Control, const std::vector<Plan3> &Seen, int32_t m) {
   const uint64_t Side = static_cast<uint64_t>(m) + 1;
   if (Control.Examined() != Seen.size() + 1)
     return testing::AssertionFailure() << "examined " << Control.Examined() << " plans, reported " << Seen.size();

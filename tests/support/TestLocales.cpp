@@ -36,8 +36,8 @@ void Generate(const TestLocale &Locale) {
   }
   // -c: a definition may leave categories out. localedef exits non-zero on
   // mere warnings; the files tell whether it worked.
-  const std::string Command = "localedef -c -i '" + Source + "' -f '" + Locale.Charmap + "' '" + Work + "/" +
-                              Locale.Name + "' >/dev/null 2>&1";
+  const std::string Command =
+      "localedef -c -i '" + Source + "' -f '" + Locale.Charmap + "' '" + Work + "/" + Locale.Name + "' >/dev/null 2>&1";
   (void)std::system(Command.c_str());
   std::error_code Ec;
   if (Made(fs::path(Work) / Locale.Name))

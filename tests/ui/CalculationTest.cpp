@@ -88,8 +88,14 @@ private slots:
       QSKIP("no locale with that decimal separator can be made here (localedef and the locale sources)");
     init(); // the initial texts with this separator
 
-    const Results expected{"31", "0", "30", withSeparator("15,384", separator), "0",
-                           withSeparator("29,9152", separator), withSeparator("45,2992", separator), ""};
+    const Results expected{"31",
+                           "0",
+                           "30",
+                           withSeparator("15,384", separator),
+                           "0",
+                           withSeparator("29,9152", separator),
+                           withSeparator("45,2992", separator),
+                           ""};
     calculate();
     QCOMPARE(results(), expected);
     QCOMPARE(form_->GroupBox3->title(), QStringLiteral("Итоги"));
@@ -123,9 +129,9 @@ private slots:
     QTest::newRow("a point where the comma is")
         << write(Table::Prices, 5, 1, "0.4") << Table::Prices << 5 << 1 << floating.arg("0.4")
         << "Цены, «Известия», «-> Правда» — дробную часть отделяйте запятой: 0,55";
-    QTest::newRow("a price with a point") << write(Table::Prices, 1, 1, "0.55") << Table::Prices << 1 << 1
-                                          << floating.arg("0.55")
-                                          << "Цены, «Известия», «Закупка» — дробную часть отделяйте запятой: 0,55";
+    QTest::newRow("a price with a point")
+        << write(Table::Prices, 1, 1, "0.55") << Table::Prices << 1 << 1 << floating.arg("0.55")
+        << "Цены, «Известия», «Закупка» — дробную часть отделяйте запятой: 0,55";
     QTest::newRow("a share that is no number") << write(Table::Prices, 6, 2, "x") << Table::Prices << 6 << 2
                                                << floating.arg("x") << "Цены, «Правда», «-> SPID-инфо»" + notANumber;
     QTest::newRow("a price of two points") << write(Table::Prices, 2, 2, "1.2.3") << Table::Prices << 2 << 2
@@ -136,24 +142,24 @@ private slots:
     QTest::newRow("a price too large for a double")
         << write(Table::Prices, 3, 3, "1E400") << Table::Prices << 3 << 3 << "Floating point overflow."
         << "Цены, «SPID-инфо», «Сдача» — число слишком велико: введите не больше 1E308";
-    QTest::newRow("a level with a comma") << write(Table::Demand, 3, 0, "1,5") << Table::Demand << 3 << 0
-                                          << integer.arg("1,5")
-                                          << "Уровень спроса, столбец 3 — уровень спроса должен быть целым числом, "
-                                             "например 15";
-    QTest::newRow("a level with a point") << write(Table::Demand, 2, 0, "7.5") << Table::Demand << 2 << 0
-                                          << integer.arg("7.5")
-                                          << "Уровень спроса, столбец 2 — уровень спроса должен быть целым числом, "
-                                             "например 15";
-    QTest::newRow("a level with a trailing blank") << write(Table::Demand, 4, 0, "30 ") << Table::Demand << 4 << 0
-                                                   << integer.arg("30 ")
-                                                   << "Уровень спроса, столбец 4 — уберите пробел после числа";
+    QTest::newRow("a level with a comma")
+        << write(Table::Demand, 3, 0, "1,5") << Table::Demand << 3 << 0 << integer.arg("1,5")
+        << "Уровень спроса, столбец 3 — уровень спроса должен быть целым числом, "
+           "например 15";
+    QTest::newRow("a level with a point")
+        << write(Table::Demand, 2, 0, "7.5") << Table::Demand << 2 << 0 << integer.arg("7.5")
+        << "Уровень спроса, столбец 2 — уровень спроса должен быть целым числом, "
+           "например 15";
+    QTest::newRow("a level with a trailing blank")
+        << write(Table::Demand, 4, 0, "30 ") << Table::Demand << 4 << 0 << integer.arg("30 ")
+        << "Уровень спроса, столбец 4 — уберите пробел после числа";
     QTest::newRow("a level too large") << write(Table::Demand, 6, 0, "2147483648") << Table::Demand << 6 << 0
                                        << integer.arg("2147483648")
                                        << "Уровень спроса, столбец 6 — число слишком велико: наибольшее 2147483647";
-    QTest::newRow("a frequency with a comma") << write(Table::Demand, 2, 2, "1,5") << Table::Demand << 2 << 2
-                                              << integer.arg("1,5")
-                                              << "Частота спроса «Правда», столбец 2 — частота должна быть целым "
-                                                 "числом, например 12";
+    QTest::newRow("a frequency with a comma")
+        << write(Table::Demand, 2, 2, "1,5") << Table::Demand << 2 << 2 << integer.arg("1,5")
+        << "Частота спроса «Правда», столбец 2 — частота должна быть целым "
+           "числом, например 12";
     // The longest texts: the last of a hundred columns.
     QTest::newRow("the last frequency of a hundred columns") << Edit([](TForm1 &f) {
       while (f.demandlist->ColCount() < TableLayout::MaxDemandColumns)
@@ -166,12 +172,14 @@ private slots:
                                                              << "Частота спроса «SPID-инфо», столбец 99 — частота "
                                                                 "должна быть целым числом, например 12";
     // What is being typed is the cell's text: "=" reads it there.
-    QTest::newRow("typed in the cell, not left") << Edit([](TForm1 &f) {
-      f.goToCell(f.demandlist, 6, 0);
-      QTest::keyClicks(f.demandlist->InplaceEditor(), "5x");
-    }) << Table::Demand << 6 << 0 << integer.arg("5x")
-                                                 << "Уровень спроса, столбец 6 — это не целое число: введите, например, "
-                                                    "15";
+    QTest::newRow("typed in the cell, not left")
+        << Edit([](TForm1 &f) {
+             f.goToCell(f.demandlist, 6, 0);
+             QTest::keyClicks(f.demandlist->InplaceEditor(), "5x");
+           })
+        << Table::Demand << 6 << 0 << integer.arg("5x")
+        << "Уровень спроса, столбец 6 — это не целое число: введите, например, "
+           "15";
     // Two bad cells.
     auto two = [](Edit first, Edit second) {
       return Edit([first, second](TForm1 &f) {
@@ -182,34 +190,35 @@ private slots:
     QTest::newRow("a share before the price left of it")
         << two(write(Table::Prices, 5, 1, "s"), write(Table::Prices, 1, 1, "p")) << Table::Prices << 5 << 1
         << floating.arg("s") << "Цены, «Известия», «-> Правда»" + notANumber;
-    QTest::newRow("a price before a level") << two(write(Table::Prices, 3, 3, "p"), write(Table::Demand, 1, 0, "l"))
-                                            << Table::Prices << 3 << 3 << floating.arg("p")
-                                            << "Цены, «SPID-инфо», «Сдача»" + notANumber;
+    QTest::newRow("a price before a level")
+        << two(write(Table::Prices, 3, 3, "p"), write(Table::Demand, 1, 0, "l")) << Table::Prices << 3 << 3
+        << floating.arg("p") << "Цены, «SPID-инфо», «Сдача»" + notANumber;
     QTest::newRow("a price before a frequency left of it")
         << two(write(Table::Prices, 1, 3, "b"), write(Table::Demand, 2, 1, "a")) << Table::Prices << 1 << 3
         << floating.arg("b") << "Цены, «SPID-инфо», «Закупка»" + notANumber;
     QTest::newRow("a level before the frequency left of it")
         << two(write(Table::Demand, 6, 0, "l"), write(Table::Demand, 1, 1, "f")) << Table::Demand << 6 << 0
         << integer.arg("l") << "Уровень спроса, столбец 6 — это не целое число: введите, например, 15";
-    QTest::newRow("a share before a frequency") << two(write(Table::Prices, 5, 3, "s"), write(Table::Demand, 1, 1, "f"))
-                                                << Table::Prices << 5 << 3 << floating.arg("s")
-                                                << "Цены, «SPID-инфо», «-> Правда»" + notANumber;
-    QTest::newRow("shares in their order") << two(write(Table::Prices, 6, 1, "s1"), write(Table::Prices, 4, 2, "s2"))
-                                           << Table::Prices << 6 << 1 << floating.arg("s1")
-                                           << "Цены, «Известия», «-> SPID-инфо»" + notANumber;
+    QTest::newRow("a share before a frequency")
+        << two(write(Table::Prices, 5, 3, "s"), write(Table::Demand, 1, 1, "f")) << Table::Prices << 5 << 3
+        << floating.arg("s") << "Цены, «SPID-инфо», «-> Правда»" + notANumber;
+    QTest::newRow("shares in their order")
+        << two(write(Table::Prices, 6, 1, "s1"), write(Table::Prices, 4, 2, "s2")) << Table::Prices << 6 << 1
+        << floating.arg("s1") << "Цены, «Известия», «-> SPID-инфо»" + notANumber;
     QTest::newRow("prices row by row") << two(write(Table::Prices, 3, 1, "p1"), write(Table::Prices, 1, 2, "p2"))
                                        << Table::Prices << 3 << 1 << floating.arg("p1")
                                        << "Цены, «Известия», «Сдача»" + notANumber;
-    QTest::newRow("levels left to right") << two(write(Table::Demand, 2, 0, "l1"), write(Table::Demand, 5, 0, "l2"))
-                                          << Table::Demand << 2 << 0 << integer.arg("l1")
-                                          << "Уровень спроса, столбец 2 — это не целое число: введите, например, 15";
+    QTest::newRow("levels left to right")
+        << two(write(Table::Demand, 2, 0, "l1"), write(Table::Demand, 5, 0, "l2")) << Table::Demand << 2 << 0
+        << integer.arg("l1") << "Уровень спроса, столбец 2 — это не целое число: введите, например, 15";
     QTest::newRow("frequencies row by row") << two(write(Table::Demand, 6, 2, "f2"), write(Table::Demand, 1, 3, "f3"))
                                             << Table::Demand << 6 << 2 << integer.arg("f2")
                                             << "Частота спроса «Правда», столбец 6 — это не целое число: введите, "
                                                "например, 12";
     QTest::newRow("an overflowing share before a bad price")
         << two(write(Table::Prices, 5, 1, "1E400"), write(Table::Prices, 1, 1, "p")) << Table::Prices << 5 << 1
-        << "Floating point overflow." << "Цены, «Известия», «-> Правда» — число слишком велико: введите не больше 1E308";
+        << "Floating point overflow."
+        << "Цены, «Известия», «-> Правда» — число слишком велико: введите не больше 1E308";
   }
 
   void badCellEndsTheCommandThere() {
@@ -389,7 +398,6 @@ private slots:
     QCOMPARE(form_->GroupBox3->title(), QStringLiteral("Итоги"));
     QCOMPARE(results()[6], std::string(withSeparator("45,2992", DecimalSeparator())));
   }
-
 };
 
 ZAPAS_GUI_TEST_MAIN(CalculationTest)

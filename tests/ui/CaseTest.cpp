@@ -77,12 +77,9 @@ bool make(Standing what, const QString &path, const QByteArray &data = {}) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
   }
-  case Standing::Folder:
-    return QDir().mkpath(path);
-  case Standing::Fifo:
-    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
-  case Standing::Device:
-    return QFile::link(QStringLiteral("/dev/zero"), path);
+  case Standing::Folder: return QDir().mkpath(path);
+  case Standing::Fifo: return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+  case Standing::Device: return QFile::link(QStringLiteral("/dev/zero"), path);
   }
   return false;
 }
@@ -123,7 +120,8 @@ private slots:
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
     QFile::remove(kept());
-    QSettings(QSettings::UserScope, QStringLiteral("zapas"), QStringLiteral("zapas")).remove(QStringLiteral("recentFiles"));
+    QSettings(QSettings::UserScope, QStringLiteral("zapas"), QStringLiteral("zapas"))
+        .remove(QStringLiteral("recentFiles"));
     form_ = makeForm();
     form_->show();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
@@ -203,8 +201,7 @@ private slots:
                                  << "версия формата 1.5 неверна";
     QTest::newRow("wrong shape") << file << QByteArray(good).replace("\"results\": [", "\"results\": [[],")
                                  << "неверная форма таблицы итогов";
-    QTest::newRow("column count") << file
-                                  << QByteArray(good).replace("\"demandColumns\": 7", "\"demandColumns\": 101")
+    QTest::newRow("column count") << file << QByteArray(good).replace("\"demandColumns\": 7", "\"demandColumns\": 101")
                                   << "число столбцов таблицы спроса 101 вне пределов 3..100.";
     QTest::newRow("not UTF-8") << file << QByteArray(good).replace("\"version\"", "\"versi\xff\"")
                                << "не в кодировке UTF-8.";

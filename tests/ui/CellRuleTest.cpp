@@ -158,8 +158,8 @@ class CellRuleTest : public QObject {
         << QStringLiteral("Вставлено с изменениями: в ячейку вошло знаков: 256 из 1048576 (она вмещает не больше "
                           "256); табуляции и переводы строк стали пробелами; управляющие знаки убраны")
         << QStringLiteral("é x")
-        << QStringLiteral("Вставлено ячеек: 8, не поместилось: 161312, очищено от управляющих знаков: 4")
-        << QString() << bad;
+        << QStringLiteral("Вставлено ячеек: 8, не поместилось: 161312, очищено от управляющих знаков: 4") << QString()
+        << bad;
     QTest::newRow("a line of 32 K") << QString(32768, QLatin1Char('9')) << Full << cellNote(256, 32768) << Full
                                     << cellNote(256, 32768) << Full << QString();
     // The fault found: a line of 5 MB froze the window in the editor's layout.
@@ -168,8 +168,8 @@ class CellRuleTest : public QObject {
     const QString pair = QString::fromUtf8("\xF0\x9F\x93\xB0");
     QTest::newRow("a pair of halves at the limit")
         << QString(255, QLatin1Char('x')) + pair + QStringLiteral("y") << QString(255, QLatin1Char('x'))
-        << cellNote(255, 258) << QString(255, QLatin1Char('x')) << cellNote(255, 258)
-        << QString(255, QLatin1Char('x')) << QString();
+        << cellNote(255, 258) << QString(255, QLatin1Char('x')) << cellNote(255, 258) << QString(255, QLatin1Char('x'))
+        << QString();
     // The fault found: the kept tables of this paste were larger than the
     // reader takes.
     QTest::newRow("3 rows of 99 cells of 15000")

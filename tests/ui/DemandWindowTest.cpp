@@ -66,7 +66,9 @@ QStringList demandRow(const TForm1 &form, int row) {
   return texts;
 }
 
-QString separated(const char *text) { return QString::fromUtf8(text).replace(QLatin1Char('.'), QChar::fromLatin1(DecimalSeparator())); }
+QString separated(const char *text) {
+  return QString::fromUtf8(text).replace(QLatin1Char('.'), QChar::fromLatin1(DecimalSeparator()));
+}
 
 } // namespace
 
@@ -116,9 +118,8 @@ private slots:
   void opensWithTheExpectedHeaders() {
     DemandWindow *window = openWindow();
     QVERIFY(window);
-    QCOMPARE(window->GridRecord(),
-             (TTextBlock{{"День", "Известия: завезено", "Известия: продано", "Правда: завезено", "Правда: продано",
-                          "SPID-инфо: завезено", "SPID-инфо: продано"}}));
+    QCOMPARE(window->GridRecord(), (TTextBlock{{"День", "Известия: завезено", "Известия: продано", "Правда: завезено",
+                                                "Правда: продано", "SPID-инфо: завезено", "SPID-инфо: продано"}}));
     QVERIFY(window->NoteLabel()->text().contains(QStringLiteral("нет ни одного дня")));
   }
 
@@ -175,8 +176,7 @@ private slots:
     QVERIFY(tablesOf(*form_) == before);
     QCOMPARE(form_->demandlist->ColCount(), before.DemandColumns);
     QVERIFY(form_->SalesRecord->Record().empty());
-    QCOMPARE(form_->statusText(),
-             QStringLiteral("Отменено действие «Заполнить таблицу спроса по истории продаж»"));
+    QCOMPARE(form_->statusText(), QStringLiteral("Отменено действие «Заполнить таблицу спроса по истории продаж»"));
     form_->Document->RedoAction->trigger();
     QVERIFY(tablesOf(*form_) == after);
   }
@@ -211,8 +211,8 @@ private slots:
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("fault");
     const QString header = QStringLiteral("День\tИзвестия: завезено\tИзвестия: продано\n");
-    QTest::newRow("sold above delivered") << header + "1\t40\t32\n2\t40\t42\n" << 3 << 3
-                                          << "продано 42, больше, чем завезено (40)";
+    QTest::newRow("sold above delivered") << header + "1\t40\t32\n2\t40\t42\n"
+                                          << 3 << 3 << "продано 42, больше, чем завезено (40)";
     QTest::newRow("a text for a number") << header + "1\tсорок\t32\n" << 2 << 2 << "строка 2, столбец 2";
     QTest::newRow("one field of two empty") << header + "1\t40\t32\n2\t\t5\n" << 3 << 2 << "строка 3, столбец 2";
     QTest::newRow("an unknown column") << QStringLiteral("День\tЦена\n1\t5\n") << 1 << 2 << "строка 1, столбец 2";
@@ -307,9 +307,8 @@ private slots:
                "15;15;2 марта\r\n");
     file.close();
     QVERIFY(window->OpenFile(path));
-    const TTextBlock shown{{"День", "Правда: завезено", "Правда: продано"},
-                           {"1 марта", "15", "12"},
-                           {"2 марта", "15", "15"}};
+    const TTextBlock shown{
+        {"День", "Правда: завезено", "Правда: продано"}, {"1 марта", "15", "12"}, {"2 марта", "15", "15"}};
     QCOMPARE(window->GridRecord(), shown);
     QVERIFY(window->FiguresLabel(1)->text().contains(QStringLiteral("Дней: 2, из них распродано: 1")));
 

@@ -187,8 +187,10 @@ private slots:
 
     QTableWidget *top = details_->topTable();
     QCOMPARE(top->rowCount(), 10);
-    QCOMPARE(row(top, 0), (QStringList{"31", "0", "30", num("15,384"), "0", num("29,9152"), num("45,2992"), num("0,0000")}));
-    QCOMPARE(row(top, 1), (QStringList{"32", "0", "30", num("15,196"), "0", num("29,8704"), num("45,0664"), num("0,2328")}));
+    QCOMPARE(row(top, 0),
+             (QStringList{"31", "0", "30", num("15,384"), "0", num("29,9152"), num("45,2992"), num("0,0000")}));
+    QCOMPARE(row(top, 1),
+             (QStringList{"32", "0", "30", num("15,196"), "0", num("29,8704"), num("45,0664"), num("0,2328")}));
     QCOMPARE(row(top, 9).mid(0, 3), (QStringList{"31", "2", "29"}));
 
     QTableWidget *noSwitch = details_->noSwitchTable();
@@ -212,7 +214,8 @@ private slots:
     const TStockProblem problem = InitialExample();
     std::optional<TOrderPlan> within;
     TSearchControl control;
-    SearchBestPlan(problem, limits, [&](const TOrderPlan &p, const TPlanOutcome &) { within = p; }, control);
+    SearchBestPlan(
+        problem, limits, [&](const TOrderPlan &p, const TPlanOutcome &) { within = p; }, control);
     QVERIFY(within);
     show(problem, within, false, limits);
     const int tab = details_->tabs()->indexOf(details_->limitsTable()->parentWidget());
@@ -223,8 +226,9 @@ private slots:
     QCOMPARE(row(table, 6), (QStringList{ReportText::number(withTotal, DecimalSeparator()), num("45,2992"),
                                          ReportText::money(cost, DecimalSeparator())}));
     const QString note = details_->tabs()->widget(tab)->findChild<QLabel *>()->text();
-    QVERIFY2(note.contains(QStringLiteral("Ограничения стоят %1 в день").arg(ReportText::money(cost, DecimalSeparator()))),
-             qPrintable(note));
+    QVERIFY2(
+        note.contains(QStringLiteral("Ограничения стоят %1 в день").arg(ReportText::money(cost, DecimalSeparator()))),
+        qPrintable(note));
     QVERIFY2(note.contains(QStringLiteral("План упирается в ограничения: бюджет")), qPrintable(note));
     for (int r = 0; r < details_->topTable()->rowCount(); ++r) {
       const QStringList stocks = row(details_->topTable(), r).mid(0, 3);
@@ -503,7 +507,7 @@ private slots:
               continue;
             const QString text = table->item(r, c)->text();
             const QRect needs = table->fontMetrics().boundingRect(QRect(0, 0, header->sectionSize(c) - 6, 10000),
-                                                                   Qt::TextWordWrap, text);
+                                                                  Qt::TextWordWrap, text);
             QVERIFY2(needs.width() <= header->sectionSize(c) - 6 && needs.height() <= table->rowHeight(r),
                      qPrintable(text));
           }
@@ -525,8 +529,8 @@ private slots:
                                       << QStringLiteral("в сумме больше 1");
     QTest::newRow("sale not above purchase") << std::function([](P &p) { p.SalePrice[2] = 1.0; }) << true << 2 << 3
                                              << QStringLiteral("не выше цены закупки");
-    QTest::newRow("hand-back not below purchase") << std::function([](P &p) { p.ReturnPrice[0] = 0.5; }) << true
-                                                  << 3 << 1 << QStringLiteral("не ниже цены закупки");
+    QTest::newRow("hand-back not below purchase") << std::function([](P &p) { p.ReturnPrice[0] = 0.5; }) << true << 3
+                                                  << 1 << QStringLiteral("не ниже цены закупки");
     QTest::newRow("no demand") << std::function([](P &p) {
       for (double &f : p.Frequency[1])
         f = 0;
@@ -537,8 +541,8 @@ private slots:
                                     << QStringLiteral("Отрицательный уровень");
     QTest::newRow("negative frequency") << std::function([](P &p) { p.Frequency[2][3] = -1; }) << false << 4 << 3
                                         << QStringLiteral("Отрицательная частота");
-    QTest::newRow("levels not increasing") << std::function([](P &p) { p.Level[3] = 20; }) << false << 4 << 0
-                                           << QStringLiteral("не по возрастанию");
+    QTest::newRow("levels not increasing")
+        << std::function([](P &p) { p.Level[3] = 20; }) << false << 4 << 0 << QStringLiteral("не по возрастанию");
   }
   void warningActivatesItsCell() {
     QFETCH(std::function<void(TStockProblem &)>, change);
@@ -605,18 +609,20 @@ private slots:
     // Value, low, high (to four decimals), the plan below and how much better it is a kopeck
     // below (the slopes' difference x 0.01), the same above.
     QTest::newRow("purchase, both ends") << QStringLiteral("Закупка: Известия")
-                                         << QStringList{num("0,5"), num("0,2672"), num("0,7146"),
-                                                        QStringLiteral("40; 0; 30"), num("0,0900"),
-                                                        QStringLiteral("0; 24; 27"), num("0,3100")};
-    QTest::newRow("no end above") << QStringLiteral("Закупка: Правда")
-                                  << QStringList{num("0,7"), num("0,5718"), QStringLiteral("нет"),
-                                                 QStringLiteral("24; 18; 22"), num("0,1800"), none, none};
+                                         << QStringList{num("0,5"),    num("0,2672"),
+                                                        num("0,7146"), QStringLiteral("40; 0; 30"),
+                                                        num("0,0900"), QStringLiteral("0; 24; 27"),
+                                                        num("0,3100")};
+    QTest::newRow("no end above")
+        << QStringLiteral("Закупка: Правда")
+        << QStringList{num("0,7"), num("0,5718"), QStringLiteral("нет"), QStringLiteral("24; 18; 22"), num("0,1800"),
+                       none,       none};
     QTest::newRow("reaching 0") << QStringLiteral("Продажа: Правда")
-                                << QStringList{num("1,2"), QStringLiteral("0"), num("1,3282"), none, none,
-                                               QStringLiteral("24; 18; 22"), num("0,1800")};
+                                << QStringList{num("1,2"), QStringLiteral("0"),          num("1,3282"), none,
+                                               none,       QStringLiteral("24; 18; 22"), num("0,1800")};
     QTest::newRow("hand-back") << QStringLiteral("Сдача: SPID-инфо")
-                               << QStringList{num("0,4"), QStringLiteral("0"), num("0,896"), none, none,
-                                              QStringLiteral("30; 1; 38"), num("0,0735")};
+                               << QStringList{num("0,4"), QStringLiteral("0"),         num("0,896"), none,
+                                              none,       QStringLiteral("30; 1; 38"), num("0,0735")};
   }
   void rangesShowTheExamplesEndsAndPlans() {
     QFETCH(QString, price);
@@ -707,12 +713,11 @@ private slots:
     const QString before = today();
     const QString text = Report::Texts(details_->report()).join(QLatin1Char('\n'));
     QVERIFY(text.contains(before) || text.contains(today()));
-    for (const QString &part : {QStringLiteral("Цены на газету"), QStringLiteral("Спрос на газету"),
-                                QStringLiteral("Итоги"), QStringLiteral("Разбор плана"), QStringLiteral("Лучшие планы"),
-                                QStringLiteral("Без переключения"), QStringLiteral("Проверка данных"),
-                                QStringLiteral("Графики"), num("45,2992"), num("13,1792"),
-                                QStringLiteral("Устойчивость плана"), num("0,2672"),
-                                QStringLiteral("SPID-инфо")})
+    for (const QString &part :
+         {QStringLiteral("Цены на газету"), QStringLiteral("Спрос на газету"), QStringLiteral("Итоги"),
+          QStringLiteral("Разбор плана"), QStringLiteral("Лучшие планы"), QStringLiteral("Без переключения"),
+          QStringLiteral("Проверка данных"), QStringLiteral("Графики"), num("45,2992"), num("13,1792"),
+          QStringLiteral("Устойчивость плана"), num("0,2672"), QStringLiteral("SPID-инфо")})
       QVERIFY2(text.contains(part), qPrintable(part));
     // The result table as the main window shows it, and the three charts
     // drawn (the price ranges' too).

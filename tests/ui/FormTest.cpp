@@ -138,7 +138,9 @@ private slots:
     // The design's pixels, scaled for the window's font; the boxes' area
     // lies between the menu bar and the status bar.
     const TForm1 &f = *form_;
-    auto scaled = [&f](int x, int y, int w, int h) { return QRect(f.Scaled(x), f.Scaled(y), f.Scaled(w), f.Scaled(h)); };
+    auto scaled = [&f](int x, int y, int w, int h) {
+      return QRect(f.Scaled(x), f.Scaled(y), f.Scaled(w), f.Scaled(h));
+    };
     QCOMPARE(form_->windowTitle(), QCoreApplication::translate("TCaseDocument", "Проблема запасов"));
     QCOMPARE(form_->pos(), QPoint(191, 113));
     QCOMPARE(form_->size(), QSize(f.Scaled(455), form_->menuBar()->sizeHint().height() + f.Scaled(271) +
@@ -188,23 +190,27 @@ private slots:
     // where the font is a little wider).
     QTest::newRow("one demand column too many") << FormStep([](TForm1 &f) {
       QTRY_COMPARE(f.demandlist->horizontalScrollBar()->maximum(), 0);
-      while (f.demandlist->horizontalScrollBar()->maximum() == 0 && f.demandlist->ColCount() < TableLayout::MaxDemandColumns) {
+      while (f.demandlist->horizontalScrollBar()->maximum() == 0 &&
+             f.demandlist->ColCount() < TableLayout::MaxDemandColumns) {
         f.SpeedButton1->Click();
         QTest::qWait(0); // the grid settles
       }
-    }) << FormStep([](TForm1 &f) { f.SpeedButton2->Click(); }) << Table::Demand;
-    QTest::newRow("20 demand columns") << FormStep([](TForm1 &f) { addDemandColumns(f, 20); }) << FormStep([](TForm1 &f) {
-      while (f.demandlist->ColCount() > 7)
-        f.SpeedButton2->Click();
-    }) << Table::Demand;
+    }) << FormStep([](TForm1 &f) { f.SpeedButton2->Click(); })
+                                                << Table::Demand;
+    QTest::newRow("20 demand columns") << FormStep([](TForm1 &f) { addDemandColumns(f, 20); })
+                                       << FormStep([](TForm1 &f) {
+                                            while (f.demandlist->ColCount() > 7)
+                                              f.SpeedButton2->Click();
+                                          })
+                                       << Table::Demand;
     QTest::newRow("100 demand columns") << FormStep([](TForm1 &f) { addDemandColumns(f, 100); })
                                         << FormStep([](TForm1 &f) { f.demandlist->SetColCount(7); }) << Table::Demand;
-    QTest::newRow("a price column widened") << FormStep([](TForm1 &f) { f.pricelist->ColWidths[4] = f.Scaled(200); })
-                                            << FormStep([](TForm1 &f) { f.pricelist->ColWidths[4] = f.Scaled(60); })
-                                            << Table::Prices;
-    QTest::newRow("a result column widened") << FormStep([](TForm1 &f) { f.resultlist->ColWidths[2] = f.Scaled(200); })
-                                             << FormStep([](TForm1 &f) { f.resultlist->ColWidths[2] = f.Scaled(60); })
-                                             << Table::Results;
+    QTest::newRow("a price column widened")
+        << FormStep([](TForm1 &f) { f.pricelist->ColWidths[4] = f.Scaled(200); })
+        << FormStep([](TForm1 &f) { f.pricelist->ColWidths[4] = f.Scaled(60); }) << Table::Prices;
+    QTest::newRow("a result column widened")
+        << FormStep([](TForm1 &f) { f.resultlist->ColWidths[2] = f.Scaled(200); })
+        << FormStep([](TForm1 &f) { f.resultlist->ColWidths[2] = f.Scaled(60); }) << Table::Results;
   }
 
   void everyRowStaysInViewWhateverTheColumns() {
@@ -346,10 +352,14 @@ private slots:
   void buttonsAndCaptionsReachAssistiveTechnology_data() {
     QTest::addColumn<Control>("control");
     QTest::addColumn<QString>("name");
-    QTest::newRow("+") << Control([](TForm1 &f) -> QWidget * { return f.SpeedButton1; }) << QCoreApplication::translate("TForm1", "Добавить столбец");
-    QTest::newRow("-") << Control([](TForm1 &f) -> QWidget * { return f.SpeedButton2; }) << QCoreApplication::translate("TForm1", "Убрать столбец");
-    QTest::newRow("=") << Control([](TForm1 &f) -> QWidget * { return f.Button2; }) << QCoreApplication::translate("TForm1", "Рассчитать");
-    QTest::newRow("demand box") << Control([](TForm1 &f) -> QWidget * { return f.GroupBox1; }) << QCoreApplication::translate("TableLayout", "Спрос на газету");
+    QTest::newRow("+") << Control([](TForm1 &f) -> QWidget * { return f.SpeedButton1; })
+                       << QCoreApplication::translate("TForm1", "Добавить столбец");
+    QTest::newRow("-") << Control([](TForm1 &f) -> QWidget * { return f.SpeedButton2; })
+                       << QCoreApplication::translate("TForm1", "Убрать столбец");
+    QTest::newRow("=") << Control([](TForm1 &f) -> QWidget * { return f.Button2; })
+                       << QCoreApplication::translate("TForm1", "Рассчитать");
+    QTest::newRow("demand box") << Control([](TForm1 &f) -> QWidget * { return f.GroupBox1; })
+                                << QCoreApplication::translate("TableLayout", "Спрос на газету");
   }
 
   void buttonsAndCaptionsReachAssistiveTechnology() {

@@ -188,9 +188,7 @@ QStringList foreignTexts(const std::vector<ShownText> &texts) {
 }
 
 // The other language.
-TLanguage other(TLanguage language) {
-  return language == TLanguage::English ? TLanguage::Russian : TLanguage::English;
-}
+TLanguage other(TLanguage language) { return language == TLanguage::English ? TLanguage::Russian : TLanguage::English; }
 
 // The tables' texts as the window holds them.
 TCaseTables TablesOf(const TForm1 &form) {

@@ -46,7 +46,8 @@ TPlanLimits budgetOf(double Budget) {
 std::optional<TOrderPlan> modelBest(const TStockProblem &Problem, const TPlanLimits &Limits) {
   std::optional<TOrderPlan> Best;
   TSearchControl Control;
-  SearchBestPlan(Problem, Limits, [&](const TOrderPlan &Plan, const TPlanOutcome &) { Best = Plan; }, Control);
+  SearchBestPlan(
+      Problem, Limits, [&](const TOrderPlan &Plan, const TPlanOutcome &) { Best = Plan; }, Control);
   return Best;
 }
 
@@ -84,8 +85,8 @@ private slots:
                                         << QStringLiteral("Бюджет: «много» — не число");
     QTest::newRow("a negative budget") << Typing{{TLimitField::Budget, -1, "-5"}}
                                        << QStringLiteral("Бюджет: бюджет меньше 0");
-    QTest::newRow("a fraction of a copy") << Typing{{TLimitField::Space, -1, "10,5"}}
-                                          << QStringLiteral("Место: «10,5» — не целое число копий");
+    QTest::newRow("a fraction of a copy")
+        << Typing{{TLimitField::Space, -1, "10,5"}} << QStringLiteral("Место: «10,5» — не целое число копий");
     QTest::newRow("a minimum above its maximum")
         << Typing{{TLimitField::MinStock, 1, "20"}, {TLimitField::MaxStock, 1, "10"}}
         << QStringLiteral("Правда: наименьший запас: наименьший запас больше наибольшего");
@@ -157,7 +158,8 @@ private slots:
     QVERIFY(MeetsLimits(problem(), limits, *best));
     QVERIFY2(form_->GroupBox3->title().startsWith(QStringLiteral("Итоги с ограничениями")),
              qPrintable(form_->GroupBox3->title()));
-    QVERIFY2(form_->GroupBox3->toolTip().contains(QStringLiteral("бюджет 20")), qPrintable(form_->GroupBox3->toolTip()));
+    QVERIFY2(form_->GroupBox3->toolTip().contains(QStringLiteral("бюджет 20")),
+             qPrintable(form_->GroupBox3->toolTip()));
     QCOMPARE(form_->statusText(), QStringLiteral("Расчёт окончен: в итогах лучший план в пределах ограничений"));
     QVERIFY(form_->lastCalculation()->Limits == limits);
 

@@ -29,12 +29,9 @@ enum class Grid { Prices, Demand, Results };
 
 TStringGrid *gridOf(TForm1 &form, Grid table) {
   switch (table) {
-  case Grid::Prices:
-    return form.pricelist;
-  case Grid::Demand:
-    return form.demandlist;
-  case Grid::Results:
-    return form.resultlist;
+  case Grid::Prices: return form.pricelist;
+  case Grid::Demand: return form.demandlist;
+  case Grid::Results: return form.resultlist;
   }
   return nullptr;
 }
@@ -91,7 +88,9 @@ Q_DECLARE_METATYPE(std::vector<Cell>)
 
 // The status line after a paste, in the language in effect.
 QString pasted(int cells, int dropped) {
-  return QCoreApplication::translate("TRangeCommands", "Вставлено ячеек: %1, не поместилось: %2").arg(cells).arg(dropped);
+  return QCoreApplication::translate("TRangeCommands", "Вставлено ячеек: %1, не поместилось: %2")
+      .arg(cells)
+      .arg(dropped);
 }
 
 class RangeTest : public QObject {
@@ -134,18 +133,17 @@ private slots:
     QTest::newRow("LF without the final line break")
         << Grid::Demand << 1 << 0 << QStringLiteral("a\tb\nc\td") << square << 7 << fourNone;
     QTest::newRow("one column of lines") << Grid::Demand << 3 << 1 << QStringLiteral("x\ny\n")
-                                          << std::vector<Cell>{{3, 1, "x"}, {3, 2, "y"}} << 7
-                                          << pasted(2, 0);
+                                         << std::vector<Cell>{{3, 1, "x"}, {3, 2, "y"}} << 7 << pasted(2, 0);
     // Short lines leave the cells right of them alone; an empty field
     // empties its cell.
-    QTest::newRow("ragged lines")
-        << Grid::Demand << 1 << 0 << QStringLiteral("a\nb\tc\td\n\te")
-        << std::vector<Cell>{{1, 0, "a"}, {2, 0, "10"}, {1, 1, "b"}, {2, 1, "c"}, {3, 1, "d"}, {4, 1, "29"},
-                             {1, 2, ""}, {2, 2, "e"}, {3, 2, "33"}}
-        << 7 << pasted(6, 0);
+    QTest::newRow("ragged lines") << Grid::Demand << 1 << 0 << QStringLiteral("a\nb\tc\td\n\te")
+                                  << std::vector<Cell>{{1, 0, "a"}, {2, 0, "10"}, {1, 1, "b"},
+                                                       {2, 1, "c"}, {3, 1, "d"},  {4, 1, "29"},
+                                                       {1, 2, ""},  {2, 2, "e"},  {3, 2, "33"}}
+                                  << 7 << pasted(6, 0);
     QTest::newRow("rows beyond the last are dropped")
-        << Grid::Demand << 2 << 2 << QStringLiteral("1\n2\n3\n4\n") << std::vector<Cell>{{2, 2, "1"}, {2, 3, "2"}}
-        << 7 << pasted(2, 2);
+        << Grid::Demand << 2 << 2 << QStringLiteral("1\n2\n3\n4\n") << std::vector<Cell>{{2, 2, "1"}, {2, 3, "2"}} << 7
+        << pasted(2, 2);
     QTest::newRow("the demand table grows as \"+\" would")
         << Grid::Demand << 5 << 0 << QStringLiteral("1\t2\t3\t4\n")
         << std::vector<Cell>{{5, 0, "1"}, {6, 0, "2"}, {7, 0, "3"}, {8, 0, "4"}, {7, 1, ""}} << 9 << fourNone;
@@ -157,15 +155,12 @@ private slots:
         hundred.push_back({i + 1, 3, std::to_string(i)});
     }
     QTest::newRow("the demand table stops at 100 columns")
-        << Grid::Demand << 1 << 3 << wide << hundred << 100
-        << pasted(99, 21);
-    QTest::newRow("the price table never grows")
-        << Grid::Prices << 5 << 1 << QStringLiteral("x\ty\tz\r\n") << std::vector<Cell>{{5, 1, "x"}, {6, 1, "y"}}
-        << 7 << pasted(2, 1);
+        << Grid::Demand << 1 << 3 << wide << hundred << 100 << pasted(99, 21);
+    QTest::newRow("the price table never grows") << Grid::Prices << 5 << 1 << QStringLiteral("x\ty\tz\r\n")
+                                                 << std::vector<Cell>{{5, 1, "x"}, {6, 1, "y"}} << 7 << pasted(2, 1);
     QTest::newRow("the result table keeps its shape")
         << Grid::Results << 3 << 2 << QStringLiteral("1\t2\t3\n4\n")
-        << std::vector<Cell>{{3, 2, "1"}, {4, 2, "2"}, {3, 1, ""}} << 5
-        << pasted(2, 2);
+        << std::vector<Cell>{{3, 2, "1"}, {4, 2, "2"}, {3, 1, ""}} << 5 << pasted(2, 2);
   }
 
   void pasteFillsABlock() {
@@ -196,7 +191,7 @@ private slots:
     QVERIFY(snapshot(*form_) == before);
     // Regression: the status bar still told of the paste undone.
     QCOMPARE(form_->statusText(), QCoreApplication::translate("TableEdit", "Отменено действие «%1»")
-                                       .arg(QCoreApplication::translate("TRangeCommands", "Вставить")));
+                                      .arg(QCoreApplication::translate("TRangeCommands", "Вставить")));
     stack->redo();
     QVERIFY(snapshot(*form_) == after);
     QCOMPARE(form_->statusText(), status);
@@ -272,7 +267,8 @@ private slots:
     QTest::addColumn<QString>("text");
     QTest::newRow("demand") << Grid::Demand << TGridRect{1, 0, 3, 1} << QStringLiteral("0\t10\t20\n3\t17\t37\n");
     QTest::newRow("prices, with the empty diagonal")
-        << Grid::Prices << TGridRect{4, 1, 5, 2} << QString::fromStdString(withSeparator("\t0,4\n0,6\t\n", DecimalSeparator()));
+        << Grid::Prices << TGridRect{4, 1, 5, 2}
+        << QString::fromStdString(withSeparator("\t0,4\n0,6\t\n", DecimalSeparator()));
   }
 
   void copyOfARangeGivesTabSeparatedTextAndHtml() {
@@ -286,7 +282,8 @@ private slots:
     const QMimeData *data = QApplication::clipboard()->mimeData();
     QCOMPARE(data->text(), text);
     QVERIFY(data->hasHtml());
-    QVERIFY(data->html().contains(QStringLiteral("<tr><td>%1</td>").arg(QString::fromStdString(grid->GetCell(range.Left, range.Top)))));
+    QVERIFY(data->html().contains(
+        QStringLiteral("<tr><td>%1</td>").arg(QString::fromStdString(grid->GetCell(range.Left, range.Top)))));
     QCOMPARE(data->html().count(QStringLiteral("<tr>")), range.Height());
 
     // Pasted back elsewhere, the block comes out the same.
@@ -338,7 +335,7 @@ private slots:
                  : QStringLiteral("old"));
     const Snapshot after = snapshot(*form_);
     QCOMPARE(form_->Document->UndoStack()->undoText(), cut ? QCoreApplication::translate("TRangeCommands", "Вырезать")
-                                                                : QCoreApplication::translate("TRangeCommands", "Очистить"));
+                                                           : QCoreApplication::translate("TRangeCommands", "Очистить"));
     form_->Document->UndoAction->trigger();
     QVERIFY(snapshot(*form_) == before);
     form_->Document->RedoAction->trigger();
@@ -394,7 +391,7 @@ private slots:
   // table, and typing goes into the cell clicked.
   void ctrlAInACell_data() {
     QTest::addColumn<std::vector<Step>>("steps");
-    QTest::addColumn<int>("selected");   // cells selected afterwards
+    QTest::addColumn<int>("selected");    // cells selected afterwards
     QTest::addColumn<QString>("clicked"); // the text of the cell clicked, (3, 2)
     QTest::addColumn<QString>("corner");  // the text of the top-left cell, (1, 0)
     using S = Step;
@@ -403,15 +400,20 @@ private slots:
     QTest::newRow("Ctrl+A twice selects the table") << std::vector{S::Click, S::CtrlA, S::CtrlA} << 24 << "33"
                                                     << "0";
     QTest::newRow("Ctrl+A twice, then a key types into the cell clicked")
-        << std::vector{S::Click, S::CtrlA, S::CtrlA, S::Type5} << 1 << "5" << "0";
+        << std::vector{S::Click, S::CtrlA, S::CtrlA, S::Type5} << 1 << "5"
+        << "0";
     QTest::newRow("Ctrl+A twice, then Delete empties the table")
-        << std::vector{S::Click, S::CtrlA, S::CtrlA, S::Delete} << 24 << "" << "";
+        << std::vector{S::Click, S::CtrlA, S::CtrlA, S::Delete} << 24 << ""
+        << "";
     QTest::newRow("and undo brings it back")
-        << std::vector{S::Click, S::CtrlA, S::CtrlA, S::Delete, S::Undo} << 24 << "33" << "0";
+        << std::vector{S::Click, S::CtrlA, S::CtrlA, S::Delete, S::Undo} << 24 << "33"
+        << "0";
     QTest::newRow("another key between: the next Ctrl+A selects the text")
-        << std::vector{S::Click, S::CtrlA, S::End, S::CtrlA} << 1 << "33" << "0";
+        << std::vector{S::Click, S::CtrlA, S::End, S::CtrlA} << 1 << "33"
+        << "0";
     QTest::newRow("Ctrl pressed again between: still right after")
-        << std::vector{S::Click, S::CtrlA, S::Ctrl, S::CtrlA} << 24 << "33" << "0";
+        << std::vector{S::Click, S::CtrlA, S::Ctrl, S::CtrlA} << 24 << "33"
+        << "0";
     QTest::newRow("a click between") << std::vector{S::Click, S::CtrlA, S::Click, S::CtrlA, S::Type5} << 1 << "5"
                                      << "0";
   }
@@ -426,24 +428,12 @@ private slots:
       case Step::Click:
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->CellIndex(3, 2)).center());
         break;
-      case Step::CtrlA:
-        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
-        break;
-      case Step::Ctrl:
-        QTest::keyClick(e, Qt::Key_Control, Qt::ControlModifier);
-        break;
-      case Step::End:
-        QTest::keyClick(e, Qt::Key_End);
-        break;
-      case Step::Type5:
-        QTest::keyClicks(e, QStringLiteral("5"));
-        break;
-      case Step::Delete:
-        QTest::keyClick(e, Qt::Key_Delete);
-        break;
-      case Step::Undo:
-        form_->Document->UndoAction->trigger();
-        break;
+      case Step::CtrlA: QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier); break;
+      case Step::Ctrl: QTest::keyClick(e, Qt::Key_Control, Qt::ControlModifier); break;
+      case Step::End: QTest::keyClick(e, Qt::Key_End); break;
+      case Step::Type5: QTest::keyClicks(e, QStringLiteral("5")); break;
+      case Step::Delete: QTest::keyClick(e, Qt::Key_Delete); break;
+      case Step::Undo: form_->Document->UndoAction->trigger(); break;
       }
     }
     QCOMPARE(grid->Col(), 3);

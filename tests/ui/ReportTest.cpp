@@ -206,8 +206,8 @@ private slots:
       for (int r = 0; r < grid->RowCount(); ++r)
         for (int c = 0; c < grid->ColCount(); ++c)
           cells << QString::fromStdString(grid->GetCell(c, r));
-    for (QTableWidget *table : {details.planTable(), details.topTable(), details.noSwitchTable(), details.warningTable(),
-                                details.rangesTable()})
+    for (QTableWidget *table : {details.planTable(), details.topTable(), details.noSwitchTable(),
+                                details.warningTable(), details.rangesTable()})
       for (int r = 0; r < table->rowCount(); ++r)
         for (int c = 0; c < table->columnCount(); ++c)
           if (table->item(r, c))
@@ -220,7 +220,8 @@ private slots:
     // of a broken word.
     for (const PdfWord &word : pdf->words)
       if (hasLetter(word.text))
-        QVERIFY2(expected.count(word.text), qPrintable(QStringLiteral("«%1» on page %2").arg(word.text).arg(word.page)));
+        QVERIFY2(expected.count(word.text),
+                 qPrintable(QStringLiteral("«%1» on page %2").arg(word.text).arg(word.page)));
 
     // Nothing beyond the margins of 15 mm (42.5 points).
     for (const PdfWord &word : pdf->words) {

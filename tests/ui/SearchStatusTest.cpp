@@ -150,25 +150,22 @@ private slots:
     QTest::addColumn<bool>("changed");
     QTest::newRow("complete") << FormStep(calculate) << "Расчёт окончен: в итогах лучший план для этих таблиц"
                               << "Итоги" << false;
-    QTest::newRow("no plan makes a profit")
-        << FormStep([](TForm1 &f) {
-             noPlanMakesAProfit(f);
-             calculate(f);
-           })
-        << "Ни один план не приносит прибыли с этими таблицами: лучше ничего не заказывать"
-        << "Итоги: ни один план не приносит прибыли" << false;
+    QTest::newRow("no plan makes a profit") << FormStep([](TForm1 &f) {
+      noPlanMakesAProfit(f);
+      calculate(f);
+    }) << "Ни один план не приносит прибыли с этими таблицами: лучше ничего не заказывать"
+                                            << "Итоги: ни один план не приносит прибыли" << false;
     QTest::newRow("a fault in the data") << FormStep([](TForm1 &f) {
       sharesAboveOne(f);
       calculate(f);
     }) << "Расчёт окончен: в итогах лучший план для этих таблиц"
                                          << QStringLiteral("Итоги: в данных ошибка") << false;
-    QTest::newRow("no plan makes a profit at a fault")
-        << FormStep([](TForm1 &f) {
-             saleBelowPurchase(f);
-             calculate(f);
-           })
-        << "Ни один план не приносит прибыли с этими таблицами: лучше ничего не заказывать"
-        << "Итоги: ни один план не приносит прибыли; в данных ошибка" << false;
+    QTest::newRow("no plan makes a profit at a fault") << FormStep([](TForm1 &f) {
+      saleBelowPurchase(f);
+      calculate(f);
+    }) << "Ни один план не приносит прибыли с этими таблицами: лучше ничего не заказывать"
+                                                       << "Итоги: ни один план не приносит прибыли; в данных ошибка"
+                                                       << false;
     QTest::newRow("a fault, then the tables changed") << FormStep([](TForm1 &f) {
       sharesAboveOne(f);
       calculate(f);
@@ -197,8 +194,8 @@ private slots:
       openEarlierFile(f);
       f.Document->UndoStack()->undo();
       f.Document->UndoStack()->redo();
-    }) << "Итоги взяты из файла и не пересчитаны"
-                                                               << QStringLiteral("Итоги из файла, не пересчитаны") << false;
+    }) << "Итоги взяты из файла и не пересчитаны" << QStringLiteral("Итоги из файла, не пересчитаны")
+                                                               << false;
     QTest::newRow("cancelled") << FormStep(calculateAndStop) << "Поиск прерван: в итогах лучший из "
                                << QStringLiteral("Итоги: поиск прерван, лучший из проверенных планов") << false;
     // Only prices above the sale prices make sure of it with so large a
@@ -212,8 +209,8 @@ private slots:
              f.Search->Cancel();
              QTRY_VERIFY_WITH_TIMEOUT(!f.searchRunning(), 2000);
            })
-        << "Поиск прерван: ни один из " << "Итоги: поиск прерван, прибыльных планов не найдено; в данных ошибка"
-        << false;
+        << "Поиск прерван: ни один из "
+        << "Итоги: поиск прерван, прибыльных планов не найдено; в данных ошибка" << false;
     QTest::newRow("cancelled after plans none of which made a profit")
         << FormStep([](TForm1 &f) {
              saleBelowPurchase(f);
@@ -224,8 +221,8 @@ private slots:
              QTRY_VERIFY_WITH_TIMEOUT(!f.searchRunning(), 2000);
              QCOMPARE(f.resultlist->GetCell(4, 2), std::string("0"));
            })
-        << "Поиск прерван: ни один из " << "Итоги: поиск прерван, прибыльных планов не найдено; в данных ошибка"
-        << false;
+        << "Поиск прерван: ни один из "
+        << "Итоги: поиск прерван, прибыльных планов не найдено; в данных ошибка" << false;
     QTest::newRow("price changed after") << FormStep([](TForm1 &f) {
       calculate(f);
       f.pricelist->Cells[2][1] = "2";
@@ -259,13 +256,12 @@ private slots:
       f.Button2->Click();
     }) << "Идёт поиск: в итогах лучший из планов, проверенных до сих пор"
                              << "Итоги: идёт поиск, лучший из проверенных планов" << false;
-    QTest::newRow("the next complete one after a change")
-        << FormStep([](TForm1 &f) {
-             calculate(f);
-             f.pricelist->Cells[2][1] = withSeparator("1,0", DecimalSeparator());
-             calculate(f);
-           })
-        << "Расчёт окончен: в итогах лучший план для этих таблиц" << "Итоги" << false;
+    QTest::newRow("the next complete one after a change") << FormStep([](TForm1 &f) {
+      calculate(f);
+      f.pricelist->Cells[2][1] = withSeparator("1,0", DecimalSeparator());
+      calculate(f);
+    }) << "Расчёт окончен: в итогах лучший план для этих таблиц"
+                                                          << "Итоги" << false;
   }
 
   void resultsSayWhatTheyAre() {
@@ -408,8 +404,8 @@ private slots:
     QTest::newRow("a sale price below the purchase price")
         << FormStep([](TForm1 &f) { f.pricelist->Cells[2][1] = withSeparator("0,4", DecimalSeparator()); })
         << "Ошибок в данных: 1" << true;
-    QTest::newRow("a negative frequency") << FormStep([](TForm1 &f) { f.demandlist->Cells[3][2] = "-1"; })
-                                          << "Ошибок в данных: 1" << true;
+    QTest::newRow("a negative frequency")
+        << FormStep([](TForm1 &f) { f.demandlist->Cells[3][2] = "-1"; }) << "Ошибок в данных: 1" << true;
     QTest::newRow("two faults") << FormStep([](TForm1 &f) {
       sharesAboveOne(f);
       f.demandlist->Cells[3][2] = "-1";
@@ -417,9 +413,9 @@ private slots:
     QTest::newRow("a sale price equal to the purchase price")
         << FormStep([](TForm1 &f) { f.pricelist->Cells[2][2] = withSeparator("0,7", DecimalSeparator()); })
         << "Замечаний к данным: 1" << false;
-    QTest::newRow("a fee for handing back") << FormStep([](TForm1 &f) {
-      f.pricelist->Cells[3][1] = withSeparator("-0,1", DecimalSeparator());
-    }) << "Замечаний к данным: 1" << false;
+    QTest::newRow("a fee for handing back")
+        << FormStep([](TForm1 &f) { f.pricelist->Cells[3][1] = withSeparator("-0,1", DecimalSeparator()); })
+        << "Замечаний к данным: 1" << false;
   }
 
   void faultsOfTheDataAreNotMissed() {
@@ -432,8 +428,7 @@ private slots:
     QVERIFY(form_->warningCount->isVisible());
     QVERIFY2(form_->warningCount->text().contains(link), qPrintable(form_->warningCount->text()));
     QCOMPARE(form_->warningIcon->isVisible(), fault);
-    QCOMPARE(form_->GroupBox3->title(),
-             fault ? QStringLiteral("Итоги: в данных ошибка") : QStringLiteral("Итоги"));
+    QCOMPARE(form_->GroupBox3->title(), fault ? QStringLiteral("Итоги: в данных ошибка") : QStringLiteral("Итоги"));
     if (fault)
       QVERIFY(!form_->warningIcon->pixmap().isNull());
     // The calculation goes on regardless: a plan is shown.
@@ -441,8 +436,8 @@ private slots:
     // At the narrowest the caption says the fault before anything else.
     if (fault) {
       calculateAndStop(*form_);
-      QCOMPARE(form_->GroupBox3->title(),
-               QStringLiteral("Итоги: поиск прерван, лучший из проверенных планов") + QStringLiteral("; в данных ошибка"));
+      QCOMPARE(form_->GroupBox3->title(), QStringLiteral("Итоги: поиск прерван, лучший из проверенных планов") +
+                                              QStringLiteral("; в данных ошибка"));
       form_->resize(form_->minimumSizeHint().width(), form_->height());
       QTRY_COMPARE(form_->GroupBox3->title(), QStringLiteral("Итоги: в данных ошибка"));
     }
@@ -478,7 +473,8 @@ private slots:
   void filesWithoutAPlanBringNoCalculation_data() {
     QTest::addColumn<QString>("stock");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("no results") << "" << "Итоги";
+    QTest::newRow("no results") << ""
+                                << "Итоги";
     QTest::newRow("a stock that is no number") << "много" << QStringLiteral("Итоги из файла, не пересчитаны");
     QTest::newRow("a stock beyond the largest level") << "51" << QStringLiteral("Итоги из файла, не пересчитаны");
   }
@@ -642,9 +638,7 @@ private slots:
     QTRY_VERIFY_WITH_TIMEOUT(improved > 0, 5000);
 
     switch (ending) {
-    case Ending::CloseWindow:
-      QVERIFY(form_->close());
-      break;
+    case Ending::CloseWindow: QVERIFY(form_->close()); break;
     case Ending::CloseButton: {
       // As the window system sends it.
       QCloseEvent close;
@@ -653,15 +647,9 @@ private slots:
       QVERIFY(!form_->isVisible());
       break;
     }
-    case Ending::DestroyWindow:
-      form_.reset();
-      break;
-    case Ending::AbandonJob:
-      alone->Abandon();
-      break;
-    case Ending::DestroyJob:
-      alone.reset();
-      break;
+    case Ending::DestroyWindow: form_.reset(); break;
+    case Ending::AbandonJob: alone->Abandon(); break;
+    case Ending::DestroyJob: alone.reset(); break;
     case Ending::CloseDetails:
       QVERIFY(details->close());
       QVERIFY(!details->analysisRunning());

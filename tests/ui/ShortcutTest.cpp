@@ -31,10 +31,10 @@ namespace {
 
 // The window the key is pressed in.
 enum class Where {
-  Cell,      // the main window, typing in a cell
-  Range,     // the main window, a range of cells selected
-  Details,   // the details window
-  Help,      // the help window
+  Cell,    // the main window, typing in a cell
+  Range,   // the main window, a range of cells selected
+  Details, // the details window
+  Help,    // the help window
 };
 
 // What the key does.
@@ -43,7 +43,7 @@ enum class Effect {
   AsksForReport, // the dialog "Сохранить отчёт"
   AsksForCase,   // the case file's dialog "Сохранить как"
   OpensHelp,
-  Closes,   // the window the key was pressed in
+  Closes, // the window the key was pressed in
   Nothing,
 };
 
@@ -87,8 +87,7 @@ class ShortcutTest : public QObject {
   QWidget *windowOf(Where where) {
     switch (where) {
     case Where::Cell:
-    case Where::Range:
-      break;
+    case Where::Range: break;
     case Where::Details: {
       DetailsWindow *details = form_->showDetails();
       QSignalSpy analysed(details, &DetailsWindow::analysisFinished);
@@ -96,8 +95,7 @@ class ShortcutTest : public QObject {
         analysed.wait(20000);
       return details;
     }
-    case Where::Help:
-      return form_->showCalculationHelp();
+    case Where::Help: return form_->showCalculationHelp();
     }
     return form_.get();
   }
@@ -190,9 +188,7 @@ private slots:
       QVERIFY(!helpOpen);
       QVERIFY(help && help->isVisible());
       break;
-    case Effect::Closes:
-      QVERIFY(!window->isVisible());
-      break;
+    case Effect::Closes: QVERIFY(!window->isVisible()); break;
     case Effect::Nothing:
       QCOMPARE(dialogs, QStringList{});
       QVERIFY(window->isVisible());
@@ -214,7 +210,9 @@ private slots:
     QFETCH(Where, where);
     QWidget *window = windowOf(where);
     for (const auto &[key, commands] : keysOf(window))
-      QVERIFY2(commands.size() == 1, qPrintable(key + QStringLiteral(": ") + QStringList(commands.begin(), commands.end()).join(QStringLiteral(", "))));
+      QVERIFY2(commands.size() == 1,
+               qPrintable(key + QStringLiteral(": ") +
+                          QStringList(commands.begin(), commands.end()).join(QStringLiteral(", "))));
   }
 };
 

@@ -103,7 +103,8 @@ void doubleClickCaption(TStringGrid *grid, int col, int row) {
   QHeaderView *header = row == 0 && grid->FixedRows() > 0 ? grid->horizontalHeader() : grid->verticalHeader();
   const int section = header == grid->horizontalHeader() ? col - grid->FixedCols() : row - grid->FixedRows();
   const int along = header->sectionViewportPosition(section) + header->sectionSize(section) / 2;
-  const int across = (header->orientation() == Qt::Horizontal ? header->viewport()->height() : header->viewport()->width()) / 2;
+  const int across =
+      (header->orientation() == Qt::Horizontal ? header->viewport()->height() : header->viewport()->width()) / 2;
   QTest::mouseDClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
                      header->orientation() == Qt::Horizontal ? QPoint(along, across) : QPoint(across, along));
 }
@@ -115,7 +116,8 @@ QStringList captionsOf(const TForm1 &form, int t) {
   QString share = caption(form.pricelist, t + 4, 0);
   if (share.startsWith(QStringLiteral("-> ")))
     share.remove(0, 3);
-  return {caption(form.pricelist, 0, t + 1), share, caption(form.demandlist, 0, t + 1), caption(form.resultlist, t + 1, 0)};
+  return {caption(form.pricelist, 0, t + 1), share, caption(form.demandlist, 0, t + 1),
+          caption(form.resultlist, t + 1, 0)};
 }
 
 QStringList all(const QString &name) { return {name, name, name, name}; }
@@ -130,9 +132,7 @@ bool captionShowsWhole(const TStringGrid *grid, int col, int row) {
   return header->fontMetrics().horizontalAdvance(caption(grid, col, row)) + 2 * margin <= room;
 }
 
-TCaseTables tablesOf(TForm1 &form) {
-  return TablesOf({form.pricelist, form.demandlist, form.resultlist, form.Titles});
-}
+TCaseTables tablesOf(TForm1 &form) { return TablesOf({form.pricelist, form.demandlist, form.resultlist, form.Titles}); }
 
 // Every text the details window shows: its tables' captions and cells, its
 // notes, and its charts' titles, series and axes.
@@ -495,7 +495,8 @@ private slots:
     for (const QString &reportText : Report::Texts(details->report()))
       named += static_cast<int>(reportText.count(QStringLiteral("Вечерка")));
     QVERIFY2(named >= 11, qPrintable(QString::number(named)));
-    QVERIFY2(printed[QStringLiteral("Вечерка")] >= named, qPrintable(QString::number(printed[QStringLiteral("Вечерка")])));
+    QVERIFY2(printed[QStringLiteral("Вечерка")] >= named,
+             qPrintable(QString::number(printed[QStringLiteral("Вечерка")])));
 
     // Undone, the built-in names come back everywhere.
     for (int t = 0; t < TitleCount; ++t)
@@ -587,8 +588,10 @@ private slots:
     const int resultColumn = form_->resultlist->ColWidths[1];
     const QString longer = QStringLiteral("Комсомольская правда");
     QCOMPARE(form_->Document->RenameTitle(0, longer), QString());
-    for (auto [grid, col, row] : {std::tuple{form_->pricelist, 0, 1}, {form_->pricelist, 4, 0},
-                                  {form_->demandlist, 0, 1}, {form_->resultlist, 1, 0}}) {
+    for (auto [grid, col, row] : {std::tuple{form_->pricelist, 0, 1},
+                                  {form_->pricelist, 4, 0},
+                                  {form_->demandlist, 0, 1},
+                                  {form_->resultlist, 1, 0}}) {
       QVERIFY2(captionShowsWhole(grid, col, row), qPrintable(caption(grid, col, row)));
     }
     QCOMPARE(form_->Document->RenameTitle(0, QString(MaxCellLength, QChar(0x044F))), QString());

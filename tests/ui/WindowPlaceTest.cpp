@@ -115,12 +115,11 @@ private slots:
     form.show();
     QWidget *window = open(form, which);
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    QVERIFY2(available().contains(window->frameGeometry()),
-             qPrintable(QStringLiteral("%1,%2 %3×%4")
-                            .arg(window->frameGeometry().x())
-                            .arg(window->frameGeometry().y())
-                            .arg(window->frameGeometry().width())
-                            .arg(window->frameGeometry().height())));
+    QVERIFY2(available().contains(window->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3×%4")
+                                                                           .arg(window->frameGeometry().x())
+                                                                           .arg(window->frameGeometry().y())
+                                                                           .arg(window->frameGeometry().width())
+                                                                           .arg(window->frameGeometry().height())));
     for (QPushButton *button : window->findChildren<QPushButton *>())
       if (button->isVisible())
         QVERIFY2(available().contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())),

@@ -74,16 +74,39 @@ private slots:
     QTest::addColumn<int>("menu");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("commands");
-    QTest::newRow("file") << 0 << "&Файл"
-                          << QStringList{"&Открыть…", "&Сохранить", "Сохранить &как…", "&Недавние файлы", "",
-                                         "&Вернуть таблицы прошлого сеанса", "", "Сохранить &отчёт…", "", "В&ыход"};
+    QTest::newRow("file") << 0 << "&Файл" << QStringList{"&Открыть…",
+                                                         "&Сохранить",
+                                                         "Сохранить &как…",
+                                                         "&Недавние файлы",
+                                                         "",
+                                                         "&Вернуть таблицы прошлого сеанса",
+                                                         "",
+                                                         "Сохранить &отчёт…",
+                                                         "",
+                                                         "В&ыход"};
     QTest::newRow("edit") << 1 << "&Правка"
-                          << QStringList{"&Отменить", "&Повторить", "",           "&Вырезать", "&Копировать",
-                                         "В&ставить", "О&чистить",  "", "В&ыделить всё", "",
+                          << QStringList{"&Отменить",
+                                         "&Повторить",
+                                         "",
+                                         "&Вырезать",
+                                         "&Копировать",
+                                         "В&ставить",
+                                         "О&чистить",
+                                         "",
+                                         "В&ыделить всё",
+                                         "",
                                          "Переименовать &газету…"};
     QTest::newRow("calculation") << 2 << "&Расчёт"
-                                 << QStringList{"&Рассчитать", "&Прервать", "&Ограничения…", "", "&Добавить столбец",
-                                                "&Убрать столбец", "", "&Спрос по истории продаж…", "", "Подро&бности…"};
+                                 << QStringList{"&Рассчитать",
+                                                "&Прервать",
+                                                "&Ограничения…",
+                                                "",
+                                                "&Добавить столбец",
+                                                "&Убрать столбец",
+                                                "",
+                                                "&Спрос по истории продаж…",
+                                                "",
+                                                "Подро&бности…"};
     QTest::newRow("help") << 3 << "&Справка" << QStringList{"&Как считается", "", "&Язык", "", "&О программе"};
   }
 
@@ -102,7 +125,7 @@ private slots:
   }
 
   void shortcutsAreTheStandardOnes_data() {
-    QTest::addColumn<QAction *TForm1::*>("action");
+    QTest::addColumn<QAction * TForm1::*>("action");
     QTest::addColumn<QList<QKeySequence>>("keys");
     QTest::newRow("Выход") << &TForm1::exitAction << QKeySequence::keyBindings(QKeySequence::Quit);
     QTest::newRow("Вырезать") << &TForm1::cutAction << QKeySequence::keyBindings(QKeySequence::Cut);
@@ -110,7 +133,8 @@ private slots:
     QTest::newRow("Вставить") << &TForm1::pasteAction << QKeySequence::keyBindings(QKeySequence::Paste);
     QTest::newRow("Выделить всё") << &TForm1::selectAllAction << QKeySequence::keyBindings(QKeySequence::SelectAll);
     QTest::newRow("Рассчитать") << &TForm1::calculateAction
-                                << QList<QKeySequence>{QKeySequence(Qt::Key_F9), QKeySequence(Qt::CTRL | Qt::Key_Return),
+                                << QList<QKeySequence>{QKeySequence(Qt::Key_F9),
+                                                       QKeySequence(Qt::CTRL | Qt::Key_Return),
                                                        QKeySequence(Qt::CTRL | Qt::Key_Enter)};
     QTest::newRow("Прервать") << &TForm1::stopAction << QList<QKeySequence>{QKeySequence(Qt::Key_Escape)};
     QTest::newRow("Добавить столбец") << &TForm1::addColumnAction
@@ -200,9 +224,8 @@ private slots:
     QTest::newRow("Meta+5") << '5' << Qt::KeyboardModifiers(Qt::MetaModifier) << "0,1";
     QTest::newRow("plain =") << '=' << Qt::KeyboardModifiers() << "0,1=";
     QTest::newRow("Shift+5") << '5' << Qt::KeyboardModifiers(Qt::ShiftModifier) << "0,15";
-    QTest::newRow("Ctrl+Alt+5, AltGr on some keyboards") << '5'
-                                                          << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier)
-                                                          << "0,15";
+    QTest::newRow("Ctrl+Alt+5, AltGr on some keyboards")
+        << '5' << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier) << "0,15";
   }
 
   void modifiedKeysThatAreNoShortcutTypeNothing() {
@@ -264,12 +287,15 @@ private slots:
   }
 
   void buttonsNameTheirCommandAndShortcut_data() {
-    QTest::addColumn<TSpeedButton *TForm1::*>("button");
+    QTest::addColumn<TSpeedButton * TForm1::*>("button");
     QTest::addColumn<QString>("tip");
     QTest::addColumn<QString>("name");
-    QTest::newRow("+") << &TForm1::SpeedButton1 << "Добавить столбец (Ctrl++)" << "Добавить столбец";
-    QTest::newRow("-") << &TForm1::SpeedButton2 << "Убрать столбец (Ctrl+-)" << "Убрать столбец";
-    QTest::newRow("=") << &TForm1::Button2 << "Рассчитать (F9)" << "Рассчитать";
+    QTest::newRow("+") << &TForm1::SpeedButton1 << "Добавить столбец (Ctrl++)"
+                       << "Добавить столбец";
+    QTest::newRow("-") << &TForm1::SpeedButton2 << "Убрать столбец (Ctrl+-)"
+                       << "Убрать столбец";
+    QTest::newRow("=") << &TForm1::Button2 << "Рассчитать (F9)"
+                       << "Рассчитать";
   }
 
   void buttonsNameTheirCommandAndShortcut() {
@@ -403,10 +429,10 @@ private slots:
     for (TStringGrid *grid : {form_->pricelist, form_->demandlist, form_->resultlist})
       for (int c = 0; c < grid->ColCount(); ++c)
         for (int r = 0; r < grid->RowCount(); ++r)
-          QVERIFY2(grid->CellTextFits(c, r), (grid->accessibleName() + QStringLiteral(" ") +
-                                              QString::fromStdString(grid->Cells[c][r]))
-                                                 .toUtf8()
-                                                 .constData());
+          QVERIFY2(grid->CellTextFits(c, r),
+                   (grid->accessibleName() + QStringLiteral(" ") + QString::fromStdString(grid->Cells[c][r]))
+                       .toUtf8()
+                       .constData());
   }
 
   void aboutBoxSaysWhatAndWhoseItIs() {
@@ -434,8 +460,8 @@ private slots:
     QTest::newRow("comma: 1000") << "ru_RU.UTF-8" << ',' << quint64(1000) << qint64(51) << "1\u00a0000";
     QTest::newRow("comma: 51³") << "ru_RU.UTF-8" << ',' << quint64(132651) << qint64(51) << "132\u00a0651";
     QTest::newRow("point: 51³") << "C.UTF-8" << '.' << quint64(132651) << qint64(51) << "132,651";
-    QTest::newRow("point: 2642245³ - 1")
-        << "C.UTF-8" << '.' << quint64(18446744073709551614ull) << qint64(2642245) << "18,446,744,073,709,551,614";
+    QTest::newRow("point: 2642245³ - 1") << "C.UTF-8" << '.' << quint64(18446744073709551614ull) << qint64(2642245)
+                                         << "18,446,744,073,709,551,614";
     QTest::newRow("beyond 64 bits") << "ru_RU.UTF-8" << ',' << quint64(UINT64_MAX) << qint64(2147483648)
                                     << "2147483648³";
   }

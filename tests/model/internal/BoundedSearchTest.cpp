@@ -323,8 +323,8 @@ TEST_P(SkippingSearchThreads, ManyImprovementsAreThoseOfTheStraightforwardSearch
     const TStockProblem P = ManyImprovementsCases[i].Make();
     ASSERT_GT(Expected[i].Found.size(), 40000u);
     TSearchControl Control;
-    EXPECT_TRUE(ReportsAsRun(Expected[i],
-                             [&](const TImprovementEvent &On) { ASSERT_TRUE(GetParam()(P, On, &Control)); }));
+    EXPECT_TRUE(
+        ReportsAsRun(Expected[i], [&](const TImprovementEvent &On) { ASSERT_TRUE(GetParam()(P, On, &Control)); }));
     EXPECT_EQ(Control.Examined(), Control.Total());
     EXPECT_FALSE(Control.Stopped());
   }
@@ -374,7 +374,8 @@ TEST_P(SkippingSearchThreads, StopBeforeTheStartReportsNothing) {
   TSearchControl Control;
   Control.RequestStop();
   int Calls = 0;
-  EXPECT_TRUE(GetParam()(P, [&](const TOrderPlan &, const TPlanOutcome &) { ++Calls; }, &Control));
+  EXPECT_TRUE(GetParam()(
+      P, [&](const TOrderPlan &, const TPlanOutcome &) { ++Calls; }, &Control));
   EXPECT_EQ(Calls, 0);
   EXPECT_EQ(Control.Examined(), 0u);
   EXPECT_TRUE(Control.Stopped());
@@ -393,8 +394,8 @@ TEST_P(SkippingSearchThreads, StopFromTheHandlerLeavesTheHonestPrefix) {
   const struct {
     int32_t m;
     uint64_t StopAt;
-  } Stops[] = {{60, 1},         {60, 300},       {60, 5000}, {60, 100000}, {60, Sixty - 2},
-               {60, Sixty - 1}, {400, 1},        {400, 5000}, {400, 200000}};
+  } Stops[] = {{60, 1},         {60, 300}, {60, 5000},  {60, 100000}, {60, Sixty - 2},
+               {60, Sixty - 1}, {400, 1},  {400, 5000}, {400, 200000}};
   for (const auto &S : Stops) {
     SCOPED_TRACE("largest level " + std::to_string(S.m) + ", stop at improvement " + std::to_string(S.StopAt));
     const TStockProblem P = EveryPlanImproves(S.m);
@@ -533,8 +534,7 @@ TEST_P(SkippingSearchThreads, StopsOnRequestFromAnotherThread) {
     const char *Name;
     TStockProblem Problem;
     bool EveryPlan; // EveryPlanImproves
-  } Cases[] = {{"every plan improves", EveryPlanImproves(20000), true},
-               {"few improvements", FewImprovements, false}};
+  } Cases[] = {{"every plan improves", EveryPlanImproves(20000), true}, {"few improvements", FewImprovements, false}};
   for (const auto &C : Cases) {
     SCOPED_TRACE(C.Name);
     const TStockProblem &P = C.Problem;
@@ -544,7 +544,10 @@ TEST_P(SkippingSearchThreads, StopsOnRequestFromAnotherThread) {
     std::atomic<bool> Done{false};
     std::thread Worker([&] {
       GetParam()(
-          P, [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) { Found.push_back({Plan, Outcome}); },
+          P,
+          [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
+            Found.push_back({Plan, Outcome});
+          },
           &Control);
       Done = true;
     });

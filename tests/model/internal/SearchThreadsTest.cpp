@@ -63,18 +63,17 @@ TEST_P(SearchThreadCount, FollowsTheAffinityMask) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Examples, SearchThreadCount,
-    testing::ValuesIn(std::vector<TThreadCase>{
-        {"SmallSearchTakesOne", 0, 1000, TThreads::Fixed, 1},
-        {"JustBelowTheLargeTakesOne", 0, ParallelPlans - 1, TThreads::Fixed, 1},
-        {"LargeSearchTakesEveryCpu", 0, ParallelPlans, TThreads::EveryCpu},
-        {"LargestSearchTakesEveryCpu", 0, UINT64_MAX, TThreads::EveryCpu},
-        {"AskedForFive", 5, 10, TThreads::Fixed, 5},
-        {"AskedForOneOfALargeSearch", 1, UINT64_MAX, TThreads::Fixed, 1},
-        {"AskedForTheCap", MaxSearchThreads, 10, TThreads::Fixed, MaxSearchThreads},
-        {"AskedForMoreThanTheCap", 100, 10, TThreads::Fixed, MaxSearchThreads},
-    }),
-    [](const auto &Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Examples, SearchThreadCount,
+                         testing::ValuesIn(std::vector<TThreadCase>{
+                             {"SmallSearchTakesOne", 0, 1000, TThreads::Fixed, 1},
+                             {"JustBelowTheLargeTakesOne", 0, ParallelPlans - 1, TThreads::Fixed, 1},
+                             {"LargeSearchTakesEveryCpu", 0, ParallelPlans, TThreads::EveryCpu},
+                             {"LargestSearchTakesEveryCpu", 0, UINT64_MAX, TThreads::EveryCpu},
+                             {"AskedForFive", 5, 10, TThreads::Fixed, 5},
+                             {"AskedForOneOfALargeSearch", 1, UINT64_MAX, TThreads::Fixed, 1},
+                             {"AskedForTheCap", MaxSearchThreads, 10, TThreads::Fixed, MaxSearchThreads},
+                             {"AskedForMoreThanTheCap", 100, 10, TThreads::Fixed, MaxSearchThreads},
+                         }),
+                         [](const auto &Info) { return std::string(Info.param.Name); });
 
 } // namespace
