@@ -15,7 +15,7 @@ cp "$ts" "$scratch/zapas_en.ts"
 ZAPAS_LUPDATE_KEEP_OBSOLETE=1 scripts/update-translations.sh "$scratch/zapas_en.ts" "${1:-}" >/dev/null
 if grep -q -E 'type="(unfinished|obsolete|vanished)"' "$scratch/zapas_en.ts"; then
   echo "$ts is not the translation of the sources: run scripts/update-translations.sh and translate these" >&2
-  python3 - "$scratch/zapas_en.ts" >&2 <<'PY'
+  /usr/bin/python3 - "$scratch/zapas_en.ts" >&2 <<'PY'
 import sys, xml.etree.ElementTree as ET
 for context in ET.parse(sys.argv[1]).getroot().iter('context'):
     name = context.findtext('name')
