@@ -60,33 +60,9 @@ void DetailsWindow::fillLimits() {
     return;
   }
 
-  std::optional<TPlanOutcome> with;
-  if (shown_->Plan) {
-    try {
-      with = EvaluatePlan(shown_->Problem, *shown_->Plan);
-    } catch (const Exception &) {
-    }
-  }
   const std::optional<TRankedPlan> &without = analysis_.Unlimited;
-  const QString none = QStringLiteral("—");
-  for (int t = 0; t < TitleCount; ++t) {
-    limitsTable_->setItem(t, 0, item(with ? ReportText::number(shown_->Plan->Stock[t], sep) : none));
-    limitsTable_->setItem(t, 1, item(without ? ReportText::number(without->Plan.Stock[t], sep) : none));
-  }
-  // The difference is what the limits cost: the plan without them less the
-  // plan within them.
-  auto money = [&](int row, double a, double b, bool haveA, bool haveB) {
-    limitsTable_->setItem(row, 0, item(haveA ? ReportText::number(a, sep) : none));
-    limitsTable_->setItem(row, 1, item(haveB ? ReportText::number(b, sep) : none));
-    const double cost = StoreDouble(static_cast<long double>(haveB ? b : 0.0) - (haveA ? a : 0.0));
-    limitsTable_->setItem(row, 2, item(ReportText::money(cost, sep)));
-    return cost;
-  };
-  for (int t = 0; t < TitleCount; ++t)
-    money(TitleCount + t, with ? with->Profit[t] : 0, without ? without->Outcome.Profit[t] : 0, with.has_value(),
-          without.has_value());
-  const double cost = money(2 * TitleCount, with ? with->Total : 0, without ? without->Outcome.Total : 0,
-                            with.has_value(), without.has_value());
+  // What the limits cost: the plan without them less the plan within them.
+  const double cost = fillComparison(limitsTable_, without, TDifference::OtherLessShown);
   note += QLatin1Char(' ') + tr("Ограничения стоят %1 в день: на столько итог лучшего плана без них больше.")
                                  .arg(ReportText::money(cost, sep));
   if (shown_->Plan) {

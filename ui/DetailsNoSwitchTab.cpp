@@ -46,31 +46,8 @@ void DetailsWindow::fillNoSwitch() {
     return;
   }
 
-  std::optional<TPlanOutcome> with;
-  if (shown_->Plan) {
-    try {
-      with = EvaluatePlan(shown_->Problem, *shown_->Plan);
-    } catch (const Exception &) {
-    }
-  }
   const std::optional<TRankedPlan> &without = analysis_.NoSwitch;
-  const QString none = QStringLiteral("—");
-  for (int t = 0; t < TitleCount; ++t) {
-    noSwitchTable_->setItem(t, 0, item(with ? ReportText::number(shown_->Plan->Stock[t], sep) : none));
-    noSwitchTable_->setItem(t, 1, item(without ? ReportText::number(without->Plan.Stock[t], sep) : none));
-  }
-  auto money = [&](int row, double a, double b, bool haveA, bool haveB) {
-    noSwitchTable_->setItem(row, 0, item(haveA ? ReportText::number(a, sep) : none));
-    noSwitchTable_->setItem(row, 1, item(haveB ? ReportText::number(b, sep) : none));
-    const double difference = StoreDouble(static_cast<long double>(haveA ? a : 0.0) - (haveB ? b : 0.0));
-    noSwitchTable_->setItem(row, 2, item(ReportText::money(difference, sep)));
-    return difference;
-  };
-  for (int t = 0; t < TitleCount; ++t)
-    money(TitleCount + t, with ? with->Profit[t] : 0, without ? without->Outcome.Profit[t] : 0, with.has_value(),
-          without.has_value());
-  const double worth = money(2 * TitleCount, with ? with->Total : 0, without ? without->Outcome.Total : 0,
-                             with.has_value(), without.has_value());
+  const double worth = fillComparison(noSwitchTable_, without, TDifference::ShownLessOther);
 
   QString note = tr("Лучший план, если бы никто из не получивших газету не брал другую (все доли "
                     "переключения 0), и его итог. ");
@@ -81,4 +58,35 @@ void DetailsWindow::fillNoSwitch() {
   if (shown_->Cancelled || analysis_.NoSwitchStopped)
     note += tr(" Расчёт был прерван, поэтому планы — лучшие из проверенных.");
   setNote(noSwitchNote_, note);
+}
+
+double DetailsWindow::fillComparison(QTableWidget *table, const std::optional<TRankedPlan> &other,
+                                     TDifference difference) {
+  const char sep = shown_ ? shown_->Separator : '.';
+  std::optional<TPlanOutcome> with;
+  if (shown_->Plan) {
+    try {
+      with = EvaluatePlan(shown_->Problem, *shown_->Plan);
+    } catch (const Exception &) {
+    }
+  }
+  const QString none = QStringLiteral("—");
+  for (int t = 0; t < TitleCount; ++t) {
+    table->setItem(t, 0, item(with ? ReportText::number(shown_->Plan->Stock[t], sep) : none));
+    table->setItem(t, 1, item(other ? ReportText::number(other->Plan.Stock[t], sep) : none));
+  }
+  auto money = [&](int row, double a, double b, bool haveA, bool haveB) {
+    table->setItem(row, 0, item(haveA ? ReportText::number(a, sep) : none));
+    table->setItem(row, 1, item(haveB ? ReportText::number(b, sep) : none));
+    const long double shownMoney = haveA ? a : 0.0, otherMoney = haveB ? b : 0.0;
+    const double d =
+        StoreDouble(difference == TDifference::ShownLessOther ? shownMoney - otherMoney : otherMoney - shownMoney);
+    table->setItem(row, 2, item(ReportText::money(d, sep)));
+    return d;
+  };
+  for (int t = 0; t < TitleCount; ++t)
+    money(TitleCount + t, with ? with->Profit[t] : 0, other ? other->Outcome.Profit[t] : 0, with.has_value(),
+          other.has_value());
+  return money(2 * TitleCount, with ? with->Total : 0, other ? other->Outcome.Total : 0, with.has_value(),
+               other.has_value());
 }

@@ -178,6 +178,11 @@ private:
   void showAnalysisProgress();
   void buildNoSwitchTab();
   void fillNoSwitch();
+  // A table of the plan shown beside Other: stocks, profits and total in two
+  // columns, their difference in the third (the row of totals' is
+  // returned); "—" where a plan is missing.
+  enum class TDifference { ShownLessOther, OtherLessShown };
+  double fillComparison(QTableWidget *table, const std::optional<TRankedPlan> &other, TDifference difference);
   void buildChartsTab();
   void fillCharts();
   void rethin(ChartKind kind);
