@@ -201,6 +201,14 @@ inline TLanguage TestLanguage() {
   return Language && std::string(Language) == "en" ? TLanguage::English : TLanguage::Russian;
 }
 
+// A text the window says, as the group's language says it: the Russian
+// source text or its English translation, written out by the test so that
+// a wrong or missing translation fails as a wrong source text does,
+//   Said("Итоги", "Results") -> "Итоги" in gui.calc, "Results" in gui.calc.en
+inline QString Said(const char *Russian, const char *English) {
+  return QString::fromUtf8(TestLanguage() == TLanguage::English ? English : Russian);
+}
+
 #define ZAPAS_GUI_TEST_MAIN(TestClass)                                                                                 \
   int main(int argc, char **argv) {                                                                                    \
     /* The kept tables and the settings go to Qt's test folders. */                                                    \
