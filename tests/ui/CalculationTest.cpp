@@ -98,7 +98,7 @@ private slots:
                            ""};
     calculate();
     QCOMPARE(results(), expected);
-    QCOMPARE(form_->GroupBox3->title(), QStringLiteral("Итоги"));
+    QCOMPARE(form_->GroupBox3->title(), Said("Итоги", "Results"));
     // Unchanged tables, the same texts again.
     form_->resultlist->Cells[1][1] = "";
     calculate();
@@ -107,9 +107,10 @@ private slots:
 
   // Each bad cell ends the command before anything is written: the cell
   // becomes current, with its text selected, before the error box shows;
-  // the status bar names it and says in Russian what to type instead,
-  // whole, while the box keeps its English message; afterwards the focus
-  // is there, and no data check speaks of tables that could not be read.
+  // the status bar names it and says in the window's language what to type
+  // instead, whole, while the box keeps its English message; afterwards the
+  // focus is there, and no data check speaks of tables that could not be
+  // read.
   // With two bad cells only the first read is reported: shares, then
   // prices, then levels, then frequencies, each in its own order, whatever
   // comes first on the screen.
@@ -122,55 +123,67 @@ private slots:
     QTest::addColumn<QString>("status");
     const QString floating = QStringLiteral("'%1' is not a valid floating point value.");
     const QString integer = QStringLiteral("'%1' is not a valid integer value.");
-    const QString notANumber = QStringLiteral(" — это не число: введите, например, 0,55");
-    QTest::newRow("a new empty level") << Edit([](TForm1 &f) { f.SpeedButton1->Click(); }) << Table::Demand << 7 << 0
-                                       << integer.arg("")
-                                       << "Уровень спроса, столбец 7 — ячейка пуста: введите целое число, например 15";
+    const QString notANumber =
+        Said(" — это не число: введите, например, 0,55", " — this is not a number: type, for example, 0,55");
+    QTest::newRow("a new empty level")
+        << Edit([](TForm1 &f) { f.SpeedButton1->Click(); }) << Table::Demand << 7 << 0 << integer.arg("")
+        << Said("Уровень спроса, столбец 7 — ячейка пуста: введите целое число, например 15",
+                "Demand level, column 7 — the cell is empty: type a whole number, for example 15");
     QTest::newRow("a point where the comma is")
         << write(Table::Prices, 5, 1, "0.4") << Table::Prices << 5 << 1 << floating.arg("0.4")
-        << "Цены, «Известия», «-> Правда» — дробную часть отделяйте запятой: 0,55";
+        << Said("Цены, «Известия», «-> Правда» — дробную часть отделяйте запятой: 0,55",
+                "Prices, “Izvestia”, “-> Pravda” — separate the fraction with a comma: 0,55");
     QTest::newRow("a price with a point")
         << write(Table::Prices, 1, 1, "0.55") << Table::Prices << 1 << 1 << floating.arg("0.55")
-        << "Цены, «Известия», «Закупка» — дробную часть отделяйте запятой: 0,55";
-    QTest::newRow("a share that is no number") << write(Table::Prices, 6, 2, "x") << Table::Prices << 6 << 2
-                                               << floating.arg("x") << "Цены, «Правда», «-> SPID-инфо»" + notANumber;
-    QTest::newRow("a price of two points") << write(Table::Prices, 2, 2, "1.2.3") << Table::Prices << 2 << 2
-                                           << floating.arg("1.2.3") << "Цены, «Правда», «Продажа»" + notANumber;
+        << Said("Цены, «Известия», «Закупка» — дробную часть отделяйте запятой: 0,55",
+                "Prices, “Izvestia”, “Purchase” — separate the fraction with a comma: 0,55");
+    QTest::newRow("a share that is no number")
+        << write(Table::Prices, 6, 2, "x") << Table::Prices << 6 << 2 << floating.arg("x")
+        << Said("Цены, «Правда», «-> SPID-инфо»", "Prices, “Pravda”, “-> SPID-info”") + notANumber;
+    QTest::newRow("a price of two points")
+        << write(Table::Prices, 2, 2, "1.2.3") << Table::Prices << 2 << 2 << floating.arg("1.2.3")
+        << Said("Цены, «Правда», «Продажа»", "Prices, “Pravda”, “Sale”") + notANumber;
     QTest::newRow("a share too large for a double")
         << write(Table::Prices, 4, 2, "1E400") << Table::Prices << 4 << 2 << "Floating point overflow."
-        << "Цены, «Правда», «-> Известия» — число слишком велико: введите не больше 1E308";
+        << Said("Цены, «Правда», «-> Известия» — число слишком велико: введите не больше 1E308",
+                "Prices, “Pravda”, “-> Izvestia” — the number is too large: type at most 1E308");
     QTest::newRow("a price too large for a double")
         << write(Table::Prices, 3, 3, "1E400") << Table::Prices << 3 << 3 << "Floating point overflow."
-        << "Цены, «SPID-инфо», «Сдача» — число слишком велико: введите не больше 1E308";
+        << Said("Цены, «SPID-инфо», «Сдача» — число слишком велико: введите не больше 1E308",
+                "Prices, “SPID-info”, “Return” — the number is too large: type at most 1E308");
     QTest::newRow("a level with a comma")
         << write(Table::Demand, 3, 0, "1,5") << Table::Demand << 3 << 0 << integer.arg("1,5")
-        << "Уровень спроса, столбец 3 — уровень спроса должен быть целым числом, "
-           "например 15";
+        << Said("Уровень спроса, столбец 3 — уровень спроса должен быть целым числом, например 15",
+                "Demand level, column 3 — a demand level must be a whole number, for example 15");
     QTest::newRow("a level with a point")
         << write(Table::Demand, 2, 0, "7.5") << Table::Demand << 2 << 0 << integer.arg("7.5")
-        << "Уровень спроса, столбец 2 — уровень спроса должен быть целым числом, "
-           "например 15";
+        << Said("Уровень спроса, столбец 2 — уровень спроса должен быть целым числом, например 15",
+                "Demand level, column 2 — a demand level must be a whole number, for example 15");
     QTest::newRow("a level with a trailing blank")
         << write(Table::Demand, 4, 0, "30 ") << Table::Demand << 4 << 0 << integer.arg("30 ")
-        << "Уровень спроса, столбец 4 — уберите пробел после числа";
-    QTest::newRow("a level too large") << write(Table::Demand, 6, 0, "2147483648") << Table::Demand << 6 << 0
-                                       << integer.arg("2147483648")
-                                       << "Уровень спроса, столбец 6 — число слишком велико: наибольшее 2147483647";
+        << Said("Уровень спроса, столбец 4 — уберите пробел после числа",
+                "Demand level, column 4 — remove the space after the number");
+    QTest::newRow("a level too large")
+        << write(Table::Demand, 6, 0, "2147483648") << Table::Demand << 6 << 0 << integer.arg("2147483648")
+        << Said("Уровень спроса, столбец 6 — число слишком велико: наибольшее 2147483647",
+                "Demand level, column 6 — the number is too large: the largest is 2147483647");
     QTest::newRow("a frequency with a comma")
         << write(Table::Demand, 2, 2, "1,5") << Table::Demand << 2 << 2 << integer.arg("1,5")
-        << "Частота спроса «Правда», столбец 2 — частота должна быть целым "
-           "числом, например 12";
+        << Said("Частота спроса «Правда», столбец 2 — частота должна быть целым числом, например 12",
+                "Demand frequency “Pravda”, column 2 — a frequency must be a whole number, for example 12");
     // The longest texts: the last of a hundred columns.
-    QTest::newRow("the last frequency of a hundred columns") << Edit([](TForm1 &f) {
-      while (f.demandlist->ColCount() < TableLayout::MaxDemandColumns)
-        f.SpeedButton1->Click();
-      for (int col = 7; col < TableLayout::MaxDemandColumns; ++col)
-        for (int row = 0; row <= 3; ++row)
-          f.demandlist->Cells[col][row] = row == 0 ? std::to_string(col * 10) : "1";
-      f.demandlist->Cells[99][3] = "2,5";
-    }) << Table::Demand << 99 << 3 << integer.arg("2,5")
-                                                             << "Частота спроса «SPID-инфо», столбец 99 — частота "
-                                                                "должна быть целым числом, например 12";
+    QTest::newRow("the last frequency of a hundred columns")
+        << Edit([](TForm1 &f) {
+             while (f.demandlist->ColCount() < TableLayout::MaxDemandColumns)
+               f.SpeedButton1->Click();
+             for (int col = 7; col < TableLayout::MaxDemandColumns; ++col)
+               for (int row = 0; row <= 3; ++row)
+                 f.demandlist->Cells[col][row] = row == 0 ? std::to_string(col * 10) : "1";
+             f.demandlist->Cells[99][3] = "2,5";
+           })
+        << Table::Demand << 99 << 3 << integer.arg("2,5")
+        << Said("Частота спроса «SPID-инфо», столбец 99 — частота должна быть целым числом, например 12",
+                "Demand frequency “SPID-info”, column 99 — a frequency must be a whole number, for example 12");
     // What is being typed is the cell's text: "=" reads it there.
     QTest::newRow("typed in the cell, not left")
         << Edit([](TForm1 &f) {
@@ -178,8 +191,8 @@ private slots:
              QTest::keyClicks(f.demandlist->InplaceEditor(), "5x");
            })
         << Table::Demand << 6 << 0 << integer.arg("5x")
-        << "Уровень спроса, столбец 6 — это не целое число: введите, например, "
-           "15";
+        << Said("Уровень спроса, столбец 6 — это не целое число: введите, например, 15",
+                "Demand level, column 6 — this is not a whole number: type, for example, 15");
     // Two bad cells.
     auto two = [](Edit first, Edit second) {
       return Edit([first, second](TForm1 &f) {
@@ -189,36 +202,44 @@ private slots:
     };
     QTest::newRow("a share before the price left of it")
         << two(write(Table::Prices, 5, 1, "s"), write(Table::Prices, 1, 1, "p")) << Table::Prices << 5 << 1
-        << floating.arg("s") << "Цены, «Известия», «-> Правда»" + notANumber;
+        << floating.arg("s") << Said("Цены, «Известия», «-> Правда»", "Prices, “Izvestia”, “-> Pravda”") + notANumber;
     QTest::newRow("a price before a level")
         << two(write(Table::Prices, 3, 3, "p"), write(Table::Demand, 1, 0, "l")) << Table::Prices << 3 << 3
-        << floating.arg("p") << "Цены, «SPID-инфо», «Сдача»" + notANumber;
+        << floating.arg("p") << Said("Цены, «SPID-инфо», «Сдача»", "Prices, “SPID-info”, “Return”") + notANumber;
     QTest::newRow("a price before a frequency left of it")
         << two(write(Table::Prices, 1, 3, "b"), write(Table::Demand, 2, 1, "a")) << Table::Prices << 1 << 3
-        << floating.arg("b") << "Цены, «SPID-инфо», «Закупка»" + notANumber;
+        << floating.arg("b") << Said("Цены, «SPID-инфо», «Закупка»", "Prices, “SPID-info”, “Purchase”") + notANumber;
     QTest::newRow("a level before the frequency left of it")
         << two(write(Table::Demand, 6, 0, "l"), write(Table::Demand, 1, 1, "f")) << Table::Demand << 6 << 0
-        << integer.arg("l") << "Уровень спроса, столбец 6 — это не целое число: введите, например, 15";
+        << integer.arg("l")
+        << Said("Уровень спроса, столбец 6 — это не целое число: введите, например, 15",
+                "Demand level, column 6 — this is not a whole number: type, for example, 15");
     QTest::newRow("a share before a frequency")
         << two(write(Table::Prices, 5, 3, "s"), write(Table::Demand, 1, 1, "f")) << Table::Prices << 5 << 3
-        << floating.arg("s") << "Цены, «SPID-инфо», «-> Правда»" + notANumber;
+        << floating.arg("s") << Said("Цены, «SPID-инфо», «-> Правда»", "Prices, “SPID-info”, “-> Pravda”") + notANumber;
     QTest::newRow("shares in their order")
         << two(write(Table::Prices, 6, 1, "s1"), write(Table::Prices, 4, 2, "s2")) << Table::Prices << 6 << 1
-        << floating.arg("s1") << "Цены, «Известия», «-> SPID-инфо»" + notANumber;
+        << floating.arg("s1")
+        << Said("Цены, «Известия», «-> SPID-инфо»", "Prices, “Izvestia”, “-> SPID-info”") + notANumber;
     QTest::newRow("prices row by row") << two(write(Table::Prices, 3, 1, "p1"), write(Table::Prices, 1, 2, "p2"))
                                        << Table::Prices << 3 << 1 << floating.arg("p1")
-                                       << "Цены, «Известия», «Сдача»" + notANumber;
+                                       << Said("Цены, «Известия», «Сдача»", "Prices, “Izvestia”, “Return”") +
+                                              notANumber;
     QTest::newRow("levels left to right")
         << two(write(Table::Demand, 2, 0, "l1"), write(Table::Demand, 5, 0, "l2")) << Table::Demand << 2 << 0
-        << integer.arg("l1") << "Уровень спроса, столбец 2 — это не целое число: введите, например, 15";
-    QTest::newRow("frequencies row by row") << two(write(Table::Demand, 6, 2, "f2"), write(Table::Demand, 1, 3, "f3"))
-                                            << Table::Demand << 6 << 2 << integer.arg("f2")
-                                            << "Частота спроса «Правда», столбец 6 — это не целое число: введите, "
-                                               "например, 12";
+        << integer.arg("l1")
+        << Said("Уровень спроса, столбец 2 — это не целое число: введите, например, 15",
+                "Demand level, column 2 — this is not a whole number: type, for example, 15");
+    QTest::newRow("frequencies row by row")
+        << two(write(Table::Demand, 6, 2, "f2"), write(Table::Demand, 1, 3, "f3")) << Table::Demand << 6 << 2
+        << integer.arg("f2")
+        << Said("Частота спроса «Правда», столбец 6 — это не целое число: введите, например, 12",
+                "Demand frequency “Pravda”, column 6 — this is not a whole number: type, for example, 12");
     QTest::newRow("an overflowing share before a bad price")
         << two(write(Table::Prices, 5, 1, "1E400"), write(Table::Prices, 1, 1, "p")) << Table::Prices << 5 << 1
         << "Floating point overflow."
-        << "Цены, «Известия», «-> Правда» — число слишком велико: введите не больше 1E308";
+        << Said("Цены, «Известия», «-> Правда» — число слишком велико: введите не больше 1E308",
+                "Prices, “Izvestia”, “-> Pravda” — the number is too large: type at most 1E308");
   }
 
   void badCellEndsTheCommandThere() {
@@ -306,7 +327,9 @@ private slots:
       form_->pricelist->Cells[1][row] = withSeparator("3,0", separator); // above every sale price
     calculate();
     QCOMPARE(results(), (Results{"0", "0", "0", "0", "0", "0", "0", ""}));
-    QCOMPARE(form_->GroupBox3->title().left(39), QStringLiteral("Итоги: ни один план не приносит прибыли"));
+    // A fault in the data may follow, as the box's width allows.
+    const QString noProfit = Said("Итоги: ни один план не приносит прибыли", "Results: no plan makes a profit");
+    QCOMPARE(form_->GroupBox3->title().left(noProfit.size()), noProfit);
   }
 
   // Profits of 15 digits were cut in their cells: after a calculation
@@ -344,7 +367,7 @@ private slots:
     QCOMPARE(r[0], std::string("0"));
     QCOMPARE(r[1], std::string("0"));
     QCOMPARE(r[2], std::string("1"));
-    QCOMPARE(form_->GroupBox3->title(), QStringLiteral("Итоги"));
+    QCOMPARE(form_->GroupBox3->title(), Said("Итоги", "Results"));
   }
 
   void secondClickWhileRunningStartsNothing() {
@@ -376,17 +399,18 @@ private slots:
     QVERIFY(!form_->progressBar->isVisible()); // not for short searches
     QTRY_VERIFY_WITH_TIMEOUT(form_->progressBar->isVisible(), 5000);
     QTRY_VERIFY(form_->progressLabel->text().contains(QStringLiteral("2147483648³")));
-    QVERIFY(form_->progressLabel->text().startsWith(QStringLiteral("Проверено планов: ")));
+    QVERIFY(form_->progressLabel->text().startsWith(Said("Проверено планов: ", "Plans examined: ")));
     QVERIFY(form_->stopButton->isVisible());
     if (escape) {
       QTest::keyClick(form_->demandlist->InplaceEditor(), Qt::Key_Escape);
     } else {
-      QCOMPARE(form_->stopButton->text(), QStringLiteral("Прервать"));
+      QCOMPARE(form_->stopButton->text(), Said("Прервать", "Stop"));
       form_->stopButton->click();
     }
     QTRY_VERIFY_WITH_TIMEOUT(!form_->Search->Running(), 2000);
     QVERIFY(!form_->progressBar->isVisible());
-    QCOMPARE(form_->GroupBox3->title(), QStringLiteral("Итоги: поиск прерван, лучший из проверенных планов"));
+    QCOMPARE(form_->GroupBox3->title(), Said("Итоги: поиск прерван, лучший из проверенных планов",
+                                             "Results: search stopped, the best plan examined"));
     // Some plan is shown, all seven cells of it.
     const Results r = results();
     for (size_t i = 0; i < 7; ++i)
@@ -395,7 +419,7 @@ private slots:
     // The next complete calculation drops the mark.
     form_->demandlist->Cells[6][0] = "50";
     calculate();
-    QCOMPARE(form_->GroupBox3->title(), QStringLiteral("Итоги"));
+    QCOMPARE(form_->GroupBox3->title(), Said("Итоги", "Results"));
     QCOMPARE(results()[6], std::string(withSeparator("45,2992", DecimalSeparator())));
   }
 };

@@ -74,40 +74,43 @@ private slots:
     QTest::addColumn<int>("menu");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("commands");
-    QTest::newRow("file") << 0 << "&Файл" << QStringList{"&Открыть…",
-                                                         "&Сохранить",
-                                                         "Сохранить &как…",
-                                                         "&Недавние файлы",
-                                                         "",
-                                                         "&Вернуть таблицы прошлого сеанса",
-                                                         "",
-                                                         "Сохранить &отчёт…",
-                                                         "",
-                                                         "В&ыход"};
-    QTest::newRow("edit") << 1 << "&Правка"
-                          << QStringList{"&Отменить",
-                                         "&Повторить",
+    QTest::newRow("file") << 0 << Said("&Файл", "&File")
+                          << QStringList{Said("&Открыть…", "&Open…"),
+                                         Said("&Сохранить", "&Save"),
+                                         Said("Сохранить &как…", "Save &As…"),
+                                         Said("&Недавние файлы", "Recent &Files"),
                                          "",
-                                         "&Вырезать",
-                                         "&Копировать",
-                                         "В&ставить",
-                                         "О&чистить",
+                                         Said("&Вернуть таблицы прошлого сеанса", "&Restore the Last Session's Tables"),
                                          "",
-                                         "В&ыделить всё",
+                                         Said("Сохранить &отчёт…", "Save &Report…"),
                                          "",
-                                         "Переименовать &газету…"};
-    QTest::newRow("calculation") << 2 << "&Расчёт"
-                                 << QStringList{"&Рассчитать",
-                                                "&Прервать",
-                                                "&Ограничения…",
+                                         Said("В&ыход", "E&xit")};
+    QTest::newRow("edit") << 1 << Said("&Правка", "&Edit")
+                          << QStringList{Said("&Отменить", "&Undo"),
+                                         Said("&Повторить", "&Redo"),
+                                         "",
+                                         Said("&Вырезать", "Cu&t"),
+                                         Said("&Копировать", "&Copy"),
+                                         Said("В&ставить", "&Paste"),
+                                         Said("О&чистить", "C&lear"),
+                                         "",
+                                         Said("В&ыделить всё", "Select &All"),
+                                         "",
+                                         Said("Переименовать &газету…", "Rename &Title…")};
+    QTest::newRow("calculation") << 2 << Said("&Расчёт", "&Calculation")
+                                 << QStringList{Said("&Рассчитать", "&Calculate"),
+                                                Said("&Прервать", "&Stop"),
+                                                Said("&Ограничения…", "&Limits…"),
                                                 "",
-                                                "&Добавить столбец",
-                                                "&Убрать столбец",
+                                                Said("&Добавить столбец", "&Add Column"),
+                                                Said("&Убрать столбец", "&Remove Column"),
                                                 "",
-                                                "&Спрос по истории продаж…",
+                                                Said("&Спрос по истории продаж…", "&Demand from Sales Record…"),
                                                 "",
-                                                "Подро&бности…"};
-    QTest::newRow("help") << 3 << "&Справка" << QStringList{"&Как считается", "", "&Язык", "", "&О программе"};
+                                                Said("Подро&бности…", "&Details…")};
+    QTest::newRow("help") << 3 << Said("&Справка", "&Help")
+                          << QStringList{Said("&Как считается", "&How It Is Calculated"), "",
+                                         Said("&Язык", "&Language"), "", Said("&О программе", "&About")};
   }
 
   void menusHoldTheirCommands() {
@@ -241,22 +244,25 @@ private slots:
     QTEST(QString::fromStdString(form_->pricelist->Cells[5][1]), "text");
   }
 
+  // The letter is the one marked in the menu's title in the group's
+  // language (the rows are named after the Russian ones).
   void altAndALetterOpenTheMenus_data() {
-    QTest::addColumn<int>("letter");
+    QTest::addColumn<QString>("letter");
     QTest::addColumn<int>("menu");
-    QTest::newRow("Alt+Ф") << 0x0424 << 0;
-    QTest::newRow("Alt+П") << 0x041F << 1;
-    QTest::newRow("Alt+Р") << 0x0420 << 2;
-    QTest::newRow("Alt+С") << 0x0421 << 3;
+    QTest::newRow("Alt+Ф") << Said("Ф", "F") << 0;
+    QTest::newRow("Alt+П") << Said("П", "E") << 1;
+    QTest::newRow("Alt+Р") << Said("Р", "C") << 2;
+    QTest::newRow("Alt+С") << Said("С", "H") << 3;
   }
 
   void altAndALetterOpenTheMenus() {
-    QFETCH(int, letter);
+    QFETCH(QString, letter);
     QFETCH(int, menu);
     showForm();
     QMenu *const menus[] = {form_->fileMenu, form_->editMenu, form_->calcMenu, form_->helpMenu};
-    QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), static_cast<Qt::Key>(letter),
-                        QString(QChar(letter)).toLower(), Qt::AltModifier);
+    // Qt's key code of a letter is its capital's code point.
+    QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), static_cast<Qt::Key>(letter.at(0).unicode()),
+                        letter.toLower(), Qt::AltModifier);
     QTRY_VERIFY(menus[menu]->isVisible());
     QTest::keyClick(menus[menu], Qt::Key_Escape);
     QTRY_VERIFY(!menus[menu]->isVisible());
@@ -290,12 +296,13 @@ private slots:
     QTest::addColumn<TSpeedButton * TForm1::*>("button");
     QTest::addColumn<QString>("tip");
     QTest::addColumn<QString>("name");
-    QTest::newRow("+") << &TForm1::SpeedButton1 << "Добавить столбец (Ctrl++)"
-                       << "Добавить столбец";
-    QTest::newRow("-") << &TForm1::SpeedButton2 << "Убрать столбец (Ctrl+-)"
-                       << "Убрать столбец";
-    QTest::newRow("=") << &TForm1::Button2 << "Рассчитать (F9)"
-                       << "Рассчитать";
+    // The tip is the menu command's text, the name a phrase of its own.
+    QTest::newRow("+") << &TForm1::SpeedButton1 << Said("Добавить столбец (Ctrl++)", "Add Column (Ctrl++)")
+                       << Said("Добавить столбец", "Add column");
+    QTest::newRow("-") << &TForm1::SpeedButton2 << Said("Убрать столбец (Ctrl+-)", "Remove Column (Ctrl+-)")
+                       << Said("Убрать столбец", "Remove column");
+    QTest::newRow("=") << &TForm1::Button2 << Said("Рассчитать (F9)", "Calculate (F9)")
+                       << Said("Рассчитать", "Calculate");
   }
 
   void buttonsNameTheirCommandAndShortcut() {
@@ -312,9 +319,9 @@ private slots:
   void tablesAreNamedAfterTheirBoxes_data() {
     QTest::addColumn<Table>("table");
     QTest::addColumn<QString>("name");
-    QTest::newRow("prices") << Table::Prices << "Цены на газету";
-    QTest::newRow("demand") << Table::Demand << "Спрос на газету";
-    QTest::newRow("results") << Table::Results << "Итоги";
+    QTest::newRow("prices") << Table::Prices << Said("Цены на газету", "Newspaper prices");
+    QTest::newRow("demand") << Table::Demand << Said("Спрос на газету", "Newspaper demand");
+    QTest::newRow("results") << Table::Results << Said("Итоги", "Results");
   }
 
   void tablesAreNamedAfterTheirBoxes() {
@@ -329,11 +336,21 @@ private slots:
     QTest::addColumn<int>("col");
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("words");
-    QTest::newRow("price") << Table::Prices << 2 << 2 << "«Цены на газету», строка «Правда», столбец «Продажа»";
-    QTest::newRow("share") << Table::Prices << 5 << 1 << "«Цены на газету», строка «Известия», столбец «-> Правда»";
-    QTest::newRow("level") << Table::Demand << 3 << 0 << "«Спрос на газету», строка «Спрос», столбец 3";
-    QTest::newRow("frequency") << Table::Demand << 2 << 3 << "«Спрос на газету», строка «SPID-инфо», столбец 2";
-    QTest::newRow("result") << Table::Results << 4 << 2 << "«Итоги», строка «Прибыль», столбец «Итого»";
+    QTest::newRow("price") << Table::Prices << 2 << 2
+                           << Said("«Цены на газету», строка «Правда», столбец «Продажа»",
+                                   "“Newspaper prices”, row “Pravda”, column “Sale”");
+    QTest::newRow("share") << Table::Prices << 5 << 1
+                           << Said("«Цены на газету», строка «Известия», столбец «-> Правда»",
+                                   "“Newspaper prices”, row “Izvestia”, column “-> Pravda”");
+    QTest::newRow("level") << Table::Demand << 3 << 0
+                           << Said("«Спрос на газету», строка «Спрос», столбец 3",
+                                   "“Newspaper demand”, row “Demand”, column 3");
+    QTest::newRow("frequency") << Table::Demand << 2 << 3
+                               << Said("«Спрос на газету», строка «SPID-инфо», столбец 2",
+                                       "“Newspaper demand”, row “SPID-info”, column 2");
+    QTest::newRow("result") << Table::Results << 4 << 2
+                            << Said("«Итоги», строка «Прибыль», столбец «Итого»",
+                                    "“Results”, row “Profit”, column “Total”");
   }
 
   void cellsAreNamedInWords() {
@@ -441,9 +458,10 @@ private slots:
     form_->aboutAction->trigger();
     QTRY_COMPARE(watcher.boxes.size(), size_t(1));
     const QString text = watcher.boxes[0].text;
-    QCOMPARE(watcher.boxes[0].title, QStringLiteral("О программе"));
-    for (const QString &part : {QStringLiteral("Проблема запасов"), QString::fromUtf8(ZapasInfo::Version),
-                                QString::fromUtf8(ZapasInfo::Licence), QString::fromUtf8(qVersion())})
+    QCOMPARE(watcher.boxes[0].title, Said("О программе", "About"));
+    for (const QString &part :
+         {Said("<b>Проблема запасов</b>, версия ", "<b>The Stock Problem</b>, version "),
+          QString::fromUtf8(ZapasInfo::Version), QString::fromUtf8(ZapasInfo::Licence), QString::fromUtf8(qVersion())})
       QVERIFY2(text.contains(part), qPrintable(part));
   }
 
@@ -481,16 +499,17 @@ private slots:
   void timeLeft_data() {
     QTest::addColumn<double>("seconds");
     QTest::addColumn<QString>("text");
-    QTest::newRow("none known") << -1.0 << "осталось больше года";
-    QTest::newRow("0.4 s") << 0.4 << "осталось меньше секунды";
-    QTest::newRow("7 s") << 7.2 << "осталось около 7 с";
-    QTest::newRow("59 s") << 59.0 << "осталось около 59 с";
-    QTest::newRow("1 min") << 60.0 << "осталось около 1 мин";
-    QTest::newRow("3 min") << 170.0 << "осталось около 3 мин";
-    QTest::newRow("2 h") << 7200.0 << "осталось около 2 ч";
-    QTest::newRow("3 days") << 3 * 86400.0 << "осталось около 3 сут.";
-    QTest::newRow("10^20 years") << 1e27 << "осталось больше года";
-    QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << "осталось больше года";
+    const QString overAYear = Said("осталось больше года", "more than a year left");
+    QTest::newRow("none known") << -1.0 << overAYear;
+    QTest::newRow("0.4 s") << 0.4 << Said("осталось меньше секунды", "less than a second left");
+    QTest::newRow("7 s") << 7.2 << Said("осталось около 7 с", "about 7 s left");
+    QTest::newRow("59 s") << 59.0 << Said("осталось около 59 с", "about 59 s left");
+    QTest::newRow("1 min") << 60.0 << Said("осталось около 1 мин", "about 1 min left");
+    QTest::newRow("3 min") << 170.0 << Said("осталось около 3 мин", "about 3 min left");
+    QTest::newRow("2 h") << 7200.0 << Said("осталось около 2 ч", "about 2 h left");
+    QTest::newRow("3 days") << 3 * 86400.0 << Said("осталось около 3 сут.", "about 3 days left");
+    QTest::newRow("10^20 years") << 1e27 << overAYear;
+    QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << overAYear;
   }
 
   void timeLeft() {
@@ -498,11 +517,21 @@ private slots:
     QTEST(TForm1::timeLeftText(seconds), "text");
   }
 
+  // Qt's own texts speak the language the program starts in: Russian from
+  // Qt's translations, English as Qt's sources say it.
   void qtSpeaksRussian() {
-    QVERIFY(InstallQtTranslations(*Application));
+    RememberLanguage(LanguageCode(TestLanguage()));
+    const bool installed = InstallQtTranslations(*Application);
+    UserSettings()->remove(QStringLiteral("language"));
+    QVERIFY(installed);
+    QCOMPARE(CurrentLanguage(), TestLanguage());
     // The cell editor's context menu and the message boxes' buttons.
-    QCOMPARE(QCoreApplication::translate("QLineEdit", "&Paste"), QStringLiteral("В&ставить"));
-    QVERIFY(QCoreApplication::translate("QPlatformTheme", "Cancel") != QStringLiteral("Cancel"));
+    QCOMPARE(QCoreApplication::translate("QLineEdit", "&Paste"), Said("В&ставить", "&Paste"));
+    const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
+    if (TestLanguage() == TLanguage::English)
+      QCOMPARE(cancel, QStringLiteral("Cancel"));
+    else
+      QVERIFY(cancel != QStringLiteral("Cancel"));
   }
 };
 
