@@ -175,15 +175,12 @@ public:
     return {Plan, Outcome.Total, SlopeOf(Outcome, Plan, Kind, t)};
   }
 
-  // Hands End every plan whose line may be on top at Price of (Kind, t),
-  // or else a plan that beats every one of them there by more than the
-  // roundings: far beyond the end, where the best plans lie well above
-  // Plan's line, the box search stops at the first plan that beats the
-  // start by that much, so the step costs a part of a search rather than
-  // a search of a problem that may be much harder than the problem's own
-  // (the step is then one towards the end, as a quick one). Seeds (plans
-  // best at a price near it) and a local best reached from them give the
-  // search its start.
+  // Hands End every plan whose line may be on top at Price of (Kind, t).
+  // Seeds (plans best at a price near it) and the local bests reached from
+  // them give the search its start: far beyond the end, where the best
+  // plans may lie far from Plan, a start near them keeps the box search
+  // from climbing through every plan between (a problem priced far from
+  // its own may be much harder to search than it).
   // Without Boxes, only the seeds and the local best: a quick step towards
   // the end, which proves nothing.
   void Offer(TEnd &End, TPriceKind Kind, int t, LD Price, const std::vector<TOrderPlan> &Seeds, bool Boxes = true) {
