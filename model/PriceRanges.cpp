@@ -32,6 +32,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -175,8 +176,11 @@ public:
   }
 
   // Hands End every plan whose line may be on top at Price of (Kind, t).
-  // Seeds (plans best at a price near it) and a local best reached from
-  // them give the search its start.
+  // Seeds (plans best at a price near it) and the local bests reached from
+  // them give the search its start: far beyond the end, where the best
+  // plans may lie far from Plan, a start near them keeps the box search
+  // from climbing through every plan between (a problem priced far from
+  // its own may be much harder to search than it).
   // Without Boxes, only the seeds and the local best: a quick step towards
   // the end, which proves nothing.
   void Offer(TEnd &End, TPriceKind Kind, int t, LD Price, const std::vector<TOrderPlan> &Seeds, bool Boxes = true) {
@@ -212,30 +216,69 @@ public:
         Start = Seed;
       }
     }
-    // A local best from the best of them: one title's stock at a time over
-    // all its stocks, a few rounds. Near the end it is Plan, or a plan
-    // crossing it there; far from it, the best plans lie well above
-    // Plan's line, and so does the threshold from the start.
-    for (int Round = 0; Round < 3; ++Round) {
+    Start = LocalBests(P, Start, Top);
+    Take(Start, EvaluateFromTables(P, Tables, Start));
+    if (!Boxes)
+      return;
+    Search(P, Top, Slack, false, Take);
+  }
+
+  // A local best at the prices the tables hold (those of P) from Start,
+  // whose total there is Top: one title's stock at a time over all its
+  // stocks, a few rounds, by the tables' estimates (within their Error of
+  // the exact totals, and a few operations a plan). Near the end it is
+  // Plan, or a plan crossing it there; far from it, the best plans lie
+  // well above Plan's line, and so does the threshold from the start.
+  // Returns the plan reached when it beats Top exactly, and Top becomes
+  // its exact total; else nothing.
+  std::optional<TOrderPlan> LocalBest(const TStockProblem &P, const TOrderPlan &Start, double &Top) const {
+    TOrderPlan Best = Start;
+    double BestEstimate = -HUGE_VAL;
+    for (int Round = 0; Round < 8; ++Round) {
       bool Moved = false;
       for (int u = 0; u < TitleCount; ++u) {
-        TOrderPlan Q = Start;
+        const int o1 = PlanSteps::FirstOther[u], o2 = PlanSteps::SecondOther[u];
+        const size_t q1 = static_cast<size_t>(Best.Stock[o1]), q2 = static_cast<size_t>(Best.Stock[o2]);
+        const double B1 = Tables.Base[o1][q1], L1 = Tables.Leftover[o1][q1], S1 = Tables.Switching[o1][q1];
+        const double B2 = Tables.Base[o2][q2], L2 = Tables.Leftover[o2][q2], S2 = Tables.Switching[o2][q2];
+        const double M = Tables.Margin[u], M1 = Tables.Margin[o1], M2 = Tables.Margin[o2], Offered = S1 + S2;
+        const double *Base = Tables.Base[u].data(), *Left = Tables.Leftover[u].data(),
+                     *Passed = Tables.Switching[u].data();
         for (int64_t q = 0; q < Tables.Side; ++q) {
-          Q.Stock[u] = static_cast<int32_t>(q);
-          const TPlanOutcome Outcome = EvaluateFromTables(P, Tables, Q);
-          if (Outcome.Total > Top) {
-            Top = Outcome.Total;
-            Start = Q;
-            Moved = true;
+          const size_t i = static_cast<size_t>(q);
+          const double E = (Base[i] + std::min(Offered, Left[i]) * M) + (B1 + std::min(Passed[i] + S2, L1) * M1) +
+                           (B2 + std::min(Passed[i] + S1, L2) * M2);
+          if (E > BestEstimate) {
+            BestEstimate = E;
+            Moved = Moved || Best.Stock[u] != static_cast<int32_t>(q);
+            Best.Stock[u] = static_cast<int32_t>(q);
           }
         }
       }
       if (!Moved)
         break;
     }
-    Take(Start, EvaluateFromTables(P, Tables, Start));
-    if (Boxes)
-      Search(P, Top, Slack, false, Take);
+    const double Total = EvaluateFromTables(P, Tables, Best).Total;
+    if (!(Total > Top))
+      return std::nullopt;
+    Top = Total;
+    return Best;
+  }
+
+  // The best of the local bests from Start and from Start with one
+  // title's stock dropped: far from Start, the best plans may lie where a
+  // local best from it does not reach. Start, whose total is Top, unless
+  // one of them beats it; Top becomes the total of the plan returned.
+  TOrderPlan LocalBests(const TStockProblem &P, const TOrderPlan &Start, double &Top) const {
+    TOrderPlan Best = Start;
+    for (int u = -1; u < TitleCount; ++u) {
+      TOrderPlan From = Start;
+      if (u >= 0)
+        From.Stock[u] = 0;
+      if (const std::optional<TOrderPlan> Q = LocalBest(P, From, Top))
+        Best = *Q;
+    }
+    return Best;
   }
 
   // Offer, or false when the tables cannot vouch for the totals at Price.
@@ -262,12 +305,21 @@ public:
     // Plan (of one stock of title t, say) are skipped whole.
     const LD Slack = 3 * static_cast<LD>(Tables.Error) + 0x1p-60L * SlopeBound(Kind, t);
     std::optional<TLine> Out;
-    Search(P, EvaluateFromTables(P, Tables, Own.Plan).Total, Slack, true,
-           [&](const TOrderPlan &Plan, const TPlanOutcome &O) {
-             const LD Slope = SlopeOf(O, Plan, Kind, t);
-             if (Direction * Slope > Direction * (Out ? Out->Slope : Own.Slope))
-               Out = TLine{Plan, EvaluateFromTables(Original, Tables, Plan).Total, Slope};
-           });
+    // A start from the local bests: only plans steeper still are handed.
+    const double OwnTotal = EvaluateFromTables(P, Tables, Own.Plan).Total;
+    double Top = OwnTotal;
+    const TOrderPlan Start = LocalBests(P, Own.Plan, Top);
+    if (static_cast<LD>(Top) > static_cast<LD>(OwnTotal) + Slack) {
+      const TPlanOutcome O = EvaluateFromTables(P, Tables, Start);
+      const LD Slope = SlopeOf(O, Start, Kind, t);
+      if (Direction * Slope > Direction * Own.Slope)
+        Out = TLine{Start, EvaluateFromTables(Original, Tables, Start).Total, Slope};
+    }
+    Search(P, Out ? Top : OwnTotal, Slack, true, [&](const TOrderPlan &Plan, const TPlanOutcome &O) {
+      const LD Slope = SlopeOf(O, Plan, Kind, t);
+      if (Direction * Slope > Direction * (Out ? Out->Slope : Own.Slope))
+        Out = TLine{Plan, EvaluateFromTables(Original, Tables, Plan).Total, Slope};
+    });
     // The totals at the problem's prices again.
     Reprice(Original, {true, true, true});
     Changed = -1;
@@ -344,10 +396,15 @@ private:
         Out = std::nextafter(Out, -HUGE_VAL);
       return {Out, !Strict};
     }
+    // Take may end the search by returning false.
     bool Taken(const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
       Top = std::max(Top, Outcome.Total);
-      Take(Plan, Outcome);
-      return true;
+      if constexpr (std::is_same_v<std::invoke_result_t<TTake &, const TOrderPlan &, const TPlanOutcome &>, bool>) {
+        return Take(Plan, Outcome);
+      } else {
+        Take(Plan, Outcome);
+        return true;
+      }
     }
   };
 
