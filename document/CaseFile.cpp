@@ -324,7 +324,8 @@ TCaseRead parse(const QByteArray &Data) {
   return Read;
 }
 
-QString quoted(const QString &Path) { return QStringLiteral("«%1»").arg(Path); }
+// A path in the quotation marks of the language in effect.
+QString quoted(const QString &Path) { return QCoreApplication::translate("CaseFile", "«%1»").arg(Path); }
 
 } // namespace
 

@@ -369,6 +369,10 @@ Esc closes this window and the window “Calculation Details”.&lt;/p&gt;
         <source>неверные ограничения limits: %1</source>
         <translation>invalid plan limits in limits: %1</translation>
     </message>
+    <message>
+        <source>«%1»</source>
+        <translation>“%1”</translation>
+    </message>
 </context>
 <context>
     <name>CellText</name>

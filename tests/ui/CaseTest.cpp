@@ -84,6 +84,20 @@ bool make(Standing what, const QString &path, const QByteArray &data = {}) {
   return false;
 }
 
+// The window's caption, in the group's language, with no file open or with
+// the file Name open.
+QString caption() { return Said("Проблема запасов", "The Stock Problem"); }
+QString caption(const QString &name) { return QStringLiteral("%1[*] — %2").arg(name, caption()); }
+
+// A file's path in the quotation marks of the group's language, as the
+// case files' messages name it.
+QString quoted(const QString &name) { return Said("«%1»", "“%1”").arg(name); }
+
+// The question before a file with changes is closed.
+QString saveChangesTo(const QString &name) {
+  return Said("Сохранить изменения в файле «%1»?", "Save the changes to the file “%1”?").arg(name);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Edit)
@@ -171,15 +185,15 @@ private slots:
   }
 
   void captionFollowsTheOpenFile() {
-    QCOMPARE(form_->windowTitle(), QStringLiteral("Проблема запасов"));
+    QCOMPARE(form_->windowTitle(), caption());
     type(form_->demandlist, 1, 1, QStringLiteral("5"));
-    QCOMPARE(form_->windowTitle(), QStringLiteral("Проблема запасов"));
+    QCOMPARE(form_->windowTitle(), caption());
     QVERIFY(!form_->isWindowModified());
 
     const QString file = path(QStringLiteral("задача.zapas"));
     QVERIFY(form_->Document->SaveTo(file));
     QCOMPARE(form_->windowFilePath(), file);
-    QCOMPARE(form_->windowTitle(), QStringLiteral("задача.zapas[*] — Проблема запасов"));
+    QCOMPARE(form_->windowTitle(), caption(QStringLiteral("задача.zapas")));
     QVERIFY(!form_->isWindowModified());
     type(form_->pricelist, 1, 1, QStringLiteral("9"));
     QVERIFY(form_->isWindowModified());
@@ -194,22 +208,30 @@ private slots:
     QTest::addColumn<QString>("fault");
     QByteArray good = FormatCase(TCaseTables());
     const Standing file = Standing::File;
-    QTest::newRow("not a case file") << file << QByteArray("Спрос\t0\t10\n") << "это не файл задачи запасов.";
+    QTest::newRow("not a case file") << file << QByteArray("Спрос\t0\t10\n")
+                                     << Said("это не файл задачи запасов.", "this is not a stock problem file.");
     QTest::newRow("newer version") << file << QByteArray(good).replace("\"version\": 2", "\"version\": 7")
-                                   << "более новой версией программы (версия формата 7";
+                                   << Said("более новой версией программы (версия формата 7",
+                                           "by a newer version of the program (format version 7");
     QTest::newRow("version 1.5") << file << QByteArray(good).replace("\"version\": 2", "\"version\": 1.5")
-                                 << "версия формата 1.5 неверна";
+                                 << Said("версия формата 1.5 неверна", "format version 1.5 is wrong");
     QTest::newRow("wrong shape") << file << QByteArray(good).replace("\"results\": [", "\"results\": [[],")
-                                 << "неверная форма таблицы итогов";
+                                 << Said("неверная форма таблицы итогов (нужно 2 строки по 4 текста)",
+                                         "the result table (it needs 2 rows of 4 texts) has the wrong shape");
     QTest::newRow("column count") << file << QByteArray(good).replace("\"demandColumns\": 7", "\"demandColumns\": 101")
-                                  << "число столбцов таблицы спроса 101 вне пределов 3..100.";
+                                  << Said("число столбцов таблицы спроса 101 вне пределов 3..100.",
+                                          "the demand table's column count 101 is outside 3..100.");
     QTest::newRow("not UTF-8") << file << QByteArray(good).replace("\"version\"", "\"versi\xff\"")
-                               << "не в кодировке UTF-8.";
-    QTest::newRow("too large") << file << good + QByteArray(CaseFile::MaxFileSize, '\n') << "больше 4 МБ";
-    QTest::newRow("a folder") << Standing::Folder << QByteArray() << "это папка.";
+                               << Said("не в кодировке UTF-8.", "is not in UTF-8.");
+    QTest::newRow("too large") << file << good + QByteArray(CaseFile::MaxFileSize, '\n')
+                               << Said("больше 4 МБ", "larger than 4 MB");
+    QTest::newRow("a folder") << Standing::Folder << QByteArray() << Said("это папка.", "this is a folder.");
     // Regression: a named pipe blocked the window in open() for good.
-    QTest::newRow("a named pipe") << Standing::Fifo << QByteArray() << "это именованный канал (FIFO), а не файл.";
-    QTest::newRow("a device") << Standing::Device << QByteArray() << "это устройство, а не файл.";
+    QTest::newRow("a named pipe") << Standing::Fifo << QByteArray()
+                                  << Said("это именованный канал (FIFO), а не файл.",
+                                          "this is a named pipe (FIFO), not a file.");
+    QTest::newRow("a device") << Standing::Device << QByteArray()
+                              << Said("это устройство, а не файл.", "this is a device, not a file.");
   }
 
   void badFileChangesNothing() {
@@ -228,7 +250,7 @@ private slots:
     QVERIFY(!form_->OpenFile(bad));
     QCOMPARE(watcher.boxes.size(), size_t(1));
     const QString text = watcher.boxes[0].text;
-    QVERIFY2(text.contains(QStringLiteral("«%1»").arg(bad)), qPrintable(text));
+    QVERIFY2(text.contains(quoted(bad)), qPrintable(text));
     QVERIFY2(text.contains(fault), qPrintable(text));
     QCOMPARE(watcher.boxes[0].icon, QMessageBox::Critical);
     QVERIFY(tablesOf(*form_) == before);
@@ -247,7 +269,8 @@ private slots:
     BoxWatcher watcher;
     QVERIFY(!form_->Document->SaveTo(gone));
     QCOMPARE(watcher.boxes.size(), size_t(1));
-    QVERIFY2(watcher.boxes[0].text.startsWith(QStringLiteral("Не удалось сохранить файл «%1»: ").arg(gone)),
+    QVERIFY2(watcher.boxes[0].text.startsWith(
+                 Said("Не удалось сохранить файл %1: ", "Could not save the file %1: ").arg(quoted(gone))),
              qPrintable(watcher.boxes[0].text));
     QCOMPARE(form_->Document->FilePath(), file);
     QVERIFY(form_->isWindowModified());
@@ -263,13 +286,14 @@ private slots:
 
     QVERIFY(form_->OpenFile(path(QStringLiteral("other.zapas"))));
     QVERIFY(tablesOf(*form_) == file);
-    QCOMPARE(form_->Document->UndoStack()->undoText(), QStringLiteral("Открыть «other.zapas»"));
+    QCOMPARE(form_->Document->UndoStack()->undoText(),
+             Said("Открыть «%1»", "Open “%1”").arg(QStringLiteral("other.zapas")));
     form_->Document->UndoAction->trigger();
     QVERIFY(tablesOf(*form_) == before);
-    QCOMPARE(form_->windowTitle(), QStringLiteral("Проблема запасов"));
+    QCOMPARE(form_->windowTitle(), caption());
     form_->Document->RedoAction->trigger();
     QVERIFY(tablesOf(*form_) == file);
-    QCOMPARE(form_->windowTitle(), QStringLiteral("other.zapas[*] — Проблема запасов"));
+    QCOMPARE(form_->windowTitle(), caption(QStringLiteral("other.zapas")));
   }
 
   void closing_data() {
@@ -304,7 +328,7 @@ private slots:
     QCOMPARE(form_->close(), closes);
     QCOMPARE(answerer.texts.size(), questions);
     if (questions)
-      QCOMPARE(answerer.texts[0], QStringLiteral("Сохранить изменения в файле «case.zapas»?"));
+      QCOMPARE(answerer.texts[0], saveChangesTo(QStringLiteral("case.zapas")));
     QCOMPARE(form_->isVisible(), !closes);
     if (fileOpen)
       QCOMPARE(contents(file) != old, saved);
@@ -318,7 +342,7 @@ private slots:
     {
       Answerer cancel(QMessageBox::Cancel);
       QVERIFY(!form_->OpenFile(path(QStringLiteral("other.zapas"))));
-      QCOMPARE(cancel.texts, QStringList{QStringLiteral("Сохранить изменения в файле «mine.zapas»?")});
+      QCOMPARE(cancel.texts, QStringList{saveChangesTo(QStringLiteral("mine.zapas"))});
     }
     QVERIFY(tablesOf(*form_) == mine);
     QCOMPARE(form_->Document->FilePath(), path(QStringLiteral("mine.zapas")));
@@ -410,7 +434,8 @@ private slots:
     const TCaseTables before = tablesOf(*form_);
     QVERIFY(!form_->Document->RestoreKept());
     QCOMPARE(watcher.boxes.size(), size_t(1));
-    QVERIFY2(watcher.boxes[0].text.contains(QStringLiteral("это именованный канал (FIFO), а не файл")),
+    QVERIFY2(watcher.boxes[0].text.contains(
+                 Said("это именованный канал (FIFO), а не файл", "this is a named pipe (FIFO), not a file")),
              qPrintable(watcher.boxes[0].text));
     QVERIFY(tablesOf(*form_) == before);
     QFile::remove(kept());
@@ -469,7 +494,8 @@ private slots:
     QVERIFY(next->Document->RestoreAction->isEnabled());
     next->Document->RestoreAction->trigger();
     QVERIFY(tablesOf(*next) == last);
-    QCOMPARE(next->Document->UndoStack()->undoText(), QStringLiteral("Вернуть таблицы прошлого сеанса"));
+    QCOMPARE(next->Document->UndoStack()->undoText(),
+             Said("Вернуть таблицы прошлого сеанса", "Restore the last session's tables"));
     next->Document->UndoAction->trigger();
     QVERIFY(tablesOf(*next) == example);
     next->Document->RedoAction->trigger();
@@ -541,8 +567,10 @@ private slots:
     for (QAction *a : form_->fileMenu->actions())
       if (!a->isSeparator())
         texts << a->text().remove(QLatin1Char('&'));
-    QCOMPARE(texts, (QStringList{"Открыть…", "Сохранить", "Сохранить как…", "Недавние файлы",
-                                 "Вернуть таблицы прошлого сеанса", "Сохранить отчёт…", "Выход"}));
+    QCOMPARE(texts, (QStringList{Said("Открыть…", "Open…"), Said("Сохранить", "Save"),
+                                 Said("Сохранить как…", "Save As…"), Said("Недавние файлы", "Recent Files"),
+                                 Said("Вернуть таблицы прошлого сеанса", "Restore the Last Session's Tables"),
+                                 Said("Сохранить отчёт…", "Save Report…"), Said("Выход", "Exit")}));
     QCOMPARE(form_->Document->OpenAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
     QCOMPARE(form_->Document->SaveAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
     QCOMPARE(form_->Document->SaveAsAction->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));

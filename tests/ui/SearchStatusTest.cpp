@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -118,6 +119,79 @@ TStockProblem everyPlanImproves(int32_t level) {
   return p;
 }
 
+// What the status line says of the results (or how it begins), in the
+// group's language.
+namespace statusText {
+QString done() {
+  return Said("Расчёт окончен: в итогах лучший план для этих таблиц",
+              "Calculation done: the results show the best plan for these tables");
+}
+QString noProfit() {
+  return Said("Ни один план не приносит прибыли с этими таблицами: лучше ничего не заказывать",
+              "No plan makes a profit with these tables: better order nothing");
+}
+QString changedAfter() {
+  return Said("Таблицы изменены после расчёта: итоги относятся к прежним таблицам",
+              "The tables changed after the calculation: the results are of the tables as they were");
+}
+QString changedDuring() {
+  return Said("Таблицы изменены во время поиска: итоги относятся к прежним таблицам",
+              "The tables changed during the search: the results are of the tables as they were");
+}
+QString opened() { return Said("Открыт файл ", "Opened the file "); }
+QString fromFile() {
+  return Said("Итоги взяты из файла и не пересчитаны", "The results came from a file and were not calculated again");
+}
+QString fromFileChanged() {
+  return Said("Таблицы изменены: итоги из файла относятся к прежним таблицам",
+              "The tables changed: the results from the file are of the tables as they were");
+}
+QString cancelled() {
+  return Said("Поиск прерван: в итогах лучший из ", "Search stopped: the results show the best of the ");
+}
+QString cancelledWithoutProfit() { return Said("Поиск прерван: ни один из ", "Search stopped: none of the "); }
+QString searching() {
+  return Said("Идёт поиск: в итогах лучший из планов, проверенных до сих пор",
+              "Searching: the results show the best of the plans examined so far");
+}
+} // namespace statusText
+
+// The results box's captions, in the group's language.
+namespace caption {
+QString results() { return Said("Итоги", "Results"); }
+QString withAFault() { return Said("Итоги: в данных ошибка", "Results: a fault in the data"); }
+QString noProfit() { return Said("Итоги: ни один план не приносит прибыли", "Results: no plan makes a profit"); }
+QString noProfitWithAFault() {
+  return Said("Итоги: ни один план не приносит прибыли; в данных ошибка",
+              "Results: no plan makes a profit; a fault in the data");
+}
+QString earlier() { return Said("Итоги прежних таблиц", "Results of the tables as they were"); }
+QString fromFile() { return Said("Итоги из файла, не пересчитаны", "Results from a file, not calculated again"); }
+QString cancelled() {
+  return Said("Итоги: поиск прерван, лучший из проверенных планов", "Results: search stopped, the best plan examined");
+}
+QString cancelledWithoutProfitWithAFault() {
+  return Said("Итоги: поиск прерван, прибыльных планов не найдено; в данных ошибка",
+              "Results: search stopped, no profitable plan found; a fault in the data");
+}
+QString searching() {
+  return Said("Итоги: идёт поиск, лучший из проверенных планов", "Results: searching, the best plan examined");
+}
+} // namespace caption
+
+// The status bar's link to the data checks: no remarks, or how many
+// faults or remarks there are.
+QString noRemarks() { return Said("Замечаний к данным нет", "No remarks on the data"); }
+QString faults(int count) { return Said("Ошибок в данных: %1", "Faults in the data: %1").arg(count); }
+QString remarks(int count) { return Said("Замечаний к данным: %1", "Remarks on the data: %1").arg(count); }
+
+// A long search's status line: the time it has left, in one of its forms.
+QRegularExpression longSearchStatus() {
+  return QRegularExpression(
+      Said("^Долгий поиск: осталось (больше года|меньше секунды|около \\d+ (с|мин|ч|сут\\.))$",
+           "^Long search: (more than a year|less than a second|about \\d+ (s|min|h|days)) left$"));
+}
+
 // The ways a running search is ended from outside.
 enum class Ending { CloseWindow, CloseButton, DestroyWindow, AbandonJob, DestroyJob, CloseDetails };
 
@@ -148,120 +222,110 @@ private slots:
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<bool>("changed");
-    QTest::newRow("complete") << FormStep(calculate) << "Расчёт окончен: в итогах лучший план для этих таблиц"
-                              << "Итоги" << false;
+    QTest::newRow("complete") << FormStep(calculate) << statusText::done() << caption::results() << false;
     QTest::newRow("no plan makes a profit") << FormStep([](TForm1 &f) {
       noPlanMakesAProfit(f);
       calculate(f);
-    }) << "Ни один план не приносит прибыли с этими таблицами: лучше ничего не заказывать"
-                                            << "Итоги: ни один план не приносит прибыли" << false;
+    }) << statusText::noProfit() << caption::noProfit()
+                                            << false;
     QTest::newRow("a fault in the data") << FormStep([](TForm1 &f) {
       sharesAboveOne(f);
       calculate(f);
-    }) << "Расчёт окончен: в итогах лучший план для этих таблиц"
-                                         << QStringLiteral("Итоги: в данных ошибка") << false;
+    }) << statusText::done() << caption::withAFault()
+                                         << false;
     QTest::newRow("no plan makes a profit at a fault") << FormStep([](TForm1 &f) {
       saleBelowPurchase(f);
       calculate(f);
-    }) << "Ни один план не приносит прибыли с этими таблицами: лучше ничего не заказывать"
-                                                       << "Итоги: ни один план не приносит прибыли; в данных ошибка"
+    }) << statusText::noProfit() << caption::noProfitWithAFault()
                                                        << false;
     QTest::newRow("a fault, then the tables changed") << FormStep([](TForm1 &f) {
       sharesAboveOne(f);
       calculate(f);
       f.pricelist->Cells[4][3] = "0";
-    }) << "Таблицы изменены после расчёта: итоги относятся к прежним таблицам"
-                                                      << "Итоги прежних таблиц" << true;
+    }) << statusText::changedAfter() << caption::earlier()
+                                                      << true;
     QTest::newRow("an earlier file opened")
-        << FormStep(openEarlierFile) << "Открыт файл " << QStringLiteral("Итоги из файла, не пересчитаны") << false;
+        << FormStep(openEarlierFile) << statusText::opened() << caption::fromFile() << false;
     QTest::newRow("an earlier file opened, then edited") << FormStep([](TForm1 &f) {
       openEarlierFile(f);
       f.demandlist->Cells[2][1] = "18";
-    }) << "Таблицы изменены: итоги из файла относятся к прежним таблицам"
-                                                         << QStringLiteral("Итоги из файла, не пересчитаны") << true;
+    }) << statusText::fromFileChanged() << caption::fromFile()
+                                                         << true;
     QTest::newRow("an earlier file opened, then calculated") << FormStep([](TForm1 &f) {
       openEarlierFile(f);
       calculate(f);
-    }) << "Расчёт окончен: в итогах лучший план для этих таблиц"
-                                                             << "Итоги" << false;
+    }) << statusText::done() << caption::results() << false;
     // Undone, the tables and results are again those of the last search.
     QTest::newRow("an earlier file opened and undone") << FormStep([](TForm1 &f) {
       openEarlierFile(f);
       f.Document->UndoStack()->undo();
-    }) << "Расчёт окончен: в итогах лучший план для этих таблиц"
-                                                       << "Итоги" << false;
+    }) << statusText::done() << caption::results() << false;
     QTest::newRow("an earlier file opened, undone and redone") << FormStep([](TForm1 &f) {
       openEarlierFile(f);
       f.Document->UndoStack()->undo();
       f.Document->UndoStack()->redo();
-    }) << "Итоги взяты из файла и не пересчитаны" << QStringLiteral("Итоги из файла, не пересчитаны")
-                                                               << false;
-    QTest::newRow("cancelled") << FormStep(calculateAndStop) << "Поиск прерван: в итогах лучший из "
-                               << QStringLiteral("Итоги: поиск прерван, лучший из проверенных планов") << false;
+    }) << statusText::fromFile() << caption::fromFile() << false;
+    QTest::newRow("cancelled") << FormStep(calculateAndStop) << statusText::cancelled() << caption::cancelled()
+                               << false;
     // Only prices above the sale prices make sure of it with so large a
     // level: customers switching from a title that stocks nothing are a
     // demand to be had for sure.
-    QTest::newRow("cancelled before any plan made a profit")
-        << FormStep([](TForm1 &f) {
-             saleBelowPurchase(f);
-             makeHuge(f);
-             f.Button2->Click();
-             f.Search->Cancel();
-             QTRY_VERIFY_WITH_TIMEOUT(!f.searchRunning(), 2000);
-           })
-        << "Поиск прерван: ни один из "
-        << "Итоги: поиск прерван, прибыльных планов не найдено; в данных ошибка" << false;
-    QTest::newRow("cancelled after plans none of which made a profit")
-        << FormStep([](TForm1 &f) {
-             saleBelowPurchase(f);
-             makeHuge(f);
-             f.Button2->Click();
-             QTRY_VERIFY_WITH_TIMEOUT(f.Search->Examined() > 0, 2000);
-             f.Search->Cancel();
-             QTRY_VERIFY_WITH_TIMEOUT(!f.searchRunning(), 2000);
-             QCOMPARE(f.resultlist->GetCell(4, 2), std::string("0"));
-           })
-        << "Поиск прерван: ни один из "
-        << "Итоги: поиск прерван, прибыльных планов не найдено; в данных ошибка" << false;
+    QTest::newRow("cancelled before any plan made a profit") << FormStep([](TForm1 &f) {
+      saleBelowPurchase(f);
+      makeHuge(f);
+      f.Button2->Click();
+      f.Search->Cancel();
+      QTRY_VERIFY_WITH_TIMEOUT(!f.searchRunning(), 2000);
+    }) << statusText::cancelledWithoutProfit() << caption::cancelledWithoutProfitWithAFault()
+                                                             << false;
+    QTest::newRow("cancelled after plans none of which made a profit") << FormStep([](TForm1 &f) {
+      saleBelowPurchase(f);
+      makeHuge(f);
+      f.Button2->Click();
+      QTRY_VERIFY_WITH_TIMEOUT(f.Search->Examined() > 0, 2000);
+      f.Search->Cancel();
+      QTRY_VERIFY_WITH_TIMEOUT(!f.searchRunning(), 2000);
+      QCOMPARE(f.resultlist->GetCell(4, 2), std::string("0"));
+    }) << statusText::cancelledWithoutProfit() << caption::cancelledWithoutProfitWithAFault()
+                                                                       << false;
     QTest::newRow("price changed after") << FormStep([](TForm1 &f) {
       calculate(f);
       f.pricelist->Cells[2][1] = "2";
-    }) << "Таблицы изменены после расчёта: итоги относятся к прежним таблицам"
-                                         << "Итоги прежних таблиц" << true;
+    }) << statusText::changedAfter() << caption::earlier()
+                                         << true;
     QTest::newRow("level changed after") << FormStep([](TForm1 &f) {
       calculate(f);
       f.demandlist->Cells[3][0] = "25";
-    }) << "Таблицы изменены после расчёта: итоги относятся к прежним таблицам"
-                                         << "Итоги прежних таблиц" << true;
+    }) << statusText::changedAfter() << caption::earlier()
+                                         << true;
     QTest::newRow("column added after") << FormStep([](TForm1 &f) {
       calculate(f);
       f.SpeedButton1->Click();
-    }) << "Таблицы изменены после расчёта: итоги относятся к прежним таблицам"
-                                        << "Итоги прежних таблиц" << true;
+    }) << statusText::changedAfter() << caption::earlier()
+                                        << true;
     QTest::newRow("result typed over after") << FormStep([](TForm1 &f) {
       calculate(f);
       f.resultlist->Cells[1][1] = "7";
-    }) << "Расчёт окончен: в итогах лучший план для этих таблиц"
-                                             << "Итоги" << false;
+    }) << statusText::done() << caption::results()
+                                             << false;
     QTest::newRow("edited during the search") << FormStep([](TForm1 &f) {
       makeHuge(f);
       f.Button2->Click();
       f.pricelist->Cells[2][1] = "2";
       f.Search->Cancel();
       QTRY_VERIFY_WITH_TIMEOUT(!f.searchRunning(), 2000);
-    }) << "Таблицы изменены во время поиска: итоги относятся к прежним таблицам"
-                                              << "Итоги прежних таблиц" << true;
+    }) << statusText::changedDuring() << caption::earlier()
+                                              << true;
     QTest::newRow("running") << FormStep([](TForm1 &f) {
       makeHuge(f);
       f.Button2->Click();
-    }) << "Идёт поиск: в итогах лучший из планов, проверенных до сих пор"
-                             << "Итоги: идёт поиск, лучший из проверенных планов" << false;
+    }) << statusText::searching()
+                             << caption::searching() << false;
     QTest::newRow("the next complete one after a change") << FormStep([](TForm1 &f) {
       calculate(f);
       f.pricelist->Cells[2][1] = withSeparator("1,0", DecimalSeparator());
       calculate(f);
-    }) << "Расчёт окончен: в итогах лучший план для этих таблиц"
-                                                          << "Итоги" << false;
+    }) << statusText::done() << caption::results() << false;
   }
 
   void resultsSayWhatTheyAre() {
@@ -313,12 +377,12 @@ private slots:
   void resultsCaptionOnlyWhereItFits() {
     showForm();
     calculateAndStop(*form_);
-    QCOMPARE(form_->GroupBox3->title(), QStringLiteral("Итоги: поиск прерван, лучший из проверенных планов"));
+    QCOMPARE(form_->GroupBox3->title(), caption::cancelled());
     form_->resize(form_->minimumSizeHint().width(), form_->height());
-    QTRY_COMPARE(form_->GroupBox3->title(), QStringLiteral("Итоги"));
-    QVERIFY(form_->statusText().startsWith(QStringLiteral("Поиск прерван")));
+    QTRY_COMPARE(form_->GroupBox3->title(), caption::results());
+    QVERIFY(form_->statusText().startsWith(Said("Поиск прерван", "Search stopped")));
     form_->resize(form_->minimumSizeHint().width() + 400, form_->height());
-    QTRY_COMPARE(form_->GroupBox3->title(), QStringLiteral("Итоги: поиск прерван, лучший из проверенных планов"));
+    QTRY_COMPARE(form_->GroupBox3->title(), caption::cancelled());
   }
 
   void progressShowsInTheStatusBar() {
@@ -333,11 +397,12 @@ private slots:
     // A search that would take more than a minute says so from its first
     // second.
     QTRY_VERIFY_WITH_TIMEOUT(form_->progressBar->isVisible(), 1000);
-    QTRY_VERIFY_WITH_TIMEOUT(form_->statusText().startsWith(QStringLiteral("Долгий поиск: осталось ")), 1000);
-    QVERIFY(form_->progressLabel->text().startsWith(QStringLiteral("Проверено планов: ")));
-    QVERIFY(form_->progressLabel->text().endsWith(QStringLiteral(" из 2147483648³")));
+    QTRY_VERIFY2_WITH_TIMEOUT(longSearchStatus().match(form_->statusText()).hasMatch(), qPrintable(form_->statusText()),
+                              1000);
+    QVERIFY(form_->progressLabel->text().startsWith(Said("Проверено планов: ", "Plans examined: ")));
+    QVERIFY(form_->progressLabel->text().endsWith(Said(" из 2147483648³", " of 2147483648³")));
     // The results shown are the best so far, and the caption says so.
-    QCOMPARE(form_->GroupBox3->title(), QStringLiteral("Итоги: идёт поиск, лучший из проверенных планов"));
+    QCOMPARE(form_->GroupBox3->title(), caption::searching());
     QVERIFY(form_->stopButton->isVisible());
     // Nothing of it takes the keyboard, and nothing is modal.
     QCOMPARE(QApplication::focusWidget(), form_->demandlist->InplaceEditor());
@@ -354,7 +419,7 @@ private slots:
   void shortSearchSaysNothingOfTime() {
     showForm();
     calculate(*form_);
-    QVERIFY(!form_->statusText().contains(QStringLiteral("Долгий")));
+    QVERIFY(!form_->statusText().contains(Said("Долгий", "Long")));
     QVERIFY(!form_->progressBar->isVisible());
   }
 
@@ -399,23 +464,23 @@ private slots:
     QTest::addColumn<FormStep>("change");
     QTest::addColumn<QString>("link");
     QTest::addColumn<bool>("fault");
-    QTest::newRow("sound data") << FormStep([](TForm1 &) {}) << "Замечаний к данным нет" << false;
-    QTest::newRow("shares above 1") << FormStep(sharesAboveOne) << "Ошибок в данных: 1" << true;
+    QTest::newRow("sound data") << FormStep([](TForm1 &) {}) << noRemarks() << false;
+    QTest::newRow("shares above 1") << FormStep(sharesAboveOne) << faults(1) << true;
     QTest::newRow("a sale price below the purchase price")
-        << FormStep([](TForm1 &f) { f.pricelist->Cells[2][1] = withSeparator("0,4", DecimalSeparator()); })
-        << "Ошибок в данных: 1" << true;
+        << FormStep([](TForm1 &f) { f.pricelist->Cells[2][1] = withSeparator("0,4", DecimalSeparator()); }) << faults(1)
+        << true;
     QTest::newRow("a negative frequency")
-        << FormStep([](TForm1 &f) { f.demandlist->Cells[3][2] = "-1"; }) << "Ошибок в данных: 1" << true;
+        << FormStep([](TForm1 &f) { f.demandlist->Cells[3][2] = "-1"; }) << faults(1) << true;
     QTest::newRow("two faults") << FormStep([](TForm1 &f) {
       sharesAboveOne(f);
       f.demandlist->Cells[3][2] = "-1";
-    }) << "Ошибок в данных: 2" << true;
+    }) << faults(2) << true;
     QTest::newRow("a sale price equal to the purchase price")
         << FormStep([](TForm1 &f) { f.pricelist->Cells[2][2] = withSeparator("0,7", DecimalSeparator()); })
-        << "Замечаний к данным: 1" << false;
+        << remarks(1) << false;
     QTest::newRow("a fee for handing back")
         << FormStep([](TForm1 &f) { f.pricelist->Cells[3][1] = withSeparator("-0,1", DecimalSeparator()); })
-        << "Замечаний к данным: 1" << false;
+        << remarks(1) << false;
   }
 
   void faultsOfTheDataAreNotMissed() {
@@ -428,7 +493,7 @@ private slots:
     QVERIFY(form_->warningCount->isVisible());
     QVERIFY2(form_->warningCount->text().contains(link), qPrintable(form_->warningCount->text()));
     QCOMPARE(form_->warningIcon->isVisible(), fault);
-    QCOMPARE(form_->GroupBox3->title(), fault ? QStringLiteral("Итоги: в данных ошибка") : QStringLiteral("Итоги"));
+    QCOMPARE(form_->GroupBox3->title(), fault ? caption::withAFault() : caption::results());
     if (fault)
       QVERIFY(!form_->warningIcon->pixmap().isNull());
     // The calculation goes on regardless: a plan is shown.
@@ -436,10 +501,9 @@ private slots:
     // At the narrowest the caption says the fault before anything else.
     if (fault) {
       calculateAndStop(*form_);
-      QCOMPARE(form_->GroupBox3->title(), QStringLiteral("Итоги: поиск прерван, лучший из проверенных планов") +
-                                              QStringLiteral("; в данных ошибка"));
+      QCOMPARE(form_->GroupBox3->title(), caption::cancelled() + Said("; в данных ошибка", "; a fault in the data"));
       form_->resize(form_->minimumSizeHint().width(), form_->height());
-      QTRY_COMPARE(form_->GroupBox3->title(), QStringLiteral("Итоги: в данных ошибка"));
+      QTRY_COMPARE(form_->GroupBox3->title(), caption::withAFault());
     }
   }
 
@@ -459,13 +523,13 @@ private slots:
     QVERIFY(form_->warningCount->isVisible());
     DetailsWindow *details = form_->showDetails();
     QVERIFY(details->hasCalculation());
-    QVERIFY2(details->stateText().contains(QStringLiteral("из файла")), qPrintable(details->stateText()));
+    QVERIFY2(details->stateText().contains(Said("из файла", "from a file")), qPrintable(details->stateText()));
     QCOMPARE(details->planTable()->item(0, 0)->text(), QStringLiteral("31"));
     form_->Button2->Click();
     QTRY_VERIFY_WITH_TIMEOUT(!form_->searchRunning(), 20000);
     QVERIFY(!form_->lastCalculation()->FromFile);
-    QVERIFY(!details->stateText().contains(QStringLiteral("из файла")));
-    QCOMPARE(form_->GroupBox3->title(), QStringLiteral("Итоги"));
+    QVERIFY(!details->stateText().contains(Said("из файла", "from a file")));
+    QCOMPARE(form_->GroupBox3->title(), caption::results());
   }
 
   // A file with no results (saved before any "="), or with results that are
@@ -473,10 +537,9 @@ private slots:
   void filesWithoutAPlanBringNoCalculation_data() {
     QTest::addColumn<QString>("stock");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("no results") << ""
-                                << "Итоги";
-    QTest::newRow("a stock that is no number") << "много" << QStringLiteral("Итоги из файла, не пересчитаны");
-    QTest::newRow("a stock beyond the largest level") << "51" << QStringLiteral("Итоги из файла, не пересчитаны");
+    QTest::newRow("no results") << "" << caption::results();
+    QTest::newRow("a stock that is no number") << "много" << caption::fromFile();
+    QTest::newRow("a stock beyond the largest level") << "51" << caption::fromFile();
   }
 
   void filesWithoutAPlanBringNoCalculation() {
@@ -509,7 +572,7 @@ private slots:
     makeHuge(*form_);
     form_->Button2->Click();
     QVERIFY(!form_->warningCount->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(form_->statusText().startsWith(QStringLiteral("Долгий поиск: ")), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(form_->statusText().startsWith(Said("Долгий поиск: ", "Long search: ")), 3000);
     QTRY_VERIFY2(showsWhole(form_->statusLabel()), qPrintable(form_->statusText()));
     QVERIFY(form_->progressLabel->isVisible());
     QVERIFY(form_->statusLabel()->geometry().right() < form_->progressLabel->geometry().left());
