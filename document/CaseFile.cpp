@@ -121,8 +121,10 @@ struct CutTexts {
   QString First;
 };
 
+// A cell of a table for messages: "(1, 0) таблицы спроса", "(1, 0) of the
+// demand table".
 QString cellName(int Col, int Row, int Table) {
-  return QStringLiteral("(%1, %2) %3").arg(Col).arg(Row).arg(tableName(Table));
+  return QCoreApplication::translate("CaseFile", "(%1, %2) %3").arg(Col).arg(Row).arg(tableName(Table));
 }
 
 // Reads a table of Rows rows of equal length into Cells; the length must
@@ -324,7 +326,7 @@ TCaseRead parse(const QByteArray &Data) {
   return Read;
 }
 
-// A path in the quotation marks of the language in effect.
+// A file's path in a message, in the quotation marks of the language.
 QString quoted(const QString &Path) { return QCoreApplication::translate("CaseFile", "«%1»").arg(Path); }
 
 } // namespace

@@ -370,6 +370,10 @@ Esc closes this window and the window “Calculation Details”.&lt;/p&gt;
         <translation>invalid plan limits in limits: %1</translation>
     </message>
     <message>
+        <source>(%1, %2) %3</source>
+        <translation>(%1, %2) of %3</translation>
+    </message>
+    <message>
         <source>«%1»</source>
         <translation>“%1”</translation>
     </message>
@@ -1321,6 +1325,10 @@ a kopeck above</translation>
     <message>
         <source>Наибольший уровень спроса больше %1: с такими уровнями поиск перебирает каждый план и займёт годы. Считайте спрос в более крупных единицах (например, в сотнях экземпляров), чтобы уровни были не больше %1</source>
         <translation>The largest demand level is above %1: with such levels the search tries every plan and will take years. Count demand in larger units (hundreds of copies, say), so that the levels are at most %1</translation>
+    </message>
+    <message>
+        <source>«%1»</source>
+        <translation>“%1”</translation>
     </message>
 </context>
 <context>

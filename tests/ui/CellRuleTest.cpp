@@ -83,10 +83,27 @@ QByteArray fileHolding(const QString &text) {
 
 const QString Full = QString(MaxCellLength, QLatin1Char('9'));
 
-QString cellNote(qsizetype taken, qsizetype of) {
-  return QStringLiteral("Вставлено с изменениями: в ячейку вошло знаков: %1 из %2 (она вмещает не больше 256)")
+// What the status bar says of a paste into one cell, in parts that go
+// together as the window puts them: a text cut to the cell's length, line
+// breaks made blanks, control characters taken out.
+QString pastedWith(const QString &changes) {
+  return Said("Вставлено с изменениями: %1", "Pasted with changes: %1").arg(changes);
+}
+QString cutTo(qsizetype taken, qsizetype of) {
+  return Said("в ячейку вошло знаков: %1 из %2 (она вмещает не больше 256)",
+              "characters that went into the cell: %1 of %2 (it holds at most 256)")
       .arg(taken)
       .arg(of);
+}
+QString blanked() { return Said("табуляции и переводы строк стали пробелами", "tabs and line breaks became spaces"); }
+QString removed() { return Said("управляющие знаки убраны", "control characters were removed"); }
+
+QString cellNote(qsizetype taken, qsizetype of) { return pastedWith(cutTo(taken, of)); }
+
+// What the status bar says of a paste of a range.
+QString rangePasted(int cells, int dropped, const QString &more) {
+  return Said("Вставлено ячеек: %1, не поместилось: %2", "Cells pasted: %1, dropped: %2").arg(cells).arg(dropped) +
+         more;
 }
 
 } // namespace
@@ -115,7 +132,8 @@ class CellRuleTest : public QObject {
     auto opened = makeForm();
     QVERIFY(opened->OpenFile(file));
     QVERIFY(tablesOf(*opened) == tables);
-    QVERIFY2(opened->statusText() == QStringLiteral("Открыт файл «%1»").arg(file), qPrintable(opened->statusText()));
+    QVERIFY2(opened->statusText() == Said("Открыт файл «%1»", "Opened the file “%1”").arg(file),
+             qPrintable(opened->statusText()));
 
     QVERIFY(form_->Document->KeepTables());
     auto next = makeForm();
@@ -134,37 +152,32 @@ class CellRuleTest : public QObject {
     QTest::addColumn<QString>("read");  // the cell after opening a file holding the text
     QTest::addColumn<QString>("fault"); // or the file's fault
 
-    const QString bad = QStringLiteral("недопустимый знак в ячейке (1, 0) таблицы спроса");
+    const QString bad = Said("недопустимый знак в ячейке (1, 0) таблицы спроса",
+                             "a character not allowed in cell (1, 0) of the demand table");
+    const QString tooLarge = Said("больше 4 МБ", "larger than 4 MB");
     QTest::newRow("a number") << QStringLiteral("0,5") << QStringLiteral("0,5") << QString() << QStringLiteral("0,5")
                               << QString() << QStringLiteral("0,5") << QString();
     // The fault found: U+0001 pasted, then the kept tables could not be read.
     QTest::newRow("control characters") << QStringLiteral("1\u00012\t3") << QStringLiteral("12 3")
-                                        << QStringLiteral("Вставлено с изменениями: табуляции и переводы строк стали "
-                                                          "пробелами; управляющие знаки убраны")
-                                        << QStringLiteral("12")
-                                        << QStringLiteral("Вставлено ячеек: 2, не поместилось: 0, очищено от "
-                                                          "управляющих знаков: 1")
+                                        << pastedWith(blanked() + "; " + removed()) << QStringLiteral("12")
+                                        << rangePasted(2, 0,
+                                                       Said(", очищено от управляющих знаков: 1",
+                                                            ", cleaned of control characters: 1"))
                                         << QString() << bad;
-    QTest::newRow("NEL and line separator") << QStringLiteral("a\u0085b\u2028c") << QStringLiteral("a b c")
-                                            << QStringLiteral("Вставлено с изменениями: табуляции и переводы строк "
-                                                              "стали пробелами")
-                                            << QStringLiteral("a b c")
-                                            << QStringLiteral("Вставлено с изменениями: табуляции и переводы строк "
-                                                              "стали пробелами")
-                                            << QString() << bad;
+    QTest::newRow("NEL and line separator")
+        << QStringLiteral("a\u0085b\u2028c") << QStringLiteral("a b c") << pastedWith(blanked())
+        << QStringLiteral("a b c") << pastedWith(blanked()) << QString() << bad;
     const QString cleanPiece = QStringLiteral("é x   9  ");
     QTest::newRow("a megabyte of junk")
         << junk(1 << 20) << (cleanPiece.repeated(28) + QStringLiteral("é x "))
-        << QStringLiteral("Вставлено с изменениями: в ячейку вошло знаков: 256 из 1048576 (она вмещает не больше "
-                          "256); табуляции и переводы строк стали пробелами; управляющие знаки убраны")
-        << QStringLiteral("é x")
-        << QStringLiteral("Вставлено ячеек: 8, не поместилось: 161312, очищено от управляющих знаков: 4") << QString()
-        << bad;
+        << pastedWith(cutTo(256, 1048576) + "; " + blanked() + "; " + removed()) << QStringLiteral("é x")
+        << rangePasted(8, 161312, Said(", очищено от управляющих знаков: 4", ", cleaned of control characters: 4"))
+        << QString() << bad;
     QTest::newRow("a line of 32 K") << QString(32768, QLatin1Char('9')) << Full << cellNote(256, 32768) << Full
                                     << cellNote(256, 32768) << Full << QString();
     // The fault found: a line of 5 MB froze the window in the editor's layout.
     QTest::newRow("a line of 5 MB") << QString(5 << 20, QLatin1Char('9')) << Full << cellNote(256, 5 << 20) << Full
-                                    << cellNote(256, 5 << 20) << QString() << QStringLiteral("больше 4 МБ");
+                                    << cellNote(256, 5 << 20) << QString() << tooLarge;
     const QString pair = QString::fromUtf8("\xF0\x9F\x93\xB0");
     QTest::newRow("a pair of halves at the limit")
         << QString(255, QLatin1Char('x')) + pair + QStringLiteral("y") << QString(255, QLatin1Char('x'))
@@ -173,12 +186,9 @@ class CellRuleTest : public QObject {
     // The fault found: the kept tables of this paste were larger than the
     // reader takes.
     QTest::newRow("3 rows of 99 cells of 15000")
-        << block(3, 15000) << QString(256, QLatin1Char('x'))
-        << QStringLiteral("Вставлено с изменениями: в ячейку вошло знаков: 256 из 4455296 (она вмещает не больше "
-                          "256)")
-        << QString(256, QLatin1Char('x'))
-        << QStringLiteral("Вставлено ячеек: 297, не поместилось: 0, укорочено до 256 знаков: 297") << QString()
-        << QStringLiteral("больше 4 МБ");
+        << block(3, 15000) << QString(256, QLatin1Char('x')) << cellNote(256, 4455296) << QString(256, QLatin1Char('x'))
+        << rangePasted(297, 0, Said(", укорочено до 256 знаков: 297", ", cut to 256 characters: 297")) << QString()
+        << tooLarge;
   }
 
 private slots:
@@ -218,7 +228,7 @@ private slots:
     editor()->selectAll();
     QTest::keyClicks(editor(), QString(MaxCellLength + 3, QLatin1Char('7')));
     QCOMPARE(form_->demandlist->GetCell(1, 0), std::string(MaxCellLength, '7'));
-    QCOMPARE(form_->statusText(), QStringLiteral("Ячейка вмещает не больше 256 знаков"));
+    QCOMPARE(form_->statusText(), Said("Ячейка вмещает не больше 256 знаков", "A cell holds at most 256 characters"));
     // A key that replaces the selection still types.
     editor()->setSelection(0, 1);
     QTest::keyClick(editor(), Qt::Key_5);
@@ -296,9 +306,10 @@ private slots:
     // Texts cut on the way in: the status bar says so, and the tables are
     // not the file's any more.
     const bool cut = read != text;
-    QCOMPARE(form_->statusText().contains(QStringLiteral("длинные тексты укорочены (ячеек: 1, первая — (1, 0) "
-                                                         "таблицы спроса)")),
-             cut);
+    QCOMPARE(
+        form_->statusText().contains(Said("длинные тексты укорочены (ячеек: 1, первая — (1, 0) таблицы спроса)",
+                                          "longer texts were cut (cells: 1, the first (1, 0) of the demand table)")),
+        cut);
     QCOMPARE(form_->isWindowModified(), cut);
     savedOpenedAndKeptComeBackTheSame();
   }

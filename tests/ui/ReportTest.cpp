@@ -223,6 +223,13 @@ private slots:
         QVERIFY2(expected.count(word.text),
                  qPrintable(QStringLiteral("«%1» on page %2").arg(word.text).arg(word.page)));
 
+    // In English, English throughout: the example's own texts are numbers
+    // and the built-in names, so no word is Russian.
+    if (TestLanguage() == TLanguage::English)
+      for (const PdfWord &word : pdf->words)
+        QVERIFY2(!word.text.contains(QRegularExpression(QStringLiteral("\\p{Cyrillic}"))),
+                 qPrintable(QStringLiteral("«%1» on page %2").arg(word.text).arg(word.page)));
+
     // Nothing beyond the margins of 15 mm (42.5 points).
     for (const PdfWord &word : pdf->words) {
       const QSizeF page = pdf->pages[size_t(word.page - 1)];
@@ -230,17 +237,19 @@ private slots:
                qPrintable(QStringLiteral("«%1» at %2 on page %3").arg(word.text).arg(word.box.left()).arg(word.page)));
     }
 
-    // The window's hints stay in the window.
+    // The window's hints stay in the window: a word of each ("Наведите
+    // указатель на график…", "Подсказки строк…", "Двойной щелчок…").
+    const QStringList hints = TestLanguage() == TLanguage::English
+                                  ? QStringList{"Point", "tooltips", "click", "Double-click"}
+                                  : QStringList{"Наведите", "Подсказки", "щелчок"};
     for (const PdfWord &word : pdf->words)
-      QVERIFY2(word.text != QStringLiteral("Наведите") && word.text != QStringLiteral("Подсказки") &&
-                   word.text != QStringLiteral("щелчок"),
-               qPrintable(word.text));
+      QVERIFY2(!hints.contains(word.text), qPrintable(word.text));
 
     // The charts' texts are text, about as large as the report's own (a word
     // of 9-point text is 10 points high).
     int chartWords = 0;
     for (const PdfWord &word : pdf->words)
-      if (word.text == QStringLiteral("Распределение") || word.text == QStringLiteral("Доля")) {
+      if (word.text == Said("Распределение", "distribution") || word.text == Said("Доля", "Share")) {
         ++chartWords;
         QVERIFY2(word.box.height() >= 8.5, qPrintable(QString::number(word.box.height())));
       }

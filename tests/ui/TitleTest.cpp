@@ -190,6 +190,13 @@ QStringList naming(const QStringList &texts, const TTitleNames &names) {
   return found;
 }
 
+// The built-in example's names in the group's language.
+const TTitleNames &ExampleNames() {
+  static const TTitleNames Names{Said("Известия", "Izvestia"), Said("Правда", "Pravda"),
+                                 Said("SPID-инфо", "SPID-info")};
+  return Names;
+}
+
 const TTitleNames OwnNames{QStringLiteral("Труд"), QStringLiteral("Мир новостей"), QStringLiteral("Вечерка")};
 
 } // namespace
@@ -295,7 +302,8 @@ private slots:
       QCOMPARE(form_->Titles->Name(t), name);
       QCOMPARE(captionsOf(*form_, t), all(name));
     }
-    QCOMPARE(form_->statusText(), QStringLiteral("Газета «%1» теперь называется «Труд»").arg(before[size_t(renamed)]));
+    QCOMPARE(form_->statusText(), Said("Газета «%1» теперь называется «Труд»", "The title “%1” is now called “Труд”")
+                                      .arg(before[size_t(renamed)]));
   }
 
   // The other captions name no title; a double click on a column's border
@@ -304,17 +312,18 @@ private slots:
     QTest::addColumn<Table>("table");
     QTest::addColumn<int>("col");
     QTest::addColumn<int>("row");
-    QTest::newRow("Закупка") << Table::Prices << 1 << 0;
-    QTest::newRow("Спрос") << Table::Demand << 0 << 0;
-    QTest::newRow("Запас") << Table::Results << 0 << 1;
-    QTest::newRow("Итого") << Table::Results << 4 << 0;
+    QTest::addColumn<QString>("text"); // the caption's text: the row's name in Russian
+    QTest::newRow("Закупка") << Table::Prices << 1 << 0 << Said("Закупка", "Purchase");
+    QTest::newRow("Спрос") << Table::Demand << 0 << 0 << Said("Спрос", "Demand");
+    QTest::newRow("Запас") << Table::Results << 0 << 1 << Said("Запас", "Stock");
+    QTest::newRow("Итого") << Table::Results << 4 << 0 << Said("Итого", "Total");
   }
   void otherCaptionsRenameNothing() {
     QFETCH(Table, table);
     QFETCH(int, col);
     QFETCH(int, row);
-    const QString text = caption(TableOf(*form_, table), col, row);
-    QCOMPARE(QTest::currentDataTag(), text);
+    QFETCH(QString, text);
+    QCOMPARE(caption(TableOf(*form_, table), col, row), text);
     DialogAnswerer answerer(typeName(QStringLiteral("Труд")));
     doubleClickCaption(TableOf(*form_, table), col, row);
     QVERIFY(answerer.offered.empty());
@@ -337,18 +346,26 @@ private slots:
   void badNamesAreRefusedWithTheDialogsMessage_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message");
-    QTest::newRow("empty") << QString() << "Имя не может быть пустым.";
-    QTest::newRow("blanks only") << QStringLiteral("   ") << "Имя не может быть пустым.";
-    const QString control = QStringLiteral("В имени недопустимый знак: имя пишется в одну строку, без табуляций и "
-                                           "других управляющих знаков.");
+    const QString empty = Said("Имя не может быть пустым.", "The name cannot be empty.");
+    QTest::newRow("empty") << QString() << empty;
+    QTest::newRow("blanks only") << QStringLiteral("   ") << empty;
+    const QString control = Said("В имени недопустимый знак: имя пишется в одну строку, без табуляций и других "
+                                 "управляющих знаков.",
+                                 "A character not allowed in the name: a name is one line, without tabs or other "
+                                 "control characters.");
     QTest::newRow("a tab") << QStringLiteral("Тр\tуд") << control;
     QTest::newRow("a control character") << QStringLiteral("Труд\u0001") << control;
     QTest::newRow("a line separator") << QStringLiteral("Труд\u2028Мир") << control;
-    QTest::newRow("too long") << QString(MaxCellLength + 1, QChar(0x044F)) << "Имя длиннее 256 знаков.";
+    QTest::newRow("too long") << QString(MaxCellLength + 1, QChar(0x044F))
+                              << Said("Имя длиннее 256 знаков.", "The name is longer than 256 characters.");
     QTest::newRow("another title's name")
-        << QStringLiteral("Известия") << "Другая газета уже называется «Известия»: имена газет должны различаться.";
+        << Said("Известия", "Izvestia")
+        << Said("Другая газета уже называется «Известия»: имена газет должны различаться.",
+                "Another title is already called “Izvestia”: the titles' names must differ.");
     QTest::newRow("another title's name in capitals, with blanks")
-        << QStringLiteral(" SPID-ИНФО ") << "Другая газета уже называется «SPID-инфо»: имена газет должны различаться.";
+        << Said(" SPID-ИНФО ", " SPID-INFO ")
+        << Said("Другая газета уже называется «SPID-инфо»: имена газет должны различаться.",
+                "Another title is already called “SPID-info”: the titles' names must differ.");
   }
   void badNamesAreRefusedWithTheDialogsMessage() {
     QFETCH(QString, name);
@@ -376,7 +393,7 @@ private slots:
     const QString fault = form_->Document->RenameTitle(1, name);
     QCOMPARE(fault.left(1).toUpper() + fault.mid(1) + QLatin1Char('.'), message);
     QVERIFY(tablesOf(*form_) == before);
-    QCOMPARE(captionsOf(*form_, 1), all(QStringLiteral("Правда")));
+    QCOMPARE(captionsOf(*form_, 1), all(ExampleNames()[1]));
     QCOMPARE(form_->Document->UndoStack()->count(), 0);
     QVERIFY(!form_->Document->IsModified());
   }
@@ -391,14 +408,16 @@ private slots:
     QVERIFY(form_->isWindowModified());
     // A name changes no figure: the results are still those of the tables.
     QVERIFY(!form_->tablesChangedSinceCalculation());
-    QCOMPARE(form_->GroupBox3->title(), QStringLiteral("Итоги"));
+    QCOMPARE(form_->GroupBox3->title(), Said("Итоги", "Results"));
 
     form_->Document->UndoAction->trigger();
-    QCOMPARE(captionsOf(*form_, 1), all(QStringLiteral("Правда")));
-    QCOMPARE(form_->statusText(), QStringLiteral("Отменено действие «Переименовать газету «Правда» в «Труд»»"));
+    QCOMPARE(captionsOf(*form_, 1), all(ExampleNames()[1]));
+    QCOMPARE(form_->statusText(), Said("Отменено действие «Переименовать газету «Правда» в «Труд»»",
+                                       "Undone: “Rename the title “Pravda” to “Труд””"));
     form_->Document->RedoAction->trigger();
     QCOMPARE(captionsOf(*form_, 1), all(QStringLiteral("Труд")));
-    QCOMPARE(form_->statusText(), QStringLiteral("Газета «Правда» теперь называется «Труд»"));
+    QCOMPARE(form_->statusText(),
+             Said("Газета «Правда» теперь называется «Труд»", "The title “Pravda” is now called “Труд”"));
 
     // Its own name again, in other letters or not, renames nothing new.
     QCOMPARE(form_->Document->RenameTitle(1, QStringLiteral("Труд")), QString());
@@ -406,7 +425,7 @@ private slots:
     form_->Document->SaveAction->trigger();
     QVERIFY(!form_->isWindowModified());
     QVERIFY(LoadCaseFile(file).Tables->Titles ==
-            (TTitleNames{QStringLiteral("Известия"), QStringLiteral("Труд"), QStringLiteral("SPID-инфо")}));
+            (TTitleNames{ExampleNames()[0], QStringLiteral("Труд"), ExampleNames()[2]}));
   }
 
   // A name is no part of a calculation: undoing a file opened since brings
@@ -421,7 +440,7 @@ private slots:
     form_->Document->UndoAction->trigger();
     QCOMPARE(form_->Titles->Name(1), QStringLiteral("Труд"));
     QVERIFY(form_->lastCalculation() && !form_->lastCalculation()->FromFile);
-    QCOMPARE(form_->GroupBox3->title(), QStringLiteral("Итоги"));
+    QCOMPARE(form_->GroupBox3->title(), Said("Итоги", "Results"));
   }
 
   // Regression guard for every place that names a title: none keeps a copy
@@ -445,27 +464,31 @@ private slots:
              QStringLiteral("Мир новостей"));
 
     // The names of cells.
-    QCOMPARE(form_->cellDescription(form_->pricelist, 2, 2),
-             QStringLiteral("«Цены на газету», строка «Мир новостей», столбец «Продажа»"));
+    const QString salePrice = Said("«Цены на газету», строка «Мир новостей», столбец «Продажа»",
+                                   "“Newspaper prices”, row “Мир новостей”, column “Sale”");
+    QCOMPARE(form_->cellDescription(form_->pricelist, 2, 2), salePrice);
     QCOMPARE(form_->cellDescription(form_->pricelist, 6, 1),
-             QStringLiteral("«Цены на газету», строка «Труд», столбец «-> Вечерка»"));
+             Said("«Цены на газету», строка «Труд», столбец «-> Вечерка»",
+                  "“Newspaper prices”, row “Труд”, column “-> Вечерка”"));
     QCOMPARE(form_->cellDescription(form_->resultlist, 3, 2),
-             QStringLiteral("«Итоги», строка «Прибыль», столбец «Вечерка»"));
+             Said("«Итоги», строка «Прибыль», столбец «Вечерка»", "“Results”, row “Profit”, column “Вечерка”"));
     form_->goToCell(form_->demandlist, 2, 3);
-    QCOMPARE(form_->statusText(), QStringLiteral("«Спрос на газету», строка «Вечерка», столбец 2"));
+    QCOMPARE(form_->statusText(),
+             Said("«Спрос на газету», строка «Вечерка», столбец 2", "“Newspaper demand”, row “Вечерка”, column 2"));
 
     // The data checks, in the status bar and in the details window.
-    const QString check = QStringLiteral("Цена продажи «Мир новостей» не выше цены закупки");
+    const QString check = Said("Цена продажи «Мир новостей» не выше цены закупки",
+                               "The sale price of “Мир новостей” is not above its purchase price");
     QVERIFY2(form_->warningCount->toolTip().contains(check), qPrintable(form_->warningCount->toolTip()));
     QVERIFY(details->warningTable()->item(0, 0)->text().startsWith(check));
-    QCOMPARE(details->warningTable()->item(0, 1)->text(),
-             QStringLiteral("«Цены на газету», строка «Мир новостей», столбец «Продажа»"));
+    QCOMPARE(details->warningTable()->item(0, 1)->text(), salePrice);
 
     // The details window's tables and charts.
     QCOMPARE(details->planTable()->horizontalHeaderItem(1)->text(), QStringLiteral("Мир новостей"));
-    QCOMPARE(details->topTable()->horizontalHeaderItem(2)->text(), QStringLiteral("Запас:\nВечерка"));
-    QCOMPARE(details->topTable()->horizontalHeaderItem(3)->text(), QStringLiteral("Прибыль:\nТруд"));
-    QCOMPARE(details->noSwitchTable()->verticalHeaderItem(4)->text(), QStringLiteral("Прибыль: Мир новостей"));
+    QCOMPARE(details->topTable()->horizontalHeaderItem(2)->text(), Said("Запас:\nВечерка", "Stock:\nВечерка"));
+    QCOMPARE(details->topTable()->horizontalHeaderItem(3)->text(), Said("Прибыль:\nТруд", "Profit:\nТруд"));
+    QCOMPARE(details->noSwitchTable()->verticalHeaderItem(4)->text(),
+             Said("Прибыль: Мир новостей", "Profit: Мир новостей"));
     for (auto kind : {DetailsWindow::ChartKind::Profit, DetailsWindow::ChartKind::Demand}) {
       const QList<QAbstractSeries *> series = details->chartView(kind)->chart()->series();
       QCOMPARE(series.size(), qsizetype(TitleCount));
@@ -484,10 +507,10 @@ private slots:
     std::map<QString, int> printed;
     for (const PdfWord &word : text->words)
       ++printed[word.text];
+    // Nor the built-in names of either language.
     for (const auto &[word, count] : printed)
-      QVERIFY2(!word.contains(QStringLiteral("Известия")) && !word.contains(QStringLiteral("Правда")) &&
-                   !word.contains(QStringLiteral("SPID")),
-               qPrintable(word));
+      for (const char *builtIn : {"Известия", "Правда", "Izvestia", "Pravda", "SPID"})
+        QVERIFY2(!word.contains(QString::fromUtf8(builtIn)), qPrintable(word));
     // Each name as often as the report names the title: in the three tables
     // of the main window (twice in the price table), the breakdown, the best
     // plans and the comparison (twice each), and the two charts' legends.
@@ -503,7 +526,7 @@ private slots:
       form_->Document->UndoAction->trigger();
     QCOMPARE(naming(captionTexts(*form_), OwnNames), QStringList());
     QCOMPARE(naming(textsOf(*details), OwnNames), QStringList());
-    QCOMPARE(details->planTable()->horizontalHeaderItem(0)->text(), QStringLiteral("Известия"));
+    QCOMPARE(details->planTable()->horizontalHeaderItem(0)->text(), ExampleNames()[0]);
 
     // A cell "=" cannot read is named by its title's name.
     renameAll(*form_, OwnNames);
@@ -511,7 +534,8 @@ private slots:
     BoxWatcher boxes;
     form_->calculateAction->trigger();
     QCOMPARE(boxes.boxes.size(), size_t(1));
-    QVERIFY2(form_->statusText().startsWith(QStringLiteral("Цены, «Труд», «-> Мир новостей» — ")),
+    QVERIFY2(form_->statusText().startsWith(
+                 Said("Цены, «Труд», «-> Мир новостей» — ", "Prices, “Труд”, “-> Мир новостей” — ")),
              qPrintable(form_->statusText()));
   }
 
@@ -529,7 +553,7 @@ private slots:
     QVERIFY(tablesOf(*other) == tablesOf(*form_));
     other->Document->UndoAction->trigger();
     QVERIFY(other->Titles->Names() == BuiltInTitleNames());
-    QCOMPARE(captionsOf(*other, 2), all(QStringLiteral("SPID-инфо")));
+    QCOMPARE(captionsOf(*other, 2), all(ExampleNames()[2]));
     other->Document->RedoAction->trigger();
     QVERIFY(other->Titles->Names() == OwnNames);
 
@@ -547,20 +571,27 @@ private slots:
   void fileWithBadNamesIsRefused_data() {
     QTest::addColumn<QByteArray>("titles");
     QTest::addColumn<QString>("fault");
-    QTest::newRow("alike") << QByteArray("[\"Труд\", \"труд\", \"Мир\"]")
-                           << "неверное имя газеты 1 в списке titles: другая газета уже называется «труд»";
+    QTest::newRow("alike")
+        << QByteArray("[\"Труд\", \"труд\", \"Мир\"]")
+        << Said("неверное имя газеты 1 в списке titles: другая газета уже называется «труд»",
+                "title name 1 in the list \"titles\" is wrong: another title is already called “труд”");
     QTest::newRow("blank") << QByteArray("[\"Труд\", \" \", \"Мир\"]")
-                           << "неверное имя газеты 2 в списке titles: имя не может быть пустым";
+                           << Said("неверное имя газеты 2 в списке titles: имя не может быть пустым",
+                                   "title name 2 in the list \"titles\" is wrong: the name cannot be empty");
     QTest::newRow("a tab") << QByteArray("[\"Труд\", \"Мир\", \"Ве\\tчерка\"]")
-                           << "неверное имя газеты 3 в списке titles: в имени недопустимый знак";
+                           << Said("неверное имя газеты 3 в списке titles: в имени недопустимый знак",
+                                   "title name 3 in the list \"titles\" is wrong: a character not allowed in the name");
     QTest::newRow("two names") << QByteArray("[\"Труд\", \"Мир\"]")
-                               << "неверный список имён газет titles (нужно 3 текста)";
+                               << Said("неверный список имён газет titles (нужно 3 текста)",
+                                       "the list of title names \"titles\" is wrong (it needs 3 texts)");
   }
   void fileWithBadNamesIsRefused() {
     QFETCH(QByteArray, titles);
     QFETCH(QString, fault);
     QByteArray data = FormatCase(tablesOf(*form_));
-    const QByteArray line = "\"titles\": [\"Известия\",\"Правда\",\"SPID-инфо\"]";
+    // The built-in names as the window in the group's language saves them.
+    const QByteArray line = "\"titles\": [\"" + ExampleNames()[0].toUtf8() + "\",\"" + ExampleNames()[1].toUtf8() +
+                            "\",\"" + ExampleNames()[2].toUtf8() + "\"]";
     QVERIFY(data.contains(line));
     data.replace(line, "\"titles\": " + titles);
     data.replace("\"17\"", "\"99\"");
