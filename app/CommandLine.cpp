@@ -1,11 +1,13 @@
 #include "app/CommandLine.h"
 
 #include "ZapasInfo.h"
+#include "ui/Language.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -30,6 +32,41 @@ void addHidden(QCommandLineParser &Parser, QCommandLineOption Option) {
 
 QString programName() { return QCoreApplication::applicationName(); }
 
+// The texts, in the language the window would open in (there is no
+// application object yet to install a translator in).
+QString said(const char *Source) { return TextIn(StartLanguage(), "CommandLine", Source); }
+
+constexpr const char *Description = QT_TRANSLATE_NOOP(
+    "CommandLine", "Задача газетного киоска о запасах: заказ трёх газет с наибольшей ожидаемой прибылью.");
+constexpr const char *HelpText = QT_TRANSLATE_NOOP("CommandLine", "Показать эту справку и выйти.");
+constexpr const char *VersionText = QT_TRANSLATE_NOOP("CommandLine", "Показать версию программы и выйти.");
+constexpr const char *FileText = QT_TRANSLATE_NOOP("CommandLine", "Файл задачи (.%1), который откроется в окне.");
+
+// The help, laid out as Qt's parser lays it out: the options' names in a
+// column as wide as the longest, their descriptions after it.
+QString helpText() {
+  const QString File = said(QT_TRANSLATE_NOOP("CommandLine", "файл"));
+  const QStringList Names{QStringLiteral("-h, --help"), QStringLiteral("-v, --version"), File};
+  qsizetype Width = 0;
+  for (const QString &Name : Names)
+    Width = std::max(Width, Name.size());
+  const auto Row = [&](const QString &Name, const QString &Text) {
+    return QStringLiteral("  %1  %2\n").arg(Name.leftJustified(Width), Text);
+  };
+  return said(QT_TRANSLATE_NOOP("CommandLine", "Использование: %1 [параметры] [%2]")).arg(programName(), File) +
+         QStringLiteral("\n") + said(Description) + QStringLiteral("\n\n") +
+         said(QT_TRANSLATE_NOOP("CommandLine", "Параметры:")) + QStringLiteral("\n") + Row(Names[0], said(HelpText)) +
+         Row(Names[1], said(VersionText)) + QStringLiteral("\n") +
+         said(QT_TRANSLATE_NOOP("CommandLine", "Аргументы:")) + QStringLiteral("\n") +
+         Row(File, said(FileText).arg(QString::fromUtf8(ZapasInfo::CaseSuffix)));
+}
+
+// A mistake on the command line, with the hint at the help.
+QString mistake(const QString &Text) {
+  return QStringLiteral("%1: %2\n").arg(programName(), Text) +
+         said(QT_TRANSLATE_NOOP("CommandLine", "Подробнее: «%1 --help».")).arg(programName()) + QStringLiteral("\n");
+}
+
 } // namespace
 
 CommandLine ParseCommandLine(const QStringList &Arguments) {
@@ -38,18 +75,10 @@ CommandLine ParseCommandLine(const QStringList &Arguments) {
   // long forms of ours ("-help" is "--help"), and short options cannot be
   // bundled.
   Parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-  Parser.setApplicationDescription(QStringLiteral("The newspaper seller's stock problem: the order of three titles "
-                                                  "with the greatest expected profit."));
-  const QCommandLineOption Help({QStringLiteral("h"), QStringLiteral("help")},
-                                QStringLiteral("Show this help and exit."));
-  const QCommandLineOption Version({QStringLiteral("v"), QStringLiteral("version")},
-                                   QStringLiteral("Show the program's version and exit."));
+  const QCommandLineOption Help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+  const QCommandLineOption Version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
   Parser.addOption(Help);
   Parser.addOption(Version);
-  Parser.addPositionalArgument(
-      QStringLiteral("file"),
-      QStringLiteral("A case file (.%1) to open in the window.").arg(QString::fromUtf8(ZapasInfo::CaseSuffix)),
-      QStringLiteral("[file]"));
   for (const char *Name : QtOptionsWithValue)
     addHidden(Parser, QCommandLineOption(QString::fromLatin1(Name), QString(), QStringLiteral("value")));
   for (const char *Name : QtFlags)
@@ -58,21 +87,22 @@ CommandLine ParseCommandLine(const QStringList &Arguments) {
   CommandLine Line;
   if (!Parser.parse(Arguments)) {
     Line.action = CommandLine::Action::Reject;
-    Line.text =
-        QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n").arg(programName(), Parser.errorText());
+    // Qt's parser says what else is wrong (a value missing) in its own
+    // words, which are English.
+    const QStringList Unknown = Parser.unknownOptionNames();
+    Line.text = mistake(
+        Unknown.isEmpty() ? Parser.errorText()
+                          : said(QT_TRANSLATE_NOOP("CommandLine", "Неизвестный параметр «%1».")).arg(Unknown.front()));
   } else if (Parser.isSet(Help)) {
     Line.action = CommandLine::Action::ShowHelp;
-    // Without an application object the parser does not know the program's
-    // name.
-    Line.text = Parser.helpText().replace(QStringLiteral("<executable_name>"), programName());
+    Line.text = helpText();
   } else if (Parser.isSet(Version)) {
     Line.action = CommandLine::Action::ShowVersion;
     Line.text = QStringLiteral("%1 %2\n").arg(programName(), QString::fromUtf8(ZapasInfo::Version));
   } else if (Parser.positionalArguments().size() > 1) {
     Line.action = CommandLine::Action::Reject;
-    Line.text = QStringLiteral("%1: One file at most, not %2.\nTry '%1 --help' for more information.\n")
-                    .arg(programName())
-                    .arg(Parser.positionalArguments().size());
+    Line.text = mistake(said(QT_TRANSLATE_NOOP("CommandLine", "Открывается не больше одного файла, а названо %1."))
+                            .arg(Parser.positionalArguments().size()));
   } else if (!Parser.positionalArguments().isEmpty()) {
     Line.file = Parser.positionalArguments().front();
   }

@@ -402,6 +402,53 @@ Esc closes this window and the window “Calculation Details”.&lt;/p&gt;
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>Задача газетного киоска о запасах: заказ трёх газет с наибольшей ожидаемой прибылью.</source>
+        <translation>The newspaper seller&apos;s stock problem: the order of three titles with the greatest expected profit.</translation>
+    </message>
+    <message>
+        <source>Показать эту справку и выйти.</source>
+        <translation>Show this help and exit.</translation>
+    </message>
+    <message>
+        <source>Показать версию программы и выйти.</source>
+        <translation>Show the program&apos;s version and exit.</translation>
+    </message>
+    <message>
+        <source>Файл задачи (.%1), который откроется в окне.</source>
+        <translation>A case file (.%1) to open in the window.</translation>
+    </message>
+    <message>
+        <source>файл</source>
+        <translation>file</translation>
+    </message>
+    <message>
+        <source>Использование: %1 [параметры] [%2]</source>
+        <translation>Usage: %1 [options] [%2]</translation>
+    </message>
+    <message>
+        <source>Параметры:</source>
+        <translation>Options:</translation>
+    </message>
+    <message>
+        <source>Аргументы:</source>
+        <translation>Arguments:</translation>
+    </message>
+    <message>
+        <source>Подробнее: «%1 --help».</source>
+        <translation>Try &apos;%1 --help&apos; for more information.</translation>
+    </message>
+    <message>
+        <source>Неизвестный параметр «%1».</source>
+        <translation>Unknown option &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>Открывается не больше одного файла, а названо %1.</source>
+        <translation>One file at most, not %1.</translation>
+    </message>
+</context>
+<context>
     <name>DemandHistory</name>
     <message>
         <source>завезено %1, а число экземпляров не бывает отрицательным</source>

@@ -93,3 +93,23 @@ void ChooseLanguage(TLanguage Language) {
   RememberLanguage(LanguageCode(Language));
   SetLanguage(Language);
 }
+
+QString TextIn(TLanguage Language, const char *Context, const char *Source) {
+  if (Language == TLanguage::English) {
+    // Loaded once, and kept: it needs no application object.
+    static const QTranslator *const English = [] {
+      auto *Translator = new QTranslator;
+      if (!Translator->load(QStringLiteral(":/i18n/zapas_en.qm"))) {
+        delete Translator;
+        return static_cast<QTranslator *>(nullptr);
+      }
+      return Translator;
+    }();
+    if (English) {
+      const QString Text = English->translate(Context, Source);
+      if (!Text.isEmpty())
+        return Text;
+    }
+  }
+  return QString::fromUtf8(Source);
+}

@@ -55,3 +55,9 @@ QLocale LanguageLocale();
 // The menu's choice: puts Language into effect and remembers it for the
 // next sessions.
 void ChooseLanguage(TLanguage Language);
+
+// Source, a text of Context marked for the translation, in Language, with
+// no application object needed: for what the program says before it makes
+// one (the command line's help and mistakes). The Russian source as it is
+// where the English translation is missing.
+QString TextIn(TLanguage Language, const char *Context, const char *Source);

@@ -7,13 +7,21 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 class CommandLineTest : public QObject {
   Q_OBJECT
 
+public:
+  // Each answer in the language the window would open in: Russian, the
+  // program's own, for a Russian or C desktop, English for an English one.
+  enum class Desktop { Russian, English, C };
+  Q_ENUM(Desktop)
+
 private slots:
   void answersWithoutDisplay_data() {
+    QTest::addColumn<Desktop>("desktop");
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("output"); // patterns, matched whole
@@ -23,32 +31,50 @@ private slots:
     const QString help =
         QStringLiteral("Usage: zapas \\[options\\] \\[file\\]\n.*\n  -h, --help +\\S.*\n  -v, --version +\\S.*\n.*  "
                        "file +A case file \\(\\.zapas\\) to open in the window\\.\n");
+    const QString helpRu = QStringLiteral(
+        "Использование: zapas \\[параметры\\] \\[файл\\]\nЗадача газетного киоска о запасах: .*\n\nПараметры:\n"
+        "  -h, --help +Показать эту справку и выйти\\.\n  -v, --version +Показать версию программы и выйти\\.\n\n"
+        "Аргументы:\n  файл +Файл задачи \\(\\.zapas\\), который откроется в окне\\.\n");
     const QString hint = QStringLiteral("Try 'zapas --help' for more information.\n");
+    const QString hintRu = QStringLiteral("Подробнее: «zapas --help»\\.\n");
     const QString none;
+    const Desktop en = Desktop::English;
 
-    QTest::newRow("version") << QStringList{"--version"} << 0 << version << none;
-    QTest::newRow("version, short") << QStringList{"-v"} << 0 << version << none;
-    QTest::newRow("help") << QStringList{"--help"} << 0 << help << none;
-    QTest::newRow("help, short") << QStringList{"-h"} << 0 << help << none;
+    QTest::newRow("version") << en << QStringList{"--version"} << 0 << version << none;
+    QTest::newRow("version, short") << en << QStringList{"-v"} << 0 << version << none;
+    QTest::newRow("help") << en << QStringList{"--help"} << 0 << help << none;
+    QTest::newRow("help, short") << en << QStringList{"-h"} << 0 << help << none;
+    QTest::newRow("help, Russian") << Desktop::Russian << QStringList{"--help"} << 0 << helpRu << none;
+    QTest::newRow("help, C") << Desktop::C << QStringList{"--help"} << 0 << helpRu << none;
+    QTest::newRow("version, Russian") << Desktop::Russian << QStringList{"-v"} << 0 << version << none;
     // Qt's own options and their values are not refused nor taken for files.
-    QTest::newRow("Qt option with a value") << QStringList{"-style", "fusion", "--version"} << 0 << version << none;
-    QTest::newRow("Qt option joined to its value") << QStringList{"--platform=xcb", "-v"} << 0 << version << none;
-    QTest::newRow("Qt flag") << QStringList{"-reverse", "-v"} << 0 << version << none;
+    QTest::newRow("Qt option with a value")
+        << en << QStringList{"-style", "fusion", "--version"} << 0 << version << none;
+    QTest::newRow("Qt option joined to its value") << en << QStringList{"--platform=xcb", "-v"} << 0 << version << none;
+    QTest::newRow("Qt flag") << en << QStringList{"-reverse", "-v"} << 0 << version << none;
 
-    QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << none
+    QTest::newRow("unknown option") << en << QStringList{"--bogus"} << 2 << none
                                     << "zapas: Unknown option 'bogus'\\.\n" + hint;
+    QTest::newRow("unknown option, Russian") << Desktop::Russian << QStringList{"--bogus"} << 2 << none
+                                             << "zapas: Неизвестный параметр «bogus»\\.\n" + hintRu;
     // A mistake anywhere wins over what else is asked for.
     QTest::newRow("unknown option after version")
-        << QStringList{"--version", "-x"} << 2 << none << "zapas: Unknown option 'x'\\.\n" + hint;
+        << en << QStringList{"--version", "-x"} << 2 << none << "zapas: Unknown option 'x'\\.\n" + hint;
     QTest::newRow("short options bundled")
-        << QStringList{"-hv"} << 2 << none << "zapas: Unknown option 'hv'\\.\n" + hint;
-    QTest::newRow("two files") << QStringList{"a.zapas", "b.zapas"} << 2 << none
+        << en << QStringList{"-hv"} << 2 << none << "zapas: Unknown option 'hv'\\.\n" + hint;
+    QTest::newRow("two files") << en << QStringList{"a.zapas", "b.zapas"} << 2 << none
                                << "zapas: One file at most, not 2\\.\n" + hint;
+    QTest::newRow("two files, Russian") << Desktop::Russian << QStringList{"a.zapas", "b.zapas"} << 2 << none
+                                        << "zapas: Открывается не больше одного файла, а названо 2\\.\n" + hintRu;
+    // Qt's parser says this in its own words, English in either language.
     QTest::newRow("Qt option without its value")
-        << QStringList{"-style"} << 2 << none << "zapas: Missing value after '-style'\\.\n" + hint;
+        << en << QStringList{"-style"} << 2 << none << "zapas: Missing value after '-style'\\.\n" + hint;
+    QTest::newRow("Qt option without its value, Russian") << Desktop::Russian << QStringList{"-style"} << 2 << none
+                                                          << "zapas: Missing value after '-style'\\.\n" + hintRu;
   }
 
   void answersWithoutDisplay() {
+    QFETCH(Desktop, desktop);
     QFETCH(QStringList, arguments);
     QFETCH(int, code);
     QFETCH(QString, output);
@@ -56,8 +82,15 @@ private slots:
     // With no platform and no display, making the application object would
     // abort the program: each of these must be answered before it.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "LANGUAGE", "LC_MESSAGES", "LANG"})
       env.remove(QString::fromLatin1(name));
+    // The desktop's language, and no language chosen in the window before.
+    const char *locales[] = {"ru_RU.UTF-8", "en_US.UTF-8", "C.UTF-8"};
+    env.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(locales[static_cast<int>(desktop)]));
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.remove(QStringLiteral("XDG_CONFIG_HOME"));
     QProcess zapas;
     zapas.setProcessEnvironment(env);
     zapas.start(QStringLiteral(ZAPAS_EXE), arguments);

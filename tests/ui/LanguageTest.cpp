@@ -15,6 +15,7 @@
 #include "ui/CaseDocument.h"
 #include "ui/DetailsWindow.h"
 #include "ui/Language.h"
+#include "ui/LimitsDialog.h"
 #include "ui/SearchJob.h"
 #include "ui/DemandWindow.h"
 #include "ui/TitleDialog.h"
@@ -34,6 +35,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -375,6 +377,21 @@ private slots:
       form_->renameAction->trigger();
     }
     {
+      // The limits dialog, also with the fault it names in a field typed
+      // wrong (the user's own text aside).
+      ModalWatcher<TLimitsDialog> watcher([&](TLimitsDialog &dialog) { checkTexts(&dialog); },
+                                          [&](TLimitsDialog &dialog) {
+                                            dialog.Field(TLimitField::Budget)->setText(QStringLiteral("x"));
+                                            dialog.OkButton->click();
+                                            QVERIFY(dialog.isVisible());
+                                            QVERIFY(!dialog.Message->text().isEmpty());
+                                            dialog.Field(TLimitField::Budget)->clear();
+                                            checkTexts(&dialog);
+                                            ++seen;
+                                          });
+      form_->limitsAction->trigger();
+    }
+    {
       // The demand window is modal to the main window alone: it is open
       // once the command returns.
       form_->demandAction->trigger();
@@ -408,7 +425,7 @@ private slots:
           [](QMessageBox &) {});
       QVERIFY(!form_->OpenFile(folder.filePath(QStringLiteral("missing.zapas"))));
     }
-    QCOMPARE(seen, 5);
+    QCOMPARE(seen, 6);
   }
 
   // The tables' captions and box titles fit their cells and boxes in
