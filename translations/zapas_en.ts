@@ -1318,6 +1318,10 @@ a kopeck above</translation>
         <source>Наибольший уровень спроса больше %1: с такими уровнями поиск перебирает каждый план и займёт годы. Считайте спрос в более крупных единицах (например, в сотнях экземпляров), чтобы уровни были не больше %1</source>
         <translation>The largest demand level is above %1: with such levels the search tries every plan and will take years. Count demand in larger units (hundreds of copies, say), so that the levels are at most %1</translation>
     </message>
+    <message>
+        <source>«%1»</source>
+        <translation>“%1”</translation>
+    </message>
 </context>
 <context>
     <name>SalesRecordCsv</name>
@@ -1332,10 +1336,6 @@ a kopeck above</translation>
     <message>
         <source>%1: после закрывающей кавычки поля идёт %2, а не разделитель; кавычка внутри поля пишется двумя кавычками</source>
         <translation>%1: the field&apos;s closing quote is followed by %2, not by a separator; a quote inside a field is written as two quotes</translation>
-    </message>
-    <message>
-        <source>газета %1</source>
-        <translation>title %1</translation>
     </message>
     <message>
         <source>«День»</source>
@@ -1444,6 +1444,14 @@ a kopeck above</translation>
     <message>
         <source>текст файла ни в кодировке UTF-8, ни в Windows-1251</source>
         <translation>the file&apos;s text is neither in UTF-8 nor in Windows-1251</translation>
+    </message>
+    <message>
+        <source>«%1»</source>
+        <translation>“%1”</translation>
+    </message>
+    <message>
+        <source>«%1…»</source>
+        <translation>“%1…”</translation>
     </message>
 </context>
 <context>

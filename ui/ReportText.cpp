@@ -16,7 +16,8 @@ namespace ReportText {
 namespace {
 
 QString quotedName(const TTitleNames &names, int title) {
-  return QStringLiteral("«%1»").arg(title >= 0 && title < TitleNameCount ? names[size_t(title)] : QString());
+  return QCoreApplication::translate("ReportText", "«%1»")
+      .arg(title >= 0 && title < TitleNameCount ? names[size_t(title)] : QString());
 }
 
 QString withSeparator(QString text, char separator) {
