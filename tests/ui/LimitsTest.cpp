@@ -82,11 +82,9 @@ private slots:
     QTest::addColumn<Typing>("typed");
     QTest::addColumn<QString>("fault");
     QTest::newRow("text in the budget") << Typing{{TLimitField::Budget, -1, "много"}}
-                                        << Said("Бюджет: «много» — не число", //
-                                                "Budget: \"много\" is not a number");
+                                        << Said("Бюджет: «много» — не число", "Budget: \"много\" is not a number");
     QTest::newRow("a negative budget") << Typing{{TLimitField::Budget, -1, "-5"}}
-                                       << Said("Бюджет: бюджет меньше 0", //
-                                               "Budget: the budget is below 0");
+                                       << Said("Бюджет: бюджет меньше 0", "Budget: the budget is below 0");
     QTest::newRow("a fraction of a copy")
         << Typing{{TLimitField::Space, -1, "10,5"}}
         << Said("Место: «10,5» — не целое число копий", "Space: \"10,5\" is not a whole number of copies");
@@ -101,8 +99,7 @@ private slots:
         << Typing{{TLimitField::MinFillRate, 0, "90%"}}
         << Said("Известия: уровень обслуживания: «90%» — не число", "Izvestia: service level: \"90%\" is not a number");
     QTest::newRow("the first of two faults") << Typing{{TLimitField::Space, -1, "-1"}, {TLimitField::Budget, -1, "x"}}
-                                             << Said("Бюджет: «x» — не число", //
-                                                     "Budget: \"x\" is not a number");
+                                             << Said("Бюджет: «x» — не число", "Budget: \"x\" is not a number");
   }
 
   void dialogNamesTheFault() {
