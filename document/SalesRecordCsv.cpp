@@ -26,8 +26,8 @@ constexpr qsizetype MaxColumns = 16384;
 QString quoted(QStringView Text) {
   constexpr qsizetype Most = 40;
   if (Text.size() <= Most)
-    return QStringLiteral("«%1»").arg(Text);
-  return QStringLiteral("«%1…»").arg(Text.left(Most));
+    return QCoreApplication::translate("SalesRecordCsv", "«%1»").arg(Text);
+  return QCoreApplication::translate("SalesRecordCsv", "«%1…»").arg(Text.left(Most));
 }
 
 QString at(int Line, int Column) {
@@ -165,7 +165,8 @@ public:
   explicit THeaderNames(const TTitleNames &Names) : Given(Names) {
     for (std::size_t t = 0; t < Titles; ++t) {
       Folded[t] = folded(Names[t]);
-      Numbered[t][0] = QCoreApplication::translate("SalesRecordCsv", "газета %1").arg(t + 1);
+      // Both languages' words, whichever the window speaks.
+      Numbered[t][0] = QStringLiteral("газета %1").arg(t + 1);
       Numbered[t][1] = QStringLiteral("title %1").arg(t + 1);
     }
   }

@@ -1393,10 +1393,6 @@ a kopeck above</translation>
         <translation>%1: the field&apos;s closing quote is followed by %2, not by a separator; a quote inside a field is written as two quotes</translation>
     </message>
     <message>
-        <source>газета %1</source>
-        <translation>title %1</translation>
-    </message>
-    <message>
         <source>«День»</source>
         <translation>“Day”</translation>
     </message>
@@ -1503,6 +1499,14 @@ a kopeck above</translation>
     <message>
         <source>текст файла ни в кодировке UTF-8, ни в Windows-1251</source>
         <translation>the file&apos;s text is neither in UTF-8 nor in Windows-1251</translation>
+    </message>
+    <message>
+        <source>«%1»</source>
+        <translation>“%1”</translation>
+    </message>
+    <message>
+        <source>«%1…»</source>
+        <translation>“%1…”</translation>
     </message>
 </context>
 <context>

@@ -4,7 +4,9 @@
 # watch probe: it starts, F9 calculates, keys typed during a long search all
 # reach the cell, the window's thread idles during that search, and closing
 # the window then ends the program with exit code 0.
-#   DesktopTest.sh ZAPAS_EXECUTABLE PROBE_PLUGIN_DIR
+#   DesktopTest.sh ZAPAS_EXECUTABLE PROBE_PLUGIN_DIR [ru|en]
+# The program starts on a desktop of the language given (the C locale for
+# Russian, the program's own; en_US for English) and is expected to speak it.
 # It runs inside a D-Bus session bus of its own, with the accessibility bus
 # on, as a desktop session would have them: whatever bus the caller has is
 # not used, so a bare machine and a desktop one run the same test.
@@ -13,6 +15,15 @@
 set -u
 exe=$1
 probes=$2
+language=${3:-ru}
+# What the window says, in the language it runs in.
+if [[ $language == en ]]; then
+  desktop_locale=en_US.UTF-8 demand="Newspaper demand" results="Results" done="Calculation done"
+  examined="Plans examined: " long="Long search"
+else
+  desktop_locale=C.UTF-8 demand="Спрос на газету" results="Итоги" done="Расчёт окончен"
+  examined="Проверено планов: " long="Долгий поиск"
+fi
 
 for tool in Xvfb openbox xdotool xwininfo dbus-run-session dbus-send; do
   if ! command -v "$tool" >/dev/null; then
@@ -70,7 +81,7 @@ dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesk
   { cat "$work/a11y"; echo "FAIL: the accessibility bus did not start"; exit 1; }
 : >"$work/out"
 # The tables it keeps and its settings go to the work folder, not the user's.
-XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config \
+env -u LANGUAGE -u LC_MESSAGES -u LANG LC_ALL=$desktop_locale XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config \
   QT_QPA_PLATFORM=xcb QT_PLUGIN_PATH=$probes QT_QPA_GENERIC_PLUGINS=zapaswatch "$exe" >"$work/out" 2>"$work/err" &
 zapas=$!
 pids+=($zapas)
@@ -109,26 +120,26 @@ expect_soon() {
 }
 
 snapshot
-expect "focus Спрос на газету" "the demand table does not have the focus at the start"
+expect "focus $demand" "the demand table does not have the focus at the start"
 expect "accessibility on" "the window does not talk to the accessibility bus"
-expect "table Спрос на газету: 0|10|20|30|40|50;" "the demand table does not start with the built-in levels"
+expect "table $demand: 0|10|20|30|40|50;" "the demand table does not start with the built-in levels"
 
 # F9 calculates the built-in example.
 xdotool key F9
-expect_soon "status Расчёт окончен" "the status line does not say the calculation ended"
-expect "table Итоги: 31|0|30|;" "F9 did not calculate (no stock 31, 0, 30)"
+expect_soon "status $done" "the status line does not say the calculation ended"
+expect "table $results: 31|0|30|;" "F9 did not calculate (no stock 31, 0, 30)"
 
 # A level that makes the search run for ages: typed over the selected "0".
 xdotool type --delay 30 2147483647
 xdotool key F9
-expect_soon "status Проверено планов: " "the progress does not show in the status bar"
+expect_soon "status $examined" "the progress does not show in the status bar"
 # During the search: the next cell, and a new text for it.
 xdotool key --delay 60 Right 7 7
 xdotool type --delay 60 ' 1,5'
 snapshot # after the keys: they come first
-expect "table Спрос на газету: 2147483647|77 1,5|20|30|40|50;" "keys typed during the search did not all reach the cell"
-expect "status Долгий поиск" "the long search does not say it is long"
-expect "focus Спрос на газету" "the focus left the demand table during the search"
+expect "table $demand: 2147483647|77 1,5|20|30|40|50;" "keys typed during the search did not all reach the cell"
+expect "status $long" "the long search does not say it is long"
+expect "focus $demand" "the focus left the demand table during the search"
 
 # The search cannot finish: meanwhile the window's own thread (the main
 # thread, whose id is the process's) waits for events. It once used about a

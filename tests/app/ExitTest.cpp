@@ -10,6 +10,12 @@
 #include <QProcessEnvironment>
 #include <QTest>
 
+// The language the program runs in: English with ZAPAS_TEST_LANGUAGE=en
+// (gui.exit.en), Russian, its own, otherwise; the program takes it from
+// the desktop's locale, which the test sets.
+bool inEnglish() { return qgetenv("ZAPAS_TEST_LANGUAGE") == "en"; }
+QString said(const char *russian, const char *english) { return QString::fromUtf8(inEnglish() ? english : russian); }
+
 class ExitTest : public QObject {
   Q_OBJECT
 
@@ -26,25 +32,26 @@ class ExitTest : public QObject {
 
 private slots:
   void exitCodes_data() {
+    const QString closed = "close " + said("Проблема запасов", "The Stock Problem") + "\n";
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("output");
-    QTest::newRow("window closed") << "close" << QStringList() << 0 << "close Проблема запасов\n";
+    QTest::newRow("window closed") << "close" << QStringList() << 0 << closed;
     // An error escaping the message loop is shown, with no text as it is
     // none of the program's errors, and is a failure.
-    QTest::newRow("error out of the loop") << "throw" << QStringList() << 1 << "close Проблема запасов\nbox zapas|\n";
+    QTest::newRow("error out of the loop") << "throw" << QStringList() << 1 << closed + "box zapas|\n";
     // The desktop entry's name lets the window system find the icon; the
     // window has one even where no icon theme holds it.
     QTest::newRow("names, desktop entry and icon")
         << "names" << QStringList() << 0
-        << QStringLiteral("names zapas %1 %2 icon 48\nclose Проблема запасов\n")
-               .arg(QString::fromUtf8(ZapasInfo::Version), QString::fromUtf8(ZapasInfo::AppId));
+        << QStringLiteral("names zapas %1 %2 icon 48\n")
+                   .arg(QString::fromUtf8(ZapasInfo::Version), QString::fromUtf8(ZapasInfo::AppId)) +
+               closed;
     // The command line is read before the application object; Qt's own
     // options must still reach it (here with no platform in the environment).
     QTest::newRow("Qt options reach the application object")
-        << "close" << QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen")} << 0
-        << "close Проблема запасов\n";
+        << "close" << QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen")} << 0 << closed;
 
     // A file named on the command line opens once the window is there; a
     // bad one is reported in the error box and the window keeps its
@@ -53,16 +60,20 @@ private slots:
     tables.Demand[0][0] = QStringLiteral("7");
     const QString good = writeCase(QStringLiteral("хороший.zapas"), FormatCase(tables));
     const QString bad = writeCase(QStringLiteral("bad.zapas"), QByteArray("{\"format\": \"other\"}"));
-    QTest::newRow("good file") << "close" << QStringList{good} << 0 << "close хороший.zapas[*] — Проблема запасов\n";
+    QTest::newRow("good file") << "close" << QStringList{good} << 0
+                               << "close хороший.zapas[*] — " + said("Проблема запасов", "The Stock Problem") + "\n";
     QTest::newRow("bad file") << "close" << QStringList{bad} << 0
-                              << QStringLiteral("box zapas|Не удалось открыть файл «%1»: это не файл задачи запасов.\n"
-                                                "close Проблема запасов\n")
-                                     .arg(bad);
+                              << "box zapas|" +
+                                     said("Не удалось открыть файл «%1»: это не файл задачи запасов.\n",
+                                          "Could not open the file “%1”: this is not a stock problem file.\n")
+                                         .arg(bad) +
+                                     closed;
     // The system's reason comes in Qt's words, Russian where its
     // translations are installed.
     QTest::newRow("missing file") << "close" << QStringList{home_.filePath(QStringLiteral("missing.zapas"))} << 0
-                                  << QStringLiteral("box zapas|Не удалось прочитать файл «%1»: ")
-                                         .arg(home_.filePath(QStringLiteral("missing.zapas")));
+                                  << "box zapas|" +
+                                         said("Не удалось прочитать файл «%1»: ", "Could not read the file “%1”: ")
+                                             .arg(home_.filePath(QStringLiteral("missing.zapas")));
   }
 
   void exitCodes() {
@@ -79,6 +90,10 @@ private slots:
     env.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(ZAPAS_PROBE_DIR));
     env.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("zapasexitprobe"));
     env.insert(QStringLiteral("ZAPAS_EXIT_PROBE"), mode);
+    // The desktop's language: English, or C, which gives the program's own.
+    for (const char *name : {"LANGUAGE", "LC_MESSAGES", "LANG"})
+      env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("LC_ALL"), inEnglish() ? QStringLiteral("en_US.UTF-8") : QStringLiteral("C.UTF-8"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), home_.filePath(QStringLiteral("data")));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.filePath(QStringLiteral("config")));
     zapas.setProcessEnvironment(env);
@@ -91,7 +106,9 @@ private slots:
     // A row's output that ends in ": " gives the start of the box's text,
     // which goes on with the system's reason.
     if (output.endsWith(QStringLiteral(": "))) {
-      QVERIFY2(out.startsWith(output) && out.endsWith(QStringLiteral(".\nclose Проблема запасов\n")), qPrintable(out));
+      QVERIFY2(out.startsWith(output) &&
+                   out.endsWith(".\nclose " + said("Проблема запасов", "The Stock Problem") + "\n"),
+               qPrintable(out));
     } else {
       QCOMPARE(out, output);
     }

@@ -39,13 +39,17 @@ TCaseTables tablesOf(TForm1 &form) {
 
 // Six days of Известия (the estimate's worked example) and five of Правда,
 // the last of them sold out at the largest sale; SPID-инфо has no columns.
-const char *const Record = "День\tИзвестия: завезено\tИзвестия: продано\tПравда: завезено\tПравда: продано\n"
-                           "1\t10\t3\t8\t4\n"
-                           "2\t5\t5\t8\t6\n"
-                           "3\t10\t5\t8\t8\n"
-                           "4\t10\t7\t8\t6\n"
-                           "5\t6\t6\t10\t9\n"
-                           "6\t8\t8\t\t\n";
+// The header names the titles as the window does, in its language.
+QString recordText() {
+  return Said("День\tИзвестия: завезено\tИзвестия: продано\tПравда: завезено\tПравда: продано\n",
+              "Day\tIzvestia: delivered\tIzvestia: sold\tPravda: delivered\tPravda: sold\n") +
+         QStringLiteral("1\t10\t3\t8\t4\n"
+                        "2\t5\t5\t8\t6\n"
+                        "3\t10\t5\t8\t8\n"
+                        "4\t10\t7\t8\t6\n"
+                        "5\t6\t6\t10\t9\n"
+                        "6\t8\t8\t\t\n");
+}
 
 // The record as the window's grid holds it, and so as the case keeps it.
 TTextBlock recordBlock(const QString &Text) {
@@ -66,9 +70,7 @@ QStringList demandRow(const TForm1 &form, int row) {
   return texts;
 }
 
-QString separated(const char *text) {
-  return QString::fromUtf8(text).replace(QLatin1Char('.'), QChar::fromLatin1(DecimalSeparator()));
-}
+QString separated(QString text) { return text.replace(QLatin1Char('.'), QChar::fromLatin1(DecimalSeparator())); }
 
 } // namespace
 
@@ -118,9 +120,12 @@ private slots:
   void opensWithTheExpectedHeaders() {
     DemandWindow *window = openWindow();
     QVERIFY(window);
-    QCOMPARE(window->GridRecord(), (TTextBlock{{"День", "Известия: завезено", "Известия: продано", "Правда: завезено",
-                                                "Правда: продано", "SPID-инфо: завезено", "SPID-инфо: продано"}}));
-    QVERIFY(window->NoteLabel()->text().contains(QStringLiteral("нет ни одного дня")));
+    const TTextBlock russian{{"День", "Известия: завезено", "Известия: продано", "Правда: завезено", "Правда: продано",
+                              "SPID-инфо: завезено", "SPID-инфо: продано"}};
+    const TTextBlock english{{"Day", "Izvestia: delivered", "Izvestia: sold", "Pravda: delivered", "Pravda: sold",
+                              "SPID-info: delivered", "SPID-info: sold"}};
+    QCOMPARE(window->GridRecord(), TestLanguage() == TLanguage::English ? english : russian);
+    QVERIFY(window->NoteLabel()->text().contains(Said("нет ни одного дня", "has no day")));
   }
 
   void pasteFillUndo() {
@@ -128,25 +133,30 @@ private slots:
     const int steps = form_->Document->UndoStack()->count();
     DemandWindow *window = openWindow();
     QVERIFY(window);
-    paste(window, QString::fromUtf8(Record));
+    paste(window, recordText());
 
     // What the window says of each title before it fills anything.
     const QString izvestia = window->FiguresLabel(0)->text();
-    QVERIFY2(izvestia.contains(QStringLiteral("Дней: 6, из них распродано: 3")), qPrintable(izvestia));
-    QVERIFY2(izvestia.contains(separated("Средние продажи: 5.67 экз.")), qPrintable(izvestia));
-    QVERIFY2(izvestia.contains(separated("Оценка среднего спроса: 6.33 экз.")), qPrintable(izvestia));
-    QVERIFY2(izvestia.contains(separated("в 33.3 % дней газета кончалась при 8 экз.")), qPrintable(izvestia));
+    QVERIFY2(izvestia.contains(Said("Дней: 6, из них распродано: 3", "Days: 6, sold out: 3")), qPrintable(izvestia));
+    QVERIFY2(izvestia.contains(separated(Said("Средние продажи: 5.67 экз.", "Mean sales: 5.67 copies"))),
+             qPrintable(izvestia));
+    QVERIFY2(
+        izvestia.contains(separated(Said("Оценка среднего спроса: 6.33 экз.", "Estimated mean demand: 6.33 copies"))),
+        qPrintable(izvestia));
+    QVERIFY2(izvestia.contains(separated(Said("в 33.3 % дней газета кончалась при 8 экз.",
+                                              "on 33.3 % of the days the title sold out at 8 copies"))),
+             qPrintable(izvestia));
     const QString pravda = window->FiguresLabel(1)->text();
-    QVERIFY2(pravda.contains(QStringLiteral("Дней: 5, из них распродано: 1")), qPrintable(pravda));
-    QVERIFY2(pravda.contains(QStringLiteral("Хвост оценки: 0 %")), qPrintable(pravda));
-    QVERIFY2(!pravda.contains(QStringLiteral("Внимание")), qPrintable(pravda));
-    QVERIFY(window->FiguresLabel(2)->text().contains(QStringLiteral("нет столбцов этой газеты")));
+    QVERIFY2(pravda.contains(Said("Дней: 5, из них распродано: 1", "Days: 5, sold out: 1")), qPrintable(pravda));
+    QVERIFY2(pravda.contains(Said("Хвост оценки: 0 %", "Tail of the estimate: 0 %")), qPrintable(pravda));
+    QVERIFY2(!pravda.contains(Said("Внимание", "Note")), qPrintable(pravda));
+    QVERIFY(window->FiguresLabel(2)->text().contains(Said("нет столбцов этой газеты", "no columns for this title")));
     // Both distributions in the chart: the sales at 3, 5 (two days), 6, 7,
     // 8; the estimate at 3, 5, 7, 8.
     const QList<QAbstractSeries *> series = window->Chart(0)->chart()->series();
     QCOMPARE(series.size(), qsizetype(2));
-    QCOMPARE(series[0]->name(), QStringLiteral("Продажи как спрос"));
-    QCOMPARE(series[1]->name(), QStringLiteral("Оценка спроса"));
+    QCOMPARE(series[0]->name(), Said("Продажи как спрос", "Sales taken as demand"));
+    QCOMPARE(series[1]->name(), Said("Оценка спроса", "Estimated demand"));
     const QList<QPointF> sales = static_cast<QLineSeries *>(series[0])->points();
     const QList<QPointF> estimate = static_cast<QLineSeries *>(series[1])->points();
     QCOMPARE(sales.size(), qsizetype(5));
@@ -164,19 +174,21 @@ private slots:
     QCOMPARE(demandRow(*form_, 2), (QStringList{"0", "2000", "0", "4000", "0", "0", "4000"}));
     QCOMPARE(demandRow(*form_, 3), (QStringList{"0", "0", "0", "0", "0", "0", "0"}));
     const TCaseTables after = tablesOf(*form_);
-    QCOMPARE(after.Record, recordBlock(QString::fromUtf8(Record)));
+    QCOMPARE(after.Record, recordBlock(recordText()));
     // The hidden columns hold nothing of the old table.
     for (const auto &row : after.Demand)
       for (std::size_t c = levels.size(); c < row.size(); ++c)
         QVERIFY(row[c].isEmpty());
     QCOMPARE(form_->Document->UndoStack()->count(), steps + 1);
-    QVERIFY(form_->statusText().contains(QStringLiteral("Таблица спроса заполнена по истории продаж")));
+    QVERIFY(form_->statusText().contains(
+        Said("Таблица спроса заполнена по истории продаж", "The demand table was filled from the sales record")));
 
     form_->Document->UndoAction->trigger();
     QVERIFY(tablesOf(*form_) == before);
     QCOMPARE(form_->demandlist->ColCount(), before.DemandColumns);
     QVERIFY(form_->SalesRecord->Record().empty());
-    QCOMPARE(form_->statusText(), QStringLiteral("Отменено действие «Заполнить таблицу спроса по истории продаж»"));
+    QCOMPARE(form_->statusText(), Said("Отменено действие «Заполнить таблицу спроса по истории продаж»",
+                                       "Undone: “Fill the demand table from the sales record”"));
     form_->Document->RedoAction->trigger();
     QVERIFY(tablesOf(*form_) == after);
   }
@@ -196,8 +208,8 @@ private slots:
     window->Refresh();
     QCOMPARE(window->Grid()->RowCount(), 2 + 3 * DemandWindow::SpareRows + DemandWindow::SpareRows);
     QCOMPARE(window->GridRecord().size(), std::size_t(1 + 3 * DemandWindow::SpareRows));
-    QCOMPARE(window->GridRecord().front().at(1), QStringLiteral("Известия: завезено"));
-    QVERIFY2(window->FiguresLabel(0)->text().contains(QStringLiteral("Дней: 60, из них распродано: 2")),
+    QCOMPARE(window->GridRecord().front().at(1), Said("Известия: завезено", "Izvestia: delivered"));
+    QVERIFY2(window->FiguresLabel(0)->text().contains(Said("Дней: 60, из них распродано: 2", "Days: 60, sold out: 2")),
              qPrintable(window->FiguresLabel(0)->text()));
     QTest::keyClick(window->Grid()->InplaceEditor(), Qt::Key_Z, Qt::ControlModifier);
     window->Refresh();
@@ -210,12 +222,19 @@ private slots:
     QTest::addColumn<int>("line");
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("fault");
-    const QString header = QStringLiteral("День\tИзвестия: завезено\tИзвестия: продано\n");
-    QTest::newRow("sold above delivered") << header + "1\t40\t32\n2\t40\t42\n"
-                                          << 3 << 3 << "продано 42, больше, чем завезено (40)";
-    QTest::newRow("a text for a number") << header + "1\tсорок\t32\n" << 2 << 2 << "строка 2, столбец 2";
-    QTest::newRow("one field of two empty") << header + "1\t40\t32\n2\t\t5\n" << 3 << 2 << "строка 3, столбец 2";
-    QTest::newRow("an unknown column") << QStringLiteral("День\tЦена\n1\t5\n") << 1 << 2 << "строка 1, столбец 2";
+    const QString header =
+        Said("День\tИзвестия: завезено\tИзвестия: продано\n", "Day\tIzvestia: delivered\tIzvestia: sold\n");
+    QTest::newRow("sold above delivered")
+        << header + "1\t40\t32\n2\t40\t42\n"
+        << 3 << 3 << Said("продано 42, больше, чем завезено (40)", "sold 42, more than delivered (40)");
+    QTest::newRow("a text for a number") << header + "1\tсорок\t32\n"
+                                         << 2 << 2 << Said("строка 2, столбец 2", "line 2, column 2");
+    QTest::newRow("one field of two empty") << header + "1\t40\t32\n2\t\t5\n"
+                                            << 3 << 2 << Said("строка 3, столбец 2", "line 3, column 2");
+    // Regression: the English window quoted the column's name in «».
+    QTest::newRow("an unknown column") << QStringLiteral("День\tЦена\n1\t5\n") << 1 << 2
+                                       << Said("строка 1, столбец 2: неизвестный столбец «Цена»",
+                                               "line 1, column 2: unknown column “Цена”");
   }
 
   void badLineIsNamedAndNothingFilled() {
@@ -231,8 +250,9 @@ private slots:
     QTest::mouseClick(window->FillButton(), Qt::LeftButton);
     QVERIFY(form_->demandWindow());
     QVERIFY(window->isVisible());
-    QVERIFY2(window->NoteLabel()->text().contains(QStringLiteral("строка %1, столбец %2").arg(line).arg(column)),
-             qPrintable(window->NoteLabel()->text()));
+    QVERIFY2(
+        window->NoteLabel()->text().contains(Said("строка %1, столбец %2", "line %1, column %2").arg(line).arg(column)),
+        qPrintable(window->NoteLabel()->text()));
     QVERIFY2(window->NoteLabel()->text().contains(fault), qPrintable(window->NoteLabel()->text()));
     // The cell named is the one to mend.
     QCOMPARE(window->Grid()->Col(), column);
@@ -246,12 +266,12 @@ private slots:
     const int steps = form_->Document->UndoStack()->count();
     DemandWindow *window = openWindow();
     QVERIFY(window);
-    paste(window, QString::fromUtf8(Record));
+    paste(window, recordText());
     // Esc, pressed by habit in a cell or on a button, loses nothing typed.
     QTest::keyClick(window->Grid()->InplaceEditor(), Qt::Key_Escape);
     QTest::keyClick(window->OpenButton(), Qt::Key_Escape);
     QVERIFY(window->isVisible());
-    QCOMPARE(window->GridRecord(), recordBlock(QString::fromUtf8(Record)));
+    QCOMPARE(window->GridRecord(), recordBlock(recordText()));
     QTest::mouseClick(window->CancelButton(), Qt::LeftButton);
     QTRY_VERIFY(!form_->demandWindow());
     QVERIFY(tablesOf(*form_) == before);
@@ -264,10 +284,10 @@ private slots:
   void recordStaysWithTheCase() {
     DemandWindow *window = openWindow();
     QVERIFY(window);
-    paste(window, QString::fromUtf8(Record));
+    paste(window, recordText());
     QVERIFY(window->Fill());
     QTRY_VERIFY(!form_->demandWindow());
-    const TTextBlock record = recordBlock(QString::fromUtf8(Record));
+    const TTextBlock record = recordBlock(recordText());
 
     window = openWindow();
     QVERIFY(window);
@@ -295,6 +315,8 @@ private slots:
   // A CSV file as a spreadsheet writes it: semicolons, a comma decimal, the
   // columns in another order and a title by its number; the grid shows it
   // as the window writes a record. A path that is no file changes nothing.
+  // Regression: the English window took "Title 2" for a title's number but
+  // not "Газета 2".
   void csvFileIsReadIntoTheGrid() {
     DemandWindow *window = openWindow();
     QVERIFY(window);
@@ -308,9 +330,11 @@ private slots:
     file.close();
     QVERIFY(window->OpenFile(path));
     const TTextBlock shown{
-        {"День", "Правда: завезено", "Правда: продано"}, {"1 марта", "15", "12"}, {"2 марта", "15", "15"}};
+        {Said("День", "Day"), Said("Правда: завезено", "Pravda: delivered"), Said("Правда: продано", "Pravda: sold")},
+        {"1 марта", "15", "12"},
+        {"2 марта", "15", "15"}};
     QCOMPARE(window->GridRecord(), shown);
-    QVERIFY(window->FiguresLabel(1)->text().contains(QStringLiteral("Дней: 2, из них распродано: 1")));
+    QVERIFY(window->FiguresLabel(1)->text().contains(Said("Дней: 2, из них распродано: 1", "Days: 2, sold out: 1")));
 
     const QString fifo = dir_->filePath(QStringLiteral("pipe.csv"));
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
@@ -320,26 +344,28 @@ private slots:
     window->Grid()->setFocus();
     QTest::keyClick(window->Grid()->InplaceEditor(), Qt::Key_Z, Qt::ControlModifier);
     window->Refresh();
-    QCOMPARE(window->GridRecord().front().at(1), QStringLiteral("Известия: завезено"));
+    QCOMPARE(window->GridRecord().front().at(1), Said("Известия: завезено", "Izvestia: delivered"));
   }
 
   // More levels than the table holds: the window says they were merged,
   // and the table is filled to its last column.
   void mergedLevelsAreTold() {
-    QString text = QStringLiteral("Известия: завезено\tИзвестия: продано\n");
+    QString text = Said("Известия: завезено\tИзвестия: продано\n", "Izvestia: delivered\tIzvestia: sold\n");
     for (int day = 0; day < 150; ++day)
       text += QStringLiteral("200\t%1\n").arg(day);
     DemandWindow *window = openWindow();
     QVERIFY(window);
     paste(window, text);
-    QVERIFY2(window->NoteLabel()->text().contains(QStringLiteral("В записи 150 уровней спроса, а таблица вмещает 99: "
-                                                                 "51 из них слиты с соседними")),
+    QVERIFY2(window->NoteLabel()->text().contains(
+                 Said("В записи 150 уровней спроса, а таблица вмещает 99: 51 из них слиты с соседними",
+                      "The record has 150 demand levels and the table holds 99: 51 of them were merged with their "
+                      "neighbours")),
              qPrintable(window->NoteLabel()->text()));
     QVERIFY(window->Fill());
     QCOMPARE(form_->demandlist->ColCount(), 100);
     QCOMPARE(form_->demandlist->GetCell(1, 0), std::string("0"));
     QCOMPARE(form_->demandlist->GetCell(99, 0), std::string("149"));
-    QVERIFY(form_->statusText().contains(QStringLiteral("слиты с соседними")));
+    QVERIFY(form_->statusText().contains(Said("слиты с соседними", "merged with their neighbours")));
   }
 };
 

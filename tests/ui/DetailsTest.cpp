@@ -58,6 +58,13 @@ namespace {
 
 constexpr TOrderPlan BestExamplePlan{{31, 0, 30}};
 
+// The built-in example's titles, named in the group's language.
+QString titleName(int title) {
+  const char *const russian[] = {"Известия", "Правда", "SPID-инфо"};
+  const char *const english[] = {"Izvestia", "Pravda", "SPID-info"};
+  return Said(russian[title], english[title]);
+}
+
 // A number text of the built-in example with the separator in force.
 QString num(const char *text) { return QString::fromStdString(withSeparator(text, DecimalSeparator())); }
 
@@ -149,7 +156,7 @@ private slots:
   }
 
   void saysWhenThereIsNoCalculation() {
-    QVERIFY(details_->stateText().contains(QStringLiteral("ещё не было")));
+    QVERIFY(details_->stateText().contains(Said("ещё не было", "Nothing has been calculated yet")));
     QCOMPARE(details_->planTable()->rowCount(), 0);
     QCOMPARE(details_->topTable()->rowCount(), 0);
     QCOMPARE(details_->warningTable()->rowCount(), 0);
@@ -170,16 +177,17 @@ private slots:
 
     QTableWidget *plan = details_->planTable();
     QCOMPARE(plan->columnCount(), 4);
-    QCOMPARE(row(plan, rowNamed(plan, QStringLiteral("Заказать, экз."))), (QStringList{"31", "0", "30", "61"}));
-    QCOMPARE(row(plan, rowNamed(plan, QStringLiteral("Прибыль"))),
+    QCOMPARE(row(plan, rowNamed(plan, Said("Заказать, экз.", "Order, copies"))), (QStringList{"31", "0", "30", "61"}));
+    QCOMPARE(row(plan, rowNamed(plan, Said("Прибыль", "Profit"))),
              (QStringList{num("15,384"), "0", num("29,9152"), num("45,2992")}));
-    QCOMPARE(row(plan, rowNamed(plan, QStringLiteral("Спрос своих покупателей, экз."))),
+    QCOMPARE(row(plan, rowNamed(plan, Said("Спрос своих покупателей, экз.", "Demand of its own customers, copies"))),
              (QStringList{num("23,6"), num("23,3"), num("22,9"), num("69,8")}));
-    QCOMPARE(row(plan, rowNamed(plan, QStringLiteral("Уходят к другим газетам, экз."))).mid(0, 3),
-             (QStringList{num("0,292"), num("8,155"), num("0,56")}));
-    QCOMPARE(row(plan, rowNamed(plan, QStringLiteral("Спрос удовлетворён"))).mid(0, 3),
+    QCOMPARE(
+        row(plan, rowNamed(plan, Said("Уходят к другим газетам, экз.", "Switching to other titles, copies"))).mid(0, 3),
+        (QStringList{num("0,292"), num("8,155"), num("0,56")}));
+    QCOMPARE(row(plan, rowNamed(plan, Said("Спрос удовлетворён", "Demand met"))).mid(0, 3),
              (QStringList{num("93,8 %"), num("0,0 %"), num("93,9 %")}));
-    QCOMPARE(row(plan, rowNamed(plan, QStringLiteral("Выручка от продаж"))).mid(0, 3),
+    QCOMPARE(row(plan, rowNamed(plan, Said("Выручка от продаж", "Sales revenue"))).mid(0, 3),
              (QStringList{num("30,8550"), num("0,0000"), num("59,8940")}));
     // Every row says what it is.
     for (int r = 0; r < plan->rowCount(); ++r)
@@ -226,17 +234,19 @@ private slots:
     QCOMPARE(row(table, 6), (QStringList{ReportText::number(withTotal, DecimalSeparator()), num("45,2992"),
                                          ReportText::money(cost, DecimalSeparator())}));
     const QString note = details_->tabs()->widget(tab)->findChild<QLabel *>()->text();
+    QVERIFY2(note.contains(Said("Ограничения стоят %1 в день", "The limits cost %1 a day")
+                               .arg(ReportText::money(cost, DecimalSeparator()))),
+             qPrintable(note));
     QVERIFY2(
-        note.contains(QStringLiteral("Ограничения стоят %1 в день").arg(ReportText::money(cost, DecimalSeparator()))),
+        note.contains(Said("План упирается в ограничения: бюджет", "The plan is at the edge of these limits: budget")),
         qPrintable(note));
-    QVERIFY2(note.contains(QStringLiteral("План упирается в ограничения: бюджет")), qPrintable(note));
     for (int r = 0; r < details_->topTable()->rowCount(); ++r) {
       const QStringList stocks = row(details_->topTable(), r).mid(0, 3);
       const TOrderPlan plan{{stocks[0].toInt(), stocks[1].toInt(), stocks[2].toInt()}};
       QVERIFY2(MeetsLimits(problem, limits, plan), qPrintable(stocks.join(QLatin1Char(','))));
     }
     const QString report = Report::Texts(details_->report()).join(QLatin1Char('\n'));
-    QVERIFY(report.contains(QStringLiteral("Ограничения стоят")));
+    QVERIFY(report.contains(Said("Ограничения стоят", "The limits cost")));
 
     // Without limits the tab goes.
     show(problem, BestExamplePlan);
@@ -245,22 +255,22 @@ private slots:
 
   void followsANewCalculation() {
     show(InitialExample(), BestExamplePlan);
-    QVERIFY(details_->stateText().contains(QStringLiteral("последнего расчёта")));
+    QVERIFY(details_->stateText().contains(Said("последнего расчёта", "The details of the last calculation")));
 
     // All shares 0: the best plan is 30, 20, 30 with 32,12.
     const TStockProblem noSwitching = WithoutSwitching(InitialExample());
     show(noSwitching, TOrderPlan{{30, 20, 30}}, true);
     QTableWidget *plan = details_->planTable();
-    QCOMPARE(row(plan, rowNamed(plan, QStringLiteral("Заказать, экз."))), (QStringList{"30", "20", "30", "80"}));
-    QCOMPARE(row(plan, rowNamed(plan, QStringLiteral("Прибыль"))).last(), num("32,12"));
+    QCOMPARE(row(plan, rowNamed(plan, Said("Заказать, экз.", "Order, copies"))), (QStringList{"30", "20", "30", "80"}));
+    QCOMPARE(row(plan, rowNamed(plan, Said("Прибыль", "Profit"))).last(), num("32,12"));
     QCOMPARE(row(details_->topTable(), 0).mid(0, 3), (QStringList{"30", "20", "30"}));
     QCOMPARE(row(details_->noSwitchTable(), 6), (QStringList{num("32,12"), num("32,12"), num("0,0000")}));
-    QVERIFY(details_->stateText().contains(QStringLiteral("прерван")));
+    QVERIFY(details_->stateText().contains(Said("прерван", "was stopped")));
 
     details_->setTablesChanged(true);
-    QVERIFY(details_->stateText().contains(QStringLiteral("Таблицы изменены")));
+    QVERIFY(details_->stateText().contains(Said("Таблицы изменены", "The tables changed")));
     details_->setTablesChanged(false);
-    QVERIFY(!details_->stateText().contains(QStringLiteral("Таблицы изменены")));
+    QVERIFY(!details_->stateText().contains(Said("Таблицы изменены", "The tables changed")));
 
     // No plan with a profit: the breakdown says so, the best plans still come.
     TStockProblem loss = InitialExample();
@@ -272,7 +282,7 @@ private slots:
     QCOMPARE(row(details_->topTable(), 0).mid(0, 3), (QStringList{"0", "0", "0"}));
 
     details_->clearCalculation();
-    QVERIFY(details_->stateText().contains(QStringLiteral("ещё не было")));
+    QVERIFY(details_->stateText().contains(Said("ещё не было", "Nothing has been calculated yet")));
     QCOMPARE(details_->topTable()->rowCount(), 0);
   }
 
@@ -286,7 +296,7 @@ private slots:
     QCOMPARE(profit.size(), 3);
     for (int t = 0; t < TitleCount; ++t) {
       QCOMPARE(profit[t]->count(), 51);
-      QCOMPARE(profit[t]->name(), QString::fromUtf8(std::array{"Известия", "Правда", "SPID-инфо"}[size_t(t)]));
+      QCOMPARE(profit[t]->name(), titleName(t));
       // The best plan's stock is marked, and that point is the best total.
       const int best = BestExamplePlan.Stock[t];
       QCOMPARE(profit[t]->pointConfiguration(best).value(QXYSeries::PointConfiguration::Visibility).toBool(), true);
@@ -305,7 +315,8 @@ private slots:
     // Values of the point under the pointer, with the window's separator.
     QChartView *view = details_->chartView(DetailsWindow::ChartKind::Profit);
     QTest::mouseMove(view->viewport(), pointerAt(view, profit[0], QPointF(31, 45.2992), QPoint(3, -2)));
-    QCOMPARE(details_->hoverText(), QStringLiteral("Известия: запас 31 экз., итого ") + num("45,2992"));
+    QCOMPARE(details_->hoverText(),
+             Said("Известия: запас 31 экз., итого ", "Izvestia: stock 31 copies, total ") + num("45,2992"));
   }
 
   void longCurvesAreThinnedToThePlotWidth() {
@@ -379,7 +390,7 @@ private slots:
       for (int i = 0; i < line->count(); i += 5) {
         const QPointF p = line->at(i);
         QTest::mouseMove(view->viewport(), pointerAt(view, series, p, QPoint(2, 2)));
-        QCOMPARE(details_->hoverText(), QStringLiteral("Известия: запас %1 экз., итого %2")
+        QCOMPARE(details_->hoverText(), Said("Известия: запас %1 экз., итого %2", "Izvestia: stock %1 copies, total %2")
                                             .arg(p.x())
                                             .arg(QString::fromStdString(FloatToStr(p.y(), DecimalSeparator()))));
       }
@@ -387,7 +398,10 @@ private slots:
       const double shares[] = {4, 24, 33, 20, 12, 7};
       for (int k = 0; k < 6; ++k) {
         QTest::mouseMove(view->viewport(), pointerAt(view, series, QPointF(10 * k, shares[k] / 2)));
-        QCOMPARE(details_->hoverText(), QStringLiteral("Правда: спрос %1 экз. в %2 % дней").arg(10 * k).arg(shares[k]));
+        QCOMPARE(details_->hoverText(),
+                 Said("Правда: спрос %1 экз. в %2 % дней", "Pravda: demand %1 copies on %2 % of days")
+                     .arg(10 * k)
+                     .arg(shares[k]));
       }
     }
   }
@@ -526,23 +540,26 @@ private slots:
     QTest::addColumn<QString>("text");
     using P = TStockProblem;
     QTest::newRow("shares above one") << std::function([](P &p) { p.SwitchShare[1][0] = 0.95; }) << true << 4 << 2
-                                      << QStringLiteral("в сумме больше 1");
+                                      << Said("в сумме больше 1", "add up to more than 1");
+    // Regression: the English window quoted the title in «».
     QTest::newRow("sale not above purchase") << std::function([](P &p) { p.SalePrice[2] = 1.0; }) << true << 2 << 3
-                                             << QStringLiteral("не выше цены закупки");
-    QTest::newRow("hand-back not below purchase") << std::function([](P &p) { p.ReturnPrice[0] = 0.5; }) << true << 3
-                                                  << 1 << QStringLiteral("не ниже цены закупки");
+                                             << Said("Цена продажи «SPID-инфо» не выше цены закупки",
+                                                     "The sale price of “SPID-info” is not above its purchase price");
+    QTest::newRow("hand-back not below purchase")
+        << std::function([](P &p) { p.ReturnPrice[0] = 0.5; }) << true << 3 << 1
+        << Said("не ниже цены закупки", "is not below its purchase price");
     QTest::newRow("no demand") << std::function([](P &p) {
       for (double &f : p.Frequency[1])
         f = 0;
-    }) << false << 1 << 2 << QStringLiteral("все частоты");
+    }) << false << 1 << 2 << Said("все частоты", "All demand frequencies");
     QTest::newRow("negative share") << std::function([](P &p) { p.SwitchShare[2][1] = -0.1; }) << true << 5 << 3
-                                    << QStringLiteral("Отрицательная доля");
+                                    << Said("Отрицательная доля", "Negative share");
     QTest::newRow("negative level") << std::function([](P &p) { p.Level[0] = -5; }) << false << 1 << 0
-                                    << QStringLiteral("Отрицательный уровень");
+                                    << Said("Отрицательный уровень", "Negative demand level");
     QTest::newRow("negative frequency") << std::function([](P &p) { p.Frequency[2][3] = -1; }) << false << 4 << 3
-                                        << QStringLiteral("Отрицательная частота");
-    QTest::newRow("levels not increasing")
-        << std::function([](P &p) { p.Level[3] = 20; }) << false << 4 << 0 << QStringLiteral("не по возрастанию");
+                                        << Said("Отрицательная частота", "Negative demand frequency");
+    QTest::newRow("levels not increasing") << std::function([](P &p) { p.Level[3] = 20; }) << false << 4 << 0
+                                           << Said("не по возрастанию", "not ascending");
   }
   void warningActivatesItsCell() {
     QFETCH(std::function<void(TStockProblem &)>, change);
@@ -583,8 +600,9 @@ private slots:
     // Two rows, three columns: with their captions.
     top->setRangeSelected(QTableWidgetSelectionRange(0, 0, 1, 2), true);
     QTest::keyClick(top, Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QApplication::clipboard()->text(),
-             QStringLiteral("\tЗапас: Известия\tЗапас: Правда\tЗапас: SPID-инфо\n1\t31\t0\t30\n2\t32\t0\t30\n"));
+    QCOMPARE(QApplication::clipboard()->text(), Said("\tЗапас: Известия\tЗапас: Правда\tЗапас: SPID-инфо\n",
+                                                     "\tStock: Izvestia\tStock: Pravda\tStock: SPID-info\n") +
+                                                    QStringLiteral("1\t31\t0\t30\n2\t32\t0\t30\n"));
 
     // One cell: its text alone.
     top->clearSelection();
@@ -599,7 +617,7 @@ private slots:
     QCOMPARE(lines.size(), plan->rowCount() + 1);
     for (const QString &line : lines)
       QCOMPARE(line.count(QLatin1Char('\t')), 4);
-    QVERIFY(lines.last().startsWith(QStringLiteral("Прибыль\t")));
+    QVERIFY(lines.last().startsWith(Said("Прибыль\t", "Profit\t")));
   }
 
   void rangesShowTheExamplesEndsAndPlans_data() {
@@ -608,19 +626,19 @@ private slots:
     const QString none = QStringLiteral("—");
     // Value, low, high (to four decimals), the plan below and how much better it is a kopeck
     // below (the slopes' difference x 0.01), the same above.
-    QTest::newRow("purchase, both ends") << QStringLiteral("Закупка: Известия")
+    QTest::newRow("purchase, both ends") << Said("Закупка: Известия", "Purchase: Izvestia")
                                          << QStringList{num("0,5"),    num("0,2672"),
                                                         num("0,7146"), QStringLiteral("40; 0; 30"),
                                                         num("0,0900"), QStringLiteral("0; 24; 27"),
                                                         num("0,3100")};
     QTest::newRow("no end above")
-        << QStringLiteral("Закупка: Правда")
-        << QStringList{num("0,7"), num("0,5718"), QStringLiteral("нет"), QStringLiteral("24; 18; 22"), num("0,1800"),
+        << Said("Закупка: Правда", "Purchase: Pravda")
+        << QStringList{num("0,7"), num("0,5718"), Said("нет", "none"), QStringLiteral("24; 18; 22"), num("0,1800"),
                        none,       none};
-    QTest::newRow("reaching 0") << QStringLiteral("Продажа: Правда")
+    QTest::newRow("reaching 0") << Said("Продажа: Правда", "Sale: Pravda")
                                 << QStringList{num("1,2"), QStringLiteral("0"),          num("1,3282"), none,
                                                none,       QStringLiteral("24; 18; 22"), num("0,1800")};
-    QTest::newRow("hand-back") << QStringLiteral("Сдача: SPID-инфо")
+    QTest::newRow("hand-back") << Said("Сдача: SPID-инфо", "Return: SPID-info")
                                << QStringList{num("0,4"), QStringLiteral("0"),         num("0,896"), none,
                                               none,       QStringLiteral("30; 1; 38"), num("0,0735")};
   }
@@ -633,7 +651,7 @@ private slots:
     const int r = rowNamed(ranges, price);
     QVERIFY2(r >= 0, qPrintable(price));
     QCOMPARE(row(ranges, r), cells);
-    QCOMPARE(details_->tabs()->tabText(details_->tabs()->count() - 1), QStringLiteral("Устойчивость плана"));
+    QCOMPARE(details_->tabs()->tabText(details_->tabs()->count() - 1), Said("Устойчивость плана", "Plan stability"));
   }
 
   // The chart follows the price chosen, in the box or by a row of the
@@ -644,12 +662,12 @@ private slots:
     details_->tabs()->setCurrentIndex(details_->tabs()->count() - 1); // the ranges, last
     QTableWidget *ranges = details_->rangesTable();
     auto lines = [this] { return lineSeries(details_->rangesChartView()); };
-    ranges->setCurrentCell(rowNamed(ranges, QStringLiteral("Закупка: Правда")), 0);
-    QCOMPARE(details_->rangeChoice()->currentText(), QStringLiteral("Закупка: Правда"));
+    ranges->setCurrentCell(rowNamed(ranges, Said("Закупка: Правда", "Purchase: Pravda")), 0);
+    QCOMPARE(details_->rangeChoice()->currentText(), Said("Закупка: Правда", "Purchase: Pravda"));
     QCOMPARE(lines().size(), 2); // no plan above
     details_->rangeChoice()->setCurrentIndex(0);
     QCOMPARE(lines().size(), 3);
-    QVERIFY(details_->rangesChartView()->chart()->title().contains(QStringLiteral("Закупка: Известия")));
+    QVERIFY(details_->rangesChartView()->chart()->title().contains(Said("Закупка: Известия", "Purchase: Izvestia")));
     // Each line is the plan's total at the price: the plan's passes through
     // the price of the table, 45.2992, and the others meet it at the ends.
     const QList<QLineSeries *> series = lines();
@@ -672,7 +690,7 @@ private slots:
     QCOMPARE(lines.size(), 10);
     for (const QString &line : lines)
       QCOMPARE(line.count(QLatin1Char('\t')), 7);
-    QVERIFY(lines[1].startsWith(QStringLiteral("Закупка: Известия\t") + num("0,5") + QLatin1Char('\t')));
+    QVERIFY(lines[1].startsWith(Said("Закупка: Известия\t", "Purchase: Izvestia\t") + num("0,5") + QLatin1Char('\t')));
   }
 
   // A plan that is not the best (results from a file, say) has no ranges,
@@ -687,7 +705,7 @@ private slots:
     const QList<QLabel *> labels = details_->tabs()->currentWidget()->findChildren<QLabel *>();
     bool said = false;
     for (const QLabel *label : labels)
-      said = said || label->text().contains(QStringLiteral("не лучший"));
+      said = said || label->text().contains(Said("не лучший", "not the best"));
     QVERIFY(said);
   }
 
@@ -709,15 +727,21 @@ private slots:
   void reportHoldsEverySectionAndTheDate() {
     calculate(nullptr);
     show(form_->lastCalculation()->Problem, form_->lastCalculation()->Plan);
-    auto today = [] { return QLocale(QLocale::Russian).toString(QDate::currentDate(), QStringLiteral("d MMMM yyyy")); };
+    // The date as the group's language writes it.
+    auto today = [] {
+      const QLocale locale = TestLanguage() == TLanguage::English ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                                                  : QLocale(QLocale::Russian, QLocale::Russia);
+      return locale.toString(QDate::currentDate(), QStringLiteral("d MMMM yyyy"));
+    };
     const QString before = today();
     const QString text = Report::Texts(details_->report()).join(QLatin1Char('\n'));
     QVERIFY(text.contains(before) || text.contains(today()));
     for (const QString &part :
-         {QStringLiteral("Цены на газету"), QStringLiteral("Спрос на газету"), QStringLiteral("Итоги"),
-          QStringLiteral("Разбор плана"), QStringLiteral("Лучшие планы"), QStringLiteral("Без переключения"),
-          QStringLiteral("Проверка данных"), QStringLiteral("Графики"), num("45,2992"), num("13,1792"),
-          QStringLiteral("Устойчивость плана"), num("0,2672"), QStringLiteral("SPID-инфо")})
+         {Said("Цены на газету", "Newspaper prices"), Said("Спрос на газету", "Newspaper demand"),
+          Said("Итоги", "Results"), Said("Разбор плана", "Plan breakdown"), Said("Лучшие планы", "Best plans"),
+          Said("Без переключения", "Without switching"), Said("Проверка данных", "Data checks"),
+          Said("Графики", "Charts"), num("45,2992"), num("13,1792"), Said("Устойчивость плана", "Plan stability"),
+          num("0,2672"), titleName(2)})
       QVERIFY2(text.contains(part), qPrintable(part));
     // The result table as the main window shows it, and the three charts
     // drawn (the price ranges' too).
@@ -733,7 +757,7 @@ private slots:
     QTemporaryDir dir;
     QString error;
     QVERIFY(!details_->saveReport(dir.filePath(QStringLiteral("нет/такой/папки.pdf")), &error));
-    QVERIFY2(error.contains(QStringLiteral("Не удалось записать")), qPrintable(error));
+    QVERIFY2(error.contains(Said("Не удалось записать", "Could not write")), qPrintable(error));
     QVERIFY(!details_->saveChart(DetailsWindow::ChartKind::Profit, dir.filePath(QStringLiteral("нет/x.png")), &error));
   }
 
@@ -755,7 +779,7 @@ private slots:
     const QByteArray data = file.readAll();
     QVERIFY(data.startsWith(start));
     if (name.endsWith(QStringLiteral(".svg")))
-      QVERIFY(data.contains("<svg") && data.contains("Известия"));
+      QVERIFY(data.contains("<svg") && data.contains(titleName(0).toUtf8()));
   }
 
   // The main window's commands.
@@ -765,22 +789,22 @@ private slots:
     form_->detailsAction->trigger();
     DetailsWindow *details = form_->detailsWindow();
     QVERIFY(details && details->isVisible());
-    QCOMPARE(details->windowTitle(), QStringLiteral("Подробности расчёта"));
+    QCOMPARE(details->windowTitle(), Said("Подробности расчёта", "Calculation Details"));
     QVERIFY(!details->isModal());
-    QVERIFY(details->stateText().contains(QStringLiteral("ещё не было")));
+    QVERIFY(details->stateText().contains(Said("ещё не было", "Nothing has been calculated yet")));
 
     calculate(details);
     QCOMPARE(row(details->topTable(), 0).mid(0, 3), (QStringList{"31", "0", "30"}));
     QVERIFY(form_->saveReportAction->isEnabled());
-    QCOMPARE(form_->warningCount->text(), QStringLiteral("Замечаний к данным нет"));
+    QCOMPARE(form_->warningCount->text(), Said("Замечаний к данным нет", "No remarks on the data"));
 
     // A sale price not above the purchase price: a new plan and a warning.
     form_->pricelist->Cells[2][2] = withSeparator("0,7", DecimalSeparator());
-    QVERIFY(details->stateText().contains(QStringLiteral("Таблицы изменены")));
+    QVERIFY(details->stateText().contains(Said("Таблицы изменены", "The tables changed")));
     calculate(details);
-    QVERIFY(!details->stateText().contains(QStringLiteral("Таблицы изменены")));
+    QVERIFY(!details->stateText().contains(Said("Таблицы изменены", "The tables changed")));
     QCOMPARE(details->warningTable()->rowCount(), 1);
-    QVERIFY(form_->warningCount->text().contains(QStringLiteral("Замечаний к данным: 1")));
+    QVERIFY(form_->warningCount->text().contains(Said("Замечаний к данным: 1", "Remarks on the data: 1")));
     // The breakdown is of the plan in the result table.
     QStringList results;
     for (int t = 0; t < TitleCount; ++t)
@@ -810,7 +834,7 @@ private slots:
     QVERIFY(details->isVisible());
     QVERIFY(analysed.wait(20000));
     QCOMPARE(row(details->planTable(), 0).mid(0, 3), (QStringList{"30", "20", "30"}));
-    QVERIFY(!details->stateText().contains(QStringLiteral("Таблицы изменены")));
+    QVERIFY(!details->stateText().contains(Said("Таблицы изменены", "The tables changed")));
   }
 
   void detailsOpenedLateShowTheLastCalculation() {
@@ -839,7 +863,7 @@ private slots:
       static_cast<QDialog *>(dialog)->accept();
     });
     form_->saveReportAction->trigger();
-    QCOMPARE(seenTitle, QStringLiteral("Сохранить отчёт"));
+    QCOMPARE(seenTitle, Said("Сохранить отчёт", "Save Report"));
     QVERIFY(widgetDialog);
     QFile file(path + QStringLiteral(".pdf"));
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -852,7 +876,7 @@ private slots:
     QTest::keyClick(form_.get(), Qt::Key_F1);
     auto *help = form_->findChild<CalculationHelpWindow *>();
     QVERIFY(help && help->isVisible());
-    QVERIFY(help->browser()->toPlainText().contains(QStringLiteral("Как считается")));
+    QVERIFY(help->browser()->toPlainText().contains(Said("Как считается", "How it is calculated")));
   }
 
   void helpPageWorksTheExampleThrough_data() { showsTheExamplesFigures_data(); }
@@ -865,7 +889,7 @@ private slots:
     if (!UseNumericLocale(locale.toStdString(), separator))
       QSKIP("no locale with that decimal separator can be made here (localedef and the locale sources)");
     CalculationHelpWindow help;
-    QCOMPARE(help.windowTitle(), QStringLiteral("Как считается"));
+    QCOMPARE(help.windowTitle(), Said("Как считается", "How it is calculated"));
     const QString text = help.browser()->toPlainText();
 
     const TStockProblem problem = InitialExample();
@@ -892,42 +916,45 @@ private slots:
       cursor.setPosition(table->cellAt(row, col).lastCursorPosition().position(), QTextCursor::KeepAnchor);
       return cursor.selectedText();
     };
-    const std::pair<const char *, std::function<QString(int)>> rows[] = {
-        {"Запас", [&](int t) { return QString::number(plan.Plan.Stock[t]); }},
-        {"Свой спрос", [&](int t) { return copies(report.Title[t].Demand); }},
-        {"Продано своим", [&](int t) { return copies(report.Title[t].Sold); }},
-        {"Не хватило своим", [&](int t) { return copies(report.Title[t].Unmet); }},
-        {"Уходят к другим газетам", [&](int t) { return copies(report.Title[t].SwitchingAway); }},
-        {"Продано перешедшим", [&](int t) { return copies(report.Title[t].Extra); }},
-        {"Сдано", [&](int t) { return copies(report.Title[t].HandedBack); }},
-        {"Прибыль", [&](int t) { return number(report.Title[t].Profit); }},
+    const std::pair<QString, std::function<QString(int)>> rows[] = {
+        {Said("Запас", "Stock"), [&](int t) { return QString::number(plan.Plan.Stock[t]); }},
+        {Said("Свой спрос", "Own demand"), [&](int t) { return copies(report.Title[t].Demand); }},
+        {Said("Продано своим", "Sold to its own"), [&](int t) { return copies(report.Title[t].Sold); }},
+        {Said("Не хватило своим", "Short for its own"), [&](int t) { return copies(report.Title[t].Unmet); }},
+        {Said("Уходят к другим газетам", "Switching to other titles"),
+         [&](int t) { return copies(report.Title[t].SwitchingAway); }},
+        {Said("Продано перешедшим", "Sold to switchers"), [&](int t) { return copies(report.Title[t].Extra); }},
+        {Said("Сдано", "Handed back"), [&](int t) { return copies(report.Title[t].HandedBack); }},
+        {Said("Прибыль", "Profit"), [&](int t) { return number(report.Title[t].Profit); }},
     };
     QCOMPARE(table->rows(), int(std::size(rows)) + 1);
     for (int r = 0; r < int(std::size(rows)); ++r) {
-      QCOMPARE(cell(r + 1, 0), QString::fromUtf8(rows[r].first));
+      QCOMPARE(cell(r + 1, 0), rows[r].first);
       for (int t = 0; t < TitleCount; ++t) {
         const QString shown = cell(r + 1, t + 1), figure = rows[r].second(t);
         QVERIFY2(shown == figure || shown.startsWith(figure + QLatin1Char(' ')),
                  qPrintable(QStringLiteral("%1, %2: %3, not %4").arg(rows[r].first).arg(t).arg(shown, figure)));
       }
     }
-    QVERIFY(text.contains(QStringLiteral("Лучший — %1, %2 и %3 экземпляров")
+    QVERIFY(text.contains(Said("Лучший — %1, %2 и %3 экземпляров", "The best is %1, %2 and %3 copies")
                               .arg(plan.Plan.Stock[0])
                               .arg(plan.Plan.Stock[1])
                               .arg(plan.Plan.Stock[2])));
-    QVERIFY(text.contains(QStringLiteral("Итого %1.").arg(number(report.Total))));
-    QVERIFY(text.contains(QStringLiteral("план %1, %2, %3 с итогом %4")
+    QVERIFY(text.contains(Said("Итого %1.", "Total %1.").arg(number(report.Total))));
+    QVERIFY(text.contains(Said("план %1, %2, %3 с итогом %4", "the plan %1, %2, %3 with a total of %4")
                               .arg(alone.Plan.Stock[0])
                               .arg(alone.Plan.Stock[1])
                               .arg(alone.Plan.Stock[2])
                               .arg(number(alone.Outcome.Total))));
     const double worth = StoreDouble(static_cast<long double>(report.Total) - alone.Outcome.Total);
-    QVERIFY(text.contains(QStringLiteral("стоит здесь %1 в день").arg(ReportText::money(worth, separator))));
-    QVERIFY(text.contains(QStringLiteral("51³ = 132 651 план")));
+    QVERIFY(text.contains(
+        Said("стоит здесь %1 в день", "are worth %1 a day here").arg(ReportText::money(worth, separator))));
+    QVERIFY(text.contains(Said("51³ = 132 651 план", "51³ = 132 651 plans")));
     // The figures as a reader knows them from the result table.
-    for (const char *figure : {"15,384", "29,9152", "45,2992", "32,12", "13,1792", "0,053", "0,4 — четыре десятых"})
+    for (const char *figure : {"15,384", "29,9152", "45,2992", "32,12", "13,1792", "0,053"})
       QVERIFY2(text.contains(num(figure)), figure);
-    QVERIFY(text.contains(QStringLiteral("31, 0 и 30")));
+    QVERIFY(text.contains(num("0,4") + Said(" — четыре десятых", " is four tenths")));
+    QVERIFY(text.contains(Said("31, 0 и 30", "31, 0 and 30")));
     // Every figure was filled in.
     QVERIFY(!text.contains(QLatin1Char('{')));
   }

@@ -82,20 +82,24 @@ private slots:
     QTest::addColumn<Typing>("typed");
     QTest::addColumn<QString>("fault");
     QTest::newRow("text in the budget") << Typing{{TLimitField::Budget, -1, "много"}}
-                                        << QStringLiteral("Бюджет: «много» — не число");
+                                        << Said("Бюджет: «много» — не число", "Budget: \"много\" is not a number");
     QTest::newRow("a negative budget") << Typing{{TLimitField::Budget, -1, "-5"}}
-                                       << QStringLiteral("Бюджет: бюджет меньше 0");
+                                       << Said("Бюджет: бюджет меньше 0", "Budget: the budget is below 0");
     QTest::newRow("a fraction of a copy")
-        << Typing{{TLimitField::Space, -1, "10,5"}} << QStringLiteral("Место: «10,5» — не целое число копий");
+        << Typing{{TLimitField::Space, -1, "10,5"}}
+        << Said("Место: «10,5» — не целое число копий", "Space: \"10,5\" is not a whole number of copies");
     QTest::newRow("a minimum above its maximum")
         << Typing{{TLimitField::MinStock, 1, "20"}, {TLimitField::MaxStock, 1, "10"}}
-        << QStringLiteral("Правда: наименьший запас: наименьший запас больше наибольшего");
+        << Said("Правда: наименьший запас: наименьший запас больше наибольшего",
+                "Pravda: smallest stock: the smallest stock is above the largest");
     QTest::newRow("a share above 100 %") << Typing{{TLimitField::MaxHandBackShare, 2, "120"}}
-                                         << QStringLiteral("SPID-инфо: доля сдачи: 120 % — вне пределов от 0 до 100 %");
-    QTest::newRow("text in a service level") << Typing{{TLimitField::MinFillRate, 0, "90%"}}
-                                             << QStringLiteral("Известия: уровень обслуживания: «90%» — не число");
+                                         << Said("SPID-инфо: доля сдачи: 120 % — вне пределов от 0 до 100 %",
+                                                 "SPID-info: hand-back share: 120 % is outside 0 to 100 %");
+    QTest::newRow("text in a service level")
+        << Typing{{TLimitField::MinFillRate, 0, "90%"}}
+        << Said("Известия: уровень обслуживания: «90%» — не число", "Izvestia: service level: \"90%\" is not a number");
     QTest::newRow("the first of two faults") << Typing{{TLimitField::Space, -1, "-1"}, {TLimitField::Budget, -1, "x"}}
-                                             << QStringLiteral("Бюджет: «x» — не число");
+                                             << Said("Бюджет: «x» — не число", "Budget: \"x\" is not a number");
   }
 
   void dialogNamesTheFault() {
@@ -156,11 +160,12 @@ private slots:
     for (int t = 0; t < TitleCount; ++t)
       QCOMPARE(cell(1 + t, 1), std::to_string(best->Stock[t]));
     QVERIFY(MeetsLimits(problem(), limits, *best));
-    QVERIFY2(form_->GroupBox3->title().startsWith(QStringLiteral("Итоги с ограничениями")),
+    QVERIFY2(form_->GroupBox3->title().startsWith(Said("Итоги с ограничениями", "Results within limits")),
              qPrintable(form_->GroupBox3->title()));
-    QVERIFY2(form_->GroupBox3->toolTip().contains(QStringLiteral("бюджет 20")),
+    QVERIFY2(form_->GroupBox3->toolTip().contains(Said("бюджет 20", "budget 20")),
              qPrintable(form_->GroupBox3->toolTip()));
-    QCOMPARE(form_->statusText(), QStringLiteral("Расчёт окончен: в итогах лучший план в пределах ограничений"));
+    QCOMPARE(form_->statusText(), Said("Расчёт окончен: в итогах лучший план в пределах ограничений",
+                                       "Calculation finished: the results show the best plan within the limits"));
     QVERIFY(form_->lastCalculation()->Limits == limits);
 
     form_->Document->UndoStack()->undo();
@@ -176,8 +181,10 @@ private slots:
     form_->Document->SetLimits(limits);
     calculate();
     QCOMPARE(form_->statusText(),
-             QStringLiteral("Ни один план не укладывается в ограничения: ослабьте их («Расчёт» → «Ограничения…»)"));
-    QVERIFY2(form_->GroupBox3->title().contains(QStringLiteral("не ответ")), qPrintable(form_->GroupBox3->title()));
+             Said("Ни один план не укладывается в ограничения: ослабьте их («Расчёт» → «Ограничения…»)",
+                  "No plan meets the limits: relax them (\"Calculation\" → \"Limits…\")"));
+    QVERIFY2(form_->GroupBox3->title().contains(Said("не ответ", "not an answer")),
+             qPrintable(form_->GroupBox3->title()));
     QVERIFY(form_->lastCalculation()->NoPlanWithin);
     for (int t = 0; t < TitleCount; ++t)
       QCOMPARE(cell(1 + t, 1), std::string());
@@ -198,7 +205,8 @@ private slots:
     QVERIFY(best[0].Outcome.Total < 0);
     calculate();
     QCOMPARE(form_->statusText(),
-             QStringLiteral("В пределах ограничений каждый план убыточен: в итогах наименее убыточный из них"));
+             Said("В пределах ограничений каждый план убыточен: в итогах наименее убыточный из них",
+                  "Every plan within the limits loses money: the results show the one that loses least"));
     QVERIFY(form_->lastCalculation()->AtALoss);
     for (int t = 0; t < TitleCount; ++t)
       QCOMPARE(cell(1 + t, 1), std::to_string(best[0].Plan.Stock[t]));
