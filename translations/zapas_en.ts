@@ -138,7 +138,7 @@ can be stopped; the best of the plans examined is shown then.&lt;/p&gt;
 &lt;p&gt;Demand levels {levelList}; frequencies of “{name0}” {frequencies0}, of “{name1}” {frequencies1},
 of “{name2}” {frequencies2} (each row sums to 100). The search tries {side}³ = {plans} plans. The best is
 &lt;b&gt;{stock0}, {stock1} and {stock2}&lt;/b&gt; copies; this is how it is valued (quantities are means a day):&lt;/p&gt;
-&lt;table border=&quot;1&quot; cellspacing=&quot;0&quot; cellpadding=&quot;3&quot;&gt;
+&lt;table border=“1” cellspacing=“0” cellpadding=“3”&gt;
 &lt;tr&gt;&lt;th&gt;&lt;/th&gt;&lt;th&gt;{name0}&lt;/th&gt;&lt;th&gt;{name1}&lt;/th&gt;&lt;th&gt;{name2}&lt;/th&gt;&lt;/tr&gt;
 &lt;tr&gt;&lt;th&gt;{stock}&lt;/th&gt;&lt;td&gt;{stock0}&lt;/td&gt;&lt;td&gt;{stock1}&lt;/td&gt;&lt;td&gt;{stock2}&lt;/td&gt;&lt;/tr&gt;
 &lt;tr&gt;&lt;th&gt;Own demand&lt;/th&gt;&lt;td&gt;{demand0}&lt;/td&gt;&lt;td&gt;{demand1}&lt;/td&gt;&lt;td&gt;{demand2}&lt;/td&gt;&lt;/tr&gt;
@@ -207,11 +207,11 @@ Esc closes this window and the window “Calculation Details”.&lt;/p&gt;
     </message>
     <message>
         <source>неверный список имён газет titles (нужно %1 текста)</source>
-        <translation>the list of title names &quot;titles&quot; is wrong (it needs %1 texts)</translation>
+        <translation>the list of title names “titles” is wrong (it needs %1 texts)</translation>
     </message>
     <message>
         <source>неверное имя газеты %1 в списке titles: %2</source>
-        <translation>title name %1 in the list &quot;titles&quot; is wrong: %2</translation>
+        <translation>title name %1 in the list “titles” is wrong: %2</translation>
     </message>
     <message>
         <source>файл больше 4 МБ, а файлы задач меньше</source>
@@ -343,15 +343,15 @@ Esc closes this window and the window “Calculation Details”.&lt;/p&gt;
     </message>
     <message>
         <source>неверная запись продаж record (нужен список строк, каждая — список текстов)</source>
-        <translation>wrong sales record &quot;record&quot; (a list of rows is needed, each a list of texts)</translation>
+        <translation>wrong sales record “record” (a list of rows is needed, each a list of texts)</translation>
     </message>
     <message>
         <source>запись продаж record длиннее %1 строк</source>
-        <translation>the sales record &quot;record&quot; is longer than %1 rows</translation>
+        <translation>the sales record “record” is longer than %1 rows</translation>
     </message>
     <message>
         <source>запись продаж record шире %1 столбцов (строка %2)</source>
-        <translation>the sales record &quot;record&quot; is wider than %1 columns (row %2)</translation>
+        <translation>the sales record “record” is wider than %1 columns (row %2)</translation>
     </message>
     <message>
         <source>строка %1, столбец %2 записи продаж</source>
@@ -363,7 +363,7 @@ Esc closes this window and the window “Calculation Details”.&lt;/p&gt;
     </message>
     <message>
         <source>запись продаж record больше %1 МБ</source>
-        <translation>the sales record &quot;record&quot; is larger than %1 MB</translation>
+        <translation>the sales record “record” is larger than %1 MB</translation>
     </message>
     <message>
         <source>неверные ограничения limits: %1</source>
@@ -475,7 +475,7 @@ Esc closes this window and the window “Calculation Details”.&lt;/p&gt;
     </message>
     <message>
         <source>Запись продаж: первая строка — заголовки столбцов в любом порядке: «День» (его можно не давать), «%1: завезено», «%1: продано», «%2: завезено», «%2: продано», «%3: завезено», «%3: продано» (или «Газета 1: завезено» и так далее); ниже — строка на каждый день. Запись можно ввести, вставить из электронной таблицы (Ctrl+V) или открыть из файла CSV. В день, когда завезённое распродано, спрос был не меньше проданного: оценка это учитывает.</source>
-        <translation>Sales record: the first row holds the column headers in any order: &quot;Day&quot; (it may be left out), &quot;%1: delivered&quot;, &quot;%1: sold&quot;, &quot;%2: delivered&quot;, &quot;%2: sold&quot;, &quot;%3: delivered&quot;, &quot;%3: sold&quot; (or &quot;Title 1: delivered&quot; and so on); below, a row for each day. The record can be typed, pasted from a spreadsheet (Ctrl+V) or opened from a CSV file. On a day when everything delivered was sold, demand was at least the copies sold: the estimate takes that into account.</translation>
+        <translation>Sales record: the first row holds the column headers in any order: “Day” (it may be left out), “%1: delivered”, “%1: sold”, “%2: delivered”, “%2: sold”, “%3: delivered”, “%3: sold” (or “Title 1: delivered” and so on); below, a row for each day. The record can be typed, pasted from a spreadsheet (Ctrl+V) or opened from a CSV file. On a day when everything delivered was sold, demand was at least the copies sold: the estimate takes that into account.</translation>
     </message>
     <message>
         <source>Открыть файл CSV…</source>
@@ -531,7 +531,7 @@ Esc closes this window and the window “Calculation Details”.&lt;/p&gt;
     </message>
     <message>
         <source>У «%1» перенесено %2 % вероятности.</source>
-        <translation>%2 % of the probability of &quot;%1&quot; moved.</translation>
+        <translation>%2 % of the probability of “%1” moved.</translation>
     </message>
     <message>
         <source>В записи нет столбцов этой газеты: её частоты в таблице спроса станут нулями.</source>
@@ -573,7 +573,7 @@ Tail of the estimate: %5 %</translation>
     </message>
     <message>
         <source>Не удалось прочитать файл «%1»: %2.</source>
-        <translation>Could not read the file &quot;%1&quot;: %2.</translation>
+        <translation>Could not read the file “%1”: %2.</translation>
     </message>
     <message>
         <source>он больше %1 МБ, а записи продаж меньше</source>
@@ -585,11 +585,11 @@ Tail of the estimate: %5 %</translation>
     </message>
     <message>
         <source>Открыть «%1»</source>
-        <translation>Open &quot;%1&quot;</translation>
+        <translation>Open “%1”</translation>
     </message>
     <message>
         <source>Прочитан файл «%1»: дней %2.</source>
-        <translation>Read the file &quot;%1&quot;: %2 days.</translation>
+        <translation>Read the file “%1”: %2 days.</translation>
     </message>
     <message>
         <source>Открыть запись продаж</source>
@@ -1099,7 +1099,7 @@ limits</translation>
     </message>
     <message>
         <source>Ограничения не заданы: план искался среди всех планов («Расчёт» → «Ограничения…»).</source>
-        <translation>No limits are set: the plan was sought among all plans (&quot;Calculation&quot; → &quot;Limits…&quot;).</translation>
+        <translation>No limits are set: the plan was sought among all plans (“Calculation” → “Limits…”).</translation>
     </message>
     <message>
         <source>Ограничения: %1.</source>
@@ -1201,7 +1201,7 @@ a kopeck above</translation>
     </message>
     <message>
         <source>Границы цен считаются только для лучшего плана, а этот план не лучший при этих ценах (итоги из файла или прерванный поиск); нажмите «=», чтобы найти лучший.</source>
-        <translation>Price ranges are computed only for a best plan, and this plan is not the best at these prices (results from a file, or a stopped search); press &quot;=&quot; to find the best.</translation>
+        <translation>Price ranges are computed only for a best plan, and this plan is not the best at these prices (results from a file, or a stopped search); press “=” to find the best.</translation>
     </message>
     <message>
         <source>Точно: %1</source>
@@ -1221,7 +1221,7 @@ a kopeck above</translation>
     </message>
     <message>
         <source>Каждая цена может меняться в своих границах (остальные — как в таблице цен), и план %1 остаётся лучшим. За границей его сменяет другой план; «лучше на» — на сколько больше его итог на копейку дальше границы.</source>
-        <translation>Each price may move within its ends (the others as in the price table) and the plan %1 stays the best. Beyond an end another plan takes over; &quot;better by&quot; is how much more its total is a kopeck beyond the end.</translation>
+        <translation>Each price may move within its ends (the others as in the price table) and the plan %1 stays the best. Beyond an end another plan takes over; “better by” is how much more its total is a kopeck beyond the end.</translation>
     </message>
     <message>
         <source>Расчёт прерван: показаны только цены, для которых он закончен.</source>
@@ -1229,11 +1229,11 @@ a kopeck above</translation>
     </message>
     <message>
         <source>Итог плана и сменяющих его планов, если менять цену «%1»</source>
-        <translation>The total of the plan and of the plans that replace it as the price &quot;%1&quot; changes</translation>
+        <translation>The total of the plan and of the plans that replace it as the price “%1” changes</translation>
     </message>
     <message>
         <source>Цена «%1»</source>
-        <translation>Price &quot;%1&quot;</translation>
+        <translation>Price “%1”</translation>
     </message>
     <message>
         <source>Итого за день</source>
@@ -1261,7 +1261,7 @@ a kopeck above</translation>
     </message>
     <message>
         <source>Границы цен считаются только для лучшего плана без ограничений, а этот план — лучший в ограничениях; снимите их («Расчёт» → «Ограничения…») и нажмите «=».</source>
-        <translation>Price ranges are computed only for the best plan without limits, and this plan is the best within the limits; clear them (&quot;Calculation&quot; → &quot;Limits…&quot;) and press &quot;=&quot;.</translation>
+        <translation>Price ranges are computed only for the best plan without limits, and this plan is the best within the limits; clear them (“Calculation” → “Limits…”) and press “=”.</translation>
     </message>
 </context>
 <context>
@@ -1920,7 +1920,7 @@ All remarks (%2): %3</translation>
     </message>
     <message>
         <source>Бюджет, место, запасы, уровень обслуживания и доля сдачи, в которых «=» ищет план</source>
-        <translation>The budget, space, stocks, service levels and hand-back shares within which &quot;=&quot; seeks the plan</translation>
+        <translation>The budget, space, stocks, service levels and hand-back shares within which “=” seeks the plan</translation>
     </message>
     <message>
         <source>%1 с ограничениями</source>
@@ -1934,7 +1934,7 @@ All remarks (%2): %3</translation>
     </message>
     <message>
         <source>Расчёт окончен: в итогах лучший план в пределах ограничений</source>
-        <translation>Calculation finished: the results show the best plan within the limits</translation>
+        <translation>Calculation done: the results show the best plan within the limits</translation>
     </message>
     <message>
         <source>%1: не ответ — ни один план не укладывается в ограничения</source>
@@ -1942,7 +1942,7 @@ All remarks (%2): %3</translation>
     </message>
     <message>
         <source>Ни один план не укладывается в ограничения: ослабьте их («Расчёт» → «Ограничения…»)</source>
-        <translation>No plan meets the limits: relax them (&quot;Calculation&quot; → &quot;Limits…&quot;)</translation>
+        <translation>No plan meets the limits: relax them (“Calculation” → “Limits…”)</translation>
     </message>
     <message>
         <source>%1: все планы в пределах ограничений убыточны</source>
@@ -2040,11 +2040,11 @@ All remarks (%2): %3</translation>
     </message>
     <message>
         <source>«%1» — не число</source>
-        <translation>&quot;%1&quot; is not a number</translation>
+        <translation>“%1” is not a number</translation>
     </message>
     <message>
         <source>«%1» — не целое число копий</source>
-        <translation>&quot;%1&quot; is not a whole number of copies</translation>
+        <translation>“%1” is not a whole number of copies</translation>
     </message>
     <message>
         <source>число копий меньше 0</source>

@@ -82,12 +82,12 @@ private slots:
     QTest::addColumn<Typing>("typed");
     QTest::addColumn<QString>("fault");
     QTest::newRow("text in the budget") << Typing{{TLimitField::Budget, -1, "много"}}
-                                        << Said("Бюджет: «много» — не число", "Budget: \"много\" is not a number");
+                                        << Said("Бюджет: «много» — не число", "Budget: “много” is not a number");
     QTest::newRow("a negative budget") << Typing{{TLimitField::Budget, -1, "-5"}}
                                        << Said("Бюджет: бюджет меньше 0", "Budget: the budget is below 0");
     QTest::newRow("a fraction of a copy")
         << Typing{{TLimitField::Space, -1, "10,5"}}
-        << Said("Место: «10,5» — не целое число копий", "Space: \"10,5\" is not a whole number of copies");
+        << Said("Место: «10,5» — не целое число копий", "Space: “10,5” is not a whole number of copies");
     QTest::newRow("a minimum above its maximum")
         << Typing{{TLimitField::MinStock, 1, "20"}, {TLimitField::MaxStock, 1, "10"}}
         << Said("Правда: наименьший запас: наименьший запас больше наибольшего",
@@ -97,9 +97,9 @@ private slots:
                                                  "SPID-info: hand-back share: 120 % is outside 0 to 100 %");
     QTest::newRow("text in a service level")
         << Typing{{TLimitField::MinFillRate, 0, "90%"}}
-        << Said("Известия: уровень обслуживания: «90%» — не число", "Izvestia: service level: \"90%\" is not a number");
+        << Said("Известия: уровень обслуживания: «90%» — не число", "Izvestia: service level: “90%” is not a number");
     QTest::newRow("the first of two faults") << Typing{{TLimitField::Space, -1, "-1"}, {TLimitField::Budget, -1, "x"}}
-                                             << Said("Бюджет: «x» — не число", "Budget: \"x\" is not a number");
+                                             << Said("Бюджет: «x» — не число", "Budget: “x” is not a number");
   }
 
   void dialogNamesTheFault() {
@@ -165,7 +165,7 @@ private slots:
     QVERIFY2(form_->GroupBox3->toolTip().contains(Said("бюджет 20", "budget 20")),
              qPrintable(form_->GroupBox3->toolTip()));
     QCOMPARE(form_->statusText(), Said("Расчёт окончен: в итогах лучший план в пределах ограничений",
-                                       "Calculation finished: the results show the best plan within the limits"));
+                                       "Calculation done: the results show the best plan within the limits"));
     QVERIFY(form_->lastCalculation()->Limits == limits);
 
     form_->Document->UndoStack()->undo();
@@ -182,7 +182,7 @@ private slots:
     calculate();
     QCOMPARE(form_->statusText(),
              Said("Ни один план не укладывается в ограничения: ослабьте их («Расчёт» → «Ограничения…»)",
-                  "No plan meets the limits: relax them (\"Calculation\" → \"Limits…\")"));
+                  "No plan meets the limits: relax them (“Calculation” → “Limits…”)"));
     QVERIFY2(form_->GroupBox3->title().contains(Said("не ответ", "not an answer")),
              qPrintable(form_->GroupBox3->title()));
     QVERIFY(form_->lastCalculation()->NoPlanWithin);

@@ -571,19 +571,19 @@ private slots:
   void fileWithBadNamesIsRefused_data() {
     QTest::addColumn<QByteArray>("titles");
     QTest::addColumn<QString>("fault");
-    QTest::newRow("alike")
-        << QByteArray("[\"Труд\", \"труд\", \"Мир\"]")
-        << Said("неверное имя газеты 1 в списке titles: другая газета уже называется «труд»",
-                "title name 1 in the list \"titles\" is wrong: another title is already called “труд”");
+    QTest::newRow("alike") << QByteArray("[\"Труд\", \"труд\", \"Мир\"]")
+                           << Said(
+                                  "неверное имя газеты 1 в списке titles: другая газета уже называется «труд»",
+                                  "title name 1 in the list “titles” is wrong: another title is already called “труд”");
     QTest::newRow("blank") << QByteArray("[\"Труд\", \" \", \"Мир\"]")
                            << Said("неверное имя газеты 2 в списке titles: имя не может быть пустым",
-                                   "title name 2 in the list \"titles\" is wrong: the name cannot be empty");
+                                   "title name 2 in the list “titles” is wrong: the name cannot be empty");
     QTest::newRow("a tab") << QByteArray("[\"Труд\", \"Мир\", \"Ве\\tчерка\"]")
                            << Said("неверное имя газеты 3 в списке titles: в имени недопустимый знак",
-                                   "title name 3 in the list \"titles\" is wrong: a character not allowed in the name");
+                                   "title name 3 in the list “titles” is wrong: a character not allowed in the name");
     QTest::newRow("two names") << QByteArray("[\"Труд\", \"Мир\"]")
                                << Said("неверный список имён газет titles (нужно 3 текста)",
-                                       "the list of title names \"titles\" is wrong (it needs 3 texts)");
+                                       "the list of title names “titles” is wrong (it needs 3 texts)");
   }
   void fileWithBadNamesIsRefused() {
     QFETCH(QByteArray, titles);
