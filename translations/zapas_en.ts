@@ -83,9 +83,27 @@
 выручка от сдачи и разницы итогов — с 4 знаками (цены бывают в долях копейки); доля удовлетворённого спроса — в
 процентах с одним знаком.&lt;/p&gt;
 
+&lt;h2&gt;Спрос по истории продаж&lt;/h2&gt;
+&lt;p&gt;«Расчёт» → «Спрос по истории продаж…» строит таблицу «{demand}» по записи прошлых дней: сколько экземпляров
+каждой газеты завезено и сколько продано. В день, когда продано меньше завезённого, спрос равен проданному; в день,
+когда продано всё, спрос был не меньше проданного, и оценка это учитывает, а не считает проданное спросом. Окно
+показывает по каждой газете дни, дни без остатка, средние продажи и оценку среднего спроса; «Заполнить таблицу
+спроса» ставит оценку в таблицу одним шагом, который можно отменить.&lt;/p&gt;
+
+&lt;h2&gt;Ограничения&lt;/h2&gt;
+&lt;p&gt;«Расчёт» → «Ограничения…» задаёт, в каких пределах «=» ищет план: бюджет на закупку (сумма запасов, умноженных
+на цены закупки), место (сколько экземпляров всего), для каждой газеты наименьший и наибольший запас, наименьший
+уровень обслуживания (какую долю своего спроса газета удовлетворяет, в процентах) и наибольшую долю сдачи (какая
+часть запаса сдаётся обратно, в процентах). Пустое поле — без ограничения. «=» ищет тогда лучший план среди тех, что
+укладываются во все ограничения; если таких нет, итоги говорят об этом и плана не показывают. Окно подробностей
+показывает, сколько ограничения стоят в день против лучшего плана без них и какие из них держат план у своей
+границы.&lt;/p&gt;
+
 &lt;h2&gt;Окно «Подробности расчёта»&lt;/h2&gt;
 &lt;p&gt;«Расчёт» → «Подробности…» (Ctrl+D) показывает разбор плана из таблицы «{results}», десять лучших планов, сравнение
-с планом без переключения, графики прибыли и спроса и замечания к данным. Любую таблицу можно скопировать
+с планом без переключения, графики прибыли и спроса и замечания к данным. Вкладка «Устойчивость плана» показывает
+для каждой из девяти цен, в каких границах она может меняться (остальные — как в таблице цен), пока план остаётся
+лучшим, и какой план приходит на смену за каждой границей. Любую таблицу можно скопировать
 (Ctrl+C) и вставить в электронную таблицу; «Сохранить отчёт…» (Ctrl+P) записывает всё в один PDF с датой.
 Esc закрывает это окно и окно «Подробности расчёта».&lt;/p&gt;
 &lt;/body&gt;&lt;/html&gt;</source>
@@ -160,9 +178,26 @@ of decimals: mean quantities of copies with at most 4 decimals (without trailing
 and differences of totals with 4 decimals (prices may be in fractions of a cent); the share of demand met in
 percent with one decimal.&lt;/p&gt;
 
+&lt;h2&gt;Demand from the sales record&lt;/h2&gt;
+&lt;p&gt;“Calculation” → “Demand from Sales Record…” builds the table “{demand}” from a record of past days: how many copies
+of each title were delivered and how many sold. On a day when fewer were sold than delivered, demand was what was sold;
+on a day when everything was sold, demand was at least what was sold, and the estimate takes that into account rather
+than taking sales for demand. The window shows for each title the days, the sold-out days, the mean sales and the
+estimated mean demand; “Fill the demand table” puts the estimate into the table in one step that can be undone.&lt;/p&gt;
+
+&lt;h2&gt;Limits&lt;/h2&gt;
+&lt;p&gt;“Calculation” → “Limits…” sets the limits within which “=” seeks the plan: the budget for the purchase (the stocks
+times the purchase prices), the space (how many copies in all), for each title the least and the largest stock, the
+least service level (the share of its own demand the title meets, in percent) and the largest hand-back share (the part
+of the stock handed back, in percent). An empty field is no limit. “=” then seeks the best plan among those that keep
+to every limit; where none does, the results say so and show no plan. The details window shows what the limits cost a
+day against the best plan without them, and which of them hold the plan at their edge.&lt;/p&gt;
+
 &lt;h2&gt;The window “Calculation Details”&lt;/h2&gt;
 &lt;p&gt;“Calculation” → “Details…” (Ctrl+D) shows the breakdown of the plan in the table “{results}”, the ten best plans, the
-comparison with the plan without switching, the profit and demand charts and the remarks on the data. Any table can be
+comparison with the plan without switching, the profit and demand charts and the remarks on the data. The tab “Plan
+stability” shows for each of the nine prices the range within which it may move (the others as in the price table)
+while the plan stays the best, and the plan that takes over beyond each end. Any table can be
 copied (Ctrl+C) and pasted into a spreadsheet; “Save Report…” (Ctrl+P) writes it all into one PDF with the date.
 Esc closes this window and the window “Calculation Details”.&lt;/p&gt;
 &lt;/body&gt;&lt;/html&gt;</translation>
