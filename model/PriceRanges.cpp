@@ -14,6 +14,13 @@
 // that width of the crossing, are all seen at the last step. Any plan
 // handed that crosses Plan's line is a plan of the problem, so its
 // crossing is never nearer than the end: handing more never moves it.
+//
+// The prices run side by side on up to nine threads, each with its own
+// copy of the tables. A box search is cut into chunks of slices that the
+// threads without a price (more than nine, or done with theirs) take as
+// well, each chunk from the best the chunks have found so far: the plans
+// that reach the final best less Slack are handed whatever the order, and
+// a few more may be, so the ends do not depend on the thread count.
 
 #include "model/PriceRanges.h"
 
@@ -31,8 +38,11 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <mutex>
+#include <functional>
+#include <exception>
+#include <condition_variable>
 #include <optional>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -152,12 +162,103 @@ struct TEnd {
   }
 };
 
+// The box searches of the prices being found, shared with the threads
+// that have no price of their own (left, or ever): a search is cut into
+// chunks of slices, which its own thread and every idle one take in turn.
+class TSharedSearches {
+public:
+  struct TJob {
+    int Count = 0; // chunks, 0 .. Count - 1
+    std::function<void(int)> Chunk;
+    std::atomic<int> Next{0};
+    int Left = 0;  // chunks not finished, guarded by Mutex
+    int Users = 0; // helpers that hold it, guarded by Mutex
+    std::exception_ptr Failure;
+  };
+
+  // Helpers: the threads that may help besides the one that runs a job.
+  explicit TSharedSearches(unsigned Helpers) : Helpers(Helpers) {}
+  unsigned HelperCount() const { return Helpers; }
+
+  // Runs Job's chunks on this thread and on the idle ones; returns once
+  // all are done, rethrowing the first exception a chunk let out.
+  void Run(TJob &Job) {
+    {
+      std::lock_guard Lock(Mutex);
+      Job.Left = Job.Count;
+      Open.push_back(&Job);
+    }
+    Wake.notify_all();
+    Take(Job);
+    std::unique_lock Lock(Mutex);
+    std::erase(Open, &Job);
+    Done.wait(Lock, [&] { return Job.Left == 0 && Job.Users == 0; });
+    if (Job.Failure)
+      std::rethrow_exception(Job.Failure);
+  }
+
+  // On a thread with no price left: takes chunks of the jobs running
+  // until Close().
+  void Help() {
+    std::unique_lock Lock(Mutex);
+    for (;;) {
+      Wake.wait(Lock, [&] { return Closed || !Open.empty(); });
+      if (Open.empty())
+        return;
+      TJob *Job = Open.front();
+      ++Job->Users;
+      Lock.unlock();
+      Take(*Job);
+      Lock.lock();
+      --Job->Users;
+      // Every chunk is taken: the next helper looks at the next job.
+      if (Job->Next.load(std::memory_order_relaxed) >= Job->Count)
+        std::erase(Open, Job);
+      Done.notify_all();
+    }
+  }
+
+  // No job comes any more: the helpers return.
+  void Close() {
+    {
+      std::lock_guard Lock(Mutex);
+      Closed = true;
+    }
+    Wake.notify_all();
+  }
+
+private:
+  void Take(TJob &Job) {
+    for (int i; (i = Job.Next.fetch_add(1, std::memory_order_relaxed)) < Job.Count;) {
+      std::exception_ptr Failure;
+      try {
+        Job.Chunk(i);
+      } catch (...) {
+        Failure = std::current_exception();
+      }
+      std::lock_guard Lock(Mutex);
+      if (Failure && !Job.Failure)
+        Job.Failure = Failure;
+      if (--Job.Left == 0)
+        Done.notify_all();
+    }
+  }
+
+  const unsigned Helpers;
+  std::mutex Mutex;
+  std::condition_variable Wake, Done;
+  std::vector<TJob *> Open; // guarded by Mutex
+  bool Closed = false;      // guarded by Mutex
+};
+
 // The tables of a problem priced anew, and the box search over them: one
 // per thread, for one price at a time.
 class TPricer {
 public:
-  TPricer(const TStockProblem &Problem, const TPlanTables &Filled, const TSearchControl *Control)
-      : Original(Problem), Tables(Filled), Control(Control) {
+  // Shared, when given, takes the box searches' chunks to idle threads.
+  TPricer(const TStockProblem &Problem, const TPlanTables &Filled, const TSearchControl *Control,
+          TSharedSearches *Shared = nullptr)
+      : Original(Problem), Tables(Filled), Control(Control), Shared(Shared) {
     Reprice(Original, {true, true, true});
     OriginalError = Tables.Error;
     for (int t = 0; t < TitleCount; ++t) {
@@ -181,9 +282,12 @@ public:
   // plans may lie far from Plan, a start near them keeps the box search
   // from climbing through every plan between (a problem priced far from
   // its own may be much harder to search than it).
-  // Without Boxes, only the seeds and the local best: a quick step towards
-  // the end, which proves nothing.
-  void Offer(TEnd &End, TPriceKind Kind, int t, LD Price, const std::vector<TOrderPlan> &Seeds, bool Boxes = true) {
+  // Wide, for the first step from a guess, which may lie far beyond the
+  // end, the local bests start from more plans. Without Boxes, only the
+  // seeds and the local bests: a quick step towards the end, which proves
+  // nothing.
+  void Offer(TEnd &End, TPriceKind Kind, int t, LD Price, const std::vector<TOrderPlan> &Seeds, bool Boxes = true,
+             bool Wide = false) {
     TStockProblem P = Original;
     PriceField(P, Kind, t) = static_cast<double>(Price);
     std::array<bool, TitleCount> Titles{};
@@ -216,7 +320,7 @@ public:
         Start = Seed;
       }
     }
-    Start = LocalBests(P, Start, Top);
+    Start = LocalBests(P, Start, Top, Wide);
     Take(Start, EvaluateFromTables(P, Tables, Start));
     if (!Boxes)
       return;
@@ -266,25 +370,30 @@ public:
   }
 
   // The best of the local bests from Start and from Start with one
-  // title's stock dropped: far from Start, the best plans may lie where a
-  // local best from it does not reach. Start, whose total is Top, unless
-  // one of them beats it; Top becomes the total of the plan returned.
-  TOrderPlan LocalBests(const TStockProblem &P, const TOrderPlan &Start, double &Top) const {
+  // title's stock dropped, or, Wide, set to none, half or all of its
+  // stocks: far from Start, the best plans may lie where a local best from
+  // it does not reach. Start, whose total is Top, unless one of them beats it;
+  // Top becomes the total of the plan returned.
+  TOrderPlan LocalBests(const TStockProblem &P, const TOrderPlan &Start, double &Top, bool Wide) const {
     TOrderPlan Best = Start;
-    for (int u = -1; u < TitleCount; ++u) {
-      TOrderPlan From = Start;
-      if (u >= 0)
-        From.Stock[u] = 0;
-      if (const std::optional<TOrderPlan> Q = LocalBest(P, From, Top))
-        Best = *Q;
-    }
+    if (const std::optional<TOrderPlan> Q = LocalBest(P, Start, Top))
+      Best = *Q;
+    const int Parts = Wide ? 2 : 0;
+    for (int u = 0; u < TitleCount; ++u)
+      for (int k = 0; k <= Parts; ++k) {
+        TOrderPlan From = Start;
+        From.Stock[u] = static_cast<int32_t>((Tables.Side - 1) * k / std::max(Parts, 1));
+        if (const std::optional<TOrderPlan> Q = LocalBest(P, From, Top))
+          Best = *Q;
+      }
     return Best;
   }
 
   // Offer, or false when the tables cannot vouch for the totals at Price.
-  bool TryOffer(TEnd &End, TPriceKind Kind, int t, LD Price, const std::vector<TOrderPlan> &Seeds, bool Boxes = true) {
+  bool TryOffer(TEnd &End, TPriceKind Kind, int t, LD Price, const std::vector<TOrderPlan> &Seeds, bool Boxes = true,
+                bool Wide = false) {
     try {
-      Offer(End, Kind, t, Price, Seeds, Boxes);
+      Offer(End, Kind, t, Price, Seeds, Boxes, Wide);
       return true;
     } catch (const TDeclined &) {
       return false;
@@ -308,7 +417,7 @@ public:
     // A start from the local bests: only plans steeper still are handed.
     const double OwnTotal = EvaluateFromTables(P, Tables, Own.Plan).Total;
     double Top = OwnTotal;
-    const TOrderPlan Start = LocalBests(P, Own.Plan, Top);
+    const TOrderPlan Start = LocalBests(P, Own.Plan, Top, true);
     if (static_cast<LD>(Top) > static_cast<LD>(OwnTotal) + Slack) {
       const TPlanOutcome O = EvaluateFromTables(P, Tables, Start);
       const LD Slope = SlopeOf(O, Start, Kind, t);
@@ -382,41 +491,48 @@ private:
 
   // The rule of the box search: every plan whose exact total at the prices
   // searched reaches the best so far (at least Own) less Slack, or, Strict,
-  // beats it by more than Slack.
+  // beats it by more than Slack. In a search cut into chunks, the best so
+  // far is the chunks' together (SharedTop), and the plans are taken one
+  // at a time (TakeMutex).
   template <class TTake> struct TRule {
     double Own, Top;
     LD Slack;
     bool Strict;
     TTake &Take;
+    std::atomic<double> *SharedTop = nullptr;
+    std::mutex *TakeMutex = nullptr;
     TLimit Limit() const {
+      const double Best = SharedTop ? std::max(Top, SharedTop->load(std::memory_order_relaxed)) : Top;
       // Rounded outwards, so that the test keeps what it must.
-      const LD Value = static_cast<LD>(std::max(Own, Top)) + (Strict ? Slack : -Slack);
+      const LD Value = static_cast<LD>(std::max(Own, Best)) + (Strict ? Slack : -Slack);
       double Out = static_cast<double>(Value);
       if (!Strict && static_cast<LD>(Out) > Value)
         Out = std::nextafter(Out, -HUGE_VAL);
       return {Out, !Strict};
     }
-    // Take may end the search by returning false.
     bool Taken(const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
       Top = std::max(Top, Outcome.Total);
-      if constexpr (std::is_same_v<std::invoke_result_t<TTake &, const TOrderPlan &, const TPlanOutcome &>, bool>) {
-        return Take(Plan, Outcome);
+      if (SharedTop) {
+        double Seen = SharedTop->load(std::memory_order_relaxed);
+        while (Seen < Outcome.Total &&
+               !SharedTop->compare_exchange_weak(Seen, Outcome.Total, std::memory_order_relaxed))
+          ;
+      }
+      if (TakeMutex) {
+        std::lock_guard Lock(*TakeMutex);
+        Take(Plan, Outcome);
       } else {
         Take(Plan, Outcome);
-        return true;
       }
+      return true;
     }
   };
 
+  // The box search over the plans at the prices of P, which the tables
+  // hold, by the rule above; on the idle threads too, in chunks of slices,
+  // where there are any. Every plan that the rule keeps at the end is
+  // taken, whichever chunk finds it; more may be, which Take must allow.
   template <class TTake> void Search(const TStockProblem &P, double Own, LD Slack, bool Strict, TTake Take) {
-    struct TAdapter {
-      TRule<TTake> &R;
-      TLimit Limit() const { return R.Limit(); }
-      bool Take(const TOrderPlan &Plan, const TPlanOutcome &Outcome) { return R.Taken(Plan, Outcome); }
-      void AtSlice() {}
-    };
-    TRule<TTake> Rule{Own, -HUGE_VAL, Slack, Strict, Take};
-    TAdapter Adapter{Rule};
     // The cube borrows the trees and gives them back.
     TPlanCube Cube{P,
                    Tables,
@@ -425,11 +541,41 @@ private:
                    static_cast<uint64_t>(Tables.Side) * static_cast<uint64_t>(Tables.Side),
                    nullptr};
     const auto Stop = [this](uint64_t) { return Control && Control->StopRequested(); };
-    TBoxSearch Box(Cube, Adapter, Stop);
-    const PlanBounds::TEnd Result = Box.Slices(0, Cube.Side);
+    std::atomic<bool> Stopped{false};
+    std::atomic<double> SharedTop{-HUGE_VAL};
+    std::mutex TakeMutex;
+    const auto Slices = [&](int64_t Begin, int64_t End, bool Alone) {
+      struct TAdapter {
+        TRule<TTake> &R;
+        TLimit Limit() const { return R.Limit(); }
+        bool Take(const TOrderPlan &Plan, const TPlanOutcome &Outcome) { return R.Taken(Plan, Outcome); }
+        void AtSlice() {}
+      };
+      TRule<TTake> Rule{
+          Own, -HUGE_VAL, Slack, Strict, Take, Alone ? nullptr : &SharedTop, Alone ? nullptr : &TakeMutex};
+      TAdapter Adapter{Rule};
+      TBoxSearch Box(Cube, Adapter, Stop);
+      if (Box.Slices(Begin, End) == PlanBounds::TEnd::Stopped)
+        Stopped.store(true, std::memory_order_relaxed);
+    };
+    std::exception_ptr Failure;
+    try {
+      if (!Shared || Shared->HelperCount() == 0) {
+        Slices(0, Cube.Side, true);
+      } else {
+        TSharedSearches::TJob Job;
+        Job.Count = static_cast<int>(std::min<int64_t>(Cube.Side, 4 * (int64_t{Shared->HelperCount()} + 1)));
+        Job.Chunk = [&](int k) { Slices(Cube.Side * k / Job.Count, Cube.Side * (k + 1) / Job.Count, false); };
+        Shared->Run(Job);
+      }
+    } catch (...) {
+      Failure = std::current_exception();
+    }
     for (int t = 0; t < TitleCount; ++t)
       Trees[t] = std::move(Cube.Trees[t]);
-    if (Result == PlanBounds::TEnd::Stopped)
+    if (Failure)
+      std::rethrow_exception(Failure);
+    if (Stopped.load())
       throw TStoppedRanges{};
   }
 
@@ -437,6 +583,7 @@ private:
   TPlanTables Tables;
   TTree Trees[TitleCount];
   const TSearchControl *Control;
+  TSharedSearches *Shared;
   int Changed = -1; // the title whose prices differ from the problem's
   double OriginalError = 0;
   double MaxSold[TitleCount] = {}, MaxLeft[TitleCount] = {}, MaxSwitching[TitleCount] = {};
@@ -514,7 +661,7 @@ TFound FindEnd(TPricer &Pricer, const TLine &Own, TPriceKind Kind, int t, int Di
     }
     TEnd End{Own, Direction, Value, {}};
     const std::vector<TOrderPlan> Seeds = SeedsOf(Previous);
-    if (!Pricer.TryOffer(End, Kind, t, *p, Seeds)) {
+    if (!Pricer.TryOffer(End, Kind, t, *p, Seeds, true, Step == 0)) {
       // A price so large that the plans' totals there are beyond what the
       // tables vouch for: nearer Value, where they do. When no plan
       // crosses before that, the end is out of reach and counts as none.
@@ -621,16 +768,21 @@ std::vector<TPriceRange> PriceRanges(const TStockProblem &Problem, const TOrderP
     return {};
   }
 
-  // The prices side by side, each thread with its own copy of the tables.
+  // The prices side by side, each of their threads with its own copy of
+  // the tables; the other threads, and those whose prices are done, help
+  // with the box searches of the prices left.
   const double CopySize = 300.0 * static_cast<double>(Tables.Side);
   const unsigned Workers = static_cast<unsigned>(std::clamp<double>(
       std::min<double>({static_cast<double>(Threads), RangeCount, std::floor(CopyMemory / CopySize)}), 1, RangeCount));
+  const unsigned AllThreads = std::max(Threads, Workers);
+  TSharedSearches Shared(AllThreads - 1);
   std::array<std::optional<TPriceRange>, RangeCount> Ranges;
   std::atomic<int> Next{0}, EndsDone{0};
+  std::atomic<unsigned> Pricing{Workers};
   std::atomic<bool> Declined{false}, Stopped{false};
-  const auto Work = [&](unsigned) {
+  const auto Price = [&] {
     try {
-      TPricer Pricer(Problem, Tables, Control);
+      TPricer Pricer(Problem, Tables, Control, AllThreads > 1 ? &Shared : nullptr);
       for (;;) {
         const int i = Next.fetch_add(1, std::memory_order_relaxed);
         if (i >= RangeCount || Declined.load(std::memory_order_relaxed))
@@ -655,10 +807,25 @@ std::vector<TPriceRange> PriceRanges(const TStockProblem &Problem, const TOrderP
       Declined.store(true, std::memory_order_relaxed);
     }
   };
-  if (Workers <= 1) {
-    Work(0);
+  const auto Work = [&](unsigned i) {
+    if (i < Workers) {
+      // The last thread with prices lets the helpers go, however it ends.
+      struct TLast {
+        std::atomic<unsigned> &Pricing;
+        TSharedSearches &Shared;
+        ~TLast() {
+          if (Pricing.fetch_sub(1) == 1)
+            Shared.Close();
+        }
+      } Last{Pricing, Shared};
+      Price();
+    }
+    Shared.Help();
+  };
+  if (AllThreads <= 1) {
+    Price();
   } else {
-    TWorkerGroup Group(Workers, Work);
+    TWorkerGroup Group(AllThreads, Work);
     Group.Wait();
   }
   if (Declined.load()) {

@@ -86,8 +86,9 @@ struct TPriceRange {
 // BoundedSearchMaxLevel, values so large that some plan could overflow or
 // that are not finite, also at a price where an end lies).
 //
-// The control works as for SearchBestPlan: its thread count (the prices
-// are taken on up to that many threads, 0 lets it choose), the progress
+// The control works as for SearchBestPlan: its thread count (the prices,
+// and the searches within each, share up to that many threads, 0 lets it
+// choose; the ranges are the same on any number), the progress
 // (Examined() grows with the ends found, Total() as for the search) and a
 // stop, after which the ranges found whole by then come back, in order,
 // and Stopped() is true.

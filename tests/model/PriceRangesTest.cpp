@@ -221,7 +221,11 @@ TEST(PriceRangesEnvelope, RandomSmallProblemsMatchEveryPlansEnvelope) {
     if (Overflows(Problem))
       continue;
     const TOrderPlan Plan = BestPlan(Problem);
-    const std::vector<TPriceRange> Ranges = PriceRanges(Problem, Plan);
+    // On one thread, and on several, where the box searches are cut into
+    // chunks of a slice or two for the threads without a price.
+    TSearchControl Control;
+    Control.SetThreadCount(Case % 2 == 0 ? 1 : 3);
+    const std::vector<TPriceRange> Ranges = PriceRanges(Problem, Plan, &Control);
     if (Ranges.empty()) {
       EXPECT_TRUE(NoRanges(Problem, Plan)) << "no ranges, case " << Case << ", seed " << Seed;
       continue;
@@ -461,6 +465,53 @@ TEST(PriceRangesStop, StopBeforeTheStartFindsNothing) {
   EXPECT_TRUE(PriceRanges(Problem, BestPlan(Problem), &Control).empty());
   EXPECT_TRUE(Control.Stopped());
   EXPECT_EQ(Control.Examined(), 0u);
+}
+
+// The box searches are cut into chunks for the threads that have no price
+// of their own, each chunk with the best the chunks found so far: the
+// ranges must not depend on how many threads there are, nor on the order
+// in which the chunks hand their plans over.
+TEST(PriceRangesThreads, AnyThreadCountGivesTheSameRanges) {
+  const uint64_t Seed = TestSeed();
+  TRandomProblems Random(Seed);
+  for (int Case = 0; Case < (SanitizedBuild ? 3 : 12); ++Case) {
+    // Every other case the example with drawn prices and larger stocks, so
+    // that every thread has chunks of slices to take.
+    TStockProblem Problem = Random.Make(TRandomProblems::TSize::Middling);
+    if (Case % 2 == 1) {
+      Problem = InitialExample();
+      const int32_t Top = SanitizedBuild ? Random.Pick(100, 300) : Random.Pick(300, 1500);
+      for (int k = 0; k < Problem.LevelCount; ++k)
+        Problem.Level[k] = Top * k / (Problem.LevelCount - 1);
+      for (int t = 0; t < TitleCount; ++t) {
+        Problem.PurchasePrice[t] = Random.Pick(1, 20) * 0.1;
+        Problem.SalePrice[t] = Problem.PurchasePrice[t] + Random.Pick(1, 20) * 0.1;
+        Problem.ReturnPrice[t] = Problem.PurchasePrice[t] * Random.Pick(0, 4) * 0.2;
+      }
+    }
+    if (Overflows(Problem))
+      continue;
+    const TOrderPlan Plan = BestPlan(Problem);
+    const auto RangesOn = [&](unsigned Threads) {
+      TSearchControl Control;
+      Control.SetThreadCount(Threads);
+      return PriceRanges(Problem, Plan, &Control);
+    };
+    const std::vector<TPriceRange> One = RangesOn(1);
+    for (const unsigned Threads : {2u, 5u, 16u}) {
+      const std::vector<TPriceRange> Many = RangesOn(Threads);
+      ASSERT_EQ(Many.size(), One.size()) << Threads << " threads, case " << Case << ", seed " << Seed;
+      for (size_t i = 0; i < One.size(); ++i) {
+        const std::string Name = std::string(KindName(One[i].Kind)) + " price of title " +
+                                 std::to_string(One[i].Title) + ", " + std::to_string(Threads) + " threads, case " +
+                                 std::to_string(Case) + ", seed " + std::to_string(Seed);
+        EXPECT_EQ(Many[i].Low, One[i].Low) << Name;
+        EXPECT_EQ(Many[i].High, One[i].High) << Name;
+        EXPECT_EQ(AsArray(Many[i].BelowPlan), AsArray(One[i].BelowPlan)) << Name;
+        EXPECT_EQ(AsArray(Many[i].AbovePlan), AsArray(One[i].AbovePlan)) << Name;
+      }
+    }
+  }
 }
 
 // A stop from another thread once the first end is found: what comes back
