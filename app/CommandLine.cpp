@@ -33,8 +33,12 @@ void addHidden(QCommandLineParser &Parser, QCommandLineOption Option) {
 QString programName() { return QCoreApplication::applicationName(); }
 
 // The texts, in the language the window would open in (there is no
-// application object yet to install a translator in).
-QString said(const char *Source) { return TextIn(StartLanguage(), "CommandLine", Source); }
+// application object yet to install a translator in), asked of the
+// settings once.
+QString said(const char *Source) {
+  static const TLanguage Language = StartLanguage();
+  return TextIn(Language, "CommandLine", Source);
+}
 
 constexpr const char *Description = QT_TRANSLATE_NOOP(
     "CommandLine", "Задача газетного киоска о запасах: заказ трёх газет с наибольшей ожидаемой прибылью.");

@@ -4,11 +4,11 @@
 #include "model/PlanEvaluation.h"
 #include "model/PlanReport.h"
 #include "model/SearchLimits.h"
+#include "model/StraightforwardSearch.h"
 #include "model/internal/BoundedSearch.h"
 #include "model/internal/LimitCuts.h"
 #include "model/internal/LimitedRanking.h"
 #include "model/internal/PlanSteps.h"
-#include "model/internal/SearchProgress.h"
 
 #include <cmath>
 
@@ -29,45 +29,12 @@ TLimitCuts CutsOf(const TPlanLimits &Limits) {
   return Cuts;
 }
 
-// How often the straightforward search publishes its progress and looks
-// for a stop request, in plans, as SearchBestPlanStraightforward does.
-constexpr uint64_t CheckInterval = 256;
-
 // SearchBestPlanStraightforward with each plan that beats the best checked
 // by MeetsLimits itself, which raises EOverflow where it does.
 void SearchWithinStraightforward(const TStockProblem &Problem, const TPlanLimits &Limits,
                                  const TImprovementEvent &OnImprovement, TSearchControl &Control) {
-  const int64_t m = MaxLevel(Problem);
-  TSearchProgress::Start(Control, static_cast<int32_t>(m));
-  if (Control.StopRequested()) {
-    TSearchProgress::Finish(Control, 0);
-    return;
-  }
-  double Best = 0;
-  uint64_t Examined = 0;
-  TOrderPlan Plan{};
-  for (int64_t a = 0; a <= m; ++a) {
-    Plan.Stock[0] = static_cast<int32_t>(a);
-    for (int64_t b = 0; b <= m; ++b) {
-      Plan.Stock[1] = static_cast<int32_t>(b);
-      for (int64_t c = 0; c <= m; ++c) {
-        Plan.Stock[2] = static_cast<int32_t>(c);
-        const TPlanOutcome Outcome = EvaluatePlan(Problem, Plan);
-        if (Outcome.Total > Best && MeetsLimits(Problem, Limits, Plan)) {
-          OnImprovement(Plan, Outcome);
-          Best = Outcome.Total;
-        }
-        if (++Examined % CheckInterval == 0) {
-          TSearchProgress::SetExamined(Control, Examined);
-          if (Control.StopRequested()) {
-            TSearchProgress::Finish(Control, Examined);
-            return;
-          }
-        }
-      }
-    }
-  }
-  TSearchProgress::Finish(Control, TSearchControl::PlanCount(static_cast<int32_t>(m)));
+  SearchBestPlanStraightforward(
+      Problem, [&](const TOrderPlan &Plan) { return MeetsLimits(Problem, Limits, Plan); }, OnImprovement, &Control);
 }
 
 } // namespace

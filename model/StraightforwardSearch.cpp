@@ -13,6 +13,11 @@ constexpr uint64_t CheckInterval = 256;
 
 void SearchBestPlanStraightforward(const TStockProblem &Problem, const TImprovementEvent &OnImprovement,
                                    TSearchControl *Control) {
+  SearchBestPlanStraightforward(Problem, nullptr, OnImprovement, Control);
+}
+
+void SearchBestPlanStraightforward(const TStockProblem &Problem, const std::function<bool(const TOrderPlan &)> &Admits,
+                                   const TImprovementEvent &OnImprovement, TSearchControl *Control) {
   // 64-bit counters: with m = INT32_MAX an inclusive 32-bit loop would wrap.
   const int64_t m = MaxLevel(Problem);
   if (Control) {
@@ -32,7 +37,7 @@ void SearchBestPlanStraightforward(const TStockProblem &Problem, const TImprovem
       for (int64_t c = 0; c <= m; ++c) {
         Plan.Stock[2] = static_cast<int32_t>(c);
         const TPlanOutcome Outcome = EvaluatePlan(Problem, Plan);
-        if (Outcome.Total > Best) {
+        if (Outcome.Total > Best && (!Admits || Admits(Plan))) {
           OnImprovement(Plan, Outcome);
           Best = Outcome.Total;
         }

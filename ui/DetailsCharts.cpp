@@ -347,19 +347,25 @@ QChartView *DetailsParts::makeChartView(QWidget *parent, std::function<void(QCha
   return new HoverChartView(parent, std::move(hover));
 }
 
-QChart *DetailsWindow::makeChart(ChartKind kind, int pixels, bool print) const {
-  if (kind == ChartKind::Ranges)
-    return makeRangesChart(print);
+QChart *DetailsParts::makeValueChart(char separator, QValueAxis *&x, QValueAxis *&y) {
   auto *chart = new QChart;
   chart->legend()->setAlignment(Qt::AlignBottom);
   chart->setMargins(QMargins(4, 4, 4, 4));
-  const char sep = shown_ ? shown_->Separator : '.';
   chart->setLocalizeNumbers(true);
-  chart->setLocale(sep == ',' ? QLocale(QLocale::Russian) : QLocale::c());
-  auto *x = new QValueAxis(chart);
-  auto *y = new QValueAxis(chart);
+  chart->setLocale(separator == ',' ? QLocale(QLocale::Russian) : QLocale::c());
+  x = new QValueAxis(chart);
+  y = new QValueAxis(chart);
   chart->addAxis(x, Qt::AlignBottom);
   chart->addAxis(y, Qt::AlignLeft);
+  return chart;
+}
+
+QChart *DetailsWindow::makeChart(ChartKind kind, int pixels, bool print) const {
+  if (kind == ChartKind::Ranges)
+    return makeRangesChart(print);
+  const char sep = shown_ ? shown_->Separator : '.';
+  QValueAxis *x = nullptr, *y = nullptr;
+  QChart *chart = makeValueChart(sep, x, y);
 
   if (kind == ChartKind::Profit) {
     chart->setTitle(tr("Итог, если менять запас одной газеты (другие — как в плане)"));

@@ -29,16 +29,7 @@ void DetailsWindow::fillLimits() {
   const char sep = shown_ ? shown_->Separator : '.';
   // The tab is there while the calculation shown has limits.
   tabs_->setTabVisible(tabs_->indexOf(limitsTable_->parentWidget()), shown_ && HasLimits(shown_->Limits));
-  limitsTable_->clearContents();
-  limitsTable_->setHorizontalHeaderLabels({tr("В пределах\nограничений"), tr("Без\nограничений"), tr("Разница")});
-  QStringList rows;
-  for (int t = 0; t < TitleCount; ++t)
-    rows << tr("Запас: %1").arg(titleName(t));
-  for (int t = 0; t < TitleCount; ++t)
-    rows << tr("Прибыль: %1").arg(titleName(t));
-  rows << tr("Итого");
-  limitsTable_->setRowCount(static_cast<int>(rows.size()));
-  limitsTable_->setVerticalHeaderLabels(rows);
+  labelComparison(limitsTable_, tr("В пределах\nограничений"), tr("Без\nограничений"));
 
   if (!shown_) {
     setNote(limitsNote_, tr("Нет расчёта."));

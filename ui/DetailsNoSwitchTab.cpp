@@ -23,16 +23,7 @@ void DetailsWindow::buildNoSwitchTab() {
 
 void DetailsWindow::fillNoSwitch() {
   const char sep = shown_ ? shown_->Separator : '.';
-  noSwitchTable_->clearContents();
-  noSwitchTable_->setHorizontalHeaderLabels({tr("С\nпереключением"), tr("Без\nпереключения"), tr("Разница")});
-  QStringList rows;
-  for (int t = 0; t < TitleCount; ++t)
-    rows << tr("Запас: %1").arg(titleName(t));
-  for (int t = 0; t < TitleCount; ++t)
-    rows << tr("Прибыль: %1").arg(titleName(t));
-  rows << tr("Итого");
-  noSwitchTable_->setRowCount(static_cast<int>(rows.size()));
-  noSwitchTable_->setVerticalHeaderLabels(rows);
+  labelComparison(noSwitchTable_, tr("С\nпереключением"), tr("Без\nпереключения"));
 
   if (!shown_) {
     setNote(noSwitchNote_, tr("Нет расчёта."));
@@ -58,6 +49,19 @@ void DetailsWindow::fillNoSwitch() {
   if (shown_->Cancelled || analysis_.NoSwitchStopped)
     note += tr(" Расчёт был прерван, поэтому планы — лучшие из проверенных.");
   setNote(noSwitchNote_, note);
+}
+
+void DetailsWindow::labelComparison(QTableWidget *table, const QString &shown, const QString &other) {
+  table->clearContents();
+  table->setHorizontalHeaderLabels({shown, other, tr("Разница")});
+  QStringList rows;
+  for (int t = 0; t < TitleCount; ++t)
+    rows << tr("Запас: %1").arg(titleName(t));
+  for (int t = 0; t < TitleCount; ++t)
+    rows << tr("Прибыль: %1").arg(titleName(t));
+  rows << tr("Итого");
+  table->setRowCount(static_cast<int>(rows.size()));
+  table->setVerticalHeaderLabels(rows);
 }
 
 double DetailsWindow::fillComparison(QTableWidget *table, const std::optional<TRankedPlan> &other,

@@ -13,6 +13,7 @@
 class QAction;
 class QChart;
 class QChartView;
+class QValueAxis;
 class QWidget;
 
 #include <algorithm>
@@ -107,6 +108,11 @@ inline std::vector<std::pair<int32_t, double>> distribution(const TStockProblem 
 
 // Texts of a size in pixels, for drawing a chart at any scale.
 void usePixelFonts(QChart *chart);
+
+// A chart as the details window draws them: the legend below, narrow
+// margins, numbers with the decimal separator Separator, and a value axis
+// below (X) and on the left (Y).
+QChart *makeValueChart(char separator, QValueAxis *&x, QValueAxis *&y);
 
 // A chart's view that reports where the pointer is over its chart, in the
 // chart's coordinates, and nothing (a null place) when it leaves.

@@ -220,16 +220,9 @@ QStringList DetailsWindow::rangesChartWords() const {
 }
 
 QChart *DetailsWindow::makeRangesChart(bool print) const {
-  auto *chart = new QChart;
-  chart->legend()->setAlignment(Qt::AlignBottom);
-  chart->setMargins(QMargins(4, 4, 4, 4));
   const char sep = shown_ ? shown_->Separator : '.';
-  chart->setLocalizeNumbers(true);
-  chart->setLocale(sep == ',' ? QLocale(QLocale::Russian) : QLocale::c());
-  auto *x = new QValueAxis(chart);
-  auto *y = new QValueAxis(chart);
-  chart->addAxis(x, Qt::AlignBottom);
-  chart->addAxis(y, Qt::AlignLeft);
+  QValueAxis *x = nullptr, *y = nullptr;
+  QChart *chart = makeValueChart(sep, x, y);
   const QString price = rangeChoice_ ? rangeChoice_->currentText() : QString();
   chart->setTitle(tr("Итог плана и сменяющих его планов, если менять цену «%1»").arg(price));
   x->setTitleText(tr("Цена «%1»").arg(price));

@@ -183,6 +183,9 @@ private:
   // returned); "—" where a plan is missing.
   enum class TDifference { ShownLessOther, OtherLessShown };
   double fillComparison(QTableWidget *table, const std::optional<TRankedPlan> &other, TDifference difference);
+  // The comparison's captions: the two plans' columns, their difference,
+  // and a row for each stock, each profit and the total.
+  void labelComparison(QTableWidget *table, const QString &shown, const QString &other);
   void buildChartsTab();
   void fillCharts();
   void rethin(ChartKind kind);
