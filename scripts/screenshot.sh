@@ -37,7 +37,20 @@ xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" bash -c '
   window=$(xdotool search --sync --onlyvisible --name "$TITLE" | head -n 1)
   sleep 2
   eval "$(xdotool getwindowgeometry --shell "$window")"
-  import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$OUT"
+  # The text cursor in the demand table blinks (once a second): grabs over
+  # more than a blink, and the darkest of them, the one with the cursor
+  # shown, so that the same build always gives the same picture.
+  best= least=
+  for i in $(seq 1 12); do
+    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$OUT.$i.png"
+    mean=$(identify -precision 16 -format "%[fx:mean]" "$OUT.$i.png")
+    if [[ -z $least ]] || awk -v a="$mean" -v b="$least" "BEGIN { exit !(a < b) }"; then
+      best=$OUT.$i.png least=$mean
+    fi
+    sleep 0.1
+  done
+  mv "$best" "$OUT"
+  rm -f "$OUT".*.png
   kill "$pid"
   wait "$pid" 2>/dev/null || true
 '
