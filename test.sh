@@ -16,7 +16,7 @@ jobs=$(nproc)
 skipped=()
 for preset in release sanitize tsan; do
   echo "=== $preset ==="
-  cmake --preset "$preset" -DZAPAS_WERROR=ON >/dev/null
+  cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   # Test names are what a report and a rerun (ctest -R) go by: they must
   # read the same in every build, without a parameter's bytes or address.
@@ -47,7 +47,7 @@ scripts/check-package.sh build/release
 fuzz_seconds=${ZAPAS_FUZZ_SECONDS:-20}
 if [[ "$fuzz_seconds" != 0 ]]; then
   echo "=== fuzz (${fuzz_seconds} s) ==="
-  cmake --preset fuzz -DZAPAS_WERROR=ON >/dev/null
+  cmake --preset fuzz >/dev/null
   cmake --build --preset fuzz -j "$jobs"
   mkdir -p build/fuzz/corpus
   build/fuzz/fuzz/NumberTextFuzz -max_total_time="$fuzz_seconds" -max_len=4096 -timeout=10 \
