@@ -16,6 +16,7 @@
 //                         line say of the results
 //   Unit1Titles.cpp       the titles' names in the captions, cells in words
 //   Unit1Files.cpp        case files opened from the command line and by drops
+//   Unit1Limits.cpp       the plan limits: "Расчёт" -> "Ограничения…"
 //   Unit1Details.cpp      the details window, the report, the help page and
 //                         the data checks in the status bar
 
