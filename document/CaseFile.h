@@ -1,7 +1,7 @@
 #pragma once
 
 // Case files: every text of the three tables, exactly as typed, in a small
-// versioned JSON document (the README's "Case files" shows one).
+// versioned JSON document (docs/formats.md shows one).
 //
 //   TCaseTables Tables = ...;                       // the window's texts
 //   QString Error = SaveCaseFile(Path, Tables);     // empty when saved

@@ -100,7 +100,7 @@ struct TInputWarning {
 // A largest level above this makes the search take years: beyond the
 // bounded search's limit every plan is evaluated, and 262,144 copies a
 // title make 1.8 x 10^16 plans. Up to the limit the time grows about
-// linearly with the largest level and stays within seconds (the README's
+// linearly with the largest level and stays within seconds (docs/performance.md's
 // table of bench/model_bench figures), so a level of 100,000 is no reason
 // to warn. The cure is fewer copies per level: demand counted in hundreds
 // of copies, say.

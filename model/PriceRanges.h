@@ -60,7 +60,7 @@
 // box at once; their crossings with Plan's line give the next price, until
 // no plan crosses before it. The quantities of a plan are the same at
 // every price, so the tables are filled once; each step reprices one
-// title's. The README gives the times beside SearchBestPlan's.
+// title's. docs/performance.md gives the times beside SearchBestPlan's.
 
 #include "model/SearchControl.h"
 #include "model/StockProblem.h"

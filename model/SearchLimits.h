@@ -9,5 +9,5 @@
 // which they need for it, grow linearly with the largest level. Above it,
 // and for values so large that some plan could overflow, they evaluate
 // every plan: their time then grows with the cube of the largest level
-// instead of about linearly (the README gives the figures).
+// instead of about linearly (docs/performance.md gives the figures).
 inline constexpr int32_t BoundedSearchMaxLevel = (int32_t{1} << 18) - 1;

@@ -38,6 +38,7 @@ files=(
   share/man/man1/zapas-solve.1.gz
   share/doc/zapas/copyright
   share/doc/zapas/changelog.gz
+  share/doc/zapas/docs/user-guide.md
 )
 
 # The program must answer without a display: none is offered.

@@ -68,7 +68,7 @@
 // search holds at most MaxBlocksHeld of them (BoundedSearch.cpp, checked
 // at compile time for the most threads a search takes), and as many are
 // kept between searches, so that the next search finds its pages touched.
-// The README gives the sizes.
+// docs/performance.md gives the sizes.
 
 #include "model/SearchControl.h"
 #include "model/SearchLimits.h"

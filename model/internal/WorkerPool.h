@@ -1,7 +1,7 @@
 #pragma once
 
 // Threads kept for the searches. Starting a thread costs as much as a
-// whole small search (the README has the figure), so the threads a search
+// whole small search (docs/performance.md has the figure), so the threads a search
 // has used wait for the next one instead of ending. The pool grows to the
 // most tasks that ever run at once (several searches may run side by side)
 // and lives as long as the process; a child made by fork() starts with an

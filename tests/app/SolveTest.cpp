@@ -788,12 +788,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-// The README's example line, solved, is the output line it shows.
-TEST(Solve, TheReadmesExampleLineGivesTheLineItShows) {
-  QFile Readme(QStringLiteral(ZAPAS_README));
+// The formats document's example line, solved, is the output line it shows.
+TEST(Solve, TheDocumentedExampleLineGivesTheLineItShows) {
+  QFile Readme(QStringLiteral(ZAPAS_FORMATS_DOC));
   ASSERT_TRUE(Readme.open(QIODevice::ReadOnly));
   const QByteArray Text = Readme.readAll();
-  const qsizetype Section = Text.indexOf("## Many kiosks");
+  const qsizetype Section = Text.indexOf("## JSON lines");
   ASSERT_GE(Section, 0);
   auto Block = [&](qsizetype From) {
     const qsizetype Start = Text.indexOf("```json\n", From) + 8;

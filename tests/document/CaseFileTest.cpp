@@ -258,9 +258,9 @@ TEST(CaseFormat, HiddenColumnsAreWrittenUpToTheLastText) {
   EXPECT_EQ(length(T), 61);
 }
 
-// The README's example is a case file as the program writes it.
-TEST(CaseFormat, ReadmeExampleIsWhatTheProgramWrites) {
-  QFile Readme(QStringLiteral(ZAPAS_README));
+// The formats document's example is a case file as the program writes it.
+TEST(CaseFormat, DocumentedExampleIsWhatTheProgramWrites) {
+  QFile Readme(QStringLiteral(ZAPAS_FORMATS_DOC));
   ASSERT_TRUE(Readme.open(QIODevice::ReadOnly));
   const QByteArray Text = Readme.readAll();
   const qsizetype Section = Text.indexOf("## Case files");

@@ -3,7 +3,7 @@
 // vary around its median, and 120 days are recorded. The plan from the
 // estimated table, valued under the true distribution, earns more than the
 // plan from the sales taken as demand, and nearly what the plan from the
-// true table earns. The seed is fixed: the figures are the README's.
+// true table earns. The seed is fixed: the figures are those of docs/user-guide.md.
 
 #include "tests/support/ExampleProblem.h"
 
