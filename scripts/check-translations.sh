@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
 # Fails while translations/zapas_en.ts is not the translation of the sources
 # as they are: a text with no finished translation (a new one comes in
-# unfinished), or a translation of a text that no source has any more.
+# unfinished), a translation of a text that no source has any more, or a
+# translation whose markup is not its source's: the same tags with the same
+# attributes (a title or alt attribute's words aside), in any order, and the
+# same placeholders (%1, %n). So `<table border=“1”>`, typographic quotes
+# where the source has straight ones, is refused: Qt's rich text would drop
+# the attribute.
 # Reads the sources into a copy of the file as scripts/update-translations.sh
 # does; the file itself is left alone.
 #   scripts/check-translations.sh [LUPDATE]
@@ -26,3 +31,5 @@ for context in ET.parse(sys.argv[1]).getroot().iter('context'):
 PY
   exit 1
 fi
+
+/usr/bin/python3 scripts/check-translation-markup.py "$ts" >&2
