@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
+#include <QShowEvent>
+#include <QWindow>
 #include <QWidget>
 
 #include <cstdio>
@@ -60,15 +62,46 @@ QString TApplication::TitleFromExecutable(const QString &Path) {
   return Name.left(First) + Name.mid(First).toLower();
 }
 
+namespace {
+
+// The error box, shown centred over the window it interrupts: it belongs to
+// no window (the application owns it and it disables them all), but the
+// window manager is told which window it stands for (its transient parent),
+// so that it opens over that window and with it, not wherever the desktop
+// puts a window of its own.
+class TErrorBox : public QMessageBox {
+public:
+  TErrorBox(const QString &Title, const QString &Text, QWidget *Over)
+      : QMessageBox(QMessageBox::Critical, Title, Text, QMessageBox::Ok), over_(Over) {
+    setTextFormat(Qt::PlainText);
+    setWindowModality(Qt::ApplicationModal);
+    if (over_ && over_->windowHandle()) {
+      winId();
+      windowHandle()->setTransientParent(over_->windowHandle());
+    }
+  }
+
+protected:
+  void showEvent(QShowEvent *Event) override {
+    QMessageBox::showEvent(Event);
+    if (over_ && over_->isVisible())
+      move(over_->frameGeometry().center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+  }
+
+private:
+  QPointer<QWidget> over_;
+};
+
+} // namespace
+
 void TApplication::ShowException(const Exception &E) {
-  // The box belongs to no window; when it closes, the focus goes back to the
-  // window and control that had it.
+  // When the box closes, the focus goes back to the window and control that
+  // had it.
   const QPointer<QWidget> ActiveWindow = QApplication::activeWindow();
   const QPointer<QWidget> Focus = QApplication::focusWidget();
 
-  QMessageBox Box(QMessageBox::Critical, title_, QString::fromStdString(ErrorBoxText(E.Message)), QMessageBox::Ok);
-  Box.setTextFormat(Qt::PlainText);
-  Box.setWindowModality(Qt::ApplicationModal);
+  QWidget *Over = ActiveWindow ? ActiveWindow.data() : mainForm_;
+  TErrorBox Box(title_, QString::fromStdString(ErrorBoxText(E.Message)), Over);
   Box.exec();
 
   if (ActiveWindow)

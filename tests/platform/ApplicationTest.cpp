@@ -158,6 +158,26 @@ private slots:
     QCOMPARE(box.textFormat, Qt::PlainText);
   }
 
+  // Regression: the box, owned by no window, opened wherever the desktop
+  // put a new window, beside the main window rather than over it.
+  void errorBoxStandsOverTheWindowItInterrupts() {
+    QWidget window;
+    window.setGeometry(300, 200, 640, 480);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    BoxWatcher watcher;
+    Application->ShowException(EConvertError("'0,5р' is not a valid floating point value"));
+    QCOMPARE(watcher.boxes.size(), size_t(1));
+    const SeenBox &box = watcher.boxes[0];
+    QVERIFY(!box.hasParent);
+    QCOMPARE(box.transientParent, window.windowHandle());
+    QCOMPARE(box.title, Application->Title());
+    const QPoint offset = box.frame.center() - window.frameGeometry().center();
+    QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QStringLiteral("the box's centre is off by (%1, %2)")
+                                                           .arg(offset.x())
+                                                           .arg(offset.y())));
+  }
+
   void focusGoesBackWhenTheBoxCloses() {
     QWidget window;
     auto *layout = new QVBoxLayout(&window);

@@ -16,11 +16,13 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QObject>
+#include <QRect>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QString>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdlib>
 #include <functional>
@@ -105,6 +107,10 @@ struct SeenBox {
   bool hasParent = true;
   Qt::WindowModality modality = Qt::NonModal;
   Qt::TextFormat textFormat = Qt::AutoText;
+  // The window the box stands for (its transient parent), if any, and
+  // where it stood once shown.
+  const QWindow *transientParent = nullptr;
+  QRect frame;
 };
 
 // While it lives, meets every modal dialog of class Dialog as it shows:
@@ -143,7 +149,9 @@ class BoxWatcher : public QObject {
 public:
   BoxWatcher()
       : modal_([this](QMessageBox &box) { see(box); },
-               [](QMessageBox &box) {
+               [this](QMessageBox &box) {
+                 if (!boxes.empty())
+                   boxes.back().frame = box.frameGeometry();
                  if (QAbstractButton *ok = box.button(QMessageBox::Ok))
                    ok->click();
                }) {}
@@ -162,6 +170,7 @@ private:
     seen.hasParent = box.parentWidget() != nullptr;
     seen.modality = box.windowModality();
     seen.textFormat = box.textFormat();
+    seen.transientParent = box.windowHandle() ? box.windowHandle()->transientParent() : nullptr;
     boxes.push_back(seen);
     if (OnBox)
       OnBox();
