@@ -173,9 +173,8 @@ private slots:
     QCOMPARE(box.transientParent, window.windowHandle());
     QCOMPARE(box.title, Application->Title());
     const QPoint offset = box.frame.center() - window.frameGeometry().center();
-    QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QStringLiteral("the box's centre is off by (%1, %2)")
-                                                           .arg(offset.x())
-                                                           .arg(offset.y())));
+    QVERIFY2(offset.manhattanLength() <= 2,
+             qPrintable(QStringLiteral("the box's centre is off by (%1, %2)").arg(offset.x()).arg(offset.y())));
   }
 
   void focusGoesBackWhenTheBoxCloses() {
