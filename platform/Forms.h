@@ -18,6 +18,11 @@ using TNotifyEvent = std::function<void(TObject *Sender)>;
 // A top-level window. Its OnCreate handler runs once, after the window and
 // its controls are built and before it is first shown. Closing the main form
 // ends the message loop.
+// The frame of the program's dialogs: a title and a close button, and no
+// minimise or maximise buttons, since a dialog is answered, not kept.
+inline constexpr Qt::WindowFlags DialogFrame =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+
 class TForm : public QWidget {
   Q_OBJECT
 public:

@@ -3,6 +3,7 @@
 #include "core/Exceptions.h"
 #include "core/Float.h"
 #include "core/NumberText.h"
+#include "platform/Forms.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -138,7 +139,7 @@ TLimitFieldTexts LimitFieldTexts(const TPlanLimits &Limits, char Separator) {
 }
 
 TLimitsDialog::TLimitsDialog(QWidget *Parent, const TPlanLimits &Limits, const TTitleNames &Names, char Separator)
-    : QDialog(Parent), limits_(Limits), names_(Names), separator_(Separator) {
+    : QDialog(Parent, DialogFrame), limits_(Limits), names_(Names), separator_(Separator) {
   setWindowTitle(QCoreApplication::translate("TLimitsDialog", "Ограничения"));
   auto *Layout = new QVBoxLayout(this);
   auto *Note = new QLabel(QCoreApplication::translate("TLimitsDialog", "Пустое поле — без ограничения."), this);

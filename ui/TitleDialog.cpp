@@ -1,6 +1,7 @@
 #include "ui/TitleDialog.h"
 
 #include "document/CellText.h"
+#include "platform/Forms.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -12,7 +13,8 @@
 
 #include <algorithm>
 
-TTitleDialog::TTitleDialog(QWidget *Parent, const TTitleNames &Names, int Title) : QDialog(Parent), names_(Names) {
+TTitleDialog::TTitleDialog(QWidget *Parent, const TTitleNames &Names, int Title)
+    : QDialog(Parent, DialogFrame), names_(Names) {
   setWindowTitle(tr("Переименовать газету"));
   auto *Layout = new QVBoxLayout(this);
   auto *Form = new QFormLayout;

@@ -15,6 +15,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QClipboard>
+#include <QDialog>
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QMenu>
@@ -68,6 +69,34 @@ private slots:
     if (form_)
       form_->Search->Abandon();
     form_.reset();
+  }
+
+  // Regression: the rename and limits dialogs had minimise and maximise
+  // buttons, as a main window has; a dialog has a title and a close button.
+  void dialogsHaveOnlyACloseButton_data() {
+    QTest::addColumn<FormStep>("open");
+    QTest::newRow("rename") << FormStep([](TForm1 &form) { form.renameAction->trigger(); });
+    QTest::newRow("limits") << FormStep([](TForm1 &form) { form.limitsAction->trigger(); });
+  }
+
+  void dialogsHaveOnlyACloseButton() {
+    QFETCH(FormStep, open);
+    showForm();
+    int seen = 0;
+    ModalWatcher<QDialog> watcher(
+        [&](QDialog &dialog) {
+          ++seen;
+          const Qt::WindowFlags flags = dialog.windowFlags();
+          QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
+          QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+          QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+          QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+          QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+          QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        },
+        [](QDialog &) {});
+    open(*form_);
+    QCOMPARE(seen, 1);
   }
 
   void menusHoldTheirCommands_data() {
