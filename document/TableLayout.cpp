@@ -67,6 +67,15 @@ int TitleOfCell(TTable Table, int Col, int Row) {
   return TitleOfCaption(Table, 0, Row);
 }
 
+QString UnreadCellNote(TTable Table, int Col, int Row) {
+  for (int Title = 0; Title < TitleCount; ++Title) {
+    const TTableCell Diagonal = ShareCell(Title, Title);
+    if (Table == Diagonal.Table && Col == Diagonal.Col && Row == Diagonal.Row)
+      return QCoreApplication::translate("TableLayout", "Не читается: газета не заменяет сама себя");
+  }
+  return {};
+}
+
 QString CaptionText(TTable Table, int Col, int Row, const TTitleNames &Names) {
   if (const int Title = TitleOfCaption(Table, Col, Row); Title >= 0)
     return (Table == TTable::Prices && Row == 0 ? QStringLiteral("-> ") : QString()) +

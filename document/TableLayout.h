@@ -99,6 +99,11 @@ QString CaptionText(TTable Table, int Col, int Row, const TTitleNames &Names);
 // Whether (Col, Row) is in a table's caption column or row.
 bool IsCaption(TTable Table, int Col, int Row);
 
+// What a cell that takes text but is never read says of itself; empty for
+// every other cell. The diagonal of the shares, (4 + t, 1 + t) of the price
+// table: "Не читается: газета не заменяет сама себя".
+QString UnreadCellNote(TTable Table, int Col, int Row);
+
 // A cell in words, for the status bar and the details window:
 //   PriceCell(1, Sale)   -> «Цены на газету», строка «Правда», столбец «Продажа»
 //   LevelCell(2)         -> «Спрос на газету», строка «Спрос», столбец 3

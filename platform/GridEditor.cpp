@@ -8,6 +8,9 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
+#include <QPalette>
+#include <QPen>
 
 #include <algorithm>
 
@@ -24,6 +27,21 @@ void TGridEditor::selectOnFocus(bool focused) {
     deselect();
     pendingSelect_ = true;
   }
+}
+
+void TGridEditor::setNoted(bool noted) {
+  QPalette shade = palette();
+  shade.setBrush(QPalette::Base, QPalette().brush(noted ? QPalette::Window : QPalette::Base));
+  setPalette(shade);
+}
+
+void TGridEditor::paintEvent(QPaintEvent *event) {
+  QLineEdit::paintEvent(event);
+  QPainter painter(this);
+  QPen pen(palette().color(QPalette::Highlight), FrameWidth);
+  pen.setJoinStyle(Qt::MiterJoin);
+  painter.setPen(pen);
+  painter.drawRect(QRectF(rect()).adjusted(FrameWidth / 2.0, FrameWidth / 2.0, -FrameWidth / 2.0, -FrameWidth / 2.0));
 }
 
 void TGridEditor::focusInEvent(QFocusEvent *event) {

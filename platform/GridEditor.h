@@ -32,7 +32,15 @@ public:
   // unfocused grid shows no selection.
   void selectOnFocus(bool focused);
 
+  // A cell with a note shows shaded in the editor too.
+  void setNoted(bool noted);
+
+  // The frame that marks the current cell, in the highlight colour.
+  static constexpr int FrameWidth = 2;
+
 protected:
+  void paintEvent(QPaintEvent *event) override;
+
   void focusInEvent(QFocusEvent *event) override;
 
   void keyPressEvent(QKeyEvent *event) override;

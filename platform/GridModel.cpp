@@ -1,5 +1,7 @@
 #include "platform/GridModel.h"
 
+#include <QPalette>
+
 #include <algorithm>
 
 int TGridModel::rowCount(const QModelIndex &parent) const {
@@ -19,7 +21,32 @@ QVariant TGridModel::data(const QModelIndex &index, int role) const {
   case Qt::AccessibleTextRole:
     return QString::fromStdString(text(index.column() + fixedCols_, index.row() + fixedRows_));
   case Qt::TextAlignmentRole: return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+  case Qt::AccessibleDescriptionRole: {
+    const QString n = note(index.column() + fixedCols_, index.row() + fixedRows_);
+    return n.isEmpty() ? QVariant() : QVariant(n);
+  }
+  case Qt::BackgroundRole:
+    // A cell with a note is shaded as the window's background.
+    if (note(index.column() + fixedCols_, index.row() + fixedRows_).isEmpty())
+      return {};
+    return QVariant::fromValue(QPalette().brush(QPalette::Window));
   default: return {};
+  }
+}
+
+QString TGridModel::note(int col, int row) const {
+  const auto it = notes_.find({col, row});
+  return it == notes_.end() ? QString() : it->second;
+}
+
+void TGridModel::setNote(int col, int row, const QString &note) {
+  if (note.isEmpty())
+    notes_.erase({col, row});
+  else
+    notes_[{col, row}] = note;
+  if (col >= fixedCols_ && col < cols_ && row >= fixedRows_ && row < rows_) {
+    const QModelIndex i = index(row - fixedRows_, col - fixedCols_);
+    emit dataChanged(i, i, {Qt::BackgroundRole, Qt::AccessibleDescriptionRole});
   }
 }
 

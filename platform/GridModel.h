@@ -3,6 +3,7 @@
 // A part of the string grid (platform/Grids.h), used by the grid alone.
 
 #include <QAbstractTableModel>
+#include <QString>
 
 #include <map>
 #include <string>
@@ -40,11 +41,15 @@ public:
 
   void setFixed(int cols, int rows);
 
+  QString note(int col, int row) const;
+  void setNote(int col, int row, const QString &note);
+
 signals:
   void cornerChanged();
 
 private:
   std::map<std::pair<int, int>, std::string> cells_;
+  std::map<std::pair<int, int>, QString> notes_;
   int cols_ = 0;
   int rows_ = 0;
   int fixedCols_ = 0;

@@ -259,6 +259,10 @@ void TStringGrid::loadEditor() {
   }
   // setText() is not an edit: loading the cell writes nothing back.
   editor_->setText(QString::fromStdString(model_->text(Col(), Row())));
+  const QString note = model_->note(Col(), Row());
+  editor_->setToolTip(note);
+  editor_->setAccessibleDescription(note);
+  editor_->setNoted(!note.isEmpty());
   editor_->selectOnFocus(editor_->hasFocus());
   placeEditor();
   editor_->show();
@@ -426,12 +430,28 @@ void TStringGrid::showCellToolTip(QHelpEvent *event) {
     return;
   }
   const int col = i.column() + FixedCols(), row = i.row() + FixedRows();
-  if (CellTextFits(col, row)) {
+  const QString note = model_->note(col, row);
+  const bool cut = !CellTextFits(col, row);
+  if (!cut && note.isEmpty()) {
     QToolTip::hideText();
     return;
   }
-  QToolTip::showText(event->globalPos(), QString::fromStdString(model_->text(col, row)), viewport(), visualRect(i));
+  QString tip = cut ? QString::fromStdString(model_->text(col, row)) : QString();
+  if (!note.isEmpty())
+    tip = tip.isEmpty() ? note : tip + QLatin1Char('\n') + note;
+  QToolTip::showText(event->globalPos(), tip, viewport(), visualRect(i));
 }
+
+void TStringGrid::SetCellNote(int ACol, int ARow, const QString &Note) {
+  model_->setNote(ACol, ARow, Note);
+  if (editor_ && ACol == Col() && ARow == Row()) {
+    editor_->setToolTip(Note);
+    editor_->setAccessibleDescription(Note);
+    editor_->setNoted(!Note.isEmpty());
+  }
+}
+
+QString TStringGrid::CellNote(int ACol, int ARow) const { return model_->note(ACol, ARow); }
 
 int TStringGrid::FitColWidth(int ACol) const {
   int width = 0;

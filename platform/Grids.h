@@ -139,7 +139,15 @@ public:
   // shows it as a tooltip.
   bool CellTextFits(int ACol, int ARow) const;
 
-  // The editor on the current cell.
+  // A note on a cell, for a cell whose text the program does not read, say:
+  // the cell shows shaded, and its tooltip and accessible description say
+  // the note. An empty note takes it away. Notes stay where they are when
+  // texts change.
+  void SetCellNote(int ACol, int ARow, const QString &Note);
+  QString CellNote(int ACol, int ARow) const;
+
+  // The editor on the current cell. It is framed, so that the current cell
+  // shows as a spreadsheet's does, not only by its caret.
   QLineEdit *InplaceEditor() const;
   // The model index of a cell that is not fixed; invalid for a caption or a
   // cell beyond the grid.

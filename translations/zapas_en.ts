@@ -156,7 +156,7 @@ can be stopped; the best of the plans examined is shown then.&lt;/p&gt;
 &lt;p&gt;Demand levels {levelList}; frequencies of “{name0}” {frequencies0}, of “{name1}” {frequencies1},
 of “{name2}” {frequencies2} (each row sums to 100). The search tries {side}³ = {plans} plans. The best is
 &lt;b&gt;{stock0}, {stock1} and {stock2}&lt;/b&gt; copies; this is how it is valued (quantities are means a day):&lt;/p&gt;
-&lt;table border="1" cellspacing="0" cellpadding="3"&gt;
+&lt;table border=&quot;1&quot; cellspacing=&quot;0&quot; cellpadding=&quot;3&quot;&gt;
 &lt;tr&gt;&lt;th&gt;&lt;/th&gt;&lt;th&gt;{name0}&lt;/th&gt;&lt;th&gt;{name1}&lt;/th&gt;&lt;th&gt;{name2}&lt;/th&gt;&lt;/tr&gt;
 &lt;tr&gt;&lt;th&gt;{stock}&lt;/th&gt;&lt;td&gt;{stock0}&lt;/td&gt;&lt;td&gt;{stock1}&lt;/td&gt;&lt;td&gt;{stock2}&lt;/td&gt;&lt;/tr&gt;
 &lt;tr&gt;&lt;th&gt;Own demand&lt;/th&gt;&lt;td&gt;{demand0}&lt;/td&gt;&lt;td&gt;{demand1}&lt;/td&gt;&lt;td&gt;{demand2}&lt;/td&gt;&lt;/tr&gt;
@@ -2268,6 +2268,10 @@ All remarks (%2): %3</translation>
     <message>
         <source>Цены, %1, %2</source>
         <translation>Prices, %1, %2</translation>
+    </message>
+    <message>
+        <source>Не читается: газета не заменяет сама себя</source>
+        <translation>Not read: a title does not stand in for itself</translation>
     </message>
 </context>
 <context>

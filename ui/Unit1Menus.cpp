@@ -177,8 +177,15 @@ void TForm1::retranslate() {
   GroupBox1->SetCaption(TableLayout::TableCaption(TTable::Demand));
   GroupBox2->SetCaption(TableLayout::TableCaption(TTable::Prices));
   for (auto [grid, table] :
-       {std::pair{pricelist, TTable::Prices}, {demandlist, TTable::Demand}, {resultlist, TTable::Results}})
+       {std::pair{pricelist, TTable::Prices}, {demandlist, TTable::Demand}, {resultlist, TTable::Results}}) {
     grid->setAccessibleName(TableLayout::TableCaption(table));
+    // The cells that take text but are never read say so.
+    for (int row = grid->FixedRows(); row < grid->RowCount(); ++row)
+      for (int col = grid->FixedCols(); col < grid->ColCount(); ++col)
+        if (const QString note = TableLayout::UnreadCellNote(table, col, row);
+            !note.isEmpty() || !grid->CellNote(col, row).isEmpty())
+          grid->SetCellNote(col, row, note);
+  }
   SpeedButton1->setAccessibleName(tr("Добавить столбец"));
   SpeedButton1->setAccessibleDescription(tr("Добавляет столбец справа в таблицу спроса"));
   SpeedButton2->setAccessibleName(tr("Убрать столбец"));

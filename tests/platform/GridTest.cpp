@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
+#include <QPalette>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -66,6 +67,44 @@ private slots:
   void cleanup() {
     window_.reset();
     grid_ = nullptr;
+  }
+
+  // Regression: the current cell showed only by the editor's blinking
+  // caret; it is framed in the highlight colour, in and out of focus.
+  void currentCellIsFramed() {
+    for (const bool focused : {true, false}) {
+      if (!focused)
+        grid_->clearFocus();
+      const QImage shown = grid_->InplaceEditor()->grab().toImage();
+      const QColor frame = grid_->InplaceEditor()->palette().color(QPalette::Highlight);
+      for (const QPoint p : {QPoint(0, shown.height() / 2), QPoint(shown.width() - 1, shown.height() / 2),
+                             QPoint(shown.width() / 2, 0), QPoint(shown.width() / 2, shown.height() - 1)})
+        QCOMPARE(shown.pixelColor(p * shown.devicePixelRatio()), frame);
+    }
+  }
+
+  // A cell with a note shows shaded, in the grid and in its editor, and
+  // says its note as its tooltip and accessible description; other cells,
+  // and the cell once the note is taken away, do not.
+  void aNotedCellSaysItsNote() {
+    const QString note = QStringLiteral("not read");
+    grid_->SetCellNote(2, 1, note);
+    const QModelIndex noted = grid_->CellIndex(2, 1), plain = grid_->CellIndex(3, 1);
+    QCOMPARE(grid_->CellNote(2, 1), note);
+    QCOMPARE(noted.data(Qt::AccessibleDescriptionRole).toString(), note);
+    QVERIFY(noted.data(Qt::BackgroundRole).isValid());
+    QVERIFY(!plain.data(Qt::BackgroundRole).isValid());
+    QVERIFY(plain.data(Qt::AccessibleDescriptionRole).toString().isEmpty());
+    grid_->SetCurrent(2, 1);
+    QCOMPARE(grid_->InplaceEditor()->toolTip(), note);
+    QCOMPARE(grid_->InplaceEditor()->palette().color(QPalette::Base), QPalette().color(QPalette::Window));
+    grid_->Cells[2][1] = "changed";
+    QCOMPARE(grid_->CellNote(2, 1), note);
+    grid_->SetCellNote(2, 1, QString());
+    QVERIFY(!noted.data(Qt::BackgroundRole).isValid());
+    QVERIFY(grid_->InplaceEditor()->toolTip().isEmpty());
+    grid_->SetCurrent(3, 1);
+    QCOMPARE(grid_->InplaceEditor()->palette().color(QPalette::Base), QPalette().color(QPalette::Base));
   }
 
   void startsOnFirstCellThatIsNotFixed() {

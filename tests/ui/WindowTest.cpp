@@ -71,6 +71,23 @@ private slots:
     form_.reset();
   }
 
+  // Regression: the diagonal cells of the shares took text that "=" then
+  // ignored without a word; they still take it, as the design has them, and
+  // say they are not read.
+  void diagonalSharesSayTheyAreNotRead() {
+    showForm();
+    for (int t = 0; t < 3; ++t)
+      for (int o = 0; o < 3; ++o) {
+        const QString note = form_->pricelist->CellNote(4 + o, 1 + t);
+        if (o == t)
+          QCOMPARE(note,
+                   Said("Не читается: газета не заменяет сама себя", "Not read: a title does not stand in for itself"));
+        else
+          QVERIFY2(note.isEmpty(), qPrintable(note));
+      }
+    QVERIFY(form_->pricelist->CellNote(1, 1).isEmpty());
+  }
+
   // Regression: the rename and limits dialogs had minimise and maximise
   // buttons, as a main window has; a dialog has a title and a close button.
   void dialogsHaveOnlyACloseButton_data() {
