@@ -22,6 +22,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTimer>
@@ -288,13 +289,36 @@ void TForm1::SpeedButton2Click(TObject *) {
 }
 
 void TForm1::fitBoxesToScrollBars() {
+  // How much wider a grid's columns are than the grid shows.
+  auto shortfall = [](TStringGrid *grid) {
+    const int columns = grid->horizontalHeader()->length();
+    const int room = grid->width() - grid->viewport()->x() - grid->frameWidth();
+    return columns - room;
+  };
+  // The price and result tables have a column a title, which a long name
+  // widens: the window widens with them, as far as the screen allows, so
+  // that they show whole (the demand table's columns are levels, as many
+  // as a hundred, and scroll).
+  if (const int need = std::max(shortfall(pricelist), shortfall(resultlist));
+      need > 0 && isVisible() && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+    if (const QScreen *where = screen()) {
+      const QRect room = where->availableGeometry();
+      const int frame = frameGeometry().width() - width();
+      const int wider = std::min(width() + need, room.width() - frame);
+      if (wider > width()) {
+        resize(wider, height());
+        // Still on the screen: the window moves left as far as it must.
+        if (frameGeometry().right() > room.right())
+          move(std::max(room.left(), room.right() + 1 - frameGeometry().width()), y());
+        return; // the resize comes back here, for the scroll bars
+      }
+    }
+  }
   // A grid whose columns are wider than it shows a horizontal scroll bar,
   // which would cover its last row: its box grows by the bar's height,
   // and so does the window (the demand box takes what the window gives).
-  auto barHeight = [](TStringGrid *grid) {
-    const int columns = grid->horizontalHeader()->length();
-    const int room = grid->width() - grid->viewport()->x() - grid->frameWidth();
-    return columns > room ? grid->horizontalScrollBar()->sizeHint().height() : 0;
+  auto barHeight = [&](TStringGrid *grid) {
+    return shortfall(grid) > 0 ? grid->horizontalScrollBar()->sizeHint().height() : 0;
   };
   const int prices = barHeight(pricelist), demand = barHeight(demandlist), results = barHeight(resultlist);
   if (GroupBox2->height() != Scaled(92) + prices)

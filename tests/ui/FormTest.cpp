@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QScreen>
 #include <QTest>
 
 #include <cstdlib>
@@ -205,11 +206,13 @@ private slots:
                                        << Table::Demand;
     QTest::newRow("100 demand columns") << FormStep([](TForm1 &f) { addDemandColumns(f, 100); })
                                         << FormStep([](TForm1 &f) { f.demandlist->SetColCount(7); }) << Table::Demand;
-    QTest::newRow("a price column widened")
-        << FormStep([](TForm1 &f) { f.pricelist->ColWidths[4] = f.Scaled(200); })
+    // A price or result column the window widens for as far as the screen
+    // allows (TitleTest): wider than the screen, the table scrolls.
+    QTest::newRow("a price column wider than the screen")
+        << FormStep([](TForm1 &f) { f.pricelist->ColWidths[4] = f.screen()->availableGeometry().width(); })
         << FormStep([](TForm1 &f) { f.pricelist->ColWidths[4] = f.Scaled(60); }) << Table::Prices;
-    QTest::newRow("a result column widened")
-        << FormStep([](TForm1 &f) { f.resultlist->ColWidths[2] = f.Scaled(200); })
+    QTest::newRow("a result column wider than the screen")
+        << FormStep([](TForm1 &f) { f.resultlist->ColWidths[2] = f.screen()->availableGeometry().width(); })
         << FormStep([](TForm1 &f) { f.resultlist->ColWidths[2] = f.Scaled(60); }) << Table::Results;
   }
 
@@ -227,13 +230,17 @@ private slots:
     QTRY_VERIFY(lastRowInView(grid));
     for (TStringGrid *g : {form_->pricelist, form_->demandlist, form_->resultlist})
       QVERIFY(lastRowInView(g));
-    QCOMPARE(form_->size(), before + QSize(0, grid->horizontalScrollBar()->height()));
+    QCOMPARE(form_->height(), before.height() + grid->horizontalScrollBar()->height());
+    // The demand table's levels scroll; the window keeps its width for them.
+    if (table == Table::Demand)
+      QCOMPARE(form_->width(), before.width());
+    QVERIFY(form_->screen()->availableGeometry().contains(form_->frameGeometry()));
     // The cells can still be reached by scrolling sideways.
     grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
     QVERIFY(lastRowInView(grid));
     narrow(*form_);
     QTRY_VERIFY(!grid->horizontalScrollBar()->isVisible());
-    QTRY_COMPARE(form_->size(), before);
+    QTRY_COMPARE(form_->height(), before.height());
     for (TStringGrid *g : {form_->pricelist, form_->demandlist, form_->resultlist})
       QVERIFY(lastRowInView(g));
   }

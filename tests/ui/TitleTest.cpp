@@ -34,6 +34,7 @@
 #include <QStyle>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QScreen>
 #include <QTest>
 #include <QUndoStack>
 #include <QValueAxis>
@@ -609,6 +610,29 @@ private slots:
              qPrintable(boxes.boxes[0].text));
     QVERIFY(tablesOf(*form_) == before);
     QCOMPARE(captionsOf(*form_, 0), all(QStringLiteral("Своё")));
+  }
+
+  // Regression: the window stayed at its first width, so that after a
+  // rename to a long name the price table scrolled and its last share
+  // column was out of view. It widens to show the price and result tables
+  // whole, as far as the screen allows, and stays on the screen.
+  void aLongNameWidensTheWindowAsFarAsTheScreenAllows() {
+    const int before = form_->width();
+    const QRect room = form_->screen()->availableGeometry();
+    QCOMPARE(form_->Document->RenameTitle(2, QStringLiteral("Аргументы и факты")), QString());
+    QTRY_VERIFY(form_->width() > before);
+    for (TStringGrid *grid : {form_->pricelist, form_->resultlist}) {
+      QTRY_VERIFY2(!grid->horizontalScrollBar()->isVisible(), qPrintable(grid->accessibleName()));
+      QVERIFY(grid->horizontalHeader()->length() <= grid->viewport()->width());
+    }
+    QVERIFY(room.contains(form_->frameGeometry()));
+    // A name the screen cannot hold: the window as wide as the screen, the
+    // table scrolling, every row still in view.
+    QCOMPARE(form_->Document->RenameTitle(0, QString(MaxCellLength, QChar(0x044F))), QString());
+    QTRY_VERIFY(form_->pricelist->horizontalScrollBar()->isVisible());
+    QTRY_COMPARE(form_->frameGeometry().width(), room.width());
+    QVERIFY(room.contains(form_->frameGeometry()));
+    QTRY_VERIFY(lastRowInView(form_->pricelist));
   }
 
   // A name wider than its column widens it, up to a limit that leaves the
