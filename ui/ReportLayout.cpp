@@ -266,9 +266,12 @@ TTableLayout layOut(const TTable &table, double points, Pages &pages) {
   return layout;
 }
 
-void printTable(Pages &pages, const TTable &table) {
+// Prints a table, or with Measure only adds up the height it takes when
+// printed whole on one page (every part, the gaps between them and after
+// it) and prints nothing.
+double printTable(Pages &pages, const TTable &table, bool Measure = false) {
   if (table.Rows.empty())
-    return;
+    return 0;
   // The report's table font, smaller where a column does not fit even alone.
   TTableLayout layout;
   for (double points : {8.0, 7.0, 6.0, 5.5}) {
@@ -282,6 +285,7 @@ void printTable(Pages &pages, const TTable &table) {
   const double border = std::max(1.0, pages.mm() * 0.15);
 
   bool firstPart = true;
+  double height = 0;
   for (const auto &[from, to] : layout.Parts) {
     // The part's columns: the captions, then its share of the data.
     std::vector<size_t> columns;
@@ -343,11 +347,18 @@ void printTable(Pages &pages, const TTable &table) {
       pages.advance(row.Height);
     };
 
+    const std::optional<TRow> head = table.HeaderRow ? std::optional<TRow>(rowOf(0)) : std::nullopt;
+    const size_t start = table.HeaderRow ? 1 : 0;
+    if (Measure) {
+      height += (firstPart ? 0 : layout.Line * 0.8) + (head ? head->Height : 0);
+      for (size_t r = start; r < table.Rows.size(); ++r)
+        height += rowOf(r).Height;
+      firstPart = false;
+      continue;
+    }
     if (!firstPart)
       pages.advance(layout.Line * 0.8);
     firstPart = false;
-    const std::optional<TRow> head = table.HeaderRow ? std::optional<TRow>(rowOf(0)) : std::nullopt;
-    const size_t start = table.HeaderRow ? 1 : 0;
     // The caption row and the first row together.
     pages.need((head ? head->Height : 0) + (start < table.Rows.size() ? rowOf(start).Height : 0));
     if (head)
@@ -362,7 +373,17 @@ void printTable(Pages &pages, const TTable &table) {
       draw(r, row);
     }
   }
+  if (Measure)
+    return height + layout.Line * 0.6;
   pages.advance(layout.Line * 0.6);
+  return 0;
+}
+
+// The height a table takes printed whole, or 0 when it cannot fit on one
+// page and must go on over the next one anyway.
+double wholeTableHeight(Pages &pages, const TTable &table) {
+  const double height = printTable(pages, table, true);
+  return height <= pages.pageHeight() ? height : 0;
 }
 
 void printDrawing(Pages &pages, const TDrawing &drawing) {
@@ -395,14 +416,23 @@ void Print(const TDocument &Document, QPagedPaintDevice &Device) {
       pages.newPage();
     switch (block.Kind) {
     case TBlock::Heading: {
-      // A heading stays with the first lines after it.
+      // A heading stays with the first lines after it, and with the whole
+      // table that follows it when that fits on a page.
       const QFont f = font(12, true);
-      pages.need(QFontMetricsF(f, &Device).height() * 2 + QFontMetricsF(font(9), &Device).height() * 3 + mm * 4);
+      const double heading = QFontMetricsF(f, &Device).height() * 2 + mm * 4;
+      const TBlock *next = &block + 1 != Document.Blocks.data() + Document.Blocks.size() ? &block + 1 : nullptr;
+      const double table = next && next->Kind == TBlock::Table ? wholeTableHeight(pages, next->Grid) : 0;
+      pages.need(heading + std::max(table, QFontMetricsF(font(9), &Device).height() * 3));
       printText(pages, block.Text, f, mm * 4, mm * 1.5);
       break;
     }
     case TBlock::Paragraph: printText(pages, block.Text, font(9), 0, mm * 2); break;
-    case TBlock::Table: printTable(pages, block.Grid); break;
+    case TBlock::Table:
+      // A table that fits on a page is printed whole on one.
+      if (const double whole = wholeTableHeight(pages, block.Grid); whole > 0)
+        pages.need(whole);
+      printTable(pages, block.Grid);
+      break;
     case TBlock::Drawing: printDrawing(pages, block.Picture); break;
     }
   }

@@ -5,6 +5,8 @@
 // word borders only, never inside a word, and a cell without letters (a
 // number, "93,8 %") never wraps at all. A table wider than the page is split
 // into parts as wide as the page, each with the row captions again; a table
+// that fits on a page is printed whole on one (it starts a page rather than
+// split where it would cross one, and its heading goes with it); a table
 // longer than the page goes on over the next one with its caption row again;
 // where even one column does not fit beside the captions, the table's font
 // shrinks. Drawings are painted page-wide, as the device's own vector

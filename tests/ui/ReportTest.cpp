@@ -16,6 +16,10 @@
 #include "ui/Unit1.h"
 
 #include <QFile>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -108,6 +112,65 @@ private slots:
     QFETCH(double, page);
     QFETCH(Widths, widths);
     QCOMPARE(Report::FitWidths(least, most, page), widths);
+  }
+
+  // Regression: a table that fitted on a page was split where it crossed
+  // one, leaving the next page nearly empty. Rows is the table's length and
+  // Filler the paragraphs before it: a table that fits starts the next page
+  // with its heading; a table longer than a page still goes on over the
+  // next, its caption row again on each.
+  void tablesThatFitAPageArePrintedWhole_data() {
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("filler");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("fits after the filler") << 6 << 5 << true;
+    QTest::newRow("crosses the page, fits on the next") << 20 << 30 << true;
+    QTest::newRow("longer than a page") << 150 << 30 << false;
+  }
+  void tablesThatFitAPageArePrintedWhole() {
+    QFETCH(int, rows);
+    QFETCH(int, filler);
+    QFETCH(bool, whole);
+    Report::TDocument document;
+    document.Title = QStringLiteral("Report");
+    for (int i = 0; i < filler; ++i)
+      document.paragraph(QStringLiteral("Filler line %1 of the page before the table.").arg(i));
+    document.heading(QStringLiteral("Plans"));
+    Report::TTable table;
+    table.Rows.push_back({QStringLiteral("Row"), QStringLiteral("Stock")});
+    for (int r = 0; r < rows; ++r)
+      table.Rows.push_back({QStringLiteral("r%1").arg(r), QString::number(1000 + r)});
+    document.table(table);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("table.pdf"));
+    {
+      QPdfWriter writer(path);
+      writer.setPageSize(QPageSize(QPageSize::A4));
+      writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+      Report::Print(document, writer);
+    }
+    QString error;
+    const std::optional<PdfText> pdf = readPdf(path, &error);
+    if (!pdf)
+      QSKIP("pdftotext is not installed (poppler-utils; scripts/install-deps.sh installs it)");
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    std::map<QString, int> pageOf;
+    int captions = 0;
+    for (const PdfWord &word : pdf->words) {
+      pageOf.emplace(word.text, word.page);
+      captions += word.text == QStringLiteral("Stock");
+    }
+    const int first = pageOf[QStringLiteral("1000")], last = pageOf[QString::number(1000 + rows - 1)];
+    QVERIFY(first > 0 && last > 0);
+    if (whole) {
+      QCOMPARE(last, first);
+      QCOMPARE(pageOf[QStringLiteral("Plans")], first);
+      QCOMPARE(captions, 1);
+    } else {
+      QVERIFY(last > first);
+      QCOMPARE(captions, last - first + 1);
+    }
   }
 
   void axisStepsAreRound_data() {
