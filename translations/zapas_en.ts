@@ -1069,10 +1069,6 @@ the best by</translation>
         <translation>Nothing unusual was noticed in the data.</translation>
     </message>
     <message>
-        <source>Замечаний: %1. Это допустимые данные, которые, возможно, введены не так, как задумано; расчёт они не меняют.</source>
-        <translation>Remarks: %1. These are valid data that were perhaps not typed as meant; they do not change the calculation.</translation>
-    </message>
-    <message>
         <source>Двойной щелчок по замечанию переходит к его ячейке.</source>
         <translation>A double click on a remark goes to its cell.</translation>
     </message>
@@ -1297,6 +1293,18 @@ a kopeck above</translation>
     <message>
         <source>Границы цен считаются только для лучшего плана без ограничений, а этот план — лучший в ограничениях; снимите их («Расчёт» → «Ограничения…») и нажмите «=».</source>
         <translation>Price ranges are computed only for the best plan without limits, and this plan is the best within the limits; clear them (“Calculation” → “Limits…”) and press “=”.</translation>
+    </message>
+    <message>
+        <source>Ошибка в данных: так, скорее всего, не задумано</source>
+        <translation>A fault in the data: most likely not what was meant</translation>
+    </message>
+    <message>
+        <source>Замечаний: %1. Это допустимые данные, которые, возможно, введены не так, как задумано; расчёт берёт их как есть.</source>
+        <translation>Remarks: %1. These are valid data that were perhaps not typed as meant; the calculation takes them as they are.</translation>
+    </message>
+    <message>
+        <source>Замечаний: %1, из них ошибок в данных: %2 (со значком): такие данные, скорее всего, введены не так, как задумано. Остальные — допустимые данные. Расчёт берёт все данные как есть.</source>
+        <translation>Remarks: %1, %2 of them faults in the data (with the icon): these were most likely not typed as meant. The others are valid data. The calculation takes all the data as they are.</translation>
     </message>
 </context>
 <context>

@@ -4,11 +4,14 @@
 #include "ui/DetailsWindow.h"
 
 #include "document/TableLayout.h"
+#include "model/PlanReport.h"
 #include "ui/DetailsParts.h"
 #include "ui/ReportText.h"
 
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -37,21 +40,40 @@ void DetailsWindow::fillWarnings() {
     return;
   }
   const std::vector<TInputWarning> &warnings = shown_->Warnings;
+  // The same words as the main window's: a remark is any finding; a
+  // serious one (IsSeriousWarning) is a fault in the data, shown with the
+  // warning icon there and here.
   warningTable_->setRowCount(static_cast<int>(warnings.size()));
+  int faults = 0;
+  const QIcon faultIcon = style()->standardIcon(QStyle::SP_MessageBoxWarning);
   for (int r = 0; r < static_cast<int>(warnings.size()); ++r) {
-    const std::optional<TTableCell> cell = ReportText::warningCell(shown_->Problem, warnings[size_t(r)]);
+    const TInputWarning &warning = warnings[size_t(r)];
+    const std::optional<TTableCell> cell = ReportText::warningCell(shown_->Problem, warning);
     const QString where = cell ? TableLayout::CellDescription(*cell, titleNames()) : QString();
     const QString tip = tr("Двойной щелчок или Enter — перейти к этой ячейке в главном окне");
-    warningTable_->setItem(r, 0, item(ReportText::warningText(warnings[size_t(r)], titleNames()), tip, false));
+    QTableWidgetItem *text = item(ReportText::warningText(warning, titleNames()), tip, false);
+    if (IsSeriousWarning(shown_->Problem, warning)) {
+      ++faults;
+      text->setIcon(faultIcon);
+      text->setToolTip(tr("Ошибка в данных: так, скорее всего, не задумано") + QLatin1Char('\n') + tip);
+    }
+    warningTable_->setItem(r, 0, text);
     warningTable_->setItem(r, 1, item(where, tip, false));
   }
   if (warnings.empty())
     setNote(warningNote_, tr("В данных не замечено ничего необычного."));
-  else
+  else if (faults == 0)
     setNote(warningNote_,
             tr("Замечаний: %1. Это допустимые данные, которые, возможно, введены не так, как задумано; "
-               "расчёт они не меняют.")
+               "расчёт берёт их как есть.")
                 .arg(warnings.size()),
+            tr("Двойной щелчок по замечанию переходит к его ячейке."));
+  else
+    setNote(warningNote_,
+            tr("Замечаний: %1, из них ошибок в данных: %2 (со значком): такие данные, скорее всего, введены не так, "
+               "как задумано. Остальные — допустимые данные. Расчёт берёт все данные как есть.")
+                .arg(warnings.size())
+                .arg(faults),
             tr("Двойной щелчок по замечанию переходит к его ячейке."));
 }
 

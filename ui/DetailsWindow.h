@@ -91,6 +91,7 @@ public:
   QTableWidget *topTable() const { return topTable_; }
   QTableWidget *noSwitchTable() const { return noSwitchTable_; }
   QTableWidget *warningTable() const { return warningTable_; }
+  QLabel *warningNote() const { return warningNote_; }
   QTableWidget *limitsTable() const { return limitsTable_; }
   // "Устойчивость плана": the nine prices' ranges, and the chart of the
   // total against the price chosen in rangeChoice (or a row of the table).

@@ -587,6 +587,34 @@ private slots:
     QCOMPARE(activated[0][2].toInt(), row);
   }
 
+  // Regression: the main window called a serious finding a fault in the
+  // data while this tab called every finding valid data. Both use one
+  // vocabulary: the serious ones are faults, marked with the warning icon.
+  void faultsAreNamedAsTheMainWindowNamesThem_data() {
+    QTest::addColumn<std::function<void(TStockProblem &)>>("change");
+    QTest::addColumn<bool>("fault");
+    using P = TStockProblem;
+    QTest::newRow("a negative frequency is a fault") << std::function([](P &p) { p.Frequency[1][2] = -5; }) << true;
+    QTest::newRow("levels not ascending are a remark") << std::function([](P &p) { p.Level[3] = 20; }) << false;
+  }
+  void faultsAreNamedAsTheMainWindowNamesThem() {
+    QFETCH(std::function<void(TStockProblem &)>, change);
+    QFETCH(bool, fault);
+    TStockProblem problem = InitialExample();
+    change(problem);
+    show(problem, BestExamplePlan);
+    QTableWidget *warnings = details_->warningTable();
+    QCOMPARE(warnings->rowCount(), 1);
+    QCOMPARE(!warnings->item(0, 0)->icon().isNull(), fault);
+    const QString note = details_->warningNote()->text();
+    if (fault) {
+      QVERIFY2(note.contains(Said("из них ошибок в данных: 1", "1 of them faults in the data")), qPrintable(note));
+      QVERIFY2(!note.startsWith(Said("Замечаний: 1. Это допустимые", "Remarks: 1. These are valid")), qPrintable(note));
+    } else {
+      QVERIFY2(note.contains(Said("допустимые данные", "valid data")), qPrintable(note));
+    }
+  }
+
   void theExampleHasNoWarnings() {
     show(InitialExample(), BestExamplePlan);
     QCOMPARE(details_->warningTable()->rowCount(), 0);
