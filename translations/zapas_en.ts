@@ -54,7 +54,8 @@
 &lt;p&gt;Кнопка «=» пробует все планы, в которых запас каждой газеты — от 0 до наибольшего уровня спроса, по одному
 экземпляру: при наибольшем уровне m это (m + 1)³ планов. Показывается план с наибольшим «Итого»; из планов с
 равным итогом — первый по порядку (меньший запас «Известий», затем «Правды», затем «SPID-инфо»). План с итогом
-0 и меньше не показывается: если прибыли не даёт ни один план, таблица «{results}» не меняется. Долгий поиск можно
+0 и меньше не показывается: если прибыли не даёт ни один план, ответ — ничего не заказывать, и таблица
+«{results}» показывает запас 0 и прибыль 0 у каждой газеты. Долгий поиск можно
 прервать; тогда показан лучший из проверенных планов.&lt;/p&gt;
 
 &lt;h2&gt;Пример, с которым открывается окно&lt;/h2&gt;
@@ -149,7 +150,8 @@ so the result is the same to the last bit in every calculation.&lt;/p&gt;
 &lt;p&gt;The button “=” tries every plan in which each title&apos;s stock is from 0 to the largest demand level, one
 copy at a time: with the largest level m that is (m + 1)³ plans. The plan with the greatest “Total” is shown; of plans
 with equal totals, the first in order (the smaller stock of “{name0}”, then of “{name1}”, then of “{name2}”). A plan
-with a total of 0 or less is not shown: if no plan makes a profit, the table “{results}” does not change. A long search
+with a total of 0 or less is not shown: if no plan makes a profit, the answer is to order nothing, and the table
+“{results}” shows a stock of 0 and a profit of 0 for every title. A long search
 can be stopped; the best of the plans examined is shown then.&lt;/p&gt;
 
 &lt;h2&gt;The example the window opens with&lt;/h2&gt;

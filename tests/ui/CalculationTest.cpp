@@ -8,6 +8,7 @@
 #include "platform/Grids.h"
 #include "core/NumberText.h"
 #include "ui/SearchJob.h"
+#include "ui/CalculationHelp.h"
 #include "ui/Unit1.h"
 
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <QProgressBar>
 #include <QToolButton>
 #include <QTest>
+#include <QTextDocumentFragment>
 
 #include <array>
 #include <functional>
@@ -330,6 +332,23 @@ private slots:
     // A fault in the data may follow, as the box's width allows.
     const QString noProfit = Said("Итоги: ни один план не приносит прибыли", "Results: no plan makes a profit");
     QCOMPARE(form_->GroupBox3->title().left(noProfit.size()), noProfit);
+  }
+
+  // Regression: the help page said the results table does not change when
+  // no plan makes a profit, while the window shows ordering nothing as the
+  // answer. What the page says of it is what the window does.
+  void helpPageSaysWhatTheWindowShowsWhenNoPlanPays() {
+    const QString page = QTextDocumentFragment::fromHtml(calculationHelpHtml(DecimalSeparator())).toPlainText();
+    const QString said = Said("если прибыли не даёт ни один план, ответ — ничего не заказывать, и таблица «Итоги» "
+                              "показывает запас 0 и прибыль 0 у каждой газеты",
+                              "if no plan makes a profit, the answer is to order nothing, and the table “Results” "
+                              "shows a stock of 0 and a profit of 0 for every title");
+    QVERIFY2(page.simplified().contains(said), qPrintable(page));
+    QVERIFY(!page.contains(Said("не меняется", "does not change")));
+    for (int row = 1; row <= 3; ++row)
+      form_->pricelist->Cells[1][row] = withSeparator("3,0", DecimalSeparator());
+    calculate();
+    QCOMPARE(results(), (Results{"0", "0", "0", "0", "0", "0", "0", ""}));
   }
 
   // Profits of 15 digits were cut in their cells: after a calculation
