@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <stdexcept>
 
@@ -176,6 +177,117 @@ TDemandEstimate EstimateDemand(const std::vector<TSalesDay> &Days) {
     AtRisk = Left;
   }
   return Estimate;
+}
+
+const char *const SalesWeightErrorPattern =
+    ZAPAS_MODEL_TEXT("DemandHistory", "день %1 (считая с 0): вес %2 — не число от 0");
+
+namespace {
+
+std::string weightText(double Weight) {
+  if (std::isnan(Weight))
+    return "NaN";
+  if (std::isinf(Weight))
+    return Weight > 0 ? "INF" : "-INF";
+  char Text[32];
+  std::snprintf(Text, sizeof Text, "%.15g", Weight);
+  return Text;
+}
+
+std::string salesWeightErrorText(int Day, double Weight) {
+  std::string Text = SalesWeightErrorPattern;
+  Text.replace(Text.find("%2"), 2, weightText(Weight));
+  Text.replace(Text.find("%1"), 2, std::to_string(Day));
+  return Text;
+}
+
+} // namespace
+
+ESalesWeightError::ESalesWeightError(int ADay, double AWeight)
+    : Exception(salesWeightErrorText(ADay, AWeight)), Day(ADay), Weight(AWeight) {}
+ESalesWeightError::~ESalesWeightError() = default;
+
+TDemandEstimate EstimateDemand(const std::vector<TSalesDay> &Days, const std::vector<double> &Weights) {
+  using LD = long double;
+  if (Weights.size() != Days.size())
+    throw std::invalid_argument("EstimateDemand: one weight a day");
+  if (Days.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+    throw std::length_error("EstimateDemand: more days than an int counts");
+  for (std::size_t i = 0; i < Days.size(); ++i) {
+    if (const TDayFault Fault = CheckSalesDay(Days[i]); Fault != TDayFault::None)
+      throw ESalesDayError(static_cast<int>(i), Fault, Days[i]);
+    if (!(Weights[i] >= 0) || std::isinf(Weights[i]))
+      throw ESalesWeightError(static_cast<int>(i), Weights[i]);
+  }
+  // The days that say something, and whether they weigh alike.
+  std::vector<std::pair<TSalesDay, double>> Counted;
+  Counted.reserve(Days.size());
+  bool Alike = true;
+  for (std::size_t i = 0; i < Days.size(); ++i)
+    if (Weights[i] > 0) {
+      Alike = Alike && (Counted.empty() || Weights[i] == Counted.front().second);
+      Counted.push_back({Days[i], Weights[i]});
+    }
+  if (Alike) {
+    std::vector<TSalesDay> Same;
+    Same.reserve(Counted.size());
+    for (const auto &[Day, Weight] : Counted)
+      Same.push_back(Day);
+    return EstimateDemand(Same);
+  }
+
+  TDemandEstimate Estimate{{}, {}, 0, static_cast<int>(Counted.size()), 0};
+  // Sales ascending, with the weights of the days that observed them and of
+  // those that sold out at them.
+  std::sort(Counted.begin(), Counted.end(), [](const auto &a, const auto &b) { return a.first.Sold < b.first.Sold; });
+  struct TWeighed {
+    int32_t Sale;
+    LD Observed = 0, SoldOut = 0;
+  };
+  std::vector<TWeighed> Sales;
+  LD AtRisk = 0;
+  for (const auto &[Day, Weight] : Counted) {
+    if (Sales.empty() || Sales.back().Sale != Day.Sold)
+      Sales.push_back({Day.Sold});
+    (Day.Sold == Day.Delivered ? Sales.back().SoldOut : Sales.back().Observed) += Weight;
+    Estimate.SoldOutDays += Day.Sold == Day.Delivered ? 1 : 0;
+    AtRisk += Weight;
+  }
+  // S(before v), and the weight still at risk at v.
+  LD Survival = 1;
+  for (std::size_t i = 0; i < Sales.size(); ++i) {
+    const TWeighed &W = Sales[i];
+    const bool Largest = i + 1 == Sales.size();
+    if (Largest) {
+      // Every day still at risk goes to the largest sale, the sold-out ones
+      // as the tail.
+      Estimate.Level.push_back(W.Sale);
+      Estimate.Probability.push_back(StoreDouble(Survival));
+      Estimate.TailMass = W.SoldOut > 0 ? StoreDouble(Survival * W.SoldOut / AtRisk) : 0;
+      break;
+    }
+    if (W.Observed > 0) {
+      Estimate.Level.push_back(W.Sale);
+      Estimate.Probability.push_back(StoreDouble(Survival * W.Observed / AtRisk));
+      Survival = Survival * (AtRisk - W.Observed) / AtRisk;
+    }
+    AtRisk -= W.Observed + W.SoldOut;
+  }
+  return Estimate;
+}
+
+std::vector<double> RecencyWeights(const std::vector<int32_t> &AgeInDays, double HalfLifeDays) {
+  if (!(HalfLifeDays > 0))
+    throw std::invalid_argument("RecencyWeights: the half-life must be above 0");
+  std::vector<double> Weights;
+  Weights.reserve(AgeInDays.size());
+  for (const int32_t Age : AgeInDays) {
+    if (Age < 0)
+      throw std::invalid_argument("RecencyWeights: an age below 0");
+    Weights.push_back(std::isinf(HalfLifeDays) ? 1.0
+                                               : StoreDouble(std::exp2(-static_cast<long double>(Age) / HalfLifeDays)));
+  }
+  return Weights;
 }
 
 TDemandEstimate SalesAsDemand(const std::vector<TSalesDay> &Days) {

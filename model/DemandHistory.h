@@ -142,6 +142,51 @@ public:
 // about four times their number, sorted by three radix passes otherwise.
 TDemandEstimate EstimateDemand(const std::vector<TSalesDay> &Days);
 
+// The same estimate with each day counted by its weight (recency, say):
+// the days at risk n(v) and the events d(v) of the rule above are sums of
+// the weights of those days instead of counts; the tail rule, the levels and
+// the faults are as above. Days and SoldOutDays count the days of a weight
+// above 0: a day of weight 0 says nothing. Weights has one entry a day; a
+// weight that is negative or not finite is refused with
+// ESalesWeightError, and a length other than the days' with
+// std::invalid_argument. Equal weights give exactly EstimateDemand(Days),
+// bit for bit (the rule does not change when every weight is scaled alike,
+// and that case is computed as the unweighted one). Other weights are
+// computed in extended precision, S(v) as a running product, each
+// probability rounded to a double once. Worked example, weights in
+// brackets:
+//   (10, 3)[2] (5, 5)*[1] (10, 5)[1] (10, 7)[1]
+//     v = 3: n 5, d 2   S = 3/5            P(3) = 2/5
+//     v = 5: n 3, d 1   S = 3/5 x 2/3      P(5) = 1/5   (the sold-out day at
+//                                                         risk at 5 too)
+//     v = 7: n 1, d 1   the largest sale   P(7) = 2/5 x 1 = 2/5, TailMass 0
+//   -> Level {3, 5, 7}, Probability {0.4, 0.2, 0.4}, Days 4, SoldOutDays 1
+//   (10, 3)[0] (10, 6)[1]  -> Level {6}, Probability {1}, Days 1
+//   (10, 3)[-1]            -> throws ESalesWeightError "день 0 (считая с 0):
+//                             вес -1 — не число от 0"
+TDemandEstimate EstimateDemand(const std::vector<TSalesDay> &Days, const std::vector<double> &Weights);
+
+// A day's weight that cannot be counted (negative, infinite or NaN).
+// Message: SalesWeightErrorPattern with the day for %1 and the weight for %2.
+extern const char *const SalesWeightErrorPattern;
+class ESalesWeightError : public Exception {
+public:
+  ESalesWeightError(int ADay, double AWeight);
+  ~ESalesWeightError() override;
+
+  int Day; // from 0
+  double Weight;
+};
+
+// The weight of each day by its age, for an estimate that counts recent
+// days more: 2^(-Age / HalfLifeDays), the newest day (age 0) weighing 1 and
+// a day HalfLifeDays old 1/2. An infinite half-life gives 1 to every day;
+// a half-life that is not above 0 (or NaN), or a negative age, throws
+// std::invalid_argument.
+//   ages {0, 7, 14, 28}, half-life 14 -> {1, 0.7071..., 0.5, 0.25}
+//   ages {0, 100}, half-life infinity -> {1, 1}
+std::vector<double> RecencyWeights(const std::vector<int32_t> &AgeInDays, double HalfLifeDays);
+
 // The sales taken as demand, as a seller counts without the rule above:
 // every day's sale is its demand, sold out or not, and a sale's probability
 // is the days with it / Days (the double nearest), TailMass 0; Days and

@@ -503,6 +503,10 @@ Esc closes this window and the window “Calculation Details”.&lt;/p&gt;
         <source>день %1 (считая с 0): %2</source>
         <translation>day %1 (counting from 0): %2</translation>
     </message>
+    <message>
+        <source>день %1 (считая с 0): вес %2 — не число от 0</source>
+        <translation>day %1 (counting from 0): the weight %2 is not a number from 0</translation>
+    </message>
 </context>
 <context>
     <name>DemandWindow</name>
