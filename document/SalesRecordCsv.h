@@ -125,7 +125,18 @@ struct TSalesRecordRead {
   int Line = 0, Column = 0;
 };
 
+// What a reader of the record takes at most (the window takes fewer days
+// than a file may hold, and shorter lines): more day rows are refused at
+// the first row beyond, before the rest is read; a line longer than
+// MaxLineLength characters (0: any length) is refused before any is read.
+struct TSalesRecordBounds {
+  int32_t MaxRows = SalesRecordCsv::MaxRows; // at most SalesRecordCsv::MaxRows
+  qsizetype MaxLineLength = 0;
+};
+
 // A file's bytes.
-TSalesRecordRead ParseSalesRecord(const QByteArray &Data, const TTitleNames &Names);
+TSalesRecordRead ParseSalesRecord(const QByteArray &Data, const TTitleNames &Names,
+                                  const TSalesRecordBounds &Bounds = {});
 // A text as the clipboard gives it.
-TSalesRecordRead ParseSalesRecordText(QStringView Text, const TTitleNames &Names);
+TSalesRecordRead ParseSalesRecordText(QStringView Text, const TTitleNames &Names,
+                                      const TSalesRecordBounds &Bounds = {});
