@@ -304,7 +304,9 @@ TCaseRead parse(const QByteArray &Data) {
   readTable(Root.value(QStringLiteral("results")), 2, TCaseTables::ResultCols, TCaseTables::ResultCols, Tables.Results,
             1, 1, QCoreApplication::translate("CaseFile", "(нужно 2 строки по 4 текста)"), Cut);
   Tables.Titles = readTitles(Root.value(QStringLiteral("titles")));
-  Tables.Record = readRecord(Root.value(QStringLiteral("record")), Cut);
+  // Version 1 has no record: a member of that name is not one.
+  if (Version >= 2)
+    Tables.Record = readRecord(Root.value(QStringLiteral("record")), Cut);
   if (!RecordFits(Tables.Record))
     throw Fault{QCoreApplication::translate("CaseFile", "запись продаж record больше %1 МБ")
                     .arg(CaseFile::MaxRecordSize / (1024 * 1024))};

@@ -46,6 +46,8 @@
 //   "record": [["1\t2"]]             -> refused: "недопустимый знак в записи продаж, строка 1, столбец 1"
 //   more than MaxRecordRows rows, or a row of more than MaxRecordColumns texts
 //                                    -> refused: "запись продаж record длиннее …" / "шире …"
+//   "version": 1, "record": [["День"]] or "record": "День"
+//                                    -> no record (version 1 had none: the member is ignored)
 //
 // A record too large to keep (RecordFits false) is not written, so that a
 // file the writer writes always stays within MaxFileSize.

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
+#include <variant>
 
 namespace {
 
@@ -235,7 +237,10 @@ bool allEmpty(const TTokenizer &Tokens, const std::vector<TField> &Fields, qsize
 // ----------------------------------------------------------------- figures
 
 bool isDigit(QChar C) { return C >= u'0' && C <= u'9'; }
-bool isGroupBlank(QChar C) { return C == u' ' || C == QChar(0x00A0) || C == QChar(0x202F); }
+// The blanks that group digits by three: a space, a no-break space, a thin
+// space and a narrow no-break space.
+bool isGroupBlank(QChar C) { return C == u' ' || C == QChar(0x00A0) || C == QChar(0x2009) || C == QChar(0x202F); }
+bool isMark(QChar C) { return C == u'.' || C == u','; }
 
 // The model's words for a day's fault, translated.
 QString dayFaultText(TDayFault Fault, const TSalesDay &Day) {
@@ -247,18 +252,41 @@ QString dayFaultText(TDayFault Fault, const TSalesDay &Day) {
   return Pattern.arg(Day.Sold).arg(Day.Delivered);
 }
 
-enum class TFigureFault { None, NotANumber, Fraction, TooLarge };
+enum class TFigureFault { None, NotANumber, Fraction, TooLarge, Ambiguous };
+
+// A figure's text as read: the fault, and for a message the digits read
+// as a whole number and as a fraction (of an ambiguous text), or the first
+// character that has no place in a number.
+struct TFigure {
+  TFigureFault Fault = TFigureFault::None;
+  int32_t Value = 0;
+  QString Whole, Decimal;
+  QChar Stray;
+};
 
 // A whole number of copies, or what is wrong with the text.
-TFigureFault readCopies(QStringView Raw, int32_t &Result) {
+TFigure readFigure(QStringView Raw) {
   const QStringView T = Raw.trimmed();
+  TFigure Result;
+  const auto fail = [&](TFigureFault Fault) {
+    Result.Fault = Fault;
+    if (Fault == TFigureFault::NotANumber)
+      for (const QChar C : T)
+        if (!isDigit(C) && !isGroupBlank(C) && !isMark(C) && C != u'-' && C != u'+') {
+          Result.Stray = C;
+          break;
+        }
+    return Result;
+  };
   qsizetype i = 0;
   const bool Negative = i < T.size() && T[i] == u'-';
   if (i < T.size() && (T[i] == u'-' || T[i] == u'+'))
     ++i;
   int64_t Value = 0;
   bool Large = false;
+  QString Digits;
   auto digit = [&](QChar C) {
+    Digits += C;
     Value = Value * 10 + (C.unicode() - u'0');
     if (Value > 2147483648LL) {
       Large = true;
@@ -271,46 +299,81 @@ TFigureFault readCopies(QStringView Raw, int32_t &Result) {
     ++Lead;
   }
   if (Lead == 0)
-    return TFigureFault::NotANumber;
-  // Groups of three after a blank, when the first holds at most three.
-  while (Lead <= 3 && i + 3 < T.size() && isGroupBlank(T[i]) && isDigit(T[i + 1]) && isDigit(T[i + 2]) &&
-         isDigit(T[i + 3]) && (i + 4 >= T.size() || !isDigit(T[i + 4]))) {
+    return fail(TFigureFault::NotANumber);
+  // Groups of three after one kind of mark (blanks, or points, or commas),
+  // when the first group holds at most three.
+  enum { NoGroups, Blanks, Point, Comma } Groups = NoGroups;
+  int GroupCount = 0;
+  QString LastGroup;
+  while (Lead <= 3 && i + 3 < T.size() && (isGroupBlank(T[i]) || isMark(T[i])) && isDigit(T[i + 1]) &&
+         isDigit(T[i + 2]) && isDigit(T[i + 3]) && (i + 4 >= T.size() || !isDigit(T[i + 4]))) {
+    const auto Kind = isGroupBlank(T[i]) ? Blanks : T[i] == u'.' ? Point : Comma;
+    if (Groups != NoGroups && Kind != Groups)
+      break;
+    Groups = Kind;
+    ++GroupCount;
+    LastGroup = T.mid(i + 1, 3).toString();
     for (qsizetype k = 1; k <= 3; ++k)
       digit(T[i + k]);
     i += 4;
   }
-  bool Fraction = false;
-  if (i < T.size() && (T[i] == u'.' || T[i] == u',')) {
+  // The decimal part, after the mark that does not group.
+  bool Fraction = false, HasDecimals = false;
+  if (i < T.size() && isMark(T[i]) && !(Groups == Point && T[i] == u'.') && !(Groups == Comma && T[i] == u',')) {
     ++i;
     const qsizetype First = i;
     while (i < T.size() && isDigit(T[i]))
       Fraction = T[i++] != u'0' || Fraction;
     if (i == First)
-      return TFigureFault::NotANumber;
+      return fail(TFigureFault::NotANumber);
+    HasDecimals = true;
   }
   if (i != T.size())
-    return TFigureFault::NotANumber;
+    return fail(TFigureFault::NotANumber);
+  // One group after a point or a comma, nothing after it: the mark may
+  // group or part the decimals, and the two readings differ.
+  if ((Groups == Point || Groups == Comma) && GroupCount == 1 && !HasDecimals && Value != 0) {
+    QString Decimals = LastGroup;
+    while (Decimals.endsWith(u'0'))
+      Decimals.chop(1);
+    const QString Sign = Negative ? QStringLiteral("-") : QString();
+    while (Digits.size() > 4 && Digits.startsWith(u'0'))
+      Digits.remove(0, 1);
+    Result.Whole = Sign + Digits;
+    Result.Decimal = Sign + Digits.left(Digits.size() - 3) +
+                     (Decimals.isEmpty() ? QString() : QString(Groups == Point ? u'.' : u',') + Decimals);
+    return fail(TFigureFault::Ambiguous);
+  }
   if (Fraction)
-    return TFigureFault::Fraction;
+    return fail(TFigureFault::Fraction);
   if (Negative)
     Value = -Value;
   if (Large || Value > std::numeric_limits<int32_t>::max())
-    return TFigureFault::TooLarge;
-  Result = static_cast<int32_t>(Value);
-  return TFigureFault::None;
+    return fail(TFigureFault::TooLarge);
+  Result.Value = static_cast<int32_t>(Value);
+  return Result;
 }
 
 // What is wrong with a figure's text, the phrase after its column.
-QString figureFaultText(TFigureFault Fault, QStringView Raw) {
+QString figureFaultText(const TFigure &Figure, QStringView Raw) {
   const QString Text = quoted(Raw.trimmed());
-  switch (Fault) {
+  switch (Figure.Fault) {
   case TFigureFault::Fraction:
     return QCoreApplication::translate("SalesRecordCsv", "%1 — дробное число, а экземпляры считаются целыми").arg(Text);
   case TFigureFault::TooLarge:
     return QCoreApplication::translate("SalesRecordCsv", "%1 — слишком большое число (больше 2147483647)").arg(Text);
+  case TFigureFault::Ambiguous:
+    return QCoreApplication::translate("SalesRecordCsv",
+                                       "%1 — то ли %2 (знак между разрядами), то ли %3 (знак перед дробной частью); "
+                                       "запишите число без этого знака или с пробелом между разрядами")
+        .arg(Text, Figure.Whole, Figure.Decimal);
   case TFigureFault::NotANumber:
   case TFigureFault::None: break;
   }
+  if (!Figure.Stray.isNull())
+    return QCoreApplication::translate("SalesRecordCsv", "%1 — не число экземпляров (в нём знак U+%2)")
+        .arg(Text)
+        .arg(QStringLiteral("%1").arg(Figure.Stray.unicode(), 4, 16, QLatin1Char('0')).toUpper());
   return QCoreApplication::translate("SalesRecordCsv", "%1 — не число экземпляров").arg(Text);
 }
 
@@ -341,8 +404,7 @@ THeader readHeader(QStringView Text, QChar Separator, const THeaderNames &Names)
       TColumn C = Names.Classify(Tokens.View(F));
       if (C.Kind == TKind::Unknown && H.Unknown < 0)
         H.Unknown = static_cast<qsizetype>(H.Columns.size());
-      int32_t Figure = 0;
-      H.Numbers = H.Numbers && (C.Kind == TKind::Ignored || readCopies(Tokens.View(F), Figure) == TFigureFault::None);
+      H.Numbers = H.Numbers && (C.Kind == TKind::Ignored || readFigure(Tokens.View(F)).Fault == TFigureFault::None);
       H.Columns.push_back(std::move(C));
     }
     return H;
@@ -350,7 +412,7 @@ THeader readHeader(QStringView Text, QChar Separator, const THeaderNames &Names)
   return H;
 }
 
-TSalesRecord read(QStringView Text, const TTitleNames &TitleNames) {
+TSalesRecord read(QStringView Text, const TTitleNames &TitleNames, const TSalesRecordBounds &Bounds) {
   if (Text.startsWith(QChar(0xFEFF)))
     Text = Text.mid(1);
   const THeaderNames Names(TitleNames);
@@ -358,11 +420,22 @@ TSalesRecord read(QStringView Text, const TTitleNames &TitleNames) {
   // The separator: the first under which every name is known; if none, the
   // one that splits the header row into the most fields, to say what is
   // wrong with it.
+  // A separator under which the header row cannot even be split (a quote
+  // closed before a character that is no separator under it) is passed
+  // over; if none splits it, the first one's fault is the answer.
   const QChar Candidates[] = {u'\t', u';', u','};
   QChar Separator;
   THeader Header;
+  std::optional<Fault> FirstFault;
   for (const QChar C : Candidates) {
-    THeader H = readHeader(Text, C, Names);
+    THeader H;
+    try {
+      H = readHeader(Text, C, Names);
+    } catch (const Fault &F) {
+      if (!FirstFault)
+        FirstFault = F;
+      continue;
+    }
     if (H.Line == 0)
       throw Fault{QCoreApplication::translate("SalesRecordCsv", "запись пуста: в ней нет ни строки"), 0, 0};
     if (H.Unknown < 0 && !H.TooWide) {
@@ -376,6 +449,8 @@ TSalesRecord read(QStringView Text, const TTitleNames &TitleNames) {
       Separator = C;
     }
   }
+  if (Separator.isNull())
+    throw *FirstFault;
   const int HeaderLine = Header.Line;
   if (Header.TooWide)
     throw Fault{QCoreApplication::translate("SalesRecordCsv", "строка %1: в заголовке больше %2 столбцов")
@@ -443,6 +518,7 @@ TSalesRecord read(QStringView Text, const TTitleNames &TitleNames) {
   Record.HasDayColumn = DayColumn >= 0;
 
   // The day rows.
+  const int32_t MaxRows = std::clamp(Bounds.MaxRows, 0, SalesRecordCsv::MaxRows);
   TTokenizer Tokens(Text, Separator);
   std::vector<TField> Fields;
   qsizetype Extra = -1;
@@ -454,11 +530,10 @@ TSalesRecord read(QStringView Text, const TTitleNames &TitleNames) {
     if (allEmpty(Tokens, Fields, Extra))
       continue;
     const int Line = Tokens.RecordLine();
-    if (Record.RowCount == SalesRecordCsv::MaxRows)
-      throw Fault{QCoreApplication::translate("SalesRecordCsv", "строка %1: в записи больше %2 дней")
-                      .arg(Line)
-                      .arg(SalesRecordCsv::MaxRows),
-                  Line, 0};
+    if (Record.RowCount == MaxRows)
+      throw Fault{
+          QCoreApplication::translate("SalesRecordCsv", "строка %1: в записи больше %2 дней").arg(Line).arg(MaxRows),
+          Line, 0};
     if (Extra >= 0)
       throw Fault{QCoreApplication::translate("SalesRecordCsv", "%1: поле за последним столбцом заголовка")
                       .arg(at(Line, static_cast<int>(Extra) + 1)),
@@ -497,10 +572,13 @@ TSalesRecord read(QStringView Text, const TTitleNames &TitleNames) {
                        quoted(Texts[1 - j]->trimmed())),
               Line, Columns[j] + 1};
       int32_t Figures[2] = {0, 0};
-      for (int j = 0; j < 2; ++j)
-        if (const TFigureFault F = readCopies(*Texts[j], Figures[j]); F != TFigureFault::None)
+      for (int j = 0; j < 2; ++j) {
+        const TFigure F = readFigure(*Texts[j]);
+        if (F.Fault != TFigureFault::None)
           throw Fault{QStringLiteral("%1: %2").arg(columnAt(Columns[j]), figureFaultText(F, *Texts[j])), Line,
                       Columns[j] + 1};
+        Figures[j] = F.Value;
+      }
       const TSalesDay Day{Figures[0], Figures[1]};
       if (const TDayFault F = CheckSalesDay(Day); F != TDayFault::None) {
         const int k = F == TDayFault::NegativeDelivered ? Columns[0] : Columns[1];
@@ -519,14 +597,156 @@ TSalesRecord read(QStringView Text, const TTitleNames &TitleNames) {
   return Record;
 }
 
-TSalesRecordRead readOrSay(QStringView Text, const TTitleNames &Names) {
+// The first line longer than Most characters (lines end in "\n", "\r\n"
+// or a lone "\r", as the reader counts them), or 0; Length is its length.
+int longLine(QStringView Text, qsizetype Most, qsizetype &Length) {
+  int Line = 1;
+  qsizetype Begin = 0;
+  for (qsizetype i = 0; i <= Text.size(); ++i) {
+    const bool End = i == Text.size();
+    if (!End && Text[i] != u'\n' && Text[i] != u'\r')
+      continue;
+    Length = i - Begin;
+    if (Length > Most)
+      return Line;
+    if (End)
+      return 0;
+    if (Text[i] == u'\r' && i + 1 < Text.size() && Text[i + 1] == u'\n')
+      ++i;
+    ++Line;
+    Begin = i + 1;
+  }
+  return 0;
+}
+
+// ---------------------------------------------------------------- encodings
+
+// Where a byte of a file stands: its line (from 1) and its byte in the
+// line (from 1), lines ending as the reader counts them.
+struct TBytePlace {
+  int Line = 1;
+  qsizetype Byte = 1;
+};
+
+TBytePlace placeOf(const QByteArray &Data, qsizetype At) {
+  TBytePlace P;
+  qsizetype Begin = 0;
+  for (qsizetype i = 0; i < At; ++i)
+    if (Data[i] == '\n' || (Data[i] == '\r' && (i + 1 >= Data.size() || Data[i + 1] != '\n'))) {
+      ++P.Line;
+      Begin = i + 1;
+    }
+  P.Byte = At - Begin + 1;
+  return P;
+}
+
+// How a file's bytes read as UTF-8: the sequences of more than one byte
+// that are well formed, the bytes that are not part of one, and the first
+// of those.
+struct TUtf8Scan {
+  qsizetype Sequences = 0, Invalid = 0, FirstInvalid = -1;
+};
+
+TUtf8Scan scanUtf8(const QByteArray &Data) {
+  TUtf8Scan Scan;
+  const auto *B = reinterpret_cast<const unsigned char *>(Data.constData());
+  const qsizetype N = Data.size();
+  auto in = [&](qsizetype i, unsigned Lo, unsigned Hi) { return i < N && B[i] >= Lo && B[i] <= Hi; };
+  for (qsizetype i = 0; i < N;) {
+    const unsigned C = B[i];
+    qsizetype Length = 0;
+    if (C < 0x80)
+      Length = 1;
+    else if (C >= 0xC2 && C <= 0xDF)
+      Length = in(i + 1, 0x80, 0xBF) ? 2 : 0;
+    else if (C >= 0xE0 && C <= 0xEF) {
+      const unsigned Lo = C == 0xE0 ? 0xA0 : 0x80, Hi = C == 0xED ? 0x9F : 0xBF;
+      Length = in(i + 1, Lo, Hi) && in(i + 2, 0x80, 0xBF) ? 3 : 0;
+    } else if (C >= 0xF0 && C <= 0xF4) {
+      const unsigned Lo = C == 0xF0 ? 0x90 : 0x80, Hi = C == 0xF4 ? 0x8F : 0xBF;
+      Length = in(i + 1, Lo, Hi) && in(i + 2, 0x80, 0xBF) && in(i + 3, 0x80, 0xBF) ? 4 : 0;
+    }
+    if (Length == 0) {
+      if (Scan.FirstInvalid < 0)
+        Scan.FirstInvalid = i;
+      ++Scan.Invalid;
+      ++i;
+      continue;
+    }
+    Scan.Sequences += Length > 1 ? 1 : 0;
+    i += Length;
+  }
+  return Scan;
+}
+
+QString byteHex(const QByteArray &Data, qsizetype At) {
+  return QStringLiteral("%1").arg(static_cast<unsigned char>(Data[At]), 2, 16, QLatin1Char('0')).toUpper();
+}
+
+// UTF-16 after its byte order mark, the mark kept as U+FEFF; the fault
+// names the line of the first code unit that does not pair, or of the end
+// when a byte is left over.
+std::variant<QString, TSalesRecordRead> decodeUtf16(const QByteArray &Data, bool Little) {
+  QString Text;
+  Text.reserve(Data.size() / 2);
+  const auto *B = reinterpret_cast<const unsigned char *>(Data.constData());
+  const qsizetype Units = Data.size() / 2;
+  int Line = 1;
+  const auto say = [&](const QString &What) {
+    return TSalesRecordRead{
+        std::nullopt,
+        QStringLiteral("%1: %2").arg(QCoreApplication::translate("SalesRecordCsv", "строка %1").arg(Line), What), Line,
+        0};
+  };
+  for (qsizetype u = 0; u < Units; ++u) {
+    const char16_t C = Little ? static_cast<char16_t>(B[2 * u] | B[2 * u + 1] << 8)
+                              : static_cast<char16_t>(B[2 * u] << 8 | B[2 * u + 1]);
+    const bool High = C >= 0xD800 && C <= 0xDBFF, Low = C >= 0xDC00 && C <= 0xDFFF;
+    if (Low || (High && u + 1 >= Units))
+      return say(
+          QCoreApplication::translate("SalesRecordCsv", "половина пары UTF-16 без второй половины: файл повреждён"));
+    if (High) {
+      const qsizetype n = u + 1;
+      const char16_t D = Little ? static_cast<char16_t>(B[2 * n] | B[2 * n + 1] << 8)
+                                : static_cast<char16_t>(B[2 * n] << 8 | B[2 * n + 1]);
+      if (D < 0xDC00 || D > 0xDFFF)
+        return say(
+            QCoreApplication::translate("SalesRecordCsv", "половина пары UTF-16 без второй половины: файл повреждён"));
+      Text += QChar(C);
+      Text += QChar(D);
+      ++u;
+      continue;
+    }
+    if (C == u'\n' || (C == u'\r' && !(u + 1 < Units && (Little ? B[2 * u + 2] == '\n' && B[2 * u + 3] == 0
+                                                                : B[2 * u + 2] == 0 && B[2 * u + 3] == '\n'))))
+      ++Line;
+    Text += QChar(C);
+  }
+  if (Data.size() % 2 != 0)
+    return say(QCoreApplication::translate("SalesRecordCsv",
+                                           "в конце файла лишний байт: в кодировке UTF-16 (по метке в начале файла) "
+                                           "байтов чётное число, и файл, должно быть, обрезан"));
+  return Text;
+}
+
+TSalesRecordRead readOrSay(QStringView Text, const TTitleNames &Names, const TSalesRecordBounds &Bounds) {
+  if (Bounds.MaxLineLength > 0) {
+    qsizetype Length = 0;
+    if (const int Line = longLine(Text, Bounds.MaxLineLength, Length); Line > 0)
+      return {
+          std::nullopt,
+          QCoreApplication::translate("SalesRecordCsv", "строка %1: в ней %2 знаков, а строка записи — не больше %3")
+              .arg(Line)
+              .arg(Length)
+              .arg(Bounds.MaxLineLength),
+          Line, 0};
+  }
   try {
-    return {read(Text, Names), {}, 0, 0};
+    return {read(Text, Names, Bounds), {}, 0, 0};
   } catch (const Fault &F) {
     return {std::nullopt, F.Text, F.Line, F.Column};
   }
 }
-
 } // namespace
 
 QString TSalesRecord::DayText(int32_t Row) const {
@@ -536,13 +756,13 @@ QString TSalesRecord::DayText(int32_t Row) const {
   return DayTexts.mid(Begin, DayEnd[static_cast<std::size_t>(Row)] - Begin);
 }
 
-TSalesRecordRead ParseSalesRecordText(QStringView Text, const TTitleNames &Names) {
+TSalesRecordRead ParseSalesRecordText(QStringView Text, const TTitleNames &Names, const TSalesRecordBounds &Bounds) {
   if (Text.size() > SalesRecordCsv::MaxFileSize)
     return {std::nullopt, QCoreApplication::translate("SalesRecordCsv", "текст записи больше 64 МБ"), 0, 0};
-  return readOrSay(Text, Names);
+  return readOrSay(Text, Names, Bounds);
 }
 
-TSalesRecordRead ParseSalesRecord(const QByteArray &Data, const TTitleNames &Names) {
+TSalesRecordRead ParseSalesRecord(const QByteArray &Data, const TTitleNames &Names, const TSalesRecordBounds &Bounds) {
   if (Data.size() > SalesRecordCsv::MaxFileSize)
     return {std::nullopt,
             QCoreApplication::translate("SalesRecordCsv",
@@ -550,26 +770,34 @@ TSalesRecordRead ParseSalesRecord(const QByteArray &Data, const TTitleNames &Nam
             0, 0};
   // A byte order mark stays in the text, as U+FEFF, for the reader to drop
   // as it drops one that starts a pasted text.
-  constexpr auto Keep = QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom;
-  QString Text;
   if (Data.startsWith("\xFF\xFE") || Data.startsWith("\xFE\xFF")) {
-    QStringDecoder Utf16(Data.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE, Keep);
-    Text = Utf16(Data);
-    if (Utf16.hasError())
-      return {
-          std::nullopt,
-          QCoreApplication::translate("SalesRecordCsv", "текст файла не в кодировке UTF-16, хотя начинается её меткой"),
-          0, 0};
-    return readOrSay(Text, Names);
+    auto Decoded = decodeUtf16(Data, Data.startsWith("\xFF\xFE"));
+    if (auto *Fault = std::get_if<TSalesRecordRead>(&Decoded))
+      return std::move(*Fault);
+    return readOrSay(std::get<QString>(Decoded), Names, Bounds);
   }
-  QStringDecoder Utf8(QStringDecoder::Utf8, Keep);
-  Text = Utf8(Data);
-  if (Utf8.hasError()) {
-    if (Data.startsWith("\xEF\xBB\xBF"))
-      return {
-          std::nullopt,
-          QCoreApplication::translate("SalesRecordCsv", "текст файла не в кодировке UTF-8, хотя начинается её меткой"),
-          0, 0};
+  const TUtf8Scan Scan = scanUtf8(Data);
+  const bool Marked = Data.startsWith("\xEF\xBB\xBF");
+  if (Scan.Invalid > 0 && (Marked || Scan.Sequences > Scan.Invalid)) {
+    const TBytePlace At = placeOf(Data, Scan.FirstInvalid);
+    return {std::nullopt,
+            QCoreApplication::translate("SalesRecordCsv",
+                                        "строка %1, байт %2: байт %3 не из кодировки UTF-8, хотя %4 (неверных "
+                                        "байтов в файле: %5); сохраните файл в UTF-8 заново")
+                .arg(At.Line)
+                .arg(At.Byte)
+                .arg(byteHex(Data, Scan.FirstInvalid),
+                     Marked ? QCoreApplication::translate("SalesRecordCsv", "файл начинается её меткой")
+                            : QCoreApplication::translate("SalesRecordCsv", "остальной текст файла в ней"))
+                .arg(Scan.Invalid),
+            At.Line, 0};
+  }
+  QString Text;
+  if (Scan.Invalid == 0) {
+    QStringDecoder Utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    Text = Utf8(Data);
+  } else {
     QStringDecoder Cyrillic("windows-1251", QStringDecoder::Flag::Stateless);
     if (!Cyrillic.isValid())
       return {std::nullopt, QCoreApplication::translate("SalesRecordCsv", "текст файла не в кодировке UTF-8"), 0, 0};
@@ -579,5 +807,5 @@ TSalesRecordRead ParseSalesRecord(const QByteArray &Data, const TTitleNames &Nam
               QCoreApplication::translate("SalesRecordCsv", "текст файла ни в кодировке UTF-8, ни в Windows-1251"), 0,
               0};
   }
-  return readOrSay(Text, Names);
+  return readOrSay(Text, Names, Bounds);
 }

@@ -25,17 +25,51 @@
 // of these under which every name of the header row is a column above. A
 // field that starts with a quote is quoted: it ends at the next lone quote,
 // a doubled quote inside stands for one, and it may hold separators and line
-// breaks. Lines end in "\n" or "\r\n"; a UTF-8 byte order mark may start a
-// file. A file is read as UTF-8, or as Windows-1251 (the Cyrillic code page
-// of Windows, LibreOffice's default there) when it is not valid UTF-8, or
-// as UTF-16 when a UTF-16 byte order mark starts it.
+// breaks. A separator under which the header row cannot be split at all
+// (a closing quote followed by what is no separator under it, as
+// "\"День\";\"Известия: завезено\"" is under the tab) is passed over for
+// the next, so that every text cell quoted, as LibreOffice Calc writes by
+// default, reads under each separator; when none splits it, the tab's
+// fault is told. Lines end in "\n", "\r\n" or a lone "\r"; a UTF-8 byte
+// order mark may start a file.
 //
-// The figures are whole numbers of copies: digits, perhaps grouped by three
-// with blanks (space, no-break space, narrow no-break space), perhaps with a
-// point or a comma and zeros after it, blanks around. A row whose fields
-// are all empty is left out (spreadsheets write those for empty rows), and
-// so is a title on a row where both of its fields are empty: no record of
-// it that day. Empty fields past the header's columns are left out too.
+// A file is read as UTF-16 when a UTF-16 byte order mark starts it; else as
+// UTF-8 when it is valid UTF-8, or when it is not but starts with the UTF-8
+// mark or holds more well-formed sequences of two to four bytes than bytes
+// that are not UTF-8 (a UTF-8 file with a few bad bytes: then the first
+// bad byte is named by its line and its byte in the line, and nothing is
+// read); else as Windows-1251 (the Cyrillic code page of Windows,
+// LibreOffice's default there: its letters are almost never well-formed
+// UTF-8). E.g.
+//   "Day;Title 1 sold;Title 1 delivered\n\xC4\xE5\xED\xFC;1;1\n"
+//     -> Windows-1251, the day "День" (no well-formed sequence)
+//   "День;...\nпн;5;4\nвт\xFF;5;5\n"
+//     -> "строка 3, байт 5: байт FF не из кодировки UTF-8, хотя остальной
+//        текст файла в ней (неверных байтов в файле: 1); ..."
+//   UTF-16 with half a surrogate pair on line 2, or an odd byte left at
+//   the end after "...\n5;4\n"
+//     -> "строка 2: половина пары UTF-16 ...", "строка 3: в конце файла
+//        лишний байт: ..." (the line where the byte stands)
+//
+// The figures are whole numbers of copies: digits, perhaps grouped by
+// three with blanks (space, no-break space U+00A0, thin space U+2009,
+// narrow no-break space U+202F), or with points or commas where these
+// cannot part the decimals (two groups or more, or the other mark after
+// them); perhaps with the decimal point or comma and zeros after it; blanks
+// around. One group after a point or a comma and nothing more ("1,200",
+// "1.000") may be thousands or decimals: refused, with both readings
+// named, unless both are 0. A character that has no place in a number is
+// named by its code. E.g.
+//   "1 200", "1\u2009200", "1,200,000", "1.200,00", "1,200.0", "12,0",
+//   "0,000"                        -> 1200, 1200, 1200000, 1200, 1200, 12, 0
+//   "1,200"  -> "«1,200» — то ли 1200 (знак между разрядами), то ли 1,2
+//               (знак перед дробной частью); ..."
+//   "1.000"  -> "... то ли 1000 (...), то ли 1 (...)"
+//   "1.200,5" -> a fraction;  "1\u2007200" -> "... (в нём знак U+2007)"
+// A row whose fields are all empty is left out (spreadsheets write those
+// for empty rows), and so is a title on a row where both of its fields are
+// empty: no record of it that day. Empty fields past the header's columns
+// are left out too.
 //
 // Examples, with the built-in titles (day rows counted from 0):
 //   "День;Известия: завезено;Известия: продано\n1 марта;40;32\n2 марта;40;40\n"
@@ -72,6 +106,11 @@
 //                                  fields empty
 //   "...\n\"10;8\n"             -> line 2, column 1: a quote not closed
 //   more than MaxFileSize bytes, or MaxRows day rows -> refused, saying so
+//   (fewer rows, and lines of at most some length, when a reader's bounds,
+//   TSalesRecordBounds, say so: e.g. bounds {3, 64} refuse a fourth day
+//   row, "строка 5: в записи больше 3 дней", before reading further, and a
+//   header of 117 characters, "строка 1: в ней 117 знаков, а строка
+//   записи — не больше 64", before reading any)
 // The messages are Russian phrases without a final period: the window shows
 // them as they are.
 
@@ -125,7 +164,18 @@ struct TSalesRecordRead {
   int Line = 0, Column = 0;
 };
 
+// What a reader of the record takes at most (the window takes fewer days
+// than a file may hold, and shorter lines): more day rows are refused at
+// the first row beyond, before the rest is read; a line longer than
+// MaxLineLength characters (0: any length) is refused before any is read.
+struct TSalesRecordBounds {
+  int32_t MaxRows = SalesRecordCsv::MaxRows; // at most SalesRecordCsv::MaxRows
+  qsizetype MaxLineLength = 0;
+};
+
 // A file's bytes.
-TSalesRecordRead ParseSalesRecord(const QByteArray &Data, const TTitleNames &Names);
+TSalesRecordRead ParseSalesRecord(const QByteArray &Data, const TTitleNames &Names,
+                                  const TSalesRecordBounds &Bounds = {});
 // A text as the clipboard gives it.
-TSalesRecordRead ParseSalesRecordText(QStringView Text, const TTitleNames &Names);
+TSalesRecordRead ParseSalesRecordText(QStringView Text, const TTitleNames &Names,
+                                      const TSalesRecordBounds &Bounds = {});

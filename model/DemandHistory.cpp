@@ -1,12 +1,14 @@
 #include "model/DemandHistory.h"
 
 #include "core/Float.h"
+#include "model/internal/Fractions.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <numeric>
 #include <stdexcept>
 
 // The days' frequencies are divided in double arithmetic, once and
@@ -139,6 +141,23 @@ TDemandEstimate EstimateDemand(const std::vector<TSalesDay> &Days) {
   // sold-out sales below v, 1 and 1 below the first.
   LD Num = 1, Den = 1;
   bool Censored = false;
+  // The same products exactly, in lowest terms, while they fit.
+  uint64_t ExactNum = 1, ExactDen = 1;
+  bool Exact = true;
+  auto exactly = [&](int64_t Count) {
+    if (!Exact)
+      return;
+    using U = TWideUnsigned;
+    U N = static_cast<U>(Count) * ExactNum, D = static_cast<U>(ExactDen) * static_cast<U>(Total);
+    const U G = WideGcd(N, D);
+    N /= G;
+    D /= G;
+    if (N > UINT64_MAX || D > UINT64_MAX) {
+      Exact = false;
+      return;
+    }
+    Estimate.Exact.push_back({static_cast<uint64_t>(N), static_cast<uint64_t>(D)});
+  };
   // The probability of Count days of the current weight.
   auto probability = [&](int64_t Count) {
     if (!Censored)
@@ -157,6 +176,7 @@ TDemandEstimate EstimateDemand(const std::vector<TSalesDay> &Days) {
     if (Events > 0) {
       Estimate.Level.push_back(C.Sale);
       Estimate.Probability.push_back(probability(Events));
+      exactly(Events);
     }
     if (Largest) {
       Estimate.TailMass = C.SoldOut > 0 ? probability(C.SoldOut) : 0;
@@ -167,6 +187,17 @@ TDemandEstimate EstimateDemand(const std::vector<TSalesDay> &Days) {
       Num *= static_cast<LD>(AtRisk - C.Observed);
       Den *= static_cast<LD>(Left);
       Censored = true;
+      if (Exact) {
+        using U = TWideUnsigned;
+        U N = static_cast<U>(ExactNum) * static_cast<U>(AtRisk - C.Observed);
+        U D = static_cast<U>(ExactDen) * static_cast<U>(Left);
+        const U G = WideGcd(N, D);
+        N /= G;
+        D /= G;
+        Exact = N <= UINT64_MAX && D <= UINT64_MAX;
+        ExactNum = static_cast<uint64_t>(N);
+        ExactDen = static_cast<uint64_t>(D);
+      }
       // Powers of two keep the quotient exact and the products in range:
       // Num / Den never exceeds the number of days.
       if (Den > 0x1p8000L) {
@@ -176,6 +207,8 @@ TDemandEstimate EstimateDemand(const std::vector<TSalesDay> &Days) {
     }
     AtRisk = Left;
   }
+  if (!Exact)
+    Estimate.Exact.clear();
   return Estimate;
 }
 
@@ -310,6 +343,8 @@ TDemandEstimate SalesAsDemand(const std::vector<TSalesDay> &Days) {
       ++j;
     Estimate.Level.push_back(Sold[i]);
     Estimate.Probability.push_back(static_cast<double>(j - i) / static_cast<double>(Sold.size()));
+    const uint64_t Count = j - i, Size = Sold.size(), G = std::gcd(Count, Size);
+    Estimate.Exact.push_back({Count / G, Size / G});
     i = j;
   }
   return Estimate;

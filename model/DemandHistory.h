@@ -88,12 +88,23 @@ struct TSalesDay {
   int32_t Sold;
 }; // one title, one day
 
+// A probability as a fraction in lowest terms.
+struct TFraction {
+  uint64_t Numerator = 0, Denominator = 1;
+  bool operator==(const TFraction &) const = default;
+};
+
 struct TDemandEstimate {
   std::vector<int32_t> Level;      // ascending, distinct, each with a probability above 0
   std::vector<double> Probability; // same length; sums to 1 up to rounding
   double TailMass;                 // the probability put at the largest level because days that sold
                                    // out there cannot tell how far above it demand went; 0 otherwise
   int Days, SoldOutDays;
+  // The probabilities exactly, as fractions that sum to 1, when each fits
+  // 64 bits (always without a sold-out day below the largest sale; with
+  // them, while the products of the rule's counts do); else empty.
+  //   the six days below -> {1/6, 1/6, 1/3, 1/3}
+  std::vector<TFraction> Exact = {};
 };
 
 // What is wrong with one day's figures; None for a day that can be

@@ -1,6 +1,7 @@
 #include "model/DemandTable.h"
 
 #include "core/Float.h"
+#include "model/internal/Fractions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -180,6 +181,17 @@ TDemandTable MakeDemandTable(const std::array<TDemandEstimate, TitleCount> &Esti
       Table.MovedProbability[t] = StoreDouble(Moved[t]);
   }
 
+  // The exact fractions of each title, where it has them and no level went.
+  for (std::size_t t = 0; t < Titles; ++t) {
+    const TDemandEstimate &E = Estimates[t];
+    if (Table.MergedLevels > 0 || E.Level.empty() || E.Exact.size() != E.Level.size())
+      continue;
+    Table.Exact[t].assign(Levels.size(), TFraction{});
+    for (std::size_t k = 0; k < E.Level.size(); ++k)
+      Table.Exact[t][static_cast<std::size_t>(std::lower_bound(Levels.begin(), Levels.end(), E.Level[k]) -
+                                              Levels.begin())] = E.Exact[k];
+  }
+
   for (std::size_t k = 0; k < Levels.size(); ++k) {
     if (!Kept[k])
       continue;
@@ -202,6 +214,34 @@ void FillDemand(const TDemandTable &Table, TStockProblem &Problem) {
   }
 }
 
+namespace {
+
+// A row of exact fractions that sum to 1, as whole numbers that sum to
+// Total: the floors of p x Total, and a unit more for the largest exact
+// remainders, of equal ones the lower level's first.
+void roundExactly(const std::vector<TFraction> &Exact, int32_t Total, std::vector<int32_t> &Row) {
+  const std::size_t Count = Exact.size();
+  std::vector<TWideUnsigned> Remainder(Count);
+  int64_t Given = 0;
+  for (std::size_t k = 0; k < Count; ++k) {
+    const TWideUnsigned Scaled = static_cast<TWideUnsigned>(Exact[k].Numerator) * static_cast<TWideUnsigned>(Total);
+    Row[k] = static_cast<int32_t>(Scaled / Exact[k].Denominator);
+    Remainder[k] = Scaled % Exact[k].Denominator;
+    Given += Row[k];
+  }
+  std::vector<std::size_t> Order(Count);
+  for (std::size_t k = 0; k < Count; ++k)
+    Order[k] = k;
+  // r_a / d_a > r_b / d_b, both sides below 2^128.
+  std::stable_sort(Order.begin(), Order.end(), [&](std::size_t A, std::size_t B) {
+    return Remainder[A] * Exact[B].Denominator > Remainder[B] * Exact[A].Denominator;
+  });
+  for (int64_t Left = Total - Given, i = 0; Left > 0 && i < static_cast<int64_t>(Count); --Left, ++i)
+    ++Row[Order[static_cast<std::size_t>(i)]];
+}
+
+} // namespace
+
 TWholeDemand WholeDemand(const TDemandTable &Table, int32_t Total, int MinLevels) {
   TWholeDemand Whole;
   Whole.Level = Table.Level;
@@ -209,6 +249,10 @@ TWholeDemand WholeDemand(const TDemandTable &Table, int32_t Total, int MinLevels
   for (std::size_t t = 0; t < TitleCount; ++t) {
     std::vector<int32_t> &Row = Whole.Frequency[t];
     Row.assign(Count, 0);
+    if (Table.Exact[t].size() == Count && Count > 0) {
+      roundExactly(Table.Exact[t], Total, Row);
+      continue;
+    }
     const std::vector<double> &Percent = Table.Frequency[t];
     const long double Scale = static_cast<long double>(Total) / 100.0L;
     std::vector<long double> Remainder(Count);

@@ -62,6 +62,10 @@ struct TDemandTable {
   int64_t LargestShift = 0;
   // Per title, the probability (0..1) estimated at the levels that went.
   std::array<double, TitleCount> MovedProbability{};
+  // Per title, its probability at each level exactly (0 where it has
+  // none), when its estimate has exact fractions and no level went; else
+  // empty. WholeDemand rounds from these where a row has them.
+  std::array<std::vector<TFraction>, TitleCount> Exact;
 };
 
 // The table of the three estimates with at most MaxLevels levels (taken as
@@ -73,19 +77,30 @@ TDemandTable MakeDemandTable(const std::array<TDemandEstimate, TitleCount> &Esti
 // percentages): a title's frequency at a level is its probability x Total,
 // rounded so that the row of a title with days sums to Total exactly:
 // each is first rounded down, and the units left over go to the largest
-// remainders (of equal remainders, the lower level's first). A title with
-// no days keeps a row of zeros. A table of fewer than MinLevels levels
-// gets more, 1 copy apart above its largest (below its smallest when that
-// is the largest number there is), with frequency 0 for every title; a
-// table of no levels stays empty. E.g. with Total 10000, MinLevels 2:
-//   Level {3, 5, 7, 8}, Frequency {16.67, 16.67, 33.33, 33.33} (1/6, 1/6,
-//   1/3, 1/3) -> Level {3, 5, 7, 8}, Frequency {1667, 1667, 3333, 3333}
-//   (the floors 1666, 1666, 3333, 3333 leave 2 units for the remainders
-//   0.67, 0.67, 0.33, 0.33)
-//   Level {0, 1, 2}, Frequency {33.3, 33.3, 33.3} (1/3 each)
-//     -> Frequency {3334, 3333, 3333}
+// remainders (of equal remainders, the lower level's first). The
+// remainders are exact where the row has its exact fractions (Exact):
+// then equal remainders are equal, not told apart by the roundings of the
+// doubles; else they are those of the percentages x Total / 100 in
+// extended precision. A title with no days keeps a row of zeros. A table
+// of fewer than MinLevels levels gets more, 1 copy apart above its largest
+// (below its smallest when that is the largest number there is), with
+// frequency 0 for every title; a table of no levels stays empty. E.g. with
+// Total 10000, MinLevels 2:
+//   1/6, 1/6, 1/3, 1/3 at Level {3, 5, 7, 8} (the six days of
+//   DemandHistory.h) -> Frequency {1667, 1667, 3333, 3333} (the floors
+//   1666, 1666, 3333, 3333 leave 2 units for the remainders 2/3, 2/3, 1/3,
+//   1/3)
+//   1/6, 5/12, 5/12 (12 days: 2 at 1, 5 at 2, 5 at 3)
+//     -> Frequency {1667, 4167, 4166} (three remainders of 2/3, two units
+//        left: the lower levels first)
+//   1/3 each at Level {0, 1, 2} -> Frequency {3334, 3333, 3333}
+//   1/7 each at 7 levels -> Frequency {1429, 1429, 1429, 1429, 1428, 1428,
+//     1428} (remainders 4/7, four units left)
 //   Level {12}, Frequency {100}, a title without days {0}
 //     -> Level {12, 13}, Frequency {10000, 0} and {0, 0}
+//   Frequency {16.67, 16.67, 33.33, 33.33} with no exact fractions (a table
+//   typed, or merged) -> {1667, 1667, 3333, 3333}, from the doubles'
+//   remainders
 inline constexpr int32_t WholeDemandTotal = 10000;
 
 struct TWholeDemand {

@@ -621,10 +621,6 @@ Tail of the estimate: %5 %</translation>
         <translation>it is larger than %1 MB, and sales records are smaller</translation>
     </message>
     <message>
-        <source>в нём дней %1, а окно вмещает не больше %2</source>
-        <translation>it has %1 days, and the window holds at most %2</translation>
-    </message>
-    <message>
         <source>Открыть «%1»</source>
         <translation>Open “%1”</translation>
     </message>
@@ -1534,14 +1530,6 @@ a kopeck above</translation>
         <translation>the file is larger than 64 MB, and a sales record of a million days takes about 30 MB</translation>
     </message>
     <message>
-        <source>текст файла не в кодировке UTF-16, хотя начинается её меткой</source>
-        <translation>the file&apos;s text is not in UTF-16, though it starts with its mark</translation>
-    </message>
-    <message>
-        <source>текст файла не в кодировке UTF-8, хотя начинается её меткой</source>
-        <translation>the file&apos;s text is not in UTF-8, though it starts with its mark</translation>
-    </message>
-    <message>
         <source>текст файла не в кодировке UTF-8</source>
         <translation>the file&apos;s text is not in UTF-8</translation>
     </message>
@@ -1556,6 +1544,42 @@ a kopeck above</translation>
     <message>
         <source>«%1…»</source>
         <translation>“%1…”</translation>
+    </message>
+    <message>
+        <source>%1 — то ли %2 (знак между разрядами), то ли %3 (знак перед дробной частью); запишите число без этого знака или с пробелом между разрядами</source>
+        <translation>%1 is either %2 (the mark between thousands) or %3 (the mark before the fraction); write the number without the mark or with a space between thousands</translation>
+    </message>
+    <message>
+        <source>%1 — не число экземпляров (в нём знак U+%2)</source>
+        <translation>%1 is not a number of copies (it holds the character U+%2)</translation>
+    </message>
+    <message>
+        <source>строка %1</source>
+        <translation>line %1</translation>
+    </message>
+    <message>
+        <source>половина пары UTF-16 без второй половины: файл повреждён</source>
+        <translation>half of a UTF-16 pair without its other half: the file is damaged</translation>
+    </message>
+    <message>
+        <source>в конце файла лишний байт: в кодировке UTF-16 (по метке в начале файла) байтов чётное число, и файл, должно быть, обрезан</source>
+        <translation>one byte too many at the end of the file: UTF-16 (the mark at its start) has an even number of bytes, and the file must have been cut</translation>
+    </message>
+    <message>
+        <source>строка %1: в ней %2 знаков, а строка записи — не больше %3</source>
+        <translation>line %1 has %2 characters, and a line of a record has at most %3</translation>
+    </message>
+    <message>
+        <source>строка %1, байт %2: байт %3 не из кодировки UTF-8, хотя %4 (неверных байтов в файле: %5); сохраните файл в UTF-8 заново</source>
+        <translation>line %1, byte %2: the byte %3 is not UTF-8, though %4 (bytes that are not: %5); save the file as UTF-8 again</translation>
+    </message>
+    <message>
+        <source>файл начинается её меткой</source>
+        <translation>the file starts with its mark</translation>
+    </message>
+    <message>
+        <source>остальной текст файла в ней</source>
+        <translation>the rest of the file is</translation>
     </message>
 </context>
 <context>

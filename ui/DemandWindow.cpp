@@ -5,6 +5,7 @@
 #include "document/RegularFile.h"
 #include "document/TableLayout.h"
 #include "platform/Grids.h"
+#include "ui/ChartScale.h"
 #include "ui/CaseRecord.h"
 #include "ui/RangeCommands.h"
 #include "ui/TableEdit.h"
@@ -289,8 +290,11 @@ bool DemandWindow::Refresh() {
   bool HasDays = false;
   for (const TDemandEstimate &E : estimates_)
     HasDays = HasDays || E.Days > 0;
-  if (record_ && HasDays)
+  whole_.reset();
+  if (record_ && HasDays) {
     table_ = MakeDemandTable(estimates_);
+    whole_ = WholeDemand(*table_, WholeDemandTotal, TableLayout::MinDemandColumns - 1);
+  }
   for (int t = 0; t < TitleCount; ++t)
     showTitle(t);
 
@@ -301,7 +305,7 @@ bool DemandWindow::Refresh() {
   else if (table_->MergedLevels > 0)
     note_->setText(mergeNote());
   else
-    note_->setText(tr("Уровней спроса в таблице будет %1.").arg(table_->Level.size()));
+    note_->setText(tr("Уровней спроса в таблице будет %1.").arg(whole_->Level.size()));
   return table_.has_value();
 }
 
@@ -363,11 +367,17 @@ void DemandWindow::showTitle(int Title) {
     for (const TDemandEstimate *E : {&std::as_const(sales_[T]), &Estimate})
       for (double P : E->Probability)
         Top = std::max(Top, 100 * P);
+    // Ticks at whole copies, a round step apart, on an axis of at least
+    // one copy.
     const double Low = std::min(sales_[T].Level.front(), Estimate.Level.front());
-    const double High = std::max(sales_[T].Level.back(), Estimate.Level.back());
-    X->setRange(Low, std::max(High, Low + 1));
+    const double High = std::max<double>(std::max(sales_[T].Level.back(), Estimate.Level.back()), Low + 1);
+    const double Step = ChartScale::AxisStep(Low, High, MaxChartTicks, true);
+    const double From = ChartScale::RoundDown(Low, Step), To = ChartScale::RoundUp(High, Step);
+    X->setRange(From, To);
+    X->setTickType(QValueAxis::TicksDynamic);
+    X->setTickAnchor(From);
+    X->setTickInterval(Step);
     Y->setRange(0, Top);
-    X->applyNiceNumbers();
     Y->applyNiceNumbers();
     Chart->addAxis(X, Qt::AlignBottom);
     Chart->addAxis(Y, Qt::AlignLeft);
@@ -418,16 +428,14 @@ bool DemandWindow::OpenFile(const QString &Path) {
     emit StatusMessage(tr("Не удалось прочитать файл «%1»: %2.").arg(Shown, Reason));
     return false;
   };
-  const TFileBytes File = ReadRegularFile(Path, SalesRecordCsv::MaxFileSize);
+  const TFileBytes File = ReadRegularFile(Path, MaxFileSize);
   if (File.TooLarge)
-    return fail(tr("он больше %1 МБ, а записи продаж меньше").arg(SalesRecordCsv::MaxFileSize / (1024 * 1024)));
+    return fail(tr("он больше %1 МБ, а записи продаж меньше").arg(MaxFileSize / (1024 * 1024)));
   if (!File.Data)
     return fail(File.Reason);
-  const TSalesRecordRead Read = ParseSalesRecord(*File.Data, target_.Titles->Names());
+  const TSalesRecordRead Read = ParseSalesRecord(*File.Data, target_.Titles->Names(), {MaxDays, MaxLineLength});
   if (!Read.Record)
     return fail(Read.Error);
-  if (Read.Record->RowCount > MaxDays)
-    return fail(tr("в нём дней %1, а окно вмещает не больше %2").arg(Read.Record->RowCount).arg(MaxDays));
   pushGridRecord(tr("Открыть «%1»").arg(QFileInfo(Path).fileName()), recordOf(*Read.Record));
   Refresh();
   emit StatusMessage(tr("Прочитан файл «%1»: дней %2.").arg(Shown).arg(Read.Record->RowCount));
@@ -458,7 +466,8 @@ bool DemandWindow::Fill() {
     emit StatusMessage(note_->text());
     return false;
   }
-  const TWholeDemand Whole = WholeDemand(*table_, WholeDemandTotal, TableLayout::MinDemandColumns - 1);
+  // The table the window has told of.
+  const TWholeDemand &Whole = *whole_;
   const int Levels = static_cast<int>(Whole.Level.size());
   TStringGrid *Demand = target_.Demand;
   std::vector<TCellChange> Changes;

@@ -19,8 +19,10 @@
 // CaseFile::MaxRecordColumns columns). The window has undo of its own for
 // its pastes, cuts and files read, which its "Отмена" drops with the rest.
 //
-// A CSV file is read as document/SalesRecordCsv.h reads one, opened as the
-// case files are (document/RegularFile.h); what it holds is shown in the
+// A CSV file is read as document/SalesRecordCsv.h reads one, within
+// MaxFileSize bytes, MaxDays days and lines of MaxLineLength characters,
+// opened as the case
+// files are (document/RegularFile.h); what it holds is shown in the
 // grid as the window writes a record: the day column if it has one, then
 // each title's delivered and sold copies under its name in the window.
 
@@ -70,6 +72,18 @@ public:
   static constexpr int SpareRows = 20;
   // A tail above this share of the days is warned of in words.
   static constexpr double LargeTail = 0.1;
+  // A file's lines are at most this many characters: a line of the grid,
+  // 16 cells of 256 characters, quoted with every quote doubled, is within
+  // it. A file of longer lines, or of more than MaxDays days, is refused
+  // before the reader goes further (a header line of 50 MB, or 10^7 days,
+  // is not read through on the window's thread).
+  static constexpr qsizetype MaxLineLength = 16 * 1024;
+  // A larger file is refused unread: MaxDays days, each with a day text of
+  // a full cell, take less than half of it.
+  static constexpr qsizetype MaxFileSize = 16 * 1024 * 1024;
+  // The chart's axis of copies has at most this many ticks, at whole
+  // copies.
+  static constexpr int MaxChartTicks = 8;
 
   TStringGrid *Grid() const { return grid_; }
   QPushButton *FillButton() const { return fill_; }
@@ -137,4 +151,7 @@ private:
   std::optional<TSalesRecord> record_;
   std::array<TDemandEstimate, TitleCount> estimates_{}, sales_{};
   std::optional<TDemandTable> table_;
+  // The table in whole numbers that "Заполнить таблицу спроса" writes: the
+  // one owner of what the window says of the levels and of what it fills.
+  std::optional<TWholeDemand> whole_;
 };

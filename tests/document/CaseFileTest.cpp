@@ -377,6 +377,35 @@ TEST(CaseFormat, VersionOneFileOpensAsBefore) {
   EXPECT_TRUE(Read.Tables->Record.empty());
 }
 
+// Version 1 has no record: a member of that name in a version-1 file is
+// ignored, whatever it holds (it was once read, and a bad one refused the
+// file).
+struct VersionOneRecord {
+  const char *Name;
+  QByteArray Member;
+};
+void PrintTo(const VersionOneRecord &Row, std::ostream *Out) { *Out << Row.Name; }
+
+class CaseVersionOneRecord : public ::testing::TestWithParam<VersionOneRecord> {};
+
+TEST_P(CaseVersionOneRecord, IsIgnored) {
+  TCaseTables Tables = example();
+  QByteArray Data = withRecord(FormatCase(Tables), GetParam().Member);
+  Data.replace("\"version\": 2", "\"version\": 1");
+  const TCaseRead Read = ParseCase(Data);
+  ASSERT_TRUE(Read.Tables) << Read.Error.toStdString();
+  EXPECT_EQ(*Read.Tables, Tables);
+  EXPECT_TRUE(Read.Tables->Record.empty());
+  EXPECT_EQ(Read.Notice.toStdString(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Member, CaseVersionOneRecord,
+    ::testing::Values(VersionOneRecord{"ARecord", "[[\"День\", \"Известия: завезено\"], [\"1\", \"4\"]]"},
+                      VersionOneRecord{"NotAList", "\"День\""}, VersionOneRecord{"ABadCharacter", "[[\"1\\t2\"]]"},
+                      VersionOneRecord{"ALongText", "[[\"" + QByteArray(1000, 'x') + "\"]]"}),
+    [](const auto &Info) { return std::string(Info.param.Name); });
+
 // The record's member is written only when there is a record, and a
 // record too large to keep is left out rather than written into a file
 // the reader would refuse.

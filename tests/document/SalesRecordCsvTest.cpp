@@ -4,6 +4,7 @@
 
 #include "document/SalesRecordCsv.h"
 
+#include <QFile>
 #include <QStringEncoder>
 
 #include <gtest/gtest.h>
@@ -195,6 +196,26 @@ INSTANTIATE_TEST_SUITE_P(
          {TTitleDays{{{5, 0}, {1000, 1000}, {2147483647, 2147483647}}, {0, 1, 2}}, std::nullopt, std::nullopt},
          3,
          std::nullopt},
+        // Digits grouped by points or commas where the mark cannot be a
+        // decimal one: two groups, or the other mark after the group.
+        {"GroupsByCommasPointsAndThinSpaces",
+         "Title 1 delivered;Title 1 sold\n1,200,000;1.200.000\n\"1.200,00\";\"1,200.0\"\n"
+         "1\xE2\x80\x89"
+         "200;1\xE2\x80\xAF"
+         "200\n0,000;0.000\n",
+         TWay::File,
+         {TTitleDays{{{1200000, 1200000}, {1200, 1200}, {1200, 1200}, {0, 0}}, {0, 1, 2, 3}}, std::nullopt,
+          std::nullopt},
+         4,
+         std::nullopt},
+        // A quoted first field under the tab is no header there; the
+        // semicolon comes next.
+        {"EveryHeaderNameQuoted",
+         "\"День\";\"Известия: завезено\";\"Известия: продано\"\n\"пн\";5;4\n",
+         TWay::Pasted,
+         {TTitleDays{{{5, 4}}, {0}}, std::nullopt, std::nullopt},
+         1,
+         std::vector<QString>{"пн"}},
         {"HeaderOnly",
          "Известия: завезено;Известия: продано\n",
          TWay::File,
@@ -296,6 +317,23 @@ INSTANTIATE_TEST_SUITE_P(
          "продано 6, больше, чем завезено (5)"},
         {"AFaultAfterEmptyLines", "\n\n" + Head + "\n5;6\n", 5, 2, "больше, чем завезено"},
         {"TooWideAHeader", std::string(20000, ';') + "Title 1 sold\n", 1, 0, "больше 16384 столбцов"},
+        // Under no separator can the header be split: the tab's fault.
+        {"AHeaderNoSeparatorSplits", "\"День\"x;\"Известия: завезено\"\n", 1, 1,
+         "после закрывающей кавычки поля идёт «x»"},
+        // One group after a comma or a point: thousands, or a fraction?
+        // Both readings are named.
+        {"ThousandsByACommaOrAFraction", Head + "1,200;1\n", 2, 1,
+         "«1,200» — то ли 1200 (знак между разрядами), то ли 1,2 (знак перед дробной частью)"},
+        {"ThousandsByAPointOrAWholeNumber", Head + "5;1.000\n", 2, 2,
+         "«1.000» — то ли 1000 (знак между разрядами), "
+         "то ли 1 (знак перед дробной частью)"},
+        {"ThousandsByAPointThenAFraction", Head + "1.200,5;1\n", 2, 1, "«1.200,5» — дробное число"},
+        {"GroupsByTwoMarks", Head + "1,200.000,000;1\n", 2, 1, "не число"},
+        // A gap the reader does not take is named by its code.
+        {"AFigureSpaceBetweenGroups",
+         Head + "1\xE2\x80\x87"
+                "200;1\n",
+         2, 1, "не число экземпляров (в нём знак U+2007)"},
     }),
     [](const auto &Info) { return std::string(Info.param.Name); });
 
@@ -335,5 +373,152 @@ TEST(SalesRecordCsv, ANonUtf8FileIsReadAsWindows1251) {
   EXPECT_FALSE(Read.Record.has_value());
   EXPECT_TRUE(Read.Error.contains(QStringLiteral("«я»"))) << Read.Error.toStdString();
 }
+
+// ---------------------------------------------------- files Calc has written
+
+struct CalcFile {
+  const char *Name; // in tests/document/fixtures/calc (its README says how each was made)
+  bool Cp1251;
+};
+void PrintTo(const CalcFile &C, std::ostream *Out) { *Out << C.Name; }
+
+class CalcTable : public testing::TestWithParam<CalcFile> {};
+
+// Each separator with and without every text quoted, in UTF-8 and in
+// Windows-1251: the same record. A quoted header under the tab once
+// refused the file instead of trying the semicolon and the comma.
+TEST_P(CalcTable, ReadsWhatCalcWrote) {
+  const CalcFile &C = GetParam();
+  if (C.Cp1251 && !QStringEncoder("windows-1251").isValid())
+    GTEST_SKIP() << "Qt has no Windows-1251 codec here";
+  QFile File(QStringLiteral(ZAPAS_CALC_FIXTURES "/%1").arg(QString::fromUtf8(C.Name)));
+  ASSERT_TRUE(File.open(QIODevice::ReadOnly)) << C.Name;
+  const TSalesRecordRead Read = ParseSalesRecord(File.readAll(), BuiltIn);
+  ASSERT_TRUE(Read.Record.has_value()) << Read.Error.toStdString();
+  const TSalesRecord &R = *Read.Record;
+  EXPECT_EQ(R.RowCount, 2);
+  ASSERT_TRUE(R.HasColumns[0] && R.HasColumns[1] && !R.HasColumns[2]);
+  ASSERT_EQ(R.Days[0].size(), 2U);
+  EXPECT_EQ(R.Days[0][0].Delivered, 40);
+  EXPECT_EQ(R.Days[0][0].Sold, 32);
+  EXPECT_EQ(R.Days[0][1].Delivered, 1200);
+  EXPECT_EQ(R.Days[0][1].Sold, 1200);
+  ASSERT_EQ(R.Days[1].size(), 1U);
+  EXPECT_EQ(R.Days[1][0].Delivered, 25);
+  EXPECT_EQ(R.Row[1], std::vector<int32_t>{0});
+  EXPECT_EQ(R.DayText(0), QStringLiteral("пн, 1 марта"));
+  EXPECT_EQ(R.DayText(1), QStringLiteral("вт \"2\""));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CalcTable,
+                         testing::Values(CalcFile{"semicolon-quoted-utf8.csv", false},
+                                         CalcFile{"semicolon-utf8.csv", false},
+                                         CalcFile{"comma-quoted-utf8.csv", false}, CalcFile{"comma-utf8.csv", false},
+                                         CalcFile{"tab-quoted-utf8.csv", false}, CalcFile{"tab-utf8.csv", false},
+                                         CalcFile{"semicolon-quoted-cp1251.csv", true},
+                                         CalcFile{"comma-cp1251.csv", true}, CalcFile{"tab-quoted-cp1251.csv", true}),
+                         [](const auto &Info) {
+                           std::string Name = Info.param.Name;
+                           Name = Name.substr(0, Name.find('.'));
+                           for (char &Ch : Name)
+                             Ch = Ch == '-' ? '_' : Ch;
+                           return Name;
+                         });
+
+// ------------------------------------------------------- bytes at fault
+
+struct BytesCase {
+  const char *Name;
+  QByteArray Data;
+  int Line;
+  const char *Says;
+};
+void PrintTo(const BytesCase &C, std::ostream *Out) { *Out << C.Name; }
+
+class BytesTable : public testing::TestWithParam<BytesCase> {};
+
+TEST_P(BytesTable, NamesWhereTheBytesGoWrong) {
+  const BytesCase &C = GetParam();
+  const TSalesRecordRead Read = ParseSalesRecord(C.Data, BuiltIn);
+  EXPECT_FALSE(Read.Record.has_value());
+  EXPECT_EQ(Read.Line, C.Line) << Read.Error.toStdString();
+  EXPECT_TRUE(Read.Error.contains(QString::fromUtf8(C.Says))) << Read.Error.toStdString();
+}
+
+QByteArray utf16(const char *Utf8, bool Little) {
+  QStringEncoder Encoder(Little ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE);
+  return QByteArray(Little ? "\xFF\xFE" : "\xFE\xFF") + QByteArray(Encoder(QString::fromUtf8(Utf8)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BytesTable,
+    testing::Values(
+        // One bad byte in a UTF-8 file once made the whole file Windows-1251,
+        // and the message quoted its header as mojibake.
+        BytesCase{"AUtf8FileWithABadByte", "День;Известия: завезено;Известия: продано\nпн;5;4\nвт\xFF;5;5\n", 3,
+                  "строка 3, байт 5: байт FF не из кодировки UTF-8, хотя остальной текст файла в ней (неверных байтов "
+                  "в файле: 1)"},
+        BytesCase{"AUtf8FileCutInACharacter", "День;Известия: завезено;Известия: продано\r\nпн;5;4\r\n\xD0", 3,
+                  "строка 3, байт 1: байт D0 не из кодировки UTF-8"},
+        BytesCase{"AMarkedUtf8FileWithABadByte",
+                  "\xEF\xBB\xBF"
+                  "Day;Title 1 sold;Title 1 delivered\n\xC0;1;1\n",
+                  2, "строка 2, байт 1: байт C0 не из кодировки UTF-8, хотя файл начинается её меткой"},
+        // A byte over in UTF-16 once named a line past the end.
+        BytesCase{"AUtf16FileWithAByteOver", utf16("Title 1 delivered;Title 1 sold\n5;4\n", true) + "\n", 3,
+                  "строка 3: в конце файла лишний байт"},
+        BytesCase{"AUtf16FileWithAByteOverInItsLastLine", utf16("Title 1 delivered;Title 1 sold\r\n5;4", false) + "4",
+                  2, "строка 2: в конце файла лишний байт"},
+        BytesCase{"AUtf16FileWithHalfAPair",
+                  utf16("Title 1 delivered;Title 1 sold\n", true) + QByteArray("\x00\xDC;\x00", 4), 2,
+                  "строка 2: половина пары UTF-16"}),
+    [](const auto &Info) { return std::string(Info.param.Name); });
+
+// Bounds a window sets: a record over them is refused where it goes over,
+// before the rest of the file is read (a fault further on is not reached).
+struct BoundsCase {
+  const char *Name;
+  std::string Text;
+  TSalesRecordBounds Bounds;
+  int Line;
+  const char *Says;
+};
+void PrintTo(const BoundsCase &C, std::ostream *Out) { *Out << C.Name; }
+
+class BoundsTable : public testing::TestWithParam<BoundsCase> {};
+
+TEST_P(BoundsTable, RefusesBeforeReadingTheRest) {
+  const BoundsCase &C = GetParam();
+  for (const TWay Way : {TWay::File, TWay::Pasted}) {
+    // Under no bounds: the fault further on.
+    const TSalesRecordRead Read = ReadAs(Way, C.Text, BuiltIn);
+    EXPECT_FALSE(Read.Record.has_value());
+    const TSalesRecordRead Bounded = Way == TWay::File
+                                         ? ParseSalesRecord(QByteArray::fromStdString(C.Text), BuiltIn, C.Bounds)
+                                         : ParseSalesRecordText(QString::fromStdString(C.Text), BuiltIn, C.Bounds);
+    EXPECT_FALSE(Bounded.Record.has_value());
+    EXPECT_EQ(Bounded.Line, C.Line) << Bounded.Error.toStdString();
+    EXPECT_TRUE(Bounded.Error.contains(QString::fromUtf8(C.Says))) << Bounded.Error.toStdString();
+    EXPECT_NE(Bounded.Error, Read.Error);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bounds, BoundsTable,
+                         testing::Values(BoundsCase{"MoreDaysThanTaken",
+                                                    Head + "1;1\n2;2\n3;3\n4;4\n5;6\n",
+                                                    {3, 0},
+                                                    5,
+                                                    "строка 5: в записи больше 3 дней"},
+                                         BoundsCase{"AHeaderLongerThanALine",
+                                                    "Day;" + std::string(100, 'x') + ";Title 1 sold\n\"",
+                                                    {10, 64},
+                                                    1,
+                                                    "строка 1: в ней 117 знаков, а строка записи — не больше 64"},
+                                         BoundsCase{"ADayLongerThanALine",
+                                                    Head + "1;1\r\n" + std::string(65, '7') + "\r\n\"",
+                                                    {10, 64},
+                                                    3,
+                                                    "строка 3: в ней 65 знаков"}),
+                         [](const auto &Info) { return std::string(Info.param.Name); });
 
 } // namespace

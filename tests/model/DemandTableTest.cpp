@@ -443,4 +443,152 @@ TEST(DemandTable, WholeFrequenciesSumToTheTotalAndStayWithinAUnit) {
   }
 }
 
+// The rounding from the estimates' exact fractions: the header's examples.
+// Where exact remainders tie, the doubles' roundings once broke the tie
+// (1/6, 5/12, 5/12 gave 1666, 4167, 4167).
+struct ExactCase {
+  const char *Name;
+  std::vector<TSalesDay> Days; // of the first title; the others have none
+  std::vector<int32_t> Level;
+  std::vector<int32_t> Frequency;
+};
+void PrintTo(const ExactCase &C, std::ostream *Out) { *Out << C.Name; }
+
+class ExactWholeExamples : public testing::TestWithParam<ExactCase> {};
+
+TEST_P(ExactWholeExamples, RoundFromExactRemainders) {
+  const ExactCase &C = GetParam();
+  const TDemandTable T = MakeDemandTable({EstimateDemand(C.Days), EstimateDemand({}), EstimateDemand({})});
+  ASSERT_EQ(T.Exact[0].size(), T.Level.size());
+  const TWholeDemand W = WholeDemand(T);
+  EXPECT_EQ(W.Level, C.Level);
+  EXPECT_EQ(W.Frequency[0], C.Frequency);
+  EXPECT_EQ(W.Frequency[1], std::vector<int32_t>(C.Level.size(), 0));
+}
+
+std::vector<TSalesDay> Observed(std::vector<std::pair<int32_t, int>> SalesAndDays) {
+  std::vector<TSalesDay> Days;
+  for (const auto &[Sale, Count] : SalesAndDays)
+    Days.insert(Days.end(), static_cast<std::size_t>(Count), TSalesDay{Sale + 1, Sale});
+  return Days;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, ExactWholeExamples,
+    testing::Values(ExactCase{"SixDaysThreeSoldOut",
+                              {{10, 3}, {5, 5}, {10, 5}, {10, 7}, {6, 6}, {8, 8}},
+                              {3, 5, 7, 8},
+                              {1667, 1667, 3333, 3333}},
+                    ExactCase{
+                        "ASixthAndTwoFiveTwelfths", Observed({{1, 2}, {2, 5}, {3, 5}}), {1, 2, 3}, {1667, 4167, 4166}},
+                    ExactCase{"ThreeThirds", Observed({{0, 1}, {1, 1}, {2, 1}}), {0, 1, 2}, {3334, 3333, 3333}},
+                    ExactCase{"SevenSevenths",
+                              Observed({{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}}),
+                              {0, 1, 2, 3, 4, 5, 6},
+                              {1429, 1429, 1429, 1429, 1428, 1428, 1428}},
+                    ExactCase{"OneLevel", Observed({{12, 3}}), {12, 13}, {10000, 0}}),
+    [](const testing::TestParamInfo<ExactCase> &Info) { return std::string(Info.param.Name); });
+
+// Fractions for the reference below: small records keep them far from
+// overflowing.
+__extension__ typedef __int128 TWide;
+
+struct TRatio {
+  TWide N = 0, D = 1;
+};
+TWide Gcd(TWide A, TWide B) {
+  while (B != 0) {
+    const TWide R = A % B;
+    A = B;
+    B = R;
+  }
+  return A < 0 ? -A : A;
+}
+TRatio Reduced(TWide N, TWide D) {
+  const TWide G = Gcd(N, D);
+  return G == 0 ? TRatio{0, 1} : TRatio{N / G, D / G};
+}
+TRatio operator+(TRatio A, TRatio B) { return Reduced(A.N * B.D + B.N * A.D, A.D * B.D); }
+
+// The estimate by the rule's other form: each day weighs 1/Days; a
+// sold-out day hands its weight, in equal parts, to the days whose sales
+// are above its own (keeping it at the largest sale), the lowest sales
+// first.
+std::vector<std::pair<int32_t, TRatio>> HandedOn(const std::vector<TSalesDay> &Days) {
+  std::vector<TSalesDay> Sorted = Days;
+  std::stable_sort(Sorted.begin(), Sorted.end(),
+                   [](const TSalesDay &A, const TSalesDay &B) { return A.Sold < B.Sold; });
+  std::vector<TRatio> Weight(Sorted.size(), TRatio{1, static_cast<TWide>(Days.size())});
+  for (std::size_t i = 0; i < Sorted.size(); ++i) {
+    if (Sorted[i].Sold != Sorted[i].Delivered)
+      continue;
+    std::size_t Above = i;
+    while (Above < Sorted.size() && Sorted[Above].Sold == Sorted[i].Sold)
+      ++Above;
+    if (Above == Sorted.size())
+      continue;
+    const TRatio Part = Reduced(Weight[i].N, Weight[i].D * static_cast<TWide>(Sorted.size() - Above));
+    for (std::size_t j = Above; j < Sorted.size(); ++j)
+      Weight[j] = Weight[j] + Part;
+    Weight[i] = {0, 1};
+  }
+  std::vector<std::pair<int32_t, TRatio>> Levels;
+  for (std::size_t i = 0; i < Sorted.size(); ++i) {
+    if (Weight[i].N == 0)
+      continue;
+    if (Levels.empty() || Levels.back().first != Sorted[i].Sold)
+      Levels.push_back({Sorted[i].Sold, {0, 1}});
+    Levels.back().second = Levels.back().second + Weight[i];
+  }
+  return Levels;
+}
+
+// Random small records, many with ties of remainders: the estimate's exact
+// fractions are the reference's, and the whole row is the rule's, worked
+// out from the reference's fractions.
+TEST(DemandTable, WholeFrequenciesFollowTheRuleOnExactRemainders) {
+  std::mt19937 Random(30);
+  int Ties = 0;
+  for (int Round = 0; Round < 400; ++Round) {
+    const int Days = std::uniform_int_distribution<int>(1, 12)(Random);
+    std::vector<TSalesDay> Record;
+    for (int d = 0; d < Days; ++d) {
+      const int32_t Delivered = std::uniform_int_distribution<int32_t>(0, 6)(Random);
+      Record.push_back({Delivered, std::uniform_int_distribution<int32_t>(0, Delivered)(Random)});
+    }
+    const std::vector<std::pair<int32_t, TRatio>> Reference = HandedOn(Record);
+    const TDemandEstimate E = EstimateDemand(Record);
+    ASSERT_EQ(E.Level.size(), Reference.size()) << "round " << Round;
+    ASSERT_EQ(E.Exact.size(), Reference.size()) << "round " << Round;
+    std::vector<int32_t> Expected;
+    std::vector<TRatio> Remainder;
+    int64_t Given = 0;
+    for (std::size_t k = 0; k < Reference.size(); ++k) {
+      const auto &[Level, P] = Reference[k];
+      EXPECT_EQ(E.Level[k], Level) << "round " << Round;
+      EXPECT_TRUE(static_cast<TWide>(E.Exact[k].Numerator) == P.N && static_cast<TWide>(E.Exact[k].Denominator) == P.D)
+          << "round " << Round << " level " << Level;
+      const TWide Scaled = P.N * WholeDemandTotal;
+      Expected.push_back(static_cast<int32_t>(Scaled / P.D));
+      Remainder.push_back({Scaled % P.D, P.D});
+      Given += Expected.back();
+    }
+    std::vector<std::size_t> Order(Reference.size());
+    std::iota(Order.begin(), Order.end(), std::size_t{0});
+    std::stable_sort(Order.begin(), Order.end(), [&](std::size_t A, std::size_t B) {
+      return Remainder[A].N * Remainder[B].D > Remainder[B].N * Remainder[A].D;
+    });
+    for (std::size_t i = 0; Given < WholeDemandTotal; ++i, ++Given) {
+      ++Expected[Order[i]];
+      const std::size_t Next = Order[i + 1];
+      Ties += Remainder[Order[i]].N * Remainder[Next].D == Remainder[Next].N * Remainder[Order[i]].D ? 1 : 0;
+    }
+    const TWholeDemand W =
+        WholeDemand(MakeDemandTable({E, EstimateDemand({}), EstimateDemand({})}), WholeDemandTotal, 1);
+    EXPECT_EQ(W.Frequency[0], Expected) << "round " << Round;
+  }
+  // The records hold ties for the rule to break.
+  EXPECT_GT(Ties, 50);
+}
+
 } // namespace

@@ -26,7 +26,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
+#include <QValueAxis>
 
+#include <cmath>
 #include <memory>
 
 #include <sys/stat.h>
@@ -345,6 +347,83 @@ private slots:
     QTest::keyClick(window->Grid()->InplaceEditor(), Qt::Key_Z, Qt::ControlModifier);
     window->Refresh();
     QCOMPARE(window->GridRecord().front().at(1), Said("Известия: завезено", "Izvestia: delivered"));
+  }
+
+  // What the window says of the levels is what the fill writes: a record
+  // of one level once was told as 1 level while the fill wrote 2, and the
+  // chart's axis of copies read 33 33 33 34 34 34.
+  void levelsToldAreTheLevelsFilled_data() {
+    QTest::addColumn<QString>("days");
+    QTest::addColumn<int>("levels");
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("high");
+    QTest::newRow("one level") << QStringLiteral("40\t33\n40\t33\n34\t33\n") << 2 << 33.0 << 34.0;
+    QTest::newRow("two levels a copy apart") << QStringLiteral("40\t33\n40\t34\n") << 2 << 33.0 << 34.0;
+    QTest::newRow("a wide range") << QStringLiteral("400\t3\n400\t250\n400\t97\n") << 3 << 3.0 << 250.0;
+  }
+
+  void levelsToldAreTheLevelsFilled() {
+    QFETCH(QString, days);
+    QFETCH(int, levels);
+    QFETCH(double, low);
+    QFETCH(double, high);
+    DemandWindow *window = openWindow();
+    QVERIFY(window);
+    paste(window, Said("Известия: завезено\tИзвестия: продано\n", "Izvestia: delivered\tIzvestia: sold\n") + days);
+    const QString note = window->NoteLabel()->text();
+    QVERIFY2(
+        note.contains(Said("Уровней спроса в таблице будет %1.", "The table will have %1 demand levels.").arg(levels)),
+        qPrintable(note));
+    // Ticks at distinct whole copies, over the record's levels.
+    const QList<QAbstractAxis *> axes = window->Chart(0)->chart()->axes(Qt::Horizontal);
+    QCOMPARE(axes.size(), qsizetype(1));
+    const auto *axis = static_cast<const QValueAxis *>(axes.front());
+    QCOMPARE(axis->tickType(), QValueAxis::TicksDynamic);
+    QVERIFY(axis->tickInterval() >= 1);
+    QCOMPARE(std::round(axis->tickInterval()), axis->tickInterval());
+    QCOMPARE(std::round(axis->tickAnchor()), axis->tickAnchor());
+    QVERIFY(axis->min() <= low && axis->max() >= high);
+    QCOMPARE(std::round(axis->min()), axis->min());
+    QVERIFY((axis->max() - axis->min()) / axis->tickInterval() <= DemandWindow::MaxChartTicks);
+    QVERIFY(window->Fill());
+    QCOMPARE(form_->demandlist->ColCount(), levels + 1);
+  }
+
+  // A file beyond what the window takes is refused before it is read
+  // through: the fault further on in it (an unclosed quote) is not reached.
+  void fileBeyondTheWindowIsRefusedEarly_data() {
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QString>("says");
+    const QByteArray head = "Title 1 delivered;Title 1 sold\n";
+    QByteArray days = head;
+    for (int day = 0; day <= DemandWindow::MaxDays; ++day)
+      days += "5;4\n";
+    QTest::newRow("more days") << days + "\""
+                               << Said("строка 10002: в записи больше 10000 дней",
+                                       "line 10002: the record has more than 10000 days");
+    QTest::newRow("a long header") << QByteArray(50000, ';') + head + "\""
+                                   << Said("строка 1: в ней 50030 знаков, а строка записи — не больше 16384",
+                                           "line 1 has 50030 characters, and a line of a record has at most 16384");
+    QTest::newRow("a large file") << head + QByteArray(DemandWindow::MaxFileSize, '\n')
+                                  << Said("он больше 16 МБ", "it is larger than 16 MB");
+  }
+
+  void fileBeyondTheWindowIsRefusedEarly() {
+    QFETCH(QByteArray, data);
+    QFETCH(QString, says);
+    DemandWindow *window = openWindow();
+    QVERIFY(window);
+    const TTextBlock before = window->GridRecord();
+    const QString path = dir_->filePath(QStringLiteral("large.csv"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(data);
+    file.close();
+    QString status;
+    connect(window, &DemandWindow::StatusMessage, this, [&status](const QString &text) { status = text; });
+    QVERIFY(!window->OpenFile(path));
+    QVERIFY2(status.contains(says), qPrintable(status));
+    QCOMPARE(window->GridRecord(), before);
   }
 
   // More levels than the table holds: the window says they were merged,
