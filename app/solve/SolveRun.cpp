@@ -2,7 +2,7 @@
 
 #include "batch/SolutionText.h"
 #include "core/NumberText.h"
-#include "document/CaseInput.h"
+#include "document/CaseLine.h"
 
 #include <QFile>
 
@@ -68,32 +68,9 @@ bool ReadLines(std::FILE *In, std::vector<TSource> &Sources) {
   return true;
 }
 
-struct TResult {
-  std::string Text;
-  bool Solved = false;
-};
-
-TResult SolveOne(const TSource &Source, const TSolveCommandLine &Line, char Separator) {
-  const TCaseInput Input =
-      Source.Path.isEmpty() ? ReadCaseLine(Source.Line, Separator) : ReadCaseFile(Source.Path, Separator);
-  TCaseLabel Label;
-  Label.Name = Input.Name;
-  if (!Label.Name && !Source.Path.isEmpty())
-    Label.Name = Source.Path.toStdString();
-  Label.Line = Source.LineNo;
-  auto Failed = [&](const std::string &Message) {
-    return TResult{Line.Csv ? CsvErrorRow(Label, Message, Line.Options) : ErrorLine(Label, Message), false};
-  };
-  if (!Input.Problem)
-    return Failed(Input.Error);
-  try {
-    const TCaseSolution Solution = SolveCase(*Input.Problem, Input.Limits, Line.Options);
-    if (Solution.NoPlanMeetsLimits)
-      return Failed(NoPlanMeetsLimitsText);
-    return {Line.Csv ? CsvRow(Label, Solution, Line.Options) : SolutionLine(Label, Solution), true};
-  } catch (const std::exception &E) {
-    return Failed(E.what());
-  }
+TLineAnswer SolveOne(const TSource &Source, const TLineOptions &Options) {
+  return Source.Path.isEmpty() ? SolveCaseLine(Source.Line, Source.LineNo, Options)
+                               : SolveCaseFile(Source.Path, Options);
 }
 
 class TProgress {
@@ -134,21 +111,23 @@ int RunSolve(const TSolveCommandLine &Line, std::FILE *Input, std::FILE *Output,
       }
     }
   }
-  const char Separator = Line.Separator ? Line.Separator : DecimalSeparator();
   const unsigned Jobs =
       unsigned(std::min<size_t>(Line.Jobs ? Line.Jobs : CpuCount(), std::max<size_t>(Sources.size(), 1)));
-  TSolveCommandLine Run = Line;
+  TLineOptions Options;
+  Options.Solve = Line.Options;
+  Options.Csv = Line.Csv;
+  Options.Separator = Line.Separator ? Line.Separator : DecimalSeparator();
   if (!Line.ThreadsGiven)
-    Run.Options.Threads = Jobs > 1 ? 1 : 0;
+    Options.Solve.Threads = Jobs > 1 ? 1 : 0;
 
-  std::vector<TResult> Results(Sources.size());
+  std::vector<TLineAnswer> Results(Sources.size());
   std::vector<char> Done(Sources.size(), 0);
   std::mutex Mutex;
   std::condition_variable Ready;
   std::atomic<size_t> Next{0};
   auto Work = [&] {
     for (size_t i; (i = Next.fetch_add(1)) < Sources.size();) {
-      TResult R = SolveOne(Sources[i], Run, Separator);
+      TLineAnswer R = SolveOne(Sources[i], Options);
       std::lock_guard Lock(Mutex);
       Results[i] = std::move(R);
       Done[i] = 1;
@@ -169,7 +148,7 @@ int RunSolve(const TSolveCommandLine &Line, std::FILE *Input, std::FILE *Output,
   TProgress Progress(Errors, Sources.size());
   bool AllSolved = true;
   for (size_t i = 0; i < Sources.size(); ++i) {
-    TResult R;
+    TLineAnswer R;
     {
       std::unique_lock Lock(Mutex);
       if (!Done[i]) {
