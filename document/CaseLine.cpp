@@ -3,13 +3,24 @@
 #include "batch/SolutionText.h"
 #include "core/NumberText.h"
 #include "document/CaseInput.h"
+#include "document/SlowSearchText.h"
+
+#include <QLocale>
+
+#include <algorithm>
 
 #include <exception>
 
 namespace {
 
+// A case whose search would take years: the data check's SlowSearch.
+bool Hopeless(const TStockProblem &Problem) {
+  const std::vector<TInputWarning> Warnings = CheckProblem(Problem);
+  return std::any_of(Warnings.begin(), Warnings.end(),
+                     [](const TInputWarning &W) { return W.Kind == TWarningKind::SlowSearch; });
+}
+
 TLineAnswer Answer(const TCaseInput &Input, TCaseLabel Label, const TLineOptions &Options, TSearchControl *Control) {
-  (void)Control;
   if (!Label.Name)
     Label.Name = Input.Name;
   auto Failed = [&](const std::string &Message) {
@@ -17,11 +28,17 @@ TLineAnswer Answer(const TCaseInput &Input, TCaseLabel Label, const TLineOptions
   };
   if (!Input.Problem)
     return Failed(Input.Error);
+  if (Options.Solve.CaseSeconds <= 0 && Hopeless(*Input.Problem))
+    return Failed(SlowSearchText(QLocale(QLocale::Russian)).toStdString());
   try {
-    const TCaseSolution Solution = SolveCase(*Input.Problem, Input.Limits, Options.Solve);
+    const TCaseSolution Solution =
+        SolveCase(*Input.Problem, Input.Limits, Options.Solve, Control ? Control->StopToken() : std::stop_token());
     if (Solution.NoPlanMeetsLimits)
       return Failed(NoPlanMeetsLimitsText);
-    return {Options.Csv ? CsvRow(Label, Solution, Options.Solve) : SolutionLine(Label, Solution), true};
+    if (Solution.StoppedBeforeAPlan)
+      return Failed(StoppedBeforeAPlanText);
+    return {Options.Csv ? CsvRow(Label, Solution, Options.Solve) : SolutionLine(Label, Solution), true,
+            Solution.Stopped};
   } catch (const std::exception &E) {
     return Failed(E.what());
   }

@@ -14,7 +14,12 @@
 //   the same with Options.Csv
 //       -> "7,,,,…,нужен объект JSON" (a row under CsvHeader(Options.Solve))
 //
-// The text has no final line break.
+// A case whose largest level makes the search take years (the data
+// check's SlowSearch, model/PlanReport.h) is refused at once with the
+// data check's words (document/SlowSearchText.h), unless
+// Options.Solve.CaseSeconds bounds its time: then it is searched for that
+// long, and its line is the best plan found, marked "stopped" (as any
+// case's whose time runs out). The text has no final line break.
 
 #include "batch/CaseSolution.h"
 #include "model/SearchControl.h"
@@ -26,19 +31,21 @@
 #include <string>
 
 struct TLineOptions {
-  TSolveOptions Solve; // --top, --compare, --breakdown, --threads
+  TSolveOptions Solve; // --top, --compare, --breakdown, --threads, --case-seconds
   bool Csv = false;    // a CSV row instead of a JSON line
   char Separator = 0;  // the case files' decimal separator; 0 for the locale's
 };
 
 struct TLineAnswer {
-  std::string Text;    // UTF-8, without the final line break
-  bool Solved = false; // false for an error line (or row)
+  std::string Text;     // UTF-8, without the final line break
+  bool Solved = false;  // false for an error line (or row)
+  bool Stopped = false; // solved, but the searches were stopped: the plan is not proven the best
 };
 
 // The line of input line number LineNo (from 1), which names the case
-// when it has no "name". Control, when given, is the searches' control:
-// its stop request stops them.
+// when it has no "name". Control, when given, is used for its stop
+// request alone: RequestStop(), from any thread, stops the searches
+// within a few milliseconds, and the line is then that of a stopped case.
 TLineAnswer SolveCaseLine(const QByteArray &Line, int64_t LineNo, const TLineOptions &Options,
                           TSearchControl *Control = nullptr);
 // The same for a case file, named by its path when it has no "name".

@@ -57,7 +57,14 @@ TSolveCommandLine ParseSolveCommandLine(const QStringList &Arguments) {
                                      QStringLiteral("The decimal separator of the case files' texts, ',' or '.' "
                                                     "(default: the locale's, as the window reads them)."),
                                      QStringLiteral("C"));
-  for (const QCommandLineOption &Option : {Help, Version, Top, Compare, Breakdown, Csv, Threads, Jobs, Separator})
+  const QCommandLineOption CaseSeconds(
+      QStringLiteral("case-seconds"),
+      QStringLiteral("Stop each case's search after S seconds and give the best plan found so far, marked "
+                     "\"stopped\" (default: no bound; a case whose levels would make the search take years "
+                     "is then refused)."),
+      QStringLiteral("S"));
+  for (const QCommandLineOption &Option :
+       {Help, Version, Top, Compare, Breakdown, Csv, Threads, Jobs, Separator, CaseSeconds})
     Parser.addOption(Option);
   Parser.addPositionalArgument(QStringLiteral("files"),
                                QStringLiteral("Case files (.%1); '-' or none reads JSON lines from standard input.")
@@ -102,6 +109,14 @@ TSolveCommandLine ParseSolveCommandLine(const QStringList &Arguments) {
     if (C != QStringLiteral(",") && C != QStringLiteral("."))
       return Rejected(QStringLiteral("--separator takes ',' or '.', not '%1'").arg(C));
     Line.Separator = char(C.front().toLatin1());
+  }
+  if (Parser.isSet(CaseSeconds)) {
+    bool Ok = false;
+    const double S = Parser.value(CaseSeconds).toDouble(&Ok);
+    if (!Ok || !(S > 0 && S <= 1e6))
+      return Rejected(QStringLiteral("--case-seconds takes a number of seconds above 0 and up to 1000000, not '%1'")
+                          .arg(Parser.value(CaseSeconds)));
+    Line.Options.CaseSeconds = S;
   }
   Line.Options.Compare = Parser.isSet(Compare);
   Line.Options.Breakdown = Parser.isSet(Breakdown);

@@ -10,6 +10,9 @@
 //   zapas-solve --top 0                   -> refused: "--top takes a whole number from 1 to 1000, not '0'"
 //   zapas-solve --jobs 4 --threads 2      -> 4 cases at once, 2 threads per search
 //   zapas-solve --separator ';'           -> refused: "--separator takes ',' or '.', not ';'"
+//   zapas-solve --case-seconds 60       -> each case searched for at most a minute
+//   zapas-solve --case-seconds 0        -> refused: "--case-seconds takes a number of seconds above 0 and up to
+//                                          1000000, not '0'"
 //   zapas-solve --bogus                   -> refused: "Unknown option 'bogus'."
 
 #include "batch/CaseSolution.h"

@@ -365,6 +365,14 @@ const BadInput BadInputs[] = {
     {"NotACaseFile", TSource::File, "{\"format\": \"other\"}", "Не удалось открыть файл "},
     {"MissingFile", TSource::MissingFile, "", "Не удалось прочитать файл "},
     {"Folder", TSource::Folder, "", "Не удалось прочитать файл "},
+    // Regression: such a case ran the straightforward search for years and
+    // held back every line after it.
+    {"HopelessLevels", TSource::Line, Replaced(Good, "40, 50]", "40, 300000]"),
+     "Наибольший уровень спроса больше 262 143: с такими уровнями поиск перебирает каждый план и займёт годы. "
+     "Считайте спрос в более крупных единицах (например, в сотнях экземпляров)"},
+    {"HopelessLevelsInACaseFile", TSource::File,
+     CaseFileText([](TCaseTables &T) { *TextAt(T, TableLayout::LevelCell(5)) = QStringLiteral("2147483647"); }),
+     "Наибольший уровень спроса больше 262 143"},
     {"SecondGoodLine", TSource::Line, Replaced(Good, "{", R"({"name": "last, \"quoted\"", )"), ""},
 };
 
@@ -781,8 +789,57 @@ INSTANTIATE_TEST_SUITE_P(
                  GoodLines,
                  2,
                  "zapas-solve: --separator takes ',' or '.', not ';'"},
+        ExitCase{"CaseSecondsZero",
+                 {QStringLiteral("--case-seconds"), QStringLiteral("0")},
+                 GoodLines,
+                 2,
+                 "zapas-solve: --case-seconds takes a number of seconds above 0 and up to 1000000, not '0'"},
+        ExitCase{"CaseSecondsNoNumber",
+                 {QStringLiteral("--case-seconds=soon")},
+                 GoodLines,
+                 2,
+                 "zapas-solve: --case-seconds takes"},
         ExitCase{"TopWithoutValue", {QStringLiteral("--top")}, GoodLines, 2, "zapas-solve: Missing value after"}),
     [](const auto &Info) { return std::string(Info.param.name); });
+
+// Regression: a hopeless case held back every line after it. With a bound
+// it is searched until the bound and its line is the best plan found,
+// marked; the lines around it are solved in full, in order. (Nothing here
+// races the clock: the hopeless search cannot finish on any machine, and
+// the others are not bounded by it.)
+TEST(Solve, AHopelessCaseWithABoundGivesItsBestSoFarAndTheOthersFollow) {
+  const std::string Hopeless = Replaced(Good, "40, 50]", "40, 300000]");
+  const TRun Run =
+      Solve({QStringLiteral("--case-seconds"), QStringLiteral("0.3"), QStringLiteral("--top"), QStringLiteral("2")},
+            QByteArray::fromStdString(Good + "\n" + Hopeless + "\n" + Good + "\n"));
+  EXPECT_EQ(Run.Code, 0) << Run.Err.toStdString();
+  const QList<QByteArray> Out = Lines(Run.Out);
+  ASSERT_EQ(Out.size(), 3) << Run.Out.toStdString();
+  for (int i : {0, 2}) {
+    const QJsonObject O = QJsonDocument::fromJson(Out[i]).object();
+    EXPECT_EQ(O.value(QStringLiteral("case")).toInteger(), i + 1);
+    EXPECT_EQ(O.value(QStringLiteral("total")).toDouble(), 45.2992);
+    EXPECT_FALSE(O.contains(QStringLiteral("stopped")));
+    EXPECT_EQ(O.value(QStringLiteral("top")).toArray().size(), 2);
+  }
+  const QJsonObject Stopped = QJsonDocument::fromJson(Out[1]).object();
+  EXPECT_EQ(Stopped.value(QStringLiteral("case")).toInteger(), 2);
+  EXPECT_TRUE(Stopped.value(QStringLiteral("stopped")).toBool()) << Out[1].toStdString();
+  EXPECT_FALSE(Stopped.contains(QStringLiteral("top")));
+  const QJsonArray Plan = Stopped.value(QStringLiteral("plan")).toArray();
+  ASSERT_EQ(Plan.size(), 3);
+  // The plan's total is the model's for that plan.
+  TNumericCase Case;
+  Case.Purchase = {0.5, 0.7, 1};
+  Case.Sale = {1, 1.2, 2};
+  Case.HandBack = {0.2, 0.3, 0.4};
+  Case.Shares = {{0, 0.4, 0}, {0.6, 0, 0.1}, {0.3, 0.5, 0}};
+  Case.Levels = {0, 10, 20, 30, 40, 300000};
+  Case.Frequencies = {{3, 17, 37, 29, 12, 2}, {4, 24, 33, 20, 12, 7}, {6, 12, 43, 27, 10, 2}};
+  const TStockProblem P = *MakeProblem(Case).Problem;
+  const TOrderPlan Found{{int32_t(Plan[0].toInteger()), int32_t(Plan[1].toInteger()), int32_t(Plan[2].toInteger())}};
+  EXPECT_EQ(Stopped.value(QStringLiteral("total")).toDouble(), EvaluatePlan(P, Found).Total);
+}
 
 } // namespace
 
