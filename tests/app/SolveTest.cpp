@@ -342,6 +342,12 @@ const BadInput BadInputs[] = {
     {"UnknownMember", TSource::Line, Replaced(Good, "\"sale\"", "\"sell\""), "неизвестный член «sell»"},
     {"BadLimits", TSource::Line, Replaced(Good, "{", R"({"limits": {"Budget": -20}, )"),
      "limits: бюджет Budget — не число от 0"},
+    // Regression: a misspelt limit was ignored, and the plan broke it.
+    {"MisspeltLimit", TSource::Line, Replaced(Good, "{", R"({"limits": {"budget": 20}, )"),
+     "limits: неизвестное ограничение «budget»: ожидаются Budget, Space"},
+    {"MisspeltLimitInACaseFile", TSource::File,
+     Replaced(CaseFileText([](TCaseTables &T) { T.Limits.Budget = 40; }), "\"Budget\":40", "\"budget\":40"),
+     "неизвестное ограничение «budget»"},
     {"LimitsNoPlanMeets", TSource::Line,
      Replaced(Good, "{", R"({"limits": {"Budget": 1, "MinStock": [10, null, null]}, )"),
      "ни один план не укладывается в ограничения (limits)"},
