@@ -2,12 +2,35 @@
 
 #include "model/PlanEvaluation.h"
 
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+// A control for one search that Stop stops too.
+class TStoppableControl {
+public:
+  TStoppableControl(unsigned Threads, std::stop_token Stop)
+      : stop_(std::move(Stop), [this] { Control.RequestStop(); }) {
+    Control.SetThreadCount(Threads);
+  }
+  TSearchControl Control;
+
+private:
+  std::stop_callback<std::function<void()>> stop_;
+};
+
+} // namespace
+
 std::optional<TRankedPlan> BestPlanOf(const TStockProblem &Problem, const TPlanLimits &Limits, unsigned Threads,
-                                      uint64_t *Examined, uint64_t *Improvements) {
+                                      uint64_t *Examined, uint64_t *Improvements, std::stop_token Stop, bool *Stopped) {
   std::optional<TRankedPlan> Best;
   uint64_t Count = 0;
-  TSearchControl Control;
-  Control.SetThreadCount(Threads);
+  TStoppableControl Search(Threads, Stop);
+  TSearchControl &Control = Search.Control;
   SearchBestPlan(
       Problem, Limits,
       [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
@@ -19,6 +42,8 @@ std::optional<TRankedPlan> BestPlanOf(const TStockProblem &Problem, const TPlanL
     *Examined = Control.Examined();
   if (Improvements)
     *Improvements = Count;
+  if (Stopped)
+    *Stopped = Control.Stopped();
   if (Best)
     return Best;
   const TOrderPlan Nothing{};
@@ -26,9 +51,10 @@ std::optional<TRankedPlan> BestPlanOf(const TStockProblem &Problem, const TPlanL
     return TRankedPlan{Nothing, EvaluatePlan(Problem, Nothing)};
   // No plan within the limits makes a profit, and no copies at all breaks
   // them: the best plan that meets them, if any does.
-  TSearchControl Ranking;
-  Ranking.SetThreadCount(Threads);
-  const std::vector<TRankedPlan> First = SearchTopPlans(Problem, Limits, 1, &Ranking);
+  TStoppableControl Ranking(Threads, Stop);
+  const std::vector<TRankedPlan> First = SearchTopPlans(Problem, Limits, 1, &Ranking.Control);
+  if (Stopped)
+    *Stopped = *Stopped || Ranking.Control.Stopped();
   if (First.empty())
     return std::nullopt;
   return First.front();
@@ -47,28 +73,65 @@ std::string LimitName(const TLimitRef &Limit) {
   return Limit.Title < 0 ? std::string(Name) : std::string(Name) + "[" + std::to_string(Limit.Title) + "]";
 }
 
-TCaseSolution SolveCase(const TStockProblem &Problem, const TPlanLimits &Limits, const TSolveOptions &Options) {
+TCaseSolution SolveCase(const TStockProblem &Problem, const TPlanLimits &Limits, const TSolveOptions &Options,
+                        std::stop_token Stop) {
+  // The time bound: a stop at its end, unless the case is done first.
+  std::stop_source Bound;
+  std::stop_callback<std::function<void()>> Caller(Stop, [&Bound] { Bound.request_stop(); });
+  std::jthread Clock;
+  if (Options.CaseSeconds > 0)
+    Clock = std::jthread([&Bound, Seconds = Options.CaseSeconds](std::stop_token Done) {
+      std::mutex Mutex;
+      std::condition_variable_any Wake;
+      std::unique_lock Lock(Mutex);
+      if (!Wake.wait_for(Lock, Done, std::chrono::duration<double>(Seconds), [] { return false; }))
+        if (!Done.stop_requested())
+          Bound.request_stop();
+    });
+  const std::stop_token Token = Bound.get_token();
+
   TCaseSolution S;
-  const std::optional<TRankedPlan> Best = BestPlanOf(Problem, Limits, Options.Threads, &S.Examined, &S.Improvements);
+  bool Stopped = false;
+  const std::optional<TRankedPlan> Best =
+      BestPlanOf(Problem, Limits, Options.Threads, &S.Examined, &S.Improvements, Token, &Stopped);
   if (!Best) {
-    S.NoPlanMeetsLimits = true;
+    S.Stopped = Stopped;
+    S.StoppedBeforeAPlan = Stopped;
+    S.NoPlanMeetsLimits = !Stopped;
     return S;
   }
   S.Best = *Best;
+  S.Stopped = Stopped;
   for (const TInputWarning &W : CheckProblem(Problem))
     S.Warnings.push_back({W, IsSeriousWarning(Problem, W)});
-  if (Options.Top > 0) {
-    TSearchControl Control;
-    Control.SetThreadCount(Options.Threads);
-    S.Top = SearchTopPlans(Problem, Limits, Options.Top, &Control);
+  if (Options.Top > 0 && !S.Stopped) {
+    TStoppableControl Ranking(Options.Threads, Token);
+    S.Top = SearchTopPlans(Problem, Limits, Options.Top, &Ranking.Control);
+    if (Ranking.Control.Stopped()) {
+      S.Stopped = true;
+      S.Top.clear();
+    }
   }
-  if (Options.Compare)
-    S.WithoutSwitching = BestPlanOf(WithoutSwitching(Problem), Limits, Options.Threads);
+  if (Options.Compare && !S.Stopped) {
+    bool Unfinished = false;
+    S.WithoutSwitching =
+        BestPlanOf(WithoutSwitching(Problem), Limits, Options.Threads, nullptr, nullptr, Token, &Unfinished);
+    if (Unfinished) {
+      S.Stopped = true;
+      S.WithoutSwitching.reset();
+    }
+  }
   if (Options.Breakdown)
     S.Breakdown = ReportPlan(Problem, S.Best.Plan);
-  if (HasLimits(Limits)) {
-    S.Unlimited = BestPlanOf(Problem, Options.Threads);
-    S.Tight = TightLimits(Problem, Limits, S.Best.Plan);
+  if (HasLimits(Limits) && !S.Stopped) {
+    bool Unfinished = false;
+    S.Unlimited = BestPlanOf(Problem, TPlanLimits{}, Options.Threads, nullptr, nullptr, Token, &Unfinished);
+    if (Unfinished) {
+      S.Stopped = true;
+      S.Unlimited.reset();
+    } else {
+      S.Tight = TightLimits(Problem, Limits, S.Best.Plan);
+    }
   }
   return S;
 }

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <stop_token>
 #include <vector>
 
 struct TSolveOptions {
@@ -23,6 +24,10 @@ struct TSolveOptions {
   bool Compare = false;   // the best plan without switching too
   bool Breakdown = false; // the best plan's breakdown too
   unsigned Threads = 0;   // threads per search, 0 to let the model choose
+  // A bound on the case's time in seconds, 0 for none: when it runs out
+  // the searches stop and the case is Stopped, with the best plan found so
+  // far. The CSV rows then have a "stopped" column.
+  double CaseSeconds = 0;
 };
 
 struct TCaseWarning {
@@ -31,6 +36,8 @@ struct TCaseWarning {
 };
 
 inline constexpr char NoPlanMeetsLimitsText[] = "ни один план не укладывается в ограничения (limits)";
+inline constexpr char StoppedBeforeAPlanText[] =
+    "поиск остановлен раньше, чем нашёлся план, который укладывается в ограничения (limits)";
 
 struct TCaseSolution {
   // The last improvement the search reported; with none (no plan makes a
@@ -51,19 +58,33 @@ struct TCaseSolution {
   // and absent when no plan meets them without switching.
   std::optional<TRankedPlan> Unlimited;
   std::vector<TLimitRef> Tight;
+  // The searches were stopped (Options.CaseSeconds ran out, or the caller
+  // asked): Best is the best plan among those examined, not proven the
+  // best; the figures of the searches that did not finish (Top,
+  // WithoutSwitching, Unlimited) are left out. With no plan found yet that
+  // meets the limits, StoppedBeforeAPlan, and nothing else is filled in;
+  // then the case's error is StoppedBeforeAPlanText.
+  bool Stopped = false;
+  bool StoppedBeforeAPlan = false;
 };
 
-// Solves the normalised Problem within Limits. Raises EOverflow as the
-// searches do.
-TCaseSolution SolveCase(const TStockProblem &Problem, const TPlanLimits &Limits, const TSolveOptions &Options);
+// Solves the normalised Problem within Limits. A stop requested through
+// Stop, at any moment from any thread, stops the searches within a few
+// milliseconds, as does the end of Options.CaseSeconds. Raises EOverflow
+// as the searches do.
+TCaseSolution SolveCase(const TStockProblem &Problem, const TPlanLimits &Limits, const TSolveOptions &Options,
+                        std::stop_token Stop = {});
 inline TCaseSolution SolveCase(const TStockProblem &Problem, const TSolveOptions &Options) {
   return SolveCase(Problem, TPlanLimits{}, Options);
 }
 
 // The best plan of Problem within Limits as SolveCase takes it, with the
-// search's counts; none when no plan meets the limits.
+// search's counts; none when no plan meets the limits. With Stopped, a
+// stop through Stop ends it early and sets *Stopped: the plan is then the
+// best found so far (none when none that meets the limits was found).
 std::optional<TRankedPlan> BestPlanOf(const TStockProblem &Problem, const TPlanLimits &Limits, unsigned Threads,
-                                      uint64_t *Examined = nullptr, uint64_t *Improvements = nullptr);
+                                      uint64_t *Examined = nullptr, uint64_t *Improvements = nullptr,
+                                      std::stop_token Stop = {}, bool *Stopped = nullptr);
 inline TRankedPlan BestPlanOf(const TStockProblem &Problem, unsigned Threads, uint64_t *Examined = nullptr,
                               uint64_t *Improvements = nullptr) {
   return *BestPlanOf(Problem, TPlanLimits{}, Threads, Examined, Improvements);

@@ -53,6 +53,8 @@ int ColumnCount(const TSolveOptions &Options) {
     n += 4;
   if (Options.Breakdown)
     n += 3 * int(std::size(ReportFields));
+  if (Options.CaseSeconds > 0)
+    ++n;
   return n;
 }
 
@@ -91,10 +93,16 @@ std::string JsonString(std::string_view Utf8) {
 }
 
 std::string CsvField(std::string_view Utf8) {
-  if (Utf8.find_first_of(",\"\r\n") == std::string_view::npos)
-    return std::string(Utf8);
+  // A text a spreadsheet would take for a formula keeps an apostrophe
+  // before it, as spreadsheets' own guidance on CSV injection says.
+  std::string Text;
+  if (!Utf8.empty() && std::string_view("=+-@\t\r").find(Utf8.front()) != std::string_view::npos)
+    Text = '\'';
+  Text += Utf8;
+  if (Text.find_first_of(",\"\r\n") == std::string::npos)
+    return Text;
   std::string Out = "\"";
-  for (const char c : Utf8)
+  for (const char c : Text)
     Out += c == '"' ? std::string("\"\"") : std::string(1, c);
   return Out + '"';
 }
@@ -129,6 +137,8 @@ std::string SolutionLine(const TCaseLabel &Label, const TCaseSolution &S) {
   std::string Out = "{\"case\":" + LabelJson(Label) + ',';
   PlanJson(Out, S.Best);
   Out += ",\"examined\":" + std::to_string(S.Examined) + ",\"improvements\":" + std::to_string(S.Improvements);
+  if (S.Stopped)
+    Out += ",\"stopped\":true";
   Out += ",\"warnings\":[";
   for (size_t i = 0; i < S.Warnings.size(); ++i) {
     const TInputWarning &W = S.Warnings[i].Warning;
@@ -212,7 +222,7 @@ std::string CsvHeader(const TSolveOptions &Options) {
     for (const TReportField &F : ReportFields)
       for (int t = 1; t <= TitleCount; ++t)
         Out += std::string(",") + F.Name + '_' + std::to_string(t);
-  return Out + ",unlimited_total,tight,error";
+  return Out + (Options.CaseSeconds > 0 ? ",unlimited_total,tight,stopped,error" : ",unlimited_total,tight,error");
 }
 
 std::string CsvRow(const TCaseLabel &Label, const TCaseSolution &S, const TSolveOptions &Options) {
@@ -248,6 +258,8 @@ std::string CsvRow(const TCaseLabel &Label, const TCaseSolution &S, const TSolve
       Out += ' ';
     Out += LimitName(S.Tight[i]);
   }
+  if (Options.CaseSeconds > 0)
+    Out += S.Stopped ? ",true" : ",false";
   return Out + ',';
 }
 

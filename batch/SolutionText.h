@@ -14,12 +14,17 @@
 //   JsonString("Киоск \"Центр\"\n")  -> "Киоск \"Центр\"\n" (quoted, the quote and the break escaped)
 //   JsonString("a\x01")             -> "a\u0001"
 //   CsvField("a,b")                 -> "a,b" (quoted), CsvField("x") -> x, CsvField("say \"hi\"") -> "say ""hi"""
+//   CsvField("a\nb")                -> "a
+//                                      b" (quoted, the break kept)
+//   CsvField("=1+2")                -> '=1+2 (a text starting with =, +, -, @, a tab or a carriage return
+//                                      gets an apostrophe before it, so that no spreadsheet takes it for a
+//                                      formula), CsvField("=A1,B1") -> "'=A1,B1"
 //
 // A JSON line (written on one line; the fields after "warnings" only with
 // their options):
 //
 //   {"case": "kiosk-1" | 17, "plan": [31,0,30], "profit": [15.384,0,29.9152],
-//    "total": 45.2992, "examined": 226981, "improvements": 27,
+//    "total": 45.2992, "examined": 226981, "improvements": 27, "stopped": true (only when stopped),
 //    "warnings": [{"kind": "SaleNotAbovePurchase", "serious": false, "field": "SalePrice",
 //                  "title": 1, "level": -1, "other": -1}],
 //    "limits": {"unlimited_plan": [31,0,30], "unlimited_total": 45.2992, "tight": ["Budget", "MinStock[1]"]},
@@ -40,7 +45,8 @@
 // --compare without_switching_stock_1..3 and without_switching_total, with
 // --breakdown demand_1 .. profit_3 (each field of the breakdown for the
 // three titles), unlimited_total and tight (the limits separated by
-// blanks; both empty for a case without limits), and last error (empty when solved; the other columns are
+// blanks; both empty for a case without limits), with a time bound
+// (Options.CaseSeconds) stopped (true or false), and last error (empty when solved; the other columns are
 // then empty). Titles count from 1 in the column names, as a sheet's
 // reader counts them.
 

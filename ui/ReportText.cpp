@@ -4,6 +4,7 @@
 
 #include "core/NumberText.h"
 
+#include "document/SlowSearchText.h"
 #include "ui/Language.h"
 
 #include <QLocale>
@@ -94,12 +95,7 @@ QString warningText(const TInputWarning &warning, const TTitleNames &names) {
   case TWarningKind::LevelsNotIncreasing:
     return QCoreApplication::translate("ReportText",
                                        "Уровень спроса не больше предыдущего: уровни идут не по возрастанию");
-  case TWarningKind::SlowSearch:
-    return QCoreApplication::translate(
-               "ReportText", "Наибольший уровень спроса больше %1: с такими уровнями поиск перебирает каждый план и "
-                             "займёт годы. Считайте спрос в более крупных единицах (например, в сотнях экземпляров), "
-                             "чтобы уровни были не больше %1")
-        .arg(LanguageLocale().toString(SlowSearchLevel));
+  case TWarningKind::SlowSearch: return SlowSearchText(LanguageLocale());
   }
   return QString();
 }
