@@ -1,37 +1,15 @@
 #include "batch/CaseSolution.h"
 
-#include "model/PlanEvaluation.h"
+#include "model/CalculationAnswer.h"
 
 std::optional<TRankedPlan> BestPlanOf(const TStockProblem &Problem, const TPlanLimits &Limits, unsigned Threads,
                                       uint64_t *Examined, uint64_t *Improvements) {
-  std::optional<TRankedPlan> Best;
-  uint64_t Count = 0;
-  TSearchControl Control;
-  Control.SetThreadCount(Threads);
-  SearchBestPlan(
-      Problem, Limits,
-      [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
-        Best = TRankedPlan{Plan, Outcome};
-        ++Count;
-      },
-      Control);
+  const TCalculationAnswer Answer = AnswerCalculation(Problem, Limits, Threads);
   if (Examined)
-    *Examined = Control.Examined();
+    *Examined = Answer.Examined;
   if (Improvements)
-    *Improvements = Count;
-  if (Best)
-    return Best;
-  const TOrderPlan Nothing{};
-  if (!HasLimits(Limits) || MeetsLimits(Problem, Limits, Nothing))
-    return TRankedPlan{Nothing, EvaluatePlan(Problem, Nothing)};
-  // No plan within the limits makes a profit, and no copies at all breaks
-  // them: the best plan that meets them, if any does.
-  TSearchControl Ranking;
-  Ranking.SetThreadCount(Threads);
-  const std::vector<TRankedPlan> First = SearchTopPlans(Problem, Limits, 1, &Ranking);
-  if (First.empty())
-    return std::nullopt;
-  return First.front();
+    *Improvements = Answer.Improvements;
+  return Answer.Best;
 }
 
 std::string LimitName(const TLimitRef &Limit) {

@@ -33,11 +33,11 @@ struct TCaseWarning {
 inline constexpr char NoPlanMeetsLimitsText[] = "ни один план не укладывается в ограничения (limits)";
 
 struct TCaseSolution {
-  // The last improvement the search reported; with none (no plan makes a
-  // profit) the plan of no copies, priced by EvaluatePlan, or, when that
-  // one breaks the limits, the best plan that meets them
-  // (SearchTopPlans). With limits no plan meets, NoPlanMeetsLimits and
-  // nothing else is filled in.
+  // The answer of the calculation (AnswerCalculation,
+  // model/CalculationAnswer.h): the last improvement the search reported;
+  // with none the plan of no copies, or, when that one breaks the limits,
+  // the best plan that meets them. With limits no plan meets,
+  // NoPlanMeetsLimits and nothing else is filled in.
   TRankedPlan Best;
   bool NoPlanMeetsLimits = false; // then the case's error is NoPlanMeetsLimitsText
   uint64_t Examined = 0;
@@ -60,7 +60,7 @@ inline TCaseSolution SolveCase(const TStockProblem &Problem, const TSolveOptions
   return SolveCase(Problem, TPlanLimits{}, Options);
 }
 
-// The best plan of Problem within Limits as SolveCase takes it, with the
+// The answer's plan of Problem within Limits (AnswerCalculation), with the
 // search's counts; none when no plan meets the limits.
 std::optional<TRankedPlan> BestPlanOf(const TStockProblem &Problem, const TPlanLimits &Limits, unsigned Threads,
                                       uint64_t *Examined = nullptr, uint64_t *Improvements = nullptr);

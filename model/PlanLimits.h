@@ -49,15 +49,35 @@ bool MeetsLimits(const TStockProblem &Problem, const TPlanLimits &Limits, const 
 // Whether any limit differs from its default.
 bool HasLimits(const TPlanLimits &Limits);
 
+// The plans the searches within limits try. Without limits a search tries
+// each stock from 0 to the largest level m. A least stock above m is
+// searched too: that title's stocks are then the least stock alone, the
+// other titles' 0..m as before, and the cube of the counts (Total(),
+// Examined()) reaches to the largest such least stock, SearchedMaxLevel.
+// E.g. for the built-in example (levels up to 50): MinStock[0] 51 -> the
+// plans (51, b, c), b and c from 0 to 50, in a cube of 52^3 plans, the best
+// (51, 0, 30) at 40.0; MinStock[0] 51 and MinStock[2] 60 -> the plans
+// (51, b, 60), a cube of 61^3; MinStock[0] 50 -> the cube of 51^3 as
+// without limits.
+// Why the least stock: from m on a title serves every one of its own
+// customers and sends no switchers to the others, so one copy more changes
+// its own profit alone, by -PurchasePrice plus SalePrice while the
+// switchers the other titles send outnumber its leftover, else plus
+// ReturnPrice. Where no switchers are left unserved at the least stock and
+// ReturnPrice is at most PurchasePrice, a larger stock earns no more (in
+// exact figures); where switchers are left, a larger stock can earn more
+// from them, which the search does not look for, as it does not above m
+// without limits.
+int32_t SearchedMaxLevel(const TStockProblem &Problem, const TPlanLimits &Limits);
+
 // SearchBestPlan (BestPlanSearch.h) within the limits: it reports, in loop
-// order, each plan that meets the limits and beats every earlier plan that
-// meets them (and 0): exactly what SearchBestPlanStraightforward filtered
-// by MeetsLimits would report, bit for bit, with the same control contract
-// (progress, stop, overflow). With the default limits it is SearchBestPlan
-// itself. Up to BoundedSearchMaxLevel the bounded search takes it and the
-// limits cut its work: stock bounds, fill rates (a title's fill rate
-// depends on its own stock alone), the space and the budget cut whole
-// boxes of plans; the hand-back share is checked plan by plan.
+// order, each plan of those above that meets the limits and beats every
+// earlier plan that meets them (and 0): exactly what
+// SearchBestPlanStraightforward over them filtered by MeetsLimits would
+// report, bit for bit, with the same control contract (progress, stop,
+// overflow). With the default limits it is SearchBestPlan itself. Up to BoundedSearchMaxLevel the bounded search takes
+// it and the limits cut its work: stock bounds, fill rates (a title's fill rate depends on its own stock alone), the
+// space and the budget cut whole boxes of plans; the hand-back share is checked plan by plan.
 void SearchBestPlan(const TStockProblem &Problem, const TPlanLimits &Limits, const TImprovementEvent &OnImprovement,
                     TSearchControl &Control);
 

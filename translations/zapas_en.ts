@@ -1298,6 +1298,14 @@ a kopeck above</translation>
         <source>Границы цен считаются только для лучшего плана без ограничений, а этот план — лучший в ограничениях; снимите их («Расчёт» → «Ограничения…») и нажмите «=».</source>
         <translation>Price ranges are computed only for the best plan without limits, and this plan is the best within the limits; clear them (“Calculation” → “Limits…”) and press “=”.</translation>
     </message>
+    <message>
+        <source>Без переключения ни один план не укладывается в ограничения; его итог считается равным 0. </source>
+        <translation>Without switching no plan keeps within the limits; its total counts as 0. </translation>
+    </message>
+    <message>
+        <source>Без переключения ни один план в пределах ограничений не приносит прибыли; показан лучший из них. </source>
+        <translation>Without switching no plan within the limits makes a profit; the best of them is shown. </translation>
+    </message>
 </context>
 <context>
     <name>PlanLimitsJson</name>

@@ -90,6 +90,7 @@ public:
   QTableWidget *planTable() const { return planTable_; }
   QTableWidget *topTable() const { return topTable_; }
   QTableWidget *noSwitchTable() const { return noSwitchTable_; }
+  QString noSwitchNote() const;
   QTableWidget *warningTable() const { return warningTable_; }
   QTableWidget *limitsTable() const { return limitsTable_; }
   // "Устойчивость плана": the nine prices' ranges, and the chart of the

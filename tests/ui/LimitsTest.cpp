@@ -178,6 +178,7 @@ private slots:
   void noPlanWithinTheLimitsIsNotAnAnswer() {
     TPlanLimits limits;
     limits.MinStock[0] = 51; // above the largest level, 50
+    limits.Space = 50;
     form_->Document->SetLimits(limits);
     calculate();
     QCOMPARE(form_->statusText(),
@@ -189,6 +190,22 @@ private slots:
     for (int t = 0; t < TitleCount; ++t)
       QCOMPARE(cell(1 + t, 1), std::string());
     QCOMPARE(cell(4, 2), std::string());
+  }
+
+  // A least stock above the largest level was answered as "no plan meets
+  // the limits": the plans with that stock are searched, and the best of
+  // them is the answer.
+  void leastStockAboveTheLevelsIsSearched() {
+    TPlanLimits limits;
+    limits.MinStock[0] = 51; // above the largest level, 50
+    form_->Document->SetLimits(limits);
+    calculate();
+    QCOMPARE(form_->statusText(), Said("Расчёт окончен: в итогах лучший план в пределах ограничений",
+                                       "Calculation done: the results show the best plan within the limits"));
+    QVERIFY(!form_->lastCalculation()->NoPlanWithin);
+    QCOMPARE(cell(1, 1), std::string("51"));
+    QCOMPARE(cell(2, 1), std::string("0"));
+    QCOMPARE(cell(3, 1), std::string("30"));
   }
 
   // Every plan within the limits loses money (every copy costs more than
