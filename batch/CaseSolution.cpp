@@ -13,16 +13,8 @@ std::optional<TRankedPlan> BestPlanOf(const TStockProblem &Problem, const TPlanL
 }
 
 std::string LimitName(const TLimitRef &Limit) {
-  const char *Name = "";
-  switch (Limit.Kind) {
-  case TLimitKind::Budget: Name = "Budget"; break;
-  case TLimitKind::Space: Name = "Space"; break;
-  case TLimitKind::MinStock: Name = "MinStock"; break;
-  case TLimitKind::MaxStock: Name = "MaxStock"; break;
-  case TLimitKind::MinFillRate: Name = "MinFillRate"; break;
-  case TLimitKind::MaxHandBackShare: Name = "MaxHandBackShare"; break;
-  }
-  return Limit.Title < 0 ? std::string(Name) : std::string(Name) + "[" + std::to_string(Limit.Title) + "]";
+  const std::string Name = LimitKindName(Limit.Kind);
+  return Limit.Title < 0 ? Name : Name + "[" + std::to_string(Limit.Title) + "]";
 }
 
 TCaseSolution SolveCase(const TStockProblem &Problem, const TPlanLimits &Limits, const TSolveOptions &Options) {

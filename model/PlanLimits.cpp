@@ -209,6 +209,20 @@ bool MeetsLimits(const TStockProblem &Problem, const TPlanLimits &Limits, const 
 
 bool HasLimits(const TPlanLimits &Limits) { return !(Limits == TPlanLimits{}); }
 
+bool IsLimitSet(const TPlanLimits &Limits, TLimitRef Limit) {
+  const TPlanLimits None;
+  const auto t = static_cast<size_t>(std::clamp(Limit.Title, 0, TitleCount - 1));
+  switch (Limit.Kind) {
+  case TLimitKind::Budget: return !(Limits.Budget == None.Budget);
+  case TLimitKind::Space: return Limits.Space != None.Space;
+  case TLimitKind::MinStock: return Limits.MinStock[t] != None.MinStock[t];
+  case TLimitKind::MaxStock: return Limits.MaxStock[t] != None.MaxStock[t];
+  case TLimitKind::MinFillRate: return !(Limits.MinFillRate[t] == None.MinFillRate[t]);
+  case TLimitKind::MaxHandBackShare: return !(Limits.MaxHandBackShare[t] == None.MaxHandBackShare[t]);
+  }
+  return false;
+}
+
 void SearchBestPlan(const TStockProblem &Problem, const TPlanLimits &Limits, const TImprovementEvent &OnImprovement,
                     TSearchControl &Control) {
   const TLimitCuts Cuts = CutsOf(Limits);
@@ -300,12 +314,12 @@ std::vector<TLimitRef> TightLimits(const TStockProblem &Problem, const TPlanLimi
       TPlanLimits Only;
       switch (Each.Kind) {
       case TLimitKind::MinStock:
-        if (Limits.MinStock[t] <= 0)
+        if (!IsLimitSet(Limits, {TLimitKind::MinStock, t}) || Limits.MinStock[t] <= 0)
           continue;
         Only.MinStock[t] = Limits.MinStock[t];
         break;
       case TLimitKind::MaxStock:
-        if (Limits.MaxStock[t] == INT32_MAX)
+        if (!IsLimitSet(Limits, {TLimitKind::MaxStock, t}))
           continue;
         Only.MaxStock[t] = Limits.MaxStock[t];
         break;

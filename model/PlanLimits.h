@@ -46,7 +46,7 @@ struct TPlanLimits {
 // (0.145 of 31 copies), 0.004 is not. Raises EOverflow as ReportPlan does.
 bool MeetsLimits(const TStockProblem &Problem, const TPlanLimits &Limits, const TOrderPlan &Plan);
 
-// Whether any limit differs from its default.
+// Whether any limit is set (IsLimitSet below).
 bool HasLimits(const TPlanLimits &Limits);
 
 // The plans the searches within limits try. Without limits a search tries
@@ -94,6 +94,26 @@ struct TLimitRef {
   int Title;
   bool operator==(const TLimitRef &) const = default;
 };
+
+// The limits' names, as the case files, the solver's output and the
+// module write them: LimitKindName(TLimitKind::MinStock) -> "MinStock".
+inline constexpr const char *LimitKindNames[] = {"Budget",   "Space",       "MinStock",
+                                                 "MaxStock", "MinFillRate", "MaxHandBackShare"};
+constexpr const char *LimitKindName(TLimitKind Kind) { return LimitKindNames[static_cast<int>(Kind)]; }
+
+// The range of the whole-number limits, as every reader takes them (a
+// dialog's field, a case file, a JSON line): a Space of 0 to 2^53 copies
+// (the whole numbers a double holds exactly; INT64_MAX, the default, is
+// no limit), stocks of 0 to 2147483647.
+inline constexpr int64_t MaxSpaceLimit = int64_t{1} << 53;
+inline constexpr int32_t MaxStockLimit = INT32_MAX;
+
+// Whether a limit is set: whether it differs from its default value, which
+// lets every plan through and is not checked (MeetsLimits). Title is
+// ignored for Budget and Space. E.g. IsLimitSet of the default limits is
+// false for every limit; with MinStock[1] 5, {MinStock, 1} is set and
+// {MinStock, 0} is not; a Budget of infinity is not set, one of 1e308 is.
+bool IsLimitSet(const TPlanLimits &Limits, TLimitRef Limit);
 
 // The limits that are set and hold Plan at their edge, in the order of
 // TLimitKind, then by title: those that one copy more of some title

@@ -2054,30 +2054,6 @@ All remarks (%2): %3</translation>
 <context>
     <name>TLimitsDialog</name>
     <message>
-        <source>Бюджет</source>
-        <translation>Budget</translation>
-    </message>
-    <message>
-        <source>Место</source>
-        <translation>Space</translation>
-    </message>
-    <message>
-        <source>%1: наименьший запас</source>
-        <translation>%1: smallest stock</translation>
-    </message>
-    <message>
-        <source>%1: наибольший запас</source>
-        <translation>%1: largest stock</translation>
-    </message>
-    <message>
-        <source>%1: уровень обслуживания</source>
-        <translation>%1: service level</translation>
-    </message>
-    <message>
-        <source>%1: доля сдачи</source>
-        <translation>%1: hand-back share</translation>
-    </message>
-    <message>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
     </message>
@@ -2148,6 +2124,10 @@ All remarks (%2): %3</translation>
     <message>
         <source>Сбросить</source>
         <translation>Reset</translation>
+    </message>
+    <message>
+        <source>число копий больше %1</source>
+        <translation>more copies than %1</translation>
     </message>
 </context>
 <context>

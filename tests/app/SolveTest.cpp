@@ -574,8 +574,7 @@ TEST_P(SolveWithin, LimitsGiveTheModelsLimitedSearch) {
   EXPECT_TRUE(SameDouble(Facts.value(QStringLiteral("unlimited_total")), Unlimited.Outcome.Total)) << Where;
   QStringList Tight;
   for (const TLimitRef &L : TightLimits(P, Limits, Limited->Plan)) {
-    static const char *Names[] = {"Budget", "Space", "MinStock", "MaxStock", "MinFillRate", "MaxHandBackShare"};
-    QString Name = QLatin1String(Names[int(L.Kind)]);
+    QString Name = QLatin1String(LimitKindName(L.Kind));
     if (L.Title >= 0)
       Name += QStringLiteral("[%1]").arg(L.Title);
     Tight << Name;

@@ -81,6 +81,36 @@ TEST(MeetsLimits, TitleWithoutDemandHasNoFillRateToKeep) {
   EXPECT_FALSE(MeetsLimits(P, Limits, {{9, 0, 0}}));
 }
 
+// The header's examples of IsLimitSet: a limit is set where it differs
+// from its default, a NaN included.
+struct TSetCase {
+  const char *Name;
+  void (*Set)(TPlanLimits &);
+  TLimitRef Limit;
+  bool IsSet;
+};
+void PrintTo(const TSetCase &C, std::ostream *Out) { *Out << C.Name; }
+const TSetCase SetCases[] = {
+    {"DefaultBudget", [](TPlanLimits &) {}, {TLimitKind::Budget, -1}, false},
+    {"DefaultMaxStock", [](TPlanLimits &) {}, {TLimitKind::MaxStock, 2}, false},
+    {"LargeBudget", [](TPlanLimits &L) { L.Budget = 1e308; }, {TLimitKind::Budget, -1}, true},
+    {"BudgetNotANumber", [](TPlanLimits &L) { L.Budget = std::nan(""); }, {TLimitKind::Budget, -1}, true},
+    {"MinStockOfTitle1", [](TPlanLimits &L) { L.MinStock[1] = 5; }, {TLimitKind::MinStock, 1}, true},
+    {"MinStockOfAnotherTitle", [](TPlanLimits &L) { L.MinStock[1] = 5; }, {TLimitKind::MinStock, 0}, false},
+    {"LargestSpace", [](TPlanLimits &L) { L.Space = MaxSpaceLimit; }, {TLimitKind::Space, -1}, true},
+    {"FillRate", [](TPlanLimits &L) { L.MinFillRate[2] = 0.5; }, {TLimitKind::MinFillRate, 2}, true},
+    {"WholeHandBack", [](TPlanLimits &L) { L.MaxHandBackShare[0] = 1; }, {TLimitKind::MaxHandBackShare, 0}, false},
+};
+class IsLimitSetExample : public testing::TestWithParam<TSetCase> {};
+TEST_P(IsLimitSetExample, AsTheHeaderSays) {
+  TPlanLimits Limits;
+  GetParam().Set(Limits);
+  EXPECT_EQ(IsLimitSet(Limits, GetParam().Limit), GetParam().IsSet);
+  EXPECT_EQ(HasLimits(Limits), GetParam().IsSet || std::string(GetParam().Name) == "MinStockOfAnotherTitle");
+}
+INSTANTIATE_TEST_SUITE_P(Cases, IsLimitSetExample, testing::ValuesIn(SetCases),
+                         [](const auto &Info) { return std::string(Info.param.Name); });
+
 // ---------------------------------------------------------------------------
 // What the search must report: every plan evaluated, those that meet the
 // limits and beat every earlier one that does (and 0).
