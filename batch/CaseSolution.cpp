@@ -1,5 +1,6 @@
 #include "batch/CaseSolution.h"
 
+#include "model/CalculationAnswer.h"
 #include "model/PlanEvaluation.h"
 
 #include <chrono>
@@ -27,50 +28,28 @@ private:
 
 std::optional<TRankedPlan> BestPlanOf(const TStockProblem &Problem, const TPlanLimits &Limits, unsigned Threads,
                                       uint64_t *Examined, uint64_t *Improvements, std::stop_token Stop, bool *Stopped) {
-  std::optional<TRankedPlan> Best;
-  uint64_t Count = 0;
   TStoppableControl Search(Threads, Stop);
-  TSearchControl &Control = Search.Control;
-  SearchBestPlan(
-      Problem, Limits,
-      [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
-        Best = TRankedPlan{Plan, Outcome};
-        ++Count;
-      },
-      Control);
+  const TCalculationAnswer Answer = AnswerCalculation(Problem, Limits, Search.Control);
   if (Examined)
-    *Examined = Control.Examined();
+    *Examined = Answer.Examined;
   if (Improvements)
-    *Improvements = Count;
+    *Improvements = Answer.Improvements;
   if (Stopped)
-    *Stopped = Control.Stopped();
-  if (Best)
-    return Best;
-  const TOrderPlan Nothing{};
-  if (!HasLimits(Limits) || MeetsLimits(Problem, Limits, Nothing))
-    return TRankedPlan{Nothing, EvaluatePlan(Problem, Nothing)};
-  // No plan within the limits makes a profit, and no copies at all breaks
-  // them: the best plan that meets them, if any does.
-  TStoppableControl Ranking(Threads, Stop);
-  const std::vector<TRankedPlan> First = SearchTopPlans(Problem, Limits, 1, &Ranking.Control);
-  if (Stopped)
-    *Stopped = *Stopped || Ranking.Control.Stopped();
-  if (First.empty())
-    return std::nullopt;
-  return First.front();
+    *Stopped = Answer.Stopped;
+  // A search stopped before any improvement: ordering nothing, where the
+  // limits allow it, is the best plan so far (the line says it is not
+  // proven best).
+  if (!Answer.Best && Answer.Stopped) {
+    const TOrderPlan Nothing{};
+    if (!HasLimits(Limits) || MeetsLimits(Problem, Limits, Nothing))
+      return TRankedPlan{Nothing, EvaluatePlan(Problem, Nothing)};
+  }
+  return Answer.Best;
 }
 
 std::string LimitName(const TLimitRef &Limit) {
-  const char *Name = "";
-  switch (Limit.Kind) {
-  case TLimitKind::Budget: Name = "Budget"; break;
-  case TLimitKind::Space: Name = "Space"; break;
-  case TLimitKind::MinStock: Name = "MinStock"; break;
-  case TLimitKind::MaxStock: Name = "MaxStock"; break;
-  case TLimitKind::MinFillRate: Name = "MinFillRate"; break;
-  case TLimitKind::MaxHandBackShare: Name = "MaxHandBackShare"; break;
-  }
-  return Limit.Title < 0 ? std::string(Name) : std::string(Name) + "[" + std::to_string(Limit.Title) + "]";
+  const std::string Name = LimitKindName(Limit.Kind);
+  return Limit.Title < 0 ? Name : Name + "[" + std::to_string(Limit.Title) + "]";
 }
 
 TCaseSolution SolveCase(const TStockProblem &Problem, const TPlanLimits &Limits, const TSolveOptions &Options,

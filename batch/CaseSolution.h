@@ -40,11 +40,11 @@ inline constexpr char StoppedBeforeAPlanText[] =
     "поиск остановлен раньше, чем нашёлся план, который укладывается в ограничения (limits)";
 
 struct TCaseSolution {
-  // The last improvement the search reported; with none (no plan makes a
-  // profit) the plan of no copies, priced by EvaluatePlan, or, when that
-  // one breaks the limits, the best plan that meets them
-  // (SearchTopPlans). With limits no plan meets, NoPlanMeetsLimits and
-  // nothing else is filled in.
+  // The answer of the calculation (AnswerCalculation,
+  // model/CalculationAnswer.h): the last improvement the search reported;
+  // with none the plan of no copies, or, when that one breaks the limits,
+  // the best plan that meets them. With limits no plan meets,
+  // NoPlanMeetsLimits and nothing else is filled in.
   TRankedPlan Best;
   bool NoPlanMeetsLimits = false; // then the case's error is NoPlanMeetsLimitsText
   uint64_t Examined = 0;
@@ -78,7 +78,7 @@ inline TCaseSolution SolveCase(const TStockProblem &Problem, const TSolveOptions
   return SolveCase(Problem, TPlanLimits{}, Options);
 }
 
-// The best plan of Problem within Limits as SolveCase takes it, with the
+// The answer's plan of Problem within Limits (AnswerCalculation), with the
 // search's counts; none when no plan meets the limits. With Stopped, a
 // stop through Stop ends it early and sets *Stopped: the plan is then the
 // best found so far (none when none that meets the limits was found).

@@ -14,9 +14,6 @@ struct Fault {
   QString Text;
 };
 
-// The largest whole number a double holds exactly.
-constexpr double MaxExactWhole = 9007199254740992.0; // 2^53
-
 // A whole number from 0 to Max, or a fault naming the member.
 int64_t wholeNumber(const QJsonValue &Value, double Max, const QString &Name) {
   const double V = Value.toDouble();
@@ -50,12 +47,13 @@ template <class TRead> void perTitle(const QJsonObject &Object, const char *Name
            QCoreApplication::translate("PlanLimitsJson", "%1 газеты %2").arg(QLatin1String(Name)).arg(t + 1));
 }
 
-template <class T, class TIsSet>
-void writePerTitle(QJsonObject &Object, const char *Name, const T (&Values)[TitleCount], TIsSet &&IsSet) {
+template <class T>
+void writePerTitle(QJsonObject &Object, const char *Name, const T (&Values)[TitleCount], const TPlanLimits &Limits,
+                   TLimitKind Kind) {
   QJsonArray Array;
   bool Any = false;
   for (int t = 0; t < TitleCount; ++t) {
-    if (IsSet(Values[t])) {
+    if (IsLimitSet(Limits, {Kind, t})) {
       Array.append(static_cast<double>(Values[t]));
       Any = true;
     } else {
@@ -90,13 +88,13 @@ TPlanLimits read(const QJsonValue &Value) {
   }
   const QJsonValue SpaceValue = Object.value(QLatin1String(Space));
   if (!SpaceValue.isUndefined() && !SpaceValue.isNull())
-    Limits.Space = wholeNumber(SpaceValue, MaxExactWhole,
+    Limits.Space = wholeNumber(SpaceValue, static_cast<double>(MaxSpaceLimit),
                                QCoreApplication::translate("PlanLimitsJson", "место %1").arg(QLatin1String(Space)));
   perTitle(Object, MinStock, [&](int t, const QJsonValue &V, const QString &Name) {
-    Limits.MinStock[t] = static_cast<int32_t>(wholeNumber(V, INT32_MAX, Name));
+    Limits.MinStock[t] = static_cast<int32_t>(wholeNumber(V, MaxStockLimit, Name));
   });
   perTitle(Object, MaxStock, [&](int t, const QJsonValue &V, const QString &Name) {
-    Limits.MaxStock[t] = static_cast<int32_t>(wholeNumber(V, INT32_MAX, Name));
+    Limits.MaxStock[t] = static_cast<int32_t>(wholeNumber(V, MaxStockLimit, Name));
   });
   perTitle(Object, MinFillRate,
            [&](int t, const QJsonValue &V, const QString &Name) { Limits.MinFillRate[t] = share(V, Name); });
@@ -112,16 +110,15 @@ TPlanLimits read(const QJsonValue &Value) {
 
 QJsonObject PlanLimitsToJson(const TPlanLimits &Limits) {
   using namespace PlanLimitsJson;
-  const TPlanLimits None;
   QJsonObject Object;
-  if (Limits.Budget != None.Budget)
+  if (IsLimitSet(Limits, {TLimitKind::Budget, -1}))
     Object.insert(QLatin1String(Budget), Limits.Budget);
-  if (Limits.Space != None.Space)
+  if (IsLimitSet(Limits, {TLimitKind::Space, -1}))
     Object.insert(QLatin1String(Space), static_cast<double>(Limits.Space));
-  writePerTitle(Object, MinStock, Limits.MinStock, [](int32_t V) { return V != 0; });
-  writePerTitle(Object, MaxStock, Limits.MaxStock, [](int32_t V) { return V != INT32_MAX; });
-  writePerTitle(Object, MinFillRate, Limits.MinFillRate, [](double V) { return V != 0; });
-  writePerTitle(Object, MaxHandBackShare, Limits.MaxHandBackShare, [](double V) { return V != 1; });
+  writePerTitle(Object, MinStock, Limits.MinStock, Limits, TLimitKind::MinStock);
+  writePerTitle(Object, MaxStock, Limits.MaxStock, Limits, TLimitKind::MaxStock);
+  writePerTitle(Object, MinFillRate, Limits.MinFillRate, Limits, TLimitKind::MinFillRate);
+  writePerTitle(Object, MaxHandBackShare, Limits.MaxHandBackShare, Limits, TLimitKind::MaxHandBackShare);
   return Object;
 }
 

@@ -22,12 +22,12 @@
 //                                                MaxHandBackShare"
 //
 // Budget is a number of at least 0; Space and the stocks whole numbers (of
-// at most 2^53 and 2147483647); MinFillRate and MaxHandBackShare shares
-// from 0 to 1. A member the reader does not know is refused, in a case
-// file as on a line: it is most likely a limit misspelt, and a limit
-// ignored gives a plan that breaks it without a word (a later kind of
-// limit comes with a new case file version, which this reader refuses
-// anyway). The writer
+// at most 2^53 and 2147483647: MaxSpaceLimit and MaxStockLimit);
+// MinFillRate and MaxHandBackShare shares from 0 to 1. A member the reader
+// does not know is refused, in a case file as on a line: it is most likely
+// a limit misspelt, and a limit ignored gives a plan that breaks it without
+// a word (a later kind of limit comes with a new case file version, which
+// this reader refuses anyway). The writer
 // writes only the limits that are set, each array whole (null for a title
 // without the limit), and reads back what it writes.
 
@@ -40,13 +40,13 @@
 #include <optional>
 
 namespace PlanLimitsJson {
-// The members' names.
-inline constexpr char Budget[] = "Budget";
-inline constexpr char Space[] = "Space";
-inline constexpr char MinStock[] = "MinStock";
-inline constexpr char MaxStock[] = "MaxStock";
-inline constexpr char MinFillRate[] = "MinFillRate";
-inline constexpr char MaxHandBackShare[] = "MaxHandBackShare";
+// The members' names: the model's (LimitKindName).
+inline constexpr const char *Budget = LimitKindName(TLimitKind::Budget);
+inline constexpr const char *Space = LimitKindName(TLimitKind::Space);
+inline constexpr const char *MinStock = LimitKindName(TLimitKind::MinStock);
+inline constexpr const char *MaxStock = LimitKindName(TLimitKind::MaxStock);
+inline constexpr const char *MinFillRate = LimitKindName(TLimitKind::MinFillRate);
+inline constexpr const char *MaxHandBackShare = LimitKindName(TLimitKind::MaxHandBackShare);
 } // namespace PlanLimitsJson
 
 struct TPlanLimitsRead {

@@ -9,8 +9,11 @@
 #include "model/internal/LimitCuts.h"
 #include "model/internal/LimitedRanking.h"
 #include "model/internal/PlanSteps.h"
+#include "model/internal/SearchProgress.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -37,7 +40,150 @@ void SearchWithinStraightforward(const TStockProblem &Problem, const TPlanLimits
       Problem, [&](const TOrderPlan &Plan) { return MeetsLimits(Problem, Limits, Plan); }, OnImprovement, &Control);
 }
 
+// The plans the searches within limits try (PlanLimits.h): with a least
+// stock above the largest level m, the cube reaches to Reach, the largest
+// least stock, and each title keeps to its own stocks by its stock limits.
+struct TWidened {
+  int64_t Reach = 0;           // SearchedMaxLevel
+  int64_t First[TitleCount]{}; // each title's stocks searched, First..Last
+  int64_t Last[TitleCount]{};
+  TPlanLimits Limits; // with MaxStock down to Last
+  // The problem with a level Reach of frequency 0 in every title, which
+  // changes no plan's evaluation (each of its terms is +0) and makes the
+  // searches' cube reach there; none when all the levels are taken by
+  // demand.
+  std::optional<TStockProblem> Problem;
+};
+
+// Whether the search within Limits reaches beyond the largest level, and
+// how.
+std::optional<TWidened> WidenedSearch(const TStockProblem &Problem, const TPlanLimits &Limits) {
+  const int64_t m = MaxLevel(Problem);
+  TWidened W;
+  W.Reach = m;
+  W.Limits = Limits;
+  for (int t = 0; t < TitleCount; ++t) {
+    const int64_t Least = Limits.MinStock[t];
+    W.First[t] = Least > m ? Least : 0;
+    W.Last[t] = std::max(m, Least);
+    W.Reach = std::max(W.Reach, W.Last[t]);
+  }
+  if (W.Reach == m)
+    return std::nullopt;
+  for (int t = 0; t < TitleCount; ++t)
+    W.Limits.MaxStock[t] = static_cast<int32_t>(std::min<int64_t>(Limits.MaxStock[t], W.Last[t]));
+  const int Used = UsedLevels(Problem);
+  int Free = Used < MaxLevelCount ? Used : -1;
+  for (int k = 0; k < Used && Free < 0; ++k)
+    if (Problem.Frequency[0][k] == 0 && Problem.Frequency[1][k] == 0 && Problem.Frequency[2][k] == 0)
+      Free = k;
+  if (Free >= 0) {
+    TStockProblem P = Problem;
+    P.Level[Free] = static_cast<int32_t>(W.Reach);
+    for (int t = 0; t < TitleCount; ++t)
+      P.Frequency[t][Free] = 0;
+    P.LevelCount = std::max(Used, Free + 1);
+    W.Problem = P;
+  }
+  return W;
+}
+
+// Every plan of the widened search in loop order, each handed to Visit
+// with its outcome (Visit returns whether to go on), with the control's
+// counts those of the cube of side Reach + 1: a plan's place in loop
+// order counts every plan before it, searched or not.
+template <class TVisit>
+void VisitWidened(const TStockProblem &Problem, const TWidened &W, TSearchControl *Control, TVisit &&Visit) {
+  constexpr uint64_t CheckInterval = 256;
+  const int32_t Reach = static_cast<int32_t>(W.Reach);
+  const uint64_t Side = static_cast<uint64_t>(W.Reach) + 1; // at most 2^31
+  // The place of (a, b, c), below UINT64_MAX where the cube's count
+  // saturates: a search not at its end stays below Total().
+  const auto Place = [&](int64_t a, int64_t b, int64_t c) {
+    const uint64_t Row = static_cast<uint64_t>(a) * Side + static_cast<uint64_t>(b); // below 2^62
+    uint64_t At = 0;
+    if (__builtin_mul_overflow(Row, Side, &At) || __builtin_add_overflow(At, static_cast<uint64_t>(c), &At) ||
+        At >= UINT64_MAX - 1)
+      return UINT64_MAX - 2;
+    return At;
+  };
+  if (Control) {
+    TSearchProgress::Start(*Control, Reach);
+    if (Control->StopRequested()) {
+      TSearchProgress::Finish(*Control, 0);
+      return;
+    }
+  }
+  uint64_t Evaluated = 0;
+  TOrderPlan Plan{};
+  for (int64_t a = W.First[0]; a <= W.Last[0]; ++a) {
+    Plan.Stock[0] = static_cast<int32_t>(a);
+    for (int64_t b = W.First[1]; b <= W.Last[1]; ++b) {
+      Plan.Stock[1] = static_cast<int32_t>(b);
+      for (int64_t c = W.First[2]; c <= W.Last[2]; ++c) {
+        Plan.Stock[2] = static_cast<int32_t>(c);
+        Visit(Plan, EvaluatePlan(Problem, Plan));
+        if (Control && ++Evaluated % CheckInterval == 0) {
+          const uint64_t Next = c < W.Last[2] ? Place(a, b, c + 1) : Place(a, b, c) + 1;
+          TSearchProgress::SetExamined(*Control, Next);
+          if (Control->StopRequested()) {
+            TSearchProgress::Finish(*Control, Next);
+            return;
+          }
+        }
+      }
+    }
+  }
+  if (Control)
+    TSearchProgress::Finish(*Control, TSearchControl::PlanCount(Reach));
+}
+
+// SearchBestPlanStraightforward over the widened search's plans.
+void SearchWidenedStraightforward(const TStockProblem &Problem, const TWidened &W,
+                                  const TImprovementEvent &OnImprovement, TSearchControl &Control) {
+  double Best = 0;
+  VisitWidened(Problem, W, &Control, [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
+    if (Outcome.Total > Best && MeetsLimits(Problem, W.Limits, Plan)) {
+      OnImprovement(Plan, Outcome);
+      Best = Outcome.Total;
+    }
+  });
+}
+
+// Of equal totals the earlier plan in loop order first; a total that is
+// not a number after every number (as SearchTopPlans ranks).
+bool RanksBefore(const TRankedPlan &A, const TRankedPlan &B) {
+  const double X = A.Outcome.Total, Y = B.Outcome.Total;
+  if (std::isnan(X) || std::isnan(Y))
+    return !std::isnan(X) && std::isnan(Y);
+  return X > Y;
+}
+
+// The ranking over the widened search's plans, every plan evaluated.
+std::vector<TRankedPlan> TopWidenedStraightforward(const TStockProblem &Problem, const TWidened &W, size_t Count,
+                                                   TSearchControl *Control) {
+  std::vector<TRankedPlan> Top;
+  VisitWidened(Problem, W, Control, [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
+    const TRankedPlan Ranked{Plan, Outcome};
+    if (Top.size() == Count && !RanksBefore(Ranked, Top.back()))
+      return;
+    if (!MeetsLimits(Problem, W.Limits, Plan))
+      return;
+    // After every plan it does not rank before: those are earlier in loop
+    // order.
+    Top.insert(std::upper_bound(Top.begin(), Top.end(), Ranked, RanksBefore), Ranked);
+    if (Top.size() > Count)
+      Top.pop_back();
+  });
+  return Top;
+}
+
 } // namespace
+
+int32_t SearchedMaxLevel(const TStockProblem &Problem, const TPlanLimits &Limits) {
+  const std::optional<TWidened> W = WidenedSearch(Problem, Limits);
+  return W ? static_cast<int32_t>(W->Reach) : MaxLevel(Problem);
+}
 
 bool MeetsLimits(const TStockProblem &Problem, const TPlanLimits &Limits, const TOrderPlan &Plan) {
   const TPlanReport Report = ReportPlan(Problem, Plan);
@@ -63,6 +209,20 @@ bool MeetsLimits(const TStockProblem &Problem, const TPlanLimits &Limits, const 
 
 bool HasLimits(const TPlanLimits &Limits) { return !(Limits == TPlanLimits{}); }
 
+bool IsLimitSet(const TPlanLimits &Limits, TLimitRef Limit) {
+  const TPlanLimits None;
+  const auto t = static_cast<size_t>(std::clamp(Limit.Title, 0, TitleCount - 1));
+  switch (Limit.Kind) {
+  case TLimitKind::Budget: return !(Limits.Budget == None.Budget);
+  case TLimitKind::Space: return Limits.Space != None.Space;
+  case TLimitKind::MinStock: return Limits.MinStock[t] != None.MinStock[t];
+  case TLimitKind::MaxStock: return Limits.MaxStock[t] != None.MaxStock[t];
+  case TLimitKind::MinFillRate: return !(Limits.MinFillRate[t] == None.MinFillRate[t]);
+  case TLimitKind::MaxHandBackShare: return !(Limits.MaxHandBackShare[t] == None.MaxHandBackShare[t]);
+  }
+  return false;
+}
+
 void SearchBestPlan(const TStockProblem &Problem, const TPlanLimits &Limits, const TImprovementEvent &OnImprovement,
                     TSearchControl &Control) {
   const TLimitCuts Cuts = CutsOf(Limits);
@@ -70,8 +230,17 @@ void SearchBestPlan(const TStockProblem &Problem, const TPlanLimits &Limits, con
     SearchBestPlan(Problem, OnImprovement, Control);
     return;
   }
-  if (!SearchBestPlanBounded(Problem, OnImprovement, &Control, Control.ThreadCount(), Cuts))
-    SearchWithinStraightforward(Problem, Limits, OnImprovement, Control);
+  const std::optional<TWidened> W = WidenedSearch(Problem, Limits);
+  if (!W) {
+    if (!SearchBestPlanBounded(Problem, OnImprovement, &Control, Control.ThreadCount(), Cuts))
+      SearchWithinStraightforward(Problem, Limits, OnImprovement, Control);
+    return;
+  }
+  // Beyond the largest level: the bounded search on the problem with the
+  // level of the reach, or every plan of the widened search evaluated.
+  if (!W->Problem || W->Reach > BoundedSearchMaxLevel ||
+      !SearchBestPlanBounded(*W->Problem, OnImprovement, &Control, Control.ThreadCount(), CutsOf(W->Limits)))
+    SearchWidenedStraightforward(Problem, *W, OnImprovement, Control);
 }
 
 std::vector<TRankedPlan> SearchTopPlans(const TStockProblem &Problem, const TPlanLimits &Limits, int Count,
@@ -79,7 +248,21 @@ std::vector<TRankedPlan> SearchTopPlans(const TStockProblem &Problem, const TPla
   const TLimitCuts Cuts = CutsOf(Limits);
   if (!Cuts.ChecksAnything())
     return SearchTopPlans(Problem, Count, Control);
-  return SearchTopPlansWithin(Problem, Count, Control, &Cuts);
+  const std::optional<TWidened> W = WidenedSearch(Problem, Limits);
+  if (!W)
+    return SearchTopPlansWithin(Problem, Count, Control, &Cuts);
+  if (W->Problem && W->Reach <= BoundedSearchMaxLevel) {
+    const TLimitCuts WideCuts = CutsOf(W->Limits);
+    return SearchTopPlansWithin(*W->Problem, Count, Control, &WideCuts);
+  }
+  if (Count <= 0) {
+    if (Control) {
+      TSearchProgress::Start(*Control, static_cast<int32_t>(W->Reach));
+      TSearchProgress::Finish(*Control, TSearchControl::PlanCount(static_cast<int32_t>(W->Reach)));
+    }
+    return {};
+  }
+  return TopWidenedStraightforward(Problem, *W, static_cast<size_t>(Count), Control);
 }
 
 std::vector<TLimitRef> TightLimits(const TStockProblem &Problem, const TPlanLimits &Limits, const TOrderPlan &Plan) {
@@ -131,12 +314,12 @@ std::vector<TLimitRef> TightLimits(const TStockProblem &Problem, const TPlanLimi
       TPlanLimits Only;
       switch (Each.Kind) {
       case TLimitKind::MinStock:
-        if (Limits.MinStock[t] <= 0)
+        if (!IsLimitSet(Limits, {TLimitKind::MinStock, t}) || Limits.MinStock[t] <= 0)
           continue;
         Only.MinStock[t] = Limits.MinStock[t];
         break;
       case TLimitKind::MaxStock:
-        if (Limits.MaxStock[t] == INT32_MAX)
+        if (!IsLimitSet(Limits, {TLimitKind::MaxStock, t}))
           continue;
         Only.MaxStock[t] = Limits.MaxStock[t];
         break;

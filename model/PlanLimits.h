@@ -46,18 +46,38 @@ struct TPlanLimits {
 // (0.145 of 31 copies), 0.004 is not. Raises EOverflow as ReportPlan does.
 bool MeetsLimits(const TStockProblem &Problem, const TPlanLimits &Limits, const TOrderPlan &Plan);
 
-// Whether any limit differs from its default.
+// Whether any limit is set (IsLimitSet below).
 bool HasLimits(const TPlanLimits &Limits);
 
+// The plans the searches within limits try. Without limits a search tries
+// each stock from 0 to the largest level m. A least stock above m is
+// searched too: that title's stocks are then the least stock alone, the
+// other titles' 0..m as before, and the cube of the counts (Total(),
+// Examined()) reaches to the largest such least stock, SearchedMaxLevel.
+// E.g. for the built-in example (levels up to 50): MinStock[0] 51 -> the
+// plans (51, b, c), b and c from 0 to 50, in a cube of 52^3 plans, the best
+// (51, 0, 30) at 40.0; MinStock[0] 51 and MinStock[2] 60 -> the plans
+// (51, b, 60), a cube of 61^3; MinStock[0] 50 -> the cube of 51^3 as
+// without limits.
+// Why the least stock: from m on a title serves every one of its own
+// customers and sends no switchers to the others, so one copy more changes
+// its own profit alone, by -PurchasePrice plus SalePrice while the
+// switchers the other titles send outnumber its leftover, else plus
+// ReturnPrice. Where no switchers are left unserved at the least stock and
+// ReturnPrice is at most PurchasePrice, a larger stock earns no more (in
+// exact figures); where switchers are left, a larger stock can earn more
+// from them, which the search does not look for, as it does not above m
+// without limits.
+int32_t SearchedMaxLevel(const TStockProblem &Problem, const TPlanLimits &Limits);
+
 // SearchBestPlan (BestPlanSearch.h) within the limits: it reports, in loop
-// order, each plan that meets the limits and beats every earlier plan that
-// meets them (and 0): exactly what SearchBestPlanStraightforward filtered
-// by MeetsLimits would report, bit for bit, with the same control contract
-// (progress, stop, overflow). With the default limits it is SearchBestPlan
-// itself. Up to BoundedSearchMaxLevel the bounded search takes it and the
-// limits cut its work: stock bounds, fill rates (a title's fill rate
-// depends on its own stock alone), the space and the budget cut whole
-// boxes of plans; the hand-back share is checked plan by plan.
+// order, each plan of those above that meets the limits and beats every
+// earlier plan that meets them (and 0): exactly what
+// SearchBestPlanStraightforward over them filtered by MeetsLimits would
+// report, bit for bit, with the same control contract (progress, stop,
+// overflow). With the default limits it is SearchBestPlan itself. Up to BoundedSearchMaxLevel the bounded search takes
+// it and the limits cut its work: stock bounds, fill rates (a title's fill rate depends on its own stock alone), the
+// space and the budget cut whole boxes of plans; the hand-back share is checked plan by plan.
 void SearchBestPlan(const TStockProblem &Problem, const TPlanLimits &Limits, const TImprovementEvent &OnImprovement,
                     TSearchControl &Control);
 
@@ -74,6 +94,26 @@ struct TLimitRef {
   int Title;
   bool operator==(const TLimitRef &) const = default;
 };
+
+// The limits' names, as the case files, the solver's output and the
+// module write them: LimitKindName(TLimitKind::MinStock) -> "MinStock".
+inline constexpr const char *LimitKindNames[] = {"Budget",   "Space",       "MinStock",
+                                                 "MaxStock", "MinFillRate", "MaxHandBackShare"};
+constexpr const char *LimitKindName(TLimitKind Kind) { return LimitKindNames[static_cast<int>(Kind)]; }
+
+// The range of the whole-number limits, as every reader takes them (a
+// dialog's field, a case file, a JSON line): a Space of 0 to 2^53 copies
+// (the whole numbers a double holds exactly; INT64_MAX, the default, is
+// no limit), stocks of 0 to 2147483647.
+inline constexpr int64_t MaxSpaceLimit = int64_t{1} << 53;
+inline constexpr int32_t MaxStockLimit = INT32_MAX;
+
+// Whether a limit is set: whether it differs from its default value, which
+// lets every plan through and is not checked (MeetsLimits). Title is
+// ignored for Budget and Space. E.g. IsLimitSet of the default limits is
+// false for every limit; with MinStock[1] 5, {MinStock, 1} is set and
+// {MinStock, 0} is not; a Budget of infinity is not set, one of 1e308 is.
+bool IsLimitSet(const TPlanLimits &Limits, TLimitRef Limit);
 
 // The limits that are set and hold Plan at their edge, in the order of
 // TLimitKind, then by title: those that one copy more of some title

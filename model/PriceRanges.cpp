@@ -54,6 +54,9 @@ using namespace PlanBounds;
 // Crossings closer than this, relative to the larger of the crossing and
 // Value, count as one.
 constexpr LD Width = 0x1p-44L;
+// A total's rounding, relative to it, as a crossing's is bounded (a few of
+// the evaluation's roundings).
+constexpr LD Rounded = 0x1p-50L;
 // An end above Value by more than this many times the larger of 1 and
 // |Value| counts as none.
 constexpr LD ReachFactor = 0x1p40L;
@@ -115,6 +118,17 @@ struct TEnd {
 
   // The width within which crossings count as one.
   LD WidthAt(LD p) const { return Width * std::max(std::fabs(p), std::fabs(Value)); }
+  // How far Q's crossing may lie from where the exact totals would put it:
+  // the roundings of the two totals over the difference of the slopes.
+  LD Rounding(const TLine &Q) const {
+    return Rounded * (std::fabs(static_cast<LD>(Own.Total)) + std::fabs(static_cast<LD>(Q.Total))) /
+           std::fabs(Q.Slope - Own.Slope);
+  }
+  // Whether the crossing C lies so near the crossing N that either may be
+  // the first: within the width of N, or of their roundings.
+  bool Together(const TCrossing &N, const TCrossing &C) const {
+    return !Nearer(N.At + Direction * (WidthAt(N.At) + Rounding(N.Line) + Rounding(C.Line)), C.At);
+  }
   bool Eligible(const TLine &Q) const { return Direction > 0 ? Q.Slope > Own.Slope : Q.Slope < Own.Slope; }
   LD Crossing(const TLine &Q) const { return Value + (static_cast<LD>(Own.Total) - Q.Total) / (Q.Slope - Own.Slope); }
   // Nearer to Plan: lower for the end above.
@@ -128,13 +142,21 @@ struct TEnd {
         Out = C.At;
     return Out;
   }
+  const TCrossing *NearestCrossing() const {
+    const TCrossing *Out = nullptr;
+    for (const TCrossing &C : Nearest)
+      if (!Out || Nearer(C.At, Out->At))
+        Out = &C;
+    return Out;
+  }
   void Offer(const TLine &Q) {
     if (!Eligible(Q))
       return;
     const LD At = Crossing(Q);
     const std::optional<LD> Current = Best();
-    if (Current && Nearer(*Current + Direction * WidthAt(*Current), At))
-      return; // beyond the width of the nearest
+    const TCrossing Offered{Q, At};
+    if (const TCrossing *N = NearestCrossing(); N && !Together(*N, Offered))
+      return; // beyond the width of the nearest and their roundings
     for (TCrossing &C : Nearest)
       if (C.Line.Total == Q.Total && C.Line.Slope == Q.Slope) {
         // The same line: the plan earlier in loop order stands for it.
@@ -142,17 +164,19 @@ struct TEnd {
           C.Line.Plan = Q.Plan;
         return;
       }
-    Nearest.push_back({Q, At});
-    if (Current && Nearer(At, *Current)) {
-      const LD Limit = At + Direction * WidthAt(At);
-      std::erase_if(Nearest, [&](const TCrossing &C) { return Nearer(Limit, C.At); });
-    }
+    Nearest.push_back(Offered);
+    if (Current && Nearer(At, *Current))
+      std::erase_if(Nearest, [&](const TCrossing &C) { return !Together(Offered, C); });
   }
-  // The plan best just beyond the nearest crossing: the steepest (the
-  // flattest below), the earliest in loop order of equal slopes.
+  // The plan best just beyond the crossings that lie together with the
+  // nearest: the one that earns most there, the steepest (the flattest
+  // below), the earliest in loop order of equal slopes.
   TOrderPlan Beyond() const {
+    const TCrossing *N = NearestCrossing();
     const TCrossing *Out = nullptr;
     for (const TCrossing &C : Nearest) {
+      if (!Together(*N, C))
+        continue;
       const LD Steep = Direction * C.Line.Slope;
       if (!Out || Steep > Direction * Out->Line.Slope ||
           (Steep == Direction * Out->Line.Slope && Earlier(C.Line.Plan, Out->Line.Plan)))

@@ -23,11 +23,18 @@
 // Value, for a negative price: a fee for handing back, say); a range that
 // reaches that floor ends there with BelowPlan = Plan. A plan tied with
 // Plan at Value ends the range at Value. Where several lines cross Plan's
-// at an end, the plan beyond it is the steepest of them (beyond Low: the
-// flattest), the first in loop order among equal slopes; crossings that
-// differ by less than a relative 2^-44 (of the larger of the crossing and
-// Value) count as one, so that roundings of the totals do not pick a plan
-// that is best only over a sliver of a kopeck. An end above Value by more
+// at an end, the plan beyond it is the one that earns most just beyond
+// them: the steepest of them (beyond Low: the flattest), the first in loop
+// order among equal slopes. Crossings count as one where they differ by
+// less than a relative 2^-44 (of the larger of the crossing and Value) or
+// by less than their own roundings, 2^-50 x (|Total(Plan)| + |Total(Q)|) /
+// |Slope(Q) - Slope(Plan)| for each of the two, so that roundings of the
+// totals do not pick a plan that is best only over a sliver of a kopeck.
+// E.g. where every copy of a title beyond what its customers buy earns
+// the hand-back price less the purchase price, the plans with 6 to 20
+// copies all cross Plan's (5, ...) where the two prices meet, apart by
+// their totals' roundings alone: the plan beyond is the one of 20 copies,
+// whichever crossing rounds first. The end is the nearest crossing. An end above Value by more
 // than 2^40 x max(1, |Value|) counts as none (High infinity): only lines
 // that differ from Plan's by roundings cross so far out. The ends are
 // those crossings rounded to double: within a relative 2^-40 of the

@@ -1308,6 +1308,14 @@ a kopeck above</translation>
         <source>Замечаний: %1, из них ошибок в данных: %2 (со значком): такие данные, скорее всего, введены не так, как задумано. Остальные — допустимые данные. Расчёт берёт все данные как есть.</source>
         <translation>Remarks: %1, %2 of them faults in the data (with the icon): these were most likely not typed as meant. The others are valid data. The calculation takes all the data as they are.</translation>
     </message>
+    <message>
+        <source>Без переключения ни один план не укладывается в ограничения; его итог считается равным 0. </source>
+        <translation>Without switching no plan keeps within the limits; its total counts as 0. </translation>
+    </message>
+    <message>
+        <source>Без переключения ни один план в пределах ограничений не приносит прибыли; показан лучший из них. </source>
+        <translation>Without switching no plan within the limits makes a profit; the best of them is shown. </translation>
+    </message>
 </context>
 <context>
     <name>PlanLimitsJson</name>
@@ -2088,30 +2096,6 @@ All remarks (%2): %3</translation>
 <context>
     <name>TLimitsDialog</name>
     <message>
-        <source>Бюджет</source>
-        <translation>Budget</translation>
-    </message>
-    <message>
-        <source>Место</source>
-        <translation>Space</translation>
-    </message>
-    <message>
-        <source>%1: наименьший запас</source>
-        <translation>%1: smallest stock</translation>
-    </message>
-    <message>
-        <source>%1: наибольший запас</source>
-        <translation>%1: largest stock</translation>
-    </message>
-    <message>
-        <source>%1: уровень обслуживания</source>
-        <translation>%1: service level</translation>
-    </message>
-    <message>
-        <source>%1: доля сдачи</source>
-        <translation>%1: hand-back share</translation>
-    </message>
-    <message>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
     </message>
@@ -2182,6 +2166,10 @@ All remarks (%2): %3</translation>
     <message>
         <source>Сбросить</source>
         <translation>Reset</translation>
+    </message>
+    <message>
+        <source>число копий больше %1</source>
+        <translation>more copies than %1</translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,7 @@
 #include "core/Float.h"
 #include "core/NumberText.h"
 #include "document/TableReader.h"
+#include "model/CalculationAnswer.h"
 #include "model/PlanReport.h"
 #include "ui/ReportText.h"
 #include "ui/UserSettings.h"
@@ -19,12 +20,8 @@
 
 namespace {
 
-// The last improvement of the search "=" runs: the best plan.
-TRankedPlan bestPlan(const TStockProblem &problem) {
-  TRankedPlan best{};
-  SearchBestPlan(problem, [&best](const TOrderPlan &plan, const TPlanOutcome &outcome) { best = {plan, outcome}; });
-  return best;
-}
+// The answer "=" gives: the best plan.
+TRankedPlan bestPlan(const TStockProblem &problem) { return *AnswerCalculation(problem).Best; }
 
 // A row of the demand table's texts as a list: "0, 10, 20".
 QString textsOfRow(const TCaseTables &tables, int row) {

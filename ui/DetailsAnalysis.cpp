@@ -1,6 +1,20 @@
 #include "ui/DetailsAnalysis.h"
 
+#include "model/CalculationAnswer.h"
+
 #include <limits>
+
+namespace {
+
+// The plan a comparison shows of an answer: none where no copies is the
+// answer (its total counts as 0) or there is no plan.
+std::optional<TRankedPlan> ShownPlanOf(const TCalculationAnswer &Answer) {
+  if (Answer.Kind == TAnswerKind::Improvement || Answer.Kind == TAnswerKind::AtALoss)
+    return Answer.Best;
+  return std::nullopt;
+}
+
+} // namespace
 
 TAnalysisJob::~TAnalysisJob() { Abandon(); }
 
@@ -17,27 +31,16 @@ void TAnalysisJob::Start(const TStockProblem &Problem, const std::optional<TOrde
       A.Top = SearchTopPlans(Problem, Limits, TopCount, &Control);
       A.TopStopped = Control.Stopped();
 
-      std::optional<TRankedPlan> Best;
-      SearchBestPlan(
-          WithoutSwitching(Problem), Limits,
-          [&Best](const TOrderPlan &P, const TPlanOutcome &O) {
-            Best = TRankedPlan{P, O};
-          },
-          Control);
-      A.NoSwitch = Best;
-      A.NoSwitchStopped = Control.Stopped();
+      const TCalculationAnswer Alone = AnswerCalculation(WithoutSwitching(Problem), Limits, Control);
+      A.NoSwitch = ShownPlanOf(Alone);
+      A.NoSwitchKind = Alone.Kind;
+      A.NoSwitchStopped = Alone.Stopped;
       A.NoSwitchDone = true;
 
       if (HasLimits(Limits)) {
-        std::optional<TRankedPlan> Free;
-        SearchBestPlan(
-            Problem,
-            [&Free](const TOrderPlan &P, const TPlanOutcome &O) {
-              Free = TRankedPlan{P, O};
-            },
-            Control);
-        A.Unlimited = Free;
-        A.UnlimitedStopped = Control.Stopped();
+        const TCalculationAnswer Free = AnswerCalculation(Problem, TPlanLimits{}, Control);
+        A.Unlimited = ShownPlanOf(Free);
+        A.UnlimitedStopped = Free.Stopped;
         A.UnlimitedDone = true;
       }
 

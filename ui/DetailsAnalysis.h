@@ -6,6 +6,7 @@
 // (model/PlanReport.h). A stop ends the searches with the best of the plans
 // examined. Then the price ranges of the plan (model/PriceRanges.h).
 
+#include "model/CalculationAnswer.h"
 #include "model/PlanLimits.h"
 #include "model/PlanReport.h"
 #include "model/PriceRanges.h"
@@ -20,7 +21,10 @@
 struct TAnalysis {
   std::vector<TRankedPlan> Top;
   bool TopStopped = false;
-  std::optional<TRankedPlan> NoSwitch; // the best plan without switching
+  // The answer without switching (model/CalculationAnswer.h): its plan,
+  // none where that is no copies or no plan meets the limits.
+  std::optional<TRankedPlan> NoSwitch;
+  TAnswerKind NoSwitchKind = TAnswerKind::Unfinished;
   bool NoSwitchDone = false;
   bool NoSwitchStopped = false;
   // With limits: the best plan without them, searched to the end or not.

@@ -42,7 +42,11 @@ void DetailsWindow::fillNoSwitch() {
 
   QString note = tr("Лучший план, если бы никто из не получивших газету не брал другую (все доли "
                     "переключения 0), и его итог. ");
-  if (!without)
+  if (analysis_.NoSwitchKind == TAnswerKind::NoPlan)
+    note += tr("Без переключения ни один план не укладывается в ограничения; его итог считается равным 0. ");
+  else if (analysis_.NoSwitchKind == TAnswerKind::AtALoss)
+    note += tr("Без переключения ни один план в пределах ограничений не приносит прибыли; показан лучший из них. ");
+  else if (!without)
     note += tr("Без переключения ни один план не приносит прибыли; его итог считается равным 0. ");
   note += tr("Переключение покупателей стоит при этих таблицах %1 в день: на столько итог с ним больше.")
               .arg(ReportText::money(worth, sep));
@@ -94,3 +98,5 @@ double DetailsWindow::fillComparison(QTableWidget *table, const std::optional<TR
   return money(2 * TitleCount, with ? with->Total : 0, other ? other->Outcome.Total : 0, with.has_value(),
                other.has_value());
 }
+
+QString DetailsWindow::noSwitchNote() const { return noSwitchNote_->text(); }

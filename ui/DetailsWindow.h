@@ -90,6 +90,7 @@ public:
   QTableWidget *planTable() const { return planTable_; }
   QTableWidget *topTable() const { return topTable_; }
   QTableWidget *noSwitchTable() const { return noSwitchTable_; }
+  QString noSwitchNote() const;
   QTableWidget *warningTable() const { return warningTable_; }
   QLabel *warningNote() const { return warningNote_; }
   QTableWidget *limitsTable() const { return limitsTable_; }

@@ -26,14 +26,14 @@ void TLimits::Set(const TPlanLimits &Limits) {
 }
 
 QStringList LimitLines(const TPlanLimits &Limits, const TTitleNames &Names, char Separator) {
-  const TPlanLimits None;
+  const auto set = [&Limits](TLimitKind Kind, int t) { return IsLimitSet(Limits, {Kind, t}); };
   QStringList Lines;
-  if (Limits.Budget != None.Budget)
+  if (set(TLimitKind::Budget, -1))
     Lines << QCoreApplication::translate("TLimits", "бюджет %1").arg(number(Limits.Budget, Separator));
-  if (Limits.Space != None.Space)
+  if (set(TLimitKind::Space, -1))
     Lines << QCoreApplication::translate("TLimits", "место %1 экз.").arg(Limits.Space);
   for (int t = 0; t < TitleCount; ++t) {
-    const bool Min = Limits.MinStock[t] != 0, Max = Limits.MaxStock[t] != None.MaxStock[t];
+    const bool Min = set(TLimitKind::MinStock, t), Max = set(TLimitKind::MaxStock, t);
     if (Min && Max)
       Lines << QCoreApplication::translate("TLimits", "%1: запас от %2 до %3 экз.")
                    .arg(name(Names, t))
@@ -47,10 +47,10 @@ QStringList LimitLines(const TPlanLimits &Limits, const TTitleNames &Names, char
       Lines << QCoreApplication::translate("TLimits", "%1: запас не больше %2 экз.")
                    .arg(name(Names, t))
                    .arg(Limits.MaxStock[t]);
-    if (Limits.MinFillRate[t] != 0)
+    if (set(TLimitKind::MinFillRate, t))
       Lines << QCoreApplication::translate("TLimits", "%1: уровень обслуживания не меньше %2 %")
                    .arg(name(Names, t), percent(Limits.MinFillRate[t], Separator));
-    if (Limits.MaxHandBackShare[t] != 1)
+    if (set(TLimitKind::MaxHandBackShare, t))
       Lines << QCoreApplication::translate("TLimits", "%1: сдача не больше %2 % запаса")
                    .arg(name(Names, t), percent(Limits.MaxHandBackShare[t], Separator));
   }

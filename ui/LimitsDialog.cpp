@@ -4,6 +4,7 @@
 #include "core/Float.h"
 #include "core/NumberText.h"
 #include "platform/Forms.h"
+#include "ui/Limits.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <charconv>
 #include <exception>
 #include <limits>
 
@@ -25,19 +27,15 @@ struct Fault {
   QString Text;
 };
 
-// What the field holds, for its messages: "Бюджет", "Известия: наименьший запас".
+static_assert(static_cast<int>(TLimitField::MaxHandBackShare) == static_cast<int>(TLimitKind::MaxHandBackShare));
+
+// What the field holds, for its messages: the limit's name (LimitName),
+// capitalised: "Бюджет", "Известия: наименьший запас".
 QString fieldName(TLimitField Field, int Title, const TTitleNames &Names) {
-  const QString Name = Title >= 0 ? Names[static_cast<std::size_t>(Title)] : QString();
-  switch (Field) {
-  case TLimitField::Budget: return QCoreApplication::translate("TLimitsDialog", "Бюджет");
-  case TLimitField::Space: return QCoreApplication::translate("TLimitsDialog", "Место");
-  case TLimitField::MinStock: return QCoreApplication::translate("TLimitsDialog", "%1: наименьший запас").arg(Name);
-  case TLimitField::MaxStock: return QCoreApplication::translate("TLimitsDialog", "%1: наибольший запас").arg(Name);
-  case TLimitField::MinFillRate:
-    return QCoreApplication::translate("TLimitsDialog", "%1: уровень обслуживания").arg(Name);
-  case TLimitField::MaxHandBackShare: return QCoreApplication::translate("TLimitsDialog", "%1: доля сдачи").arg(Name);
-  }
-  return {};
+  QString Name = LimitName({static_cast<TLimitKind>(Field), Title}, Names);
+  if (!Name.isEmpty())
+    Name[0] = Name[0].toUpper();
+  return Name;
 }
 
 struct Reader {
@@ -59,18 +57,28 @@ struct Reader {
       fail(Field, Title, QCoreApplication::translate("TLimitsDialog", "«%1» — не число").arg(Trimmed));
     }
   }
-  std::optional<int32_t> whole(const QString &Text, TLimitField Field, int Title) const {
+  // A whole number of copies from 0 to Max (the model's range of the
+  // limit): as StrToInt reads it, or in decimal digits beyond its range.
+  std::optional<int64_t> whole(const QString &Text, int64_t Max, TLimitField Field, int Title) const {
     const QString Trimmed = Text.trimmed();
     if (Trimmed.isEmpty())
       return std::nullopt;
-    int32_t Value = 0;
+    const std::string Digits = Trimmed.toStdString();
+    int64_t Value = 0;
     try {
-      Value = StrToInt(Trimmed.toStdString());
+      Value = StrToInt(Digits);
     } catch (const std::exception &) {
-      fail(Field, Title, QCoreApplication::translate("TLimitsDialog", "«%1» — не целое число копий").arg(Trimmed));
+      const auto [End, Error] = std::from_chars(Digits.data(), Digits.data() + Digits.size(), Value);
+      if (Error == std::errc::result_out_of_range ||
+          (Error == std::errc() && End == Digits.data() + Digits.size() && Value > Max))
+        fail(Field, Title, QCoreApplication::translate("TLimitsDialog", "число копий больше %1").arg(Max));
+      if (Error != std::errc() || End != Digits.data() + Digits.size() || Digits.front() == '-')
+        fail(Field, Title, QCoreApplication::translate("TLimitsDialog", "«%1» — не целое число копий").arg(Trimmed));
     }
     if (Value < 0)
       fail(Field, Title, QCoreApplication::translate("TLimitsDialog", "число копий меньше 0"));
+    if (Value > Max)
+      fail(Field, Title, QCoreApplication::translate("TLimitsDialog", "число копий больше %1").arg(Max));
     return Value;
   }
   std::optional<double> share(const QString &Text, TLimitField Field, int Title) const {
@@ -95,13 +103,13 @@ TLimitFieldsRead ReadLimitFields(const TLimitFieldTexts &Texts, const TTitleName
         R.fail(TLimitField::Budget, -1, QCoreApplication::translate("TLimitsDialog", "бюджет меньше 0"));
       Limits.Budget = *Budget;
     }
-    if (const auto Space = R.whole(Texts.Space, TLimitField::Space, -1))
+    if (const auto Space = R.whole(Texts.Space, MaxSpaceLimit, TLimitField::Space, -1))
       Limits.Space = *Space;
     for (int t = 0; t < TitleCount; ++t) {
-      if (const auto Min = R.whole(Texts.MinStock[t], TLimitField::MinStock, t))
-        Limits.MinStock[t] = *Min;
-      if (const auto Max = R.whole(Texts.MaxStock[t], TLimitField::MaxStock, t))
-        Limits.MaxStock[t] = *Max;
+      if (const auto Min = R.whole(Texts.MinStock[t], MaxStockLimit, TLimitField::MinStock, t))
+        Limits.MinStock[t] = static_cast<int32_t>(*Min);
+      if (const auto Max = R.whole(Texts.MaxStock[t], MaxStockLimit, TLimitField::MaxStock, t))
+        Limits.MaxStock[t] = static_cast<int32_t>(*Max);
       if (Limits.MinStock[t] > Limits.MaxStock[t])
         R.fail(TLimitField::MinStock, t,
                QCoreApplication::translate("TLimitsDialog", "наименьший запас больше наибольшего"));
@@ -117,22 +125,22 @@ TLimitFieldsRead ReadLimitFields(const TLimitFieldTexts &Texts, const TTitleName
 }
 
 TLimitFieldTexts LimitFieldTexts(const TPlanLimits &Limits, char Separator) {
-  const TPlanLimits None;
   const auto number = [Separator](double V) { return QString::fromStdString(FloatToStr(V, Separator)); };
   const auto percent = [&](double Share) { return number(StoreDouble(static_cast<long double>(Share) * 100.0L)); };
+  const auto set = [&Limits](TLimitKind Kind, int t) { return IsLimitSet(Limits, {Kind, t}); };
   TLimitFieldTexts Texts;
-  if (Limits.Budget != None.Budget)
+  if (set(TLimitKind::Budget, -1))
     Texts.Budget = number(Limits.Budget);
-  if (Limits.Space != None.Space)
+  if (set(TLimitKind::Space, -1))
     Texts.Space = QString::number(Limits.Space);
   for (int t = 0; t < TitleCount; ++t) {
-    if (Limits.MinStock[t] != 0)
+    if (set(TLimitKind::MinStock, t))
       Texts.MinStock[t] = QString::number(Limits.MinStock[t]);
-    if (Limits.MaxStock[t] != None.MaxStock[t])
+    if (set(TLimitKind::MaxStock, t))
       Texts.MaxStock[t] = QString::number(Limits.MaxStock[t]);
-    if (Limits.MinFillRate[t] != 0)
+    if (set(TLimitKind::MinFillRate, t))
       Texts.MinFillRate[t] = percent(Limits.MinFillRate[t]);
-    if (Limits.MaxHandBackShare[t] != 1)
+    if (set(TLimitKind::MaxHandBackShare, t))
       Texts.MaxHandBackShare[t] = percent(Limits.MaxHandBackShare[t]);
   }
   return Texts;

@@ -20,6 +20,7 @@ class QLineEdit;
 class QPushButton;
 
 // The dialog's fields, by what they hold.
+// The dialog's fields, in the order of the model's limits (TLimitKind).
 enum class TLimitField { Budget, Space, MinStock, MaxStock, MinFillRate, MaxHandBackShare };
 
 // Reading the fields' texts: the limits, or the first fault, with its

@@ -1,5 +1,7 @@
 #include "ui/SearchJob.h"
 
+#include "model/CalculationAnswer.h"
+
 #include <QTimer>
 
 #include <mutex>
@@ -45,15 +47,12 @@ void TSearchJob::Start(const TStockProblem &Problem, const TPlanLimits &Limits) 
   auto M = std::make_shared<TMailbox>();
   Mailbox = M;
   Pause->stop();
-  Side_ = static_cast<qint64>(MaxLevel(Problem)) + 1;
+  Side_ = static_cast<qint64>(SearchedMaxLevel(Problem, Limits)) + 1;
   // Call 0, made here and run on the GUI thread: the newest improvement.
   StartTask(
       [Problem, Limits, M](TSearchControl &Control, const TPost &Post) {
-        bool Reported = false;
-        SearchBestPlan(
-            Problem, Limits,
-            [&M, &Post, &Reported](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
-              Reported = true;
+        const TCalculationAnswer Answer = AnswerCalculation(
+            Problem, Limits, Control, [&M, &Post](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
               const std::lock_guard Guard(M->Lock);
               M->PendingPlan = Plan;
               M->PendingOutcome = Outcome;
@@ -62,16 +61,14 @@ void TSearchJob::Start(const TStockProblem &Problem, const TPlanLimits &Limits) 
                 M->DeliveryPosted = true;
                 Post(0);
               }
-            },
-            Control);
-        // Nothing beats ordering nothing, which the limits may exclude:
-        // then the best plan within them, if any, loses money.
-        if (!Reported && HasLimits(Limits) && !Control.Stopped() && !MeetsLimits(Problem, Limits, TOrderPlan{})) {
-          std::vector<TRankedPlan> Best = SearchTopPlans(Problem, Limits, 1, &Control);
+            });
+        // Nothing beats ordering nothing, which the limits exclude: the
+        // best plan within them, if any, loses money.
+        if (Answer.Kind == TAnswerKind::AtALoss || Answer.Kind == TAnswerKind::NoPlan) {
           const std::lock_guard Guard(M->Lock);
-          M->Within = TWithinLimits{Best.empty() && !Control.Stopped(), {}};
-          if (!Best.empty())
-            M->Within->Best = Best.front();
+          M->Within = TWithinLimits{Answer.Kind == TAnswerKind::NoPlan, {}};
+          if (Answer.Kind == TAnswerKind::AtALoss)
+            M->Within->Best = Answer.Best;
         }
       },
       {[this, M] { deliver(*M); }});

@@ -31,10 +31,11 @@ public:
   // Starts a search of Problem, a copy of which the job keeps. Does nothing
   // while a search is running.
   void Start(const TStockProblem &Problem);
-  // The same within Limits (SearchBestPlan of model/PlanLimits.h). When no
-  // plan within them makes a profit and ordering nothing breaks them, the
-  // job ranks the plans within them for the best one (SearchTopPlans),
-  // which WithinLimits() then gives.
+  // The same within Limits: the answer of the calculation
+  // (AnswerCalculation, model/CalculationAnswer.h). When no plan within
+  // them makes a profit and ordering nothing breaks them, the answer is the
+  // best plan within them, found by the ranking, which WithinLimits() then
+  // gives.
   void Start(const TStockProblem &Problem, const TPlanLimits &Limits);
   // After Finished, for a search within limits that reported nothing:
   // NoPlan when no plan meets them, else the best plan that does (at a
@@ -47,7 +48,8 @@ public:
 
   // Examined out of every plan, from 0 to 1, also where Total() saturates.
   double Fraction() const;
-  // The plans per title, m + 1, of the running or last search.
+  // The plans per title of the running or last search, m + 1 (beyond, with
+  // a least stock above the levels: SearchedMaxLevel + 1).
   qint64 Side() const;
 
 signals:

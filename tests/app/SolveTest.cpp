@@ -6,6 +6,7 @@
 #include "batch/NumericCase.h"
 #include "batch/SolutionText.h"
 #include "core/Exceptions.h"
+#include "model/CalculationAnswer.h"
 #include "model/PlanEvaluation.h"
 #include "model/PlanReport.h"
 #include "model/StockModel.h"
@@ -164,22 +165,14 @@ struct TExpected {
   TPlanReport Breakdown{};
 };
 
+// The answer of the calculation, with the search's counts.
 TRankedPlan Best(const TStockProblem &P, uint64_t *Examined, uint64_t *Count) {
-  TRankedPlan B{TOrderPlan{}, EvaluatePlan(P, TOrderPlan{})};
-  TSearchControl Control;
-  uint64_t N = 0;
-  SearchBestPlan(
-      P,
-      [&](const TOrderPlan &Plan, const TPlanOutcome &O) {
-        B = {Plan, O};
-        ++N;
-      },
-      Control);
+  const TCalculationAnswer A = AnswerCalculation(P);
   if (Examined)
-    *Examined = Control.Examined();
+    *Examined = A.Examined;
   if (Count)
-    *Count = N;
-  return B;
+    *Count = A.Improvements;
+  return *A.Best;
 }
 
 TExpected Expect(const TStockProblem &P, int Top) {
@@ -500,21 +493,12 @@ TCaseTables TablesFilledFromRecord() {
 
 std::optional<TRankedPlan> LimitedBest(const TStockProblem &P, const TPlanLimits &L, uint64_t *Examined,
                                        uint64_t *Count) {
-  std::optional<TRankedPlan> B;
-  TSearchControl Control;
-  uint64_t N = 0;
-  SearchBestPlan(
-      P, L,
-      [&](const TOrderPlan &Plan, const TPlanOutcome &O) {
-        B = TRankedPlan{Plan, O};
-        ++N;
-      },
-      Control);
+  const TCalculationAnswer A = AnswerCalculation(P, L);
   if (Examined)
-    *Examined = Control.Examined();
+    *Examined = A.Examined;
   if (Count)
-    *Count = N;
-  return B;
+    *Count = A.Improvements;
+  return A.Best;
 }
 
 class SolveWithin : public ::testing::TestWithParam<LimitedCase> {};
@@ -594,8 +578,7 @@ TEST_P(SolveWithin, LimitsGiveTheModelsLimitedSearch) {
   // Without switching no plan within the hand-back share makes a profit:
   // then no copies, which meets it.
   const TStockProblem Unswitching = WithoutSwitching(P);
-  const TRankedPlan Unswitched = LimitedBest(Unswitching, Limits, nullptr, nullptr)
-                                     .value_or(TRankedPlan{TOrderPlan{}, EvaluatePlan(Unswitching, TOrderPlan{})});
+  const TRankedPlan Unswitched = *LimitedBest(Unswitching, Limits, nullptr, nullptr);
   ASSERT_TRUE(MeetsLimits(Unswitching, Limits, Unswitched.Plan));
   ExpectPlan(O.value(QStringLiteral("without_switching")).toObject(), Unswitched, Where + ", without switching");
 
@@ -608,8 +591,7 @@ TEST_P(SolveWithin, LimitsGiveTheModelsLimitedSearch) {
   EXPECT_TRUE(SameDouble(Facts.value(QStringLiteral("unlimited_total")), Unlimited.Outcome.Total)) << Where;
   QStringList Tight;
   for (const TLimitRef &L : TightLimits(P, Limits, Limited->Plan)) {
-    static const char *Names[] = {"Budget", "Space", "MinStock", "MaxStock", "MinFillRate", "MaxHandBackShare"};
-    QString Name = QLatin1String(Names[int(L.Kind)]);
+    QString Name = QLatin1String(LimitKindName(L.Kind));
     if (L.Title >= 0)
       Name += QStringLiteral("[%1]").arg(L.Title);
     Tight << Name;

@@ -12,6 +12,7 @@
 
 #include "model/PlanLimits.h"
 #include "model/PlanReport.h"
+#include "model/SearchLimits.h"
 #include "core/Exceptions.h"
 #include "core/Float.h"
 
@@ -80,18 +81,65 @@ TEST(MeetsLimits, TitleWithoutDemandHasNoFillRateToKeep) {
   EXPECT_FALSE(MeetsLimits(P, Limits, {{9, 0, 0}}));
 }
 
+// The header's examples of IsLimitSet: a limit is set where it differs
+// from its default, a NaN included.
+struct TSetCase {
+  const char *Name;
+  void (*Set)(TPlanLimits &);
+  TLimitRef Limit;
+  bool IsSet;
+};
+void PrintTo(const TSetCase &C, std::ostream *Out) { *Out << C.Name; }
+const TSetCase SetCases[] = {
+    {"DefaultBudget", [](TPlanLimits &) {}, {TLimitKind::Budget, -1}, false},
+    {"DefaultMaxStock", [](TPlanLimits &) {}, {TLimitKind::MaxStock, 2}, false},
+    {"LargeBudget", [](TPlanLimits &L) { L.Budget = 1e308; }, {TLimitKind::Budget, -1}, true},
+    {"BudgetNotANumber", [](TPlanLimits &L) { L.Budget = std::nan(""); }, {TLimitKind::Budget, -1}, true},
+    {"MinStockOfTitle1", [](TPlanLimits &L) { L.MinStock[1] = 5; }, {TLimitKind::MinStock, 1}, true},
+    {"MinStockOfAnotherTitle", [](TPlanLimits &L) { L.MinStock[1] = 5; }, {TLimitKind::MinStock, 0}, false},
+    {"LargestSpace", [](TPlanLimits &L) { L.Space = MaxSpaceLimit; }, {TLimitKind::Space, -1}, true},
+    {"FillRate", [](TPlanLimits &L) { L.MinFillRate[2] = 0.5; }, {TLimitKind::MinFillRate, 2}, true},
+    {"WholeHandBack", [](TPlanLimits &L) { L.MaxHandBackShare[0] = 1; }, {TLimitKind::MaxHandBackShare, 0}, false},
+};
+class IsLimitSetExample : public testing::TestWithParam<TSetCase> {};
+TEST_P(IsLimitSetExample, AsTheHeaderSays) {
+  TPlanLimits Limits;
+  GetParam().Set(Limits);
+  EXPECT_EQ(IsLimitSet(Limits, GetParam().Limit), GetParam().IsSet);
+  EXPECT_EQ(HasLimits(Limits), GetParam().IsSet || std::string(GetParam().Name) == "MinStockOfAnotherTitle");
+}
+INSTANTIATE_TEST_SUITE_P(Cases, IsLimitSetExample, testing::ValuesIn(SetCases),
+                         [](const auto &Info) { return std::string(Info.param.Name); });
+
 // ---------------------------------------------------------------------------
 // What the search must report: every plan evaluated, those that meet the
 // limits and beat every earlier one that does (and 0).
 
+// Each title's stocks from 0 to the largest level, or to its least stock
+// where that is larger; the stocks below a least stock, which no plan
+// within the limits has, are left out (the straightforward search would
+// only filter them out).
+struct TStockRange {
+  int32_t First[TitleCount], Last[TitleCount];
+};
+TStockRange Widened(const TStockProblem &P, const TPlanLimits &Limits) {
+  TStockRange R;
+  const int32_t m = MaxLevel(P);
+  for (int t = 0; t < TitleCount; ++t) {
+    R.First[t] = Limits.MinStock[t] > m ? Limits.MinStock[t] : 0;
+    R.Last[t] = std::max(m, Limits.MinStock[t]);
+  }
+  return R;
+}
+
 TRun LimitedReference(const TStockProblem &P, const TPlanLimits &Limits) {
   TRun Run;
   try {
-    const int32_t m = MaxLevel(P);
+    const TStockRange R = Widened(P, Limits);
     double Best = 0;
-    for (int32_t a = 0; a <= m; ++a)
-      for (int32_t b = 0; b <= m; ++b)
-        for (int32_t c = 0; c <= m; ++c) {
+    for (int32_t a = R.First[0]; a <= R.Last[0]; ++a)
+      for (int32_t b = R.First[1]; b <= R.Last[1]; ++b)
+        for (int32_t c = R.First[2]; c <= R.Last[2]; ++c) {
           const TOrderPlan Plan{{a, b, c}};
           const TPlanOutcome Outcome = EvaluatePlan(P, Plan);
           if (Outcome.Total > Best && MeetsLimits(P, Limits, Plan)) {
@@ -182,11 +230,32 @@ TPlanLimits Together(const TStockProblem &P, const TOrderPlan &Best, std::mt1993
 TPlanLimits NoPlan(const TStockProblem &P, const TOrderPlan &, std::mt19937_64 &Random) {
   TPlanLimits L;
   switch (Draw(Random, 0, 3)) {
-  case 0: L.MinStock[Draw(Random, 0, 2)] = MaxLevel(P) + 1; break;
+  case 0: // a least stock above the levels, and no room for it
+    L.MinStock[Draw(Random, 0, 2)] = MaxLevel(P) + 1;
+    L.Space = MaxLevel(P);
+    break;
   case 1: L.Space = -1; break;
   case 2: L.MinStock[1] = 3, L.MaxStock[1] = 2; break;
   default: L.Budget = -1 - Infinity; break;
   }
+  return L;
+}
+
+// Least stocks above the largest level, which were answered with no plan:
+// for one title or more, a few copies above it, or (now and then) beyond
+// the bounded search's reach; with other limits now and then.
+TPlanLimits LeastStocksAbove(const TStockProblem &P, const TOrderPlan &Best, std::mt19937_64 &Random) {
+  TPlanLimits L = Draw(Random, 0, 2) == 0 ? Together(P, Best, Random) : TPlanLimits{};
+  const int32_t m = MaxLevel(P);
+  const int Above = Draw(Random, 0, 2);
+  for (int t = 0; t < TitleCount; ++t)
+    if (t == Above || Draw(Random, 0, 3) == 0) {
+      L.MinStock[t] = m + (Draw(Random, 0, 9) == 0 ? BoundedSearchMaxLevel : 0) + Draw(Random, 1, 12);
+      L.MaxStock[t] = Draw(Random, 0, 2) == 0 ? L.MinStock[t] + Draw(Random, 0, 3) : INT32_MAX;
+    }
+  L.Space = std::max<int64_t>(L.Space, int64_t{L.MinStock[0]} + L.MinStock[1] + L.MinStock[2]);
+  if (Draw(Random, 0, 1))
+    L.Space = std::numeric_limits<int64_t>::max();
   return L;
 }
 
@@ -198,6 +267,7 @@ const TLimitMaker LimitMakers[] = {
     {"HandBackShares", HandBackShares},
     {"Together", Together},
     {"NoPlan", NoPlan},
+    {"LeastStocksAbove", LeastStocksAbove},
 };
 
 struct TLimitedRun {
@@ -374,10 +444,10 @@ TEST(LimitedSearch, StopBeforeTheStartExaminesNothing) {
 
 std::vector<TRankedPlan> RankingReference(const TStockProblem &P, const TPlanLimits &Limits, size_t Count) {
   std::vector<TRankedPlan> All;
-  const int32_t m = MaxLevel(P);
-  for (int32_t a = 0; a <= m; ++a)
-    for (int32_t b = 0; b <= m; ++b)
-      for (int32_t c = 0; c <= m; ++c) {
+  const TStockRange R = Widened(P, Limits);
+  for (int32_t a = R.First[0]; a <= R.Last[0]; ++a)
+    for (int32_t b = R.First[1]; b <= R.Last[1]; ++b)
+      for (int32_t c = R.First[2]; c <= R.Last[2]; ++c) {
         const TOrderPlan Plan{{a, b, c}};
         if (MeetsLimits(P, Limits, Plan))
           All.push_back({Plan, EvaluatePlan(P, Plan)});

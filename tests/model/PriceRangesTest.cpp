@@ -102,22 +102,31 @@ std::vector<TLine> EveryLine(const TStockProblem &Problem, TPriceKind Kind, int 
 std::optional<TEnvelopeEnd> EnvelopeEnd(const std::vector<TLine> &Lines, const TLine &Own, LD Value, int Direction,
                                         LD Floor) {
   std::optional<LD> Nearest;
+  const TLine *NearestLine = nullptr;
   for (const TLine &Q : Lines) {
     if (!(Direction * (Q.Slope - Own.Slope) > 0))
       continue;
     const LD At = Value + (Own.Total - Q.Total) / (Q.Slope - Own.Slope);
-    if (!Nearest || Direction * At < Direction * *Nearest)
+    if (!Nearest || Direction * At < Direction * *Nearest) {
       Nearest = At;
+      NearestLine = &Q;
+    }
   }
   if (!Nearest || (Direction < 0 && *Nearest <= Floor))
     return std::nullopt;
-  const LD Width = 0x1p-44L * std::max(std::fabs(*Nearest), std::fabs(Value));
+  // Crossings within 2^-44 of the nearest, or of the roundings of the two
+  // crossings (2^-50 of the totals over the difference of the slopes),
+  // lie together; beyond them the steepest earns most.
+  const auto Rounding = [&](const TLine &Q) {
+    return 0x1p-50L * (std::fabs(Own.Total) + std::fabs(Q.Total)) / std::fabs(Q.Slope - Own.Slope);
+  };
+  const LD Width = 0x1p-44L * std::max(std::fabs(*Nearest), std::fabs(Value)) + Rounding(*NearestLine);
   std::optional<TLine> Beyond;
   for (const TLine &Q : Lines) {
     if (!(Direction * (Q.Slope - Own.Slope) > 0))
       continue;
     const LD At = Value + (Own.Total - Q.Total) / (Q.Slope - Own.Slope);
-    if (Direction * (At - *Nearest) > Width)
+    if (Direction * (At - *Nearest) > Width + Rounding(Q))
       continue;
     if (!Beyond || Direction * Q.Slope > Direction * Beyond->Slope)
       Beyond = Q; // of equal slopes, the first in loop order
@@ -271,6 +280,56 @@ TStockProblem Moved(const TStockProblem &Problem, TPriceKind Kind, int t, double
 
 // A relative 1e-9 inside each end, no plan beats Plan; as far beyond an
 // end that bounds, the plan beyond it does.
+// Lines that cross Plan's at nearly one price: title 0 sells nothing more
+// beyond 5 copies and nobody switches, so each copy more earns the
+// hand-back price less the purchase price, and every plan with more copies
+// of it crosses Plan's line where the two prices meet, the crossings
+// apart by their totals' roundings alone (totals in the thousands). The
+// plan beyond was the one whose rounded crossing came first, (12, 0, 14)
+// say, rather than the one that earns most just beyond: the most copies.
+struct TTogetherRow {
+  const char *Name;
+  double Purchase; // of title 0, where the lines cross
+  double Sale;     // of titles 1 and 2, which set the totals' size
+};
+void PrintTo(const TTogetherRow &R, std::ostream *Out) { *Out << R.Name; }
+
+class PriceRangesTogether : public testing::TestWithParam<TTogetherRow> {};
+
+TEST_P(PriceRangesTogether, PlanBeyondEarnsMostJustBeyond) {
+  const TTogetherRow &Row = GetParam();
+  TStockProblem P = EmptyProblem({0, 5, 10, 20});
+  P.Frequency[0][0] = P.Frequency[0][1] = 50;
+  for (int t = 1; t < TitleCount; ++t)
+    for (int k = 0; k < 4; ++k)
+      P.Frequency[t][k] = 25;
+  for (int t = 0; t < TitleCount; ++t) {
+    P.PurchasePrice[t] = t == 0 ? Row.Purchase : Row.Sale / 7;
+    P.SalePrice[t] = t == 0 ? 1 : Row.Sale;
+    P.ReturnPrice[t] = t == 0 ? Row.Purchase / 3 : 0;
+  }
+  const TOrderPlan Plan = BestPlan(P);
+  ASSERT_EQ(Plan.Stock[0], 5);
+  const std::vector<TPriceRange> Ranges = PriceRanges(P, Plan);
+  ASSERT_EQ(Ranges.size(), 9u);
+  const TPriceRange &R = Ranges[2 * TitleCount]; // the hand-back price of title 0
+  // The end lies where the prices meet, but for the totals' roundings.
+  EXPECT_NEAR(R.High, Row.Purchase, 1e-9 * Row.Purchase);
+  // Just beyond it, the best plan is the one beyond.
+  const TStockProblem Beyond = Moved(P, TPriceKind::HandBack, 0, R.High + 1e-9 * R.High);
+  const TOrderPlan Best = BestPlan(Beyond);
+  EXPECT_EQ(AsArray(R.AbovePlan), AsArray(Best)) << PlanText(R.AbovePlan) << " against " << PlanText(Best);
+  EXPECT_EQ(R.AbovePlan.Stock[0], 20);
+  EXPECT_TRUE(SameAsEnvelope(P, Plan, Ranges));
+}
+const TTogetherRow TogetherRows[] = {
+    {"Kopecks", 0.0233, 1000.0 / 3},
+    {"Tenths", 0.3, 3000.0 / 7},
+    {"SmallTotals", 0.0233, 10.0 / 3},
+};
+INSTANTIATE_TEST_SUITE_P(Rows, PriceRangesTogether, testing::ValuesIn(TogetherRows),
+                         [](const auto &Info) { return std::string(Info.param.Name); });
+
 TEST(PriceRangesProperty, MiddlingProblemsHoldInsideAndLoseBeyond) {
   const uint64_t Seed = TestSeed();
   TRandomProblems Random(Seed);

@@ -4,6 +4,7 @@
 #include "tests/support/GuiTestSupport.h"
 #include "tests/support/OwnSettings.h"
 
+#include "model/CalculationAnswer.h"
 #include "model/PlanLimits.h"
 #include "model/PlanReport.h"
 #include "platform/Grids.h"
@@ -251,6 +252,41 @@ private slots:
     // Without limits the tab goes.
     show(problem, BestExamplePlan);
     QVERIFY(!details_->tabs()->isTabVisible(tab));
+  }
+
+  // Where the limits rule out ordering nothing and every plan loses money,
+  // the plan without switching is the best within the limits, not none: the
+  // column showed "—" and switching was said to be worth -2.5 a day.
+  void noSwitchTabTakesTheBestPlanWithinTheLimitsAtALoss() {
+    TStockProblem problem = InitialExample();
+    problem.PurchasePrice[0] = 1.5;
+    problem.PurchasePrice[1] = 1.5;
+    problem.PurchasePrice[2] = 2.5;
+    TPlanLimits limits;
+    limits.MinStock[0] = 5;
+    const TCalculationAnswer answer = AnswerCalculation(problem, limits);
+    QCOMPARE(int(answer.Kind), int(TAnswerKind::AtALoss));
+    show(problem, answer.Best->Plan, false, limits);
+    QTableWidget *noSwitch = details_->noSwitchTable();
+    QStringList withoutStocks;
+    for (int t = 0; t < TitleCount; ++t)
+      withoutStocks << noSwitch->item(t, 1)->text();
+    QCOMPARE(withoutStocks, (QStringList{"5", "0", "0"}));
+    const double alone = EvaluatePlan(WithoutSwitching(problem), TOrderPlan{{5, 0, 0}}).Total;
+    const double worth = StoreDouble(static_cast<long double>(answer.Best->Outcome.Total) - alone);
+    QCOMPARE(row(noSwitch, 6), (QStringList{ReportText::number(answer.Best->Outcome.Total, DecimalSeparator()),
+                                            num("-2,62"), ReportText::money(worth, DecimalSeparator())}));
+    QCOMPARE(ReportText::money(worth, DecimalSeparator()), num("0,1200"));
+    const QString note = details_->noSwitchNote();
+    QVERIFY2(note.contains(Said("Переключение покупателей стоит при этих таблицах %1 в день",
+                                "With these tables, switching customers are worth %1 a day")
+                               .arg(num("0,1200"))),
+             qPrintable(note));
+    QVERIFY2(note.contains(Said("Без переключения ни один план в пределах ограничений не приносит прибыли; показан "
+                                "лучший из них.",
+                                "Without switching no plan within the limits makes a profit; the best of them is "
+                                "shown.")),
+             qPrintable(note));
   }
 
   void followsANewCalculation() {

@@ -98,6 +98,18 @@ private slots:
     QTest::newRow("text in a service level")
         << Typing{{TLimitField::MinFillRate, 0, "90%"}}
         << Said("Известия: уровень обслуживания: «90%» — не число", "Izvestia: service level: “90%” is not a number");
+    QTest::newRow("a space above 2^53") << Typing{{TLimitField::Space, -1, "9007199254740993"}}
+                                        << Said("Место: число копий больше 9007199254740992",
+                                                "Space: more copies than 9007199254740992");
+    QTest::newRow("a stock above 2147483647") << Typing{{TLimitField::MaxStock, 0, "2147483648"}}
+                                              << Said("Известия: наибольший запас: число копий больше 2147483647",
+                                                      "Izvestia: largest stock: more copies than 2147483647");
+    QTest::newRow("a space beyond 64 bits")
+        << Typing{{TLimitField::Space, -1, "99999999999999999999"}}
+        << Said("Место: число копий больше 9007199254740992", "Space: more copies than 9007199254740992");
+    QTest::newRow("a negative space in digits")
+        << Typing{{TLimitField::Space, -1, "-3000000000"}}
+        << Said("Место: «-3000000000» — не целое число копий", "Space: “-3000000000” is not a whole number of copies");
     QTest::newRow("the first of two faults") << Typing{{TLimitField::Space, -1, "-1"}, {TLimitField::Budget, -1, "x"}}
                                              << Said("Бюджет: «x» — не число", "Budget: “x” is not a number");
   }
@@ -115,6 +127,30 @@ private slots:
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QVERIFY(dialog.Limits() == before);
+  }
+
+  // The dialog refused a space above 2147483647 that case files and JSON
+  // lines take: it opens such limits and takes back its own texts, up to
+  // the same 2^53.
+  void dialogTakesTheRangeTheFilesTake_data() {
+    QTest::addColumn<qint64>("space");
+    QTest::addColumn<int>("maxStock");
+    QTest::newRow("a space above 32 bits") << qint64(3000000000) << 7;
+    QTest::newRow("the largest space") << qint64(9007199254740992) << 2147483646;
+  }
+  void dialogTakesTheRangeTheFilesTake() {
+    QFETCH(qint64, space);
+    QFETCH(int, maxStock);
+    TPlanLimits limits;
+    limits.Space = space;
+    limits.MaxStock[1] = maxStock;
+    TLimitsDialog dialog(nullptr, limits, BuiltInTitleNames(), ',');
+    QCOMPARE(dialog.Field(TLimitField::Space)->text(), QString::number(space));
+    dialog.show();
+    dialog.OkButton->click();
+    QCOMPARE(dialog.Message->text(), QString());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(dialog.Limits() == limits);
   }
 
   // Empty fields are no limits, percentages are shares, numbers are read
@@ -178,6 +214,7 @@ private slots:
   void noPlanWithinTheLimitsIsNotAnAnswer() {
     TPlanLimits limits;
     limits.MinStock[0] = 51; // above the largest level, 50
+    limits.Space = 50;
     form_->Document->SetLimits(limits);
     calculate();
     QCOMPARE(form_->statusText(),
@@ -189,6 +226,22 @@ private slots:
     for (int t = 0; t < TitleCount; ++t)
       QCOMPARE(cell(1 + t, 1), std::string());
     QCOMPARE(cell(4, 2), std::string());
+  }
+
+  // A least stock above the largest level was answered as "no plan meets
+  // the limits": the plans with that stock are searched, and the best of
+  // them is the answer.
+  void leastStockAboveTheLevelsIsSearched() {
+    TPlanLimits limits;
+    limits.MinStock[0] = 51; // above the largest level, 50
+    form_->Document->SetLimits(limits);
+    calculate();
+    QCOMPARE(form_->statusText(), Said("Расчёт окончен: в итогах лучший план в пределах ограничений",
+                                       "Calculation done: the results show the best plan within the limits"));
+    QVERIFY(!form_->lastCalculation()->NoPlanWithin);
+    QCOMPARE(cell(1, 1), std::string("51"));
+    QCOMPARE(cell(2, 1), std::string("0"));
+    QCOMPARE(cell(3, 1), std::string("30"));
   }
 
   // Every plan within the limits loses money (every copy costs more than
