@@ -12,7 +12,16 @@
 #   platform/  platform/ document/ core/
 #   ui/        ui/ platform/ document/ model/ core/
 #   python/    python/ document/ batch/ model/ core/
+#   app/solve/ app/solve/ document/ batch/ model/ core/
 #   app/       app/ ui/ platform/ document/ batch/ model/ core/
+# The command-line solver (app/solve/) is a folder of its own, not part of
+# app/ (the window program): like the Python module (python/) it reaches
+# neither the windows (ui/) nor the widgets (platform/) nor app/. A file's
+# folder is its first one, app/solve/ for what lies there:
+#   app/solve/SolveRun.cpp: #include "ui/Limits.h"      -> refused
+#   app/solve/SolveRun.cpp: #include "document/CaseInput.h" -> passes
+#   python/ZapasModule.cpp: #include "platform/Grids.h" -> refused
+#   app/Program.cpp:        #include "ui/Unit1.h"       -> passes
 # and that no unit of the product (a header with its source, in any of these
 # folders) is in a cycle of includes with another. The model's own rules
 # (no Qt, its internal headers) are check-model-layers.sh's.
@@ -28,9 +37,11 @@ declare -A below=(
   [platform]="platform document core"
   [ui]="ui platform document model core"
   [python]="python document batch model core"
+  [app/solve]="app/solve document batch model core"
   [app]="app ui platform document batch model core"
 )
 folders="core model batch document platform ui python app"
+layers="$folders app/solve"
 
 faults=0
 fault() {
@@ -48,13 +59,15 @@ mapfile -t product < <(find $folders -type f \( -name '*.h' -o -name '*.cpp' \) 
 edges=""
 while read -r file path; do
   from=${file%%/*}
+  [[ $file == app/solve/* ]] && from=app/solve
   to=${path%%/*}
+  [[ $path == app/solve/* ]] && to=app/solve
   # An include without a folder is a file beside the includer.
   if [[ $path != */* ]]; then
     to=$from
     path="$(dirname "$file")/$path"
   fi
-  if [[ " $folders " != *" $to "* ]]; then
+  if [[ " $layers " != *" $to "* ]]; then
     fault "$file includes $path, which is outside the product's folders"
     continue
   fi

@@ -36,18 +36,29 @@ if [[ ! -x /usr/libexec/at-spi-bus-launcher ]]; then
   exit 77
 fi
 
-# Once more inside a session bus of its own, which ends with the test.
+# Once more inside a session bus of its own, which ends with the test, in a
+# folder of its own made for this run: its home, its runtime folder (where
+# the accessibility bus puts its socket) and its cache, settings and data
+# folders. They are set before the session bus starts, since the services
+# it starts (the accessibility bus and its registry) take its environment:
+# two runs at once, from one build or from two, share nothing.
 if [[ ${ZAPAS_DESKTOP_BUS:-} != started ]]; then
-  unset DBUS_SESSION_BUS_ADDRESS
-  exec env ZAPAS_DESKTOP_BUS=started dbus-run-session -- bash "$0" "$@"
+  run=$(mktemp -d "${TMPDIR:-/tmp}/zapas-desktop.XXXXXX") || exit 1
+  trap 'rm -rf "$run"' EXIT
+  trap 'exit 143' TERM INT HUP
+  mkdir -m 700 "$run/home" "$run/runtime" "$run/work" || exit 1
+  env -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS -u XDG_SESSION_ID ZAPAS_DESKTOP_BUS=started \
+    ZAPAS_DESKTOP_WORK="$run/work" HOME="$run/home" XDG_RUNTIME_DIR="$run/runtime" \
+    XDG_CACHE_HOME="$run/home/.cache" XDG_CONFIG_HOME="$run/home/.config" XDG_DATA_HOME="$run/home/.local/share" \
+    XDG_STATE_HOME="$run/home/.local/state" dbus-run-session -- bash "$0" "$@"
+  exit $?
 fi
 
-work=$(mktemp -d)
+work=$ZAPAS_DESKTOP_WORK
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
   wait 2>/dev/null
-  rm -rf "$work"
 }
 trap cleanup EXIT
 

@@ -326,6 +326,15 @@ std::string CaseFileText(const std::function<void(TCaseTables &)> &Edit) {
   return FormatCase(Tables).toStdString();
 }
 
+// The largest line and case file zapas-solve reads, as its documents say:
+// written out here, not taken from the readers' constants, so that a
+// changed limit fails the test.
+constexpr size_t FourMegabytes = 4 * 1024 * 1024;
+
+// A line's or a case file's text made Size bytes long with spaces before
+// its end.
+std::string PaddedTo(size_t Size, std::string Text) { return Text.insert(Text.rfind('}'), Size - Text.size(), ' '); }
+
 const BadInput BadInputs[] = {
     {"GoodLine", TSource::Line, Good, ""},
     {"NotJson", TSource::Line, "{\"purchase\": [0.5,", "строка не JSON: "},
@@ -375,6 +384,11 @@ const BadInput BadInputs[] = {
     {"HopelessLevelsInACaseFile", TSource::File,
      CaseFileText([](TCaseTables &T) { *TextAt(T, TableLayout::LevelCell(5)) = QStringLiteral("2147483647"); }),
      "Наибольший уровень спроса больше 262 143"},
+    {"LineOfFourMegabytes", TSource::Line, PaddedTo(FourMegabytes, Good), ""},
+    {"LineLongerThanFourMegabytes", TSource::Line, PaddedTo(FourMegabytes + 1, Good), "строка длиннее 4 МБ"},
+    {"FileOfFourMegabytes", TSource::File, PaddedTo(FourMegabytes, CaseFileText([](TCaseTables &) {})), ""},
+    {"FileLargerThanFourMegabytes", TSource::File, PaddedTo(FourMegabytes + 1, CaseFileText([](TCaseTables &) {})),
+     "больше 4 МБ"},
     {"SecondGoodLine", TSource::Line, Replaced(Good, "{", R"({"name": "last, \"quoted\"", )"), ""},
 };
 

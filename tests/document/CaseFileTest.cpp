@@ -73,6 +73,17 @@ TTextBlock salesRecord() {
           {"2 марта", "40", "40", "", ""}};
 }
 
+// The largest case file the reader takes, as its documents say: written
+// out here, not taken from the reader's constant, so that a changed limit
+// fails the test.
+constexpr qsizetype FourMegabytes = 4 * 1024 * 1024;
+
+// A good file's text made Size bytes long with spaces before its end.
+QByteArray paddedTo(QByteArray Data, qsizetype Size) {
+  const qsizetype End = Data.lastIndexOf('}');
+  return Data.insert(End, QByteArray(Size - Data.size(), ' '));
+}
+
 // A record member put into a good file's text.
 QByteArray withRecord(QByteArray Data, const QByteArray &Member) {
   return Data.replace("\"titles\"", "\"record\": " + Member + ", \"titles\"");
@@ -613,7 +624,7 @@ const BadFile BadFiles[] = {
      "запись продаж record больше 3 МБ"},
     {"NotUtf8", [](QByteArray D) { return replaced(D, "\"0,7\"", "\"\xcf\xf0\xe0\xe2\xe4\xe0\""); },
      "не в кодировке UTF-8"},
-    {"TooLarge", [](QByteArray D) { return D + QByteArray(CaseFile::MaxFileSize, ' '); }, "больше 4 МБ"},
+    {"TooLarge", [](QByteArray D) { return paddedTo(D, FourMegabytes + 1); }, "больше 4 МБ"},
     {"Missing", nullptr, "такого файла нет", Made::Nothing},
     {"Folder", nullptr, "это папка", Made::Folder},
     {"Fifo", nullptr, "это именованный канал (FIFO), а не файл", Made::Fifo},
@@ -623,6 +634,20 @@ const BadFile BadFiles[] = {
 
 INSTANTIATE_TEST_SUITE_P(Faults, CaseBadFile, ::testing::ValuesIn(BadFiles),
                          [](const auto &Info) { return std::string(Info.param.name); });
+
+// A file of 4 MB, the reader's limit, opens; one byte more is refused
+// (CaseBadFile's TooLarge).
+TEST(CaseFormat, AFileOfFourMegabytesOpens) {
+  QTemporaryDir Dir;
+  ASSERT_TRUE(Dir.isValid());
+  const QString Path = Dir.filePath(QStringLiteral("large.zapas"));
+  ASSERT_TRUE(writeAll(Path, paddedTo(FormatCase(example()), FourMegabytes)));
+  ASSERT_EQ(QFileInfo(Path).size(), FourMegabytes);
+  const TCaseRead Read = LoadCaseFile(Path);
+  EXPECT_EQ(Read.Error.toStdString(), "");
+  ASSERT_TRUE(Read.Tables);
+  EXPECT_EQ(*Read.Tables, example());
+}
 
 // Regression: a named pipe blocked the window's thread in open() until
 // some writer came, that is for good; a device never ends. Either returns

@@ -56,6 +56,16 @@ std::string WithMember(const std::string &Name, const std::string &Value, std::s
   return Line.substr(0, At + Key.size()) + Value + Line.substr(End);
 }
 
+// The longest line the reader takes, as its documents say: written out
+// here, not taken from the reader's constant, so that a changed limit fails
+// the tests.
+constexpr size_t FourMegabytes = 4 * 1024 * 1024;
+
+// The example's line made Size bytes long with spaces before its end.
+std::string PaddedTo(size_t Size, std::string Line = ExampleLine) {
+  return Line.insert(Line.size() - 1, Size - Line.size(), ' ');
+}
+
 // The example's line with a sales record for its demand table.
 std::string RecordLine(const std::string &Record) {
   return WithMember("record", Record, WithMember("frequencies", "", WithMember("levels", "")));
@@ -121,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
             "CaseFileOfAnotherVersion",
             R"({"format": "zapas-case", "version": 9, "demandColumns": 3, "prices": [], "demand": [], "results": []})",
             "файл записан более новой версией программы (версия формата 9…"},
-        BadLine{"Empty", "", "строка не JSON: …"}),
+        BadLine{"Empty", "", "строка не JSON: …"},
+        BadLine{"LongerThanFourMegabytes", PaddedTo(FourMegabytes + 1), "строка длиннее 4 МБ"}),
     [](const auto &Info) { return std::string(Info.param.name); });
 
 TEST(CaseLine, TheExampleLineIsTheBuiltInExample) {
@@ -131,6 +142,18 @@ TEST(CaseLine, TheExampleLineIsTheBuiltInExample) {
   const TTablesRead Window = ReadProblem(BuiltInTables(','), ',');
   ASSERT_TRUE(Window.Problem);
   EXPECT_EQ(std::memcmp(&*Input.Problem, &*Window.Problem, sizeof(TStockProblem)), 0);
+}
+
+// A line of 4 MB, the reader's limit, is read; one byte more is refused
+// (BadCaseLine's LongerThanFourMegabytes).
+TEST(CaseLine, ALineOfFourMegabytesIsRead) {
+  const std::string Line = PaddedTo(FourMegabytes);
+  ASSERT_EQ(Line.size(), FourMegabytes);
+  const TCaseInput Input = ReadCaseLine(QByteArray::fromStdString(Line), ',');
+  ASSERT_TRUE(Input.Problem) << Input.Error;
+  const TCaseInput Short = ReadCaseLine(QByteArray::fromStdString(ExampleLine), ',');
+  ASSERT_TRUE(Short.Problem) << Short.Error;
+  EXPECT_EQ(std::memcmp(&*Input.Problem, &*Short.Problem, sizeof(TStockProblem)), 0);
 }
 
 // A case file's object on one line reads as the window reads the file's

@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QObject>
@@ -142,6 +143,27 @@ protected:
 private:
   Handler seen_, answer_;
 };
+
+// Gives Qt's own file dialog, shown, the file Path and accepts it with the
+// dialog's own check of the file, as typing the name and Enter would;
+// returns the files the dialog had selected then. Regression:
+// QFileDialog::selectFile leaves the name box as it is while that box has
+// the focus, which it has once the dialog is the active window, so an
+// answer that came after the dialog's activation (a timer meeting it one
+// way or the other) gave no name, the dialog stayed open and the group
+// hung. The box gives up the focus first, so the name goes in either way;
+// a dialog that stays open all the same is rejected, so that the test
+// fails instead of hanging.
+inline QStringList ChooseFile(QFileDialog &Dialog, const QString &Path) {
+  if (QWidget *Focus = Dialog.focusWidget())
+    Focus->clearFocus();
+  Dialog.selectFile(Path);
+  const QStringList Chosen = Dialog.selectedFiles();
+  static_cast<QDialog &>(Dialog).accept(); // the file dialog's own, which checks the file
+  if (Dialog.isVisible())
+    Dialog.reject();
+  return Chosen;
+}
 
 // While it lives, closes every message box that opens, with its OK button,
 // and records what it showed; OnBox, when set, runs as the box shows.

@@ -7,6 +7,9 @@
 #include "core/Float.h"
 #include "platform/Grids.h"
 #include "core/NumberText.h"
+#include "document/TableReader.h"
+#include "model/BestPlanSearch.h"
+#include "ui/CaseDocument.h"
 #include "ui/SearchJob.h"
 #include "ui/CalculationHelp.h"
 #include "ui/Unit1.h"
@@ -20,9 +23,12 @@
 #include <QTextDocumentFragment>
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -386,6 +392,44 @@ private slots:
     QCOMPARE(r[0], std::string("0"));
     QCOMPARE(r[1], std::string("0"));
     QCOMPARE(r[2], std::string("1"));
+    QCOMPARE(form_->GroupBox3->title(), Said("Итоги", "Results"));
+  }
+
+  // Regression: the search's last improvement was dropped when it came
+  // during the pause after a hand-over and the search ended before the
+  // pause did: with a largest level of 250 000, "=" showed (0, 3190, 7218)
+  // where the best plan is (8177, 3150, 7181). Here, once "=" is clicked,
+  // the window's thread delivers only the calls the search posts and runs
+  // no timer until the search has returned: every improvement after the
+  // first hand-over comes during its pause, whatever the machine's speed,
+  // and only the job's end can show it. The plan shown at the end is the
+  // model's best plan of the window's problem.
+  void theLastImprovementIsShownAtTheEnd() {
+    form_->demandlist->Cells[6][0] = "250000";
+    const TTablesRead read =
+        ReadProblem(TablesOf({form_->pricelist, form_->demandlist, form_->resultlist}), DecimalSeparator());
+    QVERIFY(read.Problem);
+    std::optional<TOrderPlan> best;
+    int improvements = 0;
+    SearchBestPlan(*read.Problem, [&](const TOrderPlan &plan, const TPlanOutcome &) {
+      best = plan;
+      ++improvements;
+    });
+    QVERIFY(best);
+    QVERIFY2(improvements > 1, "a search with one improvement has nothing to hand over late");
+
+    int shown = 0;
+    connect(form_->Search, &TSearchJob::Improved, this, [&shown] { ++shown; });
+    form_->Button2->Click();
+    QVERIFY(form_->Search->Running());
+    while (form_->Search->Running()) {
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    QVERIFY(shown >= 1);
+    const Results r = results();
+    QCOMPARE(QString::fromStdString(r[0] + ", " + r[1] + ", " + r[2]),
+             QStringLiteral("%1, %2, %3").arg(best->Stock[0]).arg(best->Stock[1]).arg(best->Stock[2]));
     QCOMPARE(form_->GroupBox3->title(), Said("Итоги", "Results"));
   }
 

@@ -457,8 +457,10 @@ private slots:
     RememberFolder(first + QStringLiteral("/any.zapas"));
 
     // Answers the dialog when it shows: what folder it opened in, then the
-    // file in the other folder.
+    // file in the other folder (ChooseFile: the answer once came after the
+    // dialog's activation, gave it no name and hung the group).
     QString shownIn;
+    QStringList chosen;
     QTimer answer;
     answer.setInterval(5);
     connect(&answer, &QTimer::timeout, this, [&] {
@@ -467,8 +469,7 @@ private slots:
         return;
       answer.stop();
       shownIn = dialog->directory().absolutePath();
-      dialog->selectFile(second + QStringLiteral("/case.zapas"));
-      static_cast<QDialog *>(dialog)->accept(); // the file dialog's own, which checks the file
+      chosen = ChooseFile(*dialog, second + QStringLiteral("/case.zapas"));
     });
     answer.start();
     Answerer overwrite(QMessageBox::Yes); // "replace the file?" when saving
@@ -477,6 +478,7 @@ private slots:
     else
       form_->Document->OpenAction->trigger();
     QCOMPARE(shownIn, first);
+    QCOMPARE(chosen, QStringList{second + QStringLiteral("/case.zapas")});
     QCOMPARE(form_->Document->FilePath(), second + QStringLiteral("/case.zapas"));
     QCOMPARE(LastFolder(), second);
   }

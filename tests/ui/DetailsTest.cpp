@@ -923,8 +923,7 @@ private slots:
       auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
       seenTitle = dialog->windowTitle();
       widgetDialog = dialog->findChild<QLineEdit *>() != nullptr;
-      dialog->selectFile(path);
-      static_cast<QDialog *>(dialog)->accept();
+      ChooseFile(*dialog, path);
     });
     form_->saveReportAction->trigger();
     QCOMPARE(seenTitle, Said("Сохранить отчёт", "Save Report"));

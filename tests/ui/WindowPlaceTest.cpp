@@ -57,8 +57,7 @@ void answerNextDialog(QObject *context, DialogAnswer &answer, const QString &pat
     answer.size = dialog->size();
     QVERIFY(available().contains(dialog->frameGeometry()));
     dialog->resize(size);
-    dialog->selectFile(path);
-    static_cast<QDialog *>(dialog)->accept();
+    ChooseFile(*dialog, path);
   });
 }
 
