@@ -1049,10 +1049,6 @@ the best by</translation>
         <translation>The best plans of all those that “=” tries. </translation>
     </message>
     <message>
-        <source>Прибыль и итог — как в таблице «Итоги»; отставание от лучшего — с 4 знаками.</source>
-        <translation>Profit and total as in the table “Results”; the gap to the best with 4 decimals.</translation>
-    </message>
-    <message>
         <source>более 1,8·10¹⁹</source>
         <translation>more than 1.8·10¹⁹</translation>
     </message>
@@ -1297,6 +1293,130 @@ a kopeck above</translation>
     <message>
         <source>Границы цен считаются только для лучшего плана без ограничений, а этот план — лучший в ограничениях; снимите их («Расчёт» → «Ограничения…») и нажмите «=».</source>
         <translation>Price ranges are computed only for the best plan without limits, and this plan is the best within the limits; clear them (“Calculation” → “Limits…”) and press “=”.</translation>
+    </message>
+    <message>
+        <source>День за днём</source>
+        <translation>Day by day</translation>
+    </message>
+    <message>
+        <source>убыточных дней не будет</source>
+        <translation>no day will lose money</translation>
+    </message>
+    <message>
+        <source>убыточным будет больше половины дней: %1</source>
+        <translation>more than half of the days will lose money: %1</translation>
+    </message>
+    <message>
+        <source>убыточным будет примерно каждый %1-й день: %2</source>
+        <translation>about one day in %1 will lose money: %2</translation>
+    </message>
+    <message>
+        <source>За день</source>
+        <translation>A day</translation>
+    </message>
+    <message>
+        <source>Идёт расчёт итогов по дням…</source>
+        <translation>Computing the days’ totals…</translation>
+    </message>
+    <message>
+        <source>Итоги по дням не посчитаны: %1.</source>
+        <translation>The days’ totals could not be computed: %1.</translation>
+    </message>
+    <message>
+        <source>Расчёт итогов по дням прерван.</source>
+        <translation>The days’ totals were stopped.</translation>
+    </message>
+    <message>
+        <source>Нет плана.</source>
+        <translation>No plan.</translation>
+    </message>
+    <message>
+        <source>Убыточных дней</source>
+        <translation>Days at a loss</translation>
+    </message>
+    <message>
+        <source>Худший день</source>
+        <translation>Worst day</translation>
+    </message>
+    <message>
+        <source>%1 % дней приносят не больше</source>
+        <translation>%1 % of days earn at most</translation>
+    </message>
+    <message>
+        <source>Лучший день</source>
+        <translation>Best day</translation>
+    </message>
+    <message>
+        <source>Весь запас продан: %1</source>
+        <translation>Sold out: %1</translation>
+    </message>
+    <message>
+        <source>Средний день</source>
+        <translation>Mean day</translation>
+    </message>
+    <message>
+        <source>Итог модели (как в «Итогах»)</source>
+        <translation>The model’s total (as in “Results”)</translation>
+    </message>
+    <message>
+        <source>Итог модели минус средний день</source>
+        <translation>The model’s total less the mean day</translation>
+    </message>
+    <message>
+        <source>Спрос на каждую газету в любой день — один из уровней таблицы спроса, с её частотами, независимо от других газет; итог дня считается, как в «Итогах», но для одного дня. По плану %1 %2. Средний день приносит %3, модель — %4.</source>
+        <translation>Each day, each title’s demand is one of the levels of the demand table, with its frequencies, independently of the other titles; a day’s total is computed as in “Results”, for that one day. With the plan %1, %2. The mean day earns %3, the model %4.</translation>
+    </message>
+    <message>
+        <source>Разница в том, что в настоящий день переключившиеся покупатели находят газеты, только если они остались, а модель предлагает средний дефицит каждой газеты среднему остатку других; это усреднение и добавляет %1.</source>
+        <translation>They differ because on a real day the switching customers find copies only where some are left, while the model offers each title’s mean shortage to the others’ mean leftovers; that averaging adds %1.</translation>
+    </message>
+    <message>
+        <source>Наведите указатель на столбец, чтобы увидеть его долю дней.</source>
+        <translation>Point at a bar to see its share of days.</translation>
+    </message>
+    <message>
+        <source>Итог одного дня</source>
+        <translation>The total of one day</translation>
+    </message>
+    <message>
+        <source>Убыточные дни</source>
+        <translation>Days at a loss</translation>
+    </message>
+    <message>
+        <source>Прибыльные дни</source>
+        <translation>Days with a profit</translation>
+    </message>
+    <message>
+        <source>итог от %1 до %2: %3 % дней</source>
+        <translation>total from %1 to %2: %3 % of days</translation>
+    </message>
+    <message>
+        <source>По дням.png</source>
+        <translation>Days.png</translation>
+    </message>
+    <message>
+        <source>Убыточных
+дней</source>
+        <translation>Days at
+a loss</translation>
+    </message>
+    <message>
+        <source>5 % дней
+не больше</source>
+        <translation>5 % of days
+at most</translation>
+    </message>
+    <message>
+        <source>График итога одного дня</source>
+        <translation>Chart of one day’s total</translation>
+    </message>
+    <message>
+        <source>Прибыль и итог — как в таблице «Итоги»; отставание от лучшего — с 4 знаками. Ниже — те же планы по отдельным дням: доля убыточных дней и итог, которого не превышают 5 % худших дней (вкладка «День за днём»).</source>
+        <translation>Profits and totals as in the table “Results”; the gap to the best with 4 decimals. Below, the same plans day by day: the share of days at a loss, and the total that the worst 5 % of days do not exceed (tab “Day by day”).</translation>
+    </message>
+    <message>
+        <source>Лучшие планы по дням</source>
+        <translation>Best plans day by day</translation>
     </message>
 </context>
 <context>
