@@ -76,6 +76,17 @@
 −{stock2} × {purchase2} + ({sold2} + {extra2}) × {sale2} + {back2} × {return2} = {profit2}. &lt;b&gt;{total} {totalValue}.&lt;/b&gt; Если бы никто не переключался, лучшим был бы
 план {alone0}, {alone1}, {alone2} с итогом {aloneTotal}: переключение покупателей стоит здесь {worth} в день.&lt;/p&gt;
 
+&lt;h2&gt;Итог одного дня&lt;/h2&gt;
+&lt;p&gt;«Итого» — ожидаемая прибыль за день по частотам спроса. В отдельный день спрос на каждую газету — один из уровней
+таблицы «{demand}», с её частотами, независимо от других газет, и план считается теми же шагами, но для этого одного
+дня: переключившиеся покупатели находят газеты, только если они остались. В примере у плана {stock0}, {stock1},
+{stock2} {dayTotals} разных итогов дня: от {dayWorst} (спроса нет ни на одну газету) до
+{dayBest}. Средний день приносит {dayMean}, а «{total}» — {totalValue}: модель предлагает средний дефицит каждой газеты
+среднему остатку других, и это усреднение добавляет {dayGap}. Убыточных дней {dayLoss}, примерно каждый
+{dayEvery}-й; 5 % дней приносят не больше {dayLow}, половина — не больше {dayMedian}. Вкладка «День за днём» окна
+подробностей показывает это для плана расчёта, а вкладка «Лучшие планы» — долю убыточных дней и итог 5 % худших дней
+каждого из лучших планов.&lt;/p&gt;
+
 &lt;h2&gt;Как пишутся числа&lt;/h2&gt;
 &lt;p&gt;Запасы, прибыли и итоги пишутся так же, как в таблице «{results}»: до 15 значащих цифр, без лишних нулей, с
 десятичным разделителем региональных настроек. С фиксированным числом знаков пишутся числа, которые так читаются
@@ -170,6 +181,17 @@ of “{name2}” {frequencies2} (each row sums to 100). The search tries {side}�
 &lt;p&gt;Profit of “{name0}”: −{stock0} × {purchase0} + ({sold0} + {extra0}) × {sale0} + {back0} × {return0} = {profit0}; profit of “{name2}”:
 −{stock2} × {purchase2} + ({sold2} + {extra2}) × {sale2} + {back2} × {return2} = {profit2}. &lt;b&gt;{total} {totalValue}.&lt;/b&gt; If nobody switched, the best would be
 the plan {alone0}, {alone1}, {alone2} with a total of {aloneTotal}: switching customers are worth {worth} a day here.&lt;/p&gt;
+
+&lt;h2&gt;One day’s total&lt;/h2&gt;
+&lt;p&gt;“Total” is the expected profit a day by the demand frequencies. On a single day each title’s demand is one of the
+levels of the table “{demand}”, with its frequencies, independently of the other titles, and the plan is valued by the
+same steps for that one day: the switching customers find copies only where some are left. In the example the plan
+{stock0}, {stock1}, {stock2} has {dayTotals} different day totals, from {dayWorst} (no demand for any title) to
+{dayBest}. The mean day earns {dayMean}, and “{total}” is {totalValue}: the model offers each title’s mean shortage to
+the others’ mean leftovers, and that averaging adds {dayGap}. Days at a loss: {dayLoss}, about one day in {dayEvery};
+5 % of days earn at most {dayLow}, half of them at most {dayMedian}. The tab “Day by day” of the details window shows
+this for the calculation’s plan, and the tab “Best plans” the share of days at a loss and the total of the worst 5 % of
+days of each of the best plans.&lt;/p&gt;
 
 &lt;h2&gt;How numbers are written&lt;/h2&gt;
 &lt;p&gt;Stocks, profits and totals are written as in the table “{results}”: up to 15 significant digits, without trailing

@@ -4,6 +4,7 @@
 #include "tests/support/GuiTestSupport.h"
 #include "tests/support/OwnSettings.h"
 
+#include "model/DayOutcomes.h"
 #include "model/PlanLimits.h"
 #include "model/PlanReport.h"
 #include "platform/Grids.h"
@@ -1041,6 +1042,22 @@ private slots:
     QVERIFY(text.contains(
         Said("стоит здесь %1 в день", "are worth %1 a day here").arg(ReportText::money(worth, separator))));
     QVERIFY(text.contains(Said("51³ = 132 651 план", "51³ = 132 651 plans")));
+    // One day's total: the model's distribution of the best plan's days.
+    const TDayOutcomes days = DayOutcomes(problem, plan.Plan);
+    const double gap = StoreDouble(static_cast<long double>(report.Total) - days.Mean);
+    for (const QString &part :
+         {Said("%1 разных итогов дня: от %2 (спроса нет ни на одну газету) до %3",
+               "%1 different day totals, from %2 (no demand for any title) to %3")
+              .arg(days.Total.size())
+              .arg(number(days.Total.front()), number(days.Total.back())),
+          Said("Средний день приносит %1", "The mean day earns %1").arg(ReportText::money(days.Mean, separator)),
+          Said("это усреднение добавляет %1", "that averaging adds %1").arg(ReportText::money(gap, separator)),
+          Said("Убыточных дней %1, примерно каждый 61-й", "Days at a loss: %1, about one day in 61")
+              .arg(ReportText::percent(days.LossChance, separator)),
+          Said("5 % дней приносят не больше %1, половина — не больше %2",
+               "5 % of days earn at most %1, half of them at most %2")
+              .arg(number(DayQuantile(days, 0.05)), number(DayQuantile(days, 0.5)))})
+      QVERIFY2(text.contains(part), qPrintable(part));
     // The figures as a reader knows them from the result table.
     for (const char *figure : {"15,384", "29,9152", "45,2992", "32,12", "13,1792", "0,053"})
       QVERIFY2(text.contains(num(figure)), figure);
