@@ -199,7 +199,7 @@ uint64_t Combinations(const TStockProblem &P) {
 // number of threads.
 TEST(DayOutcomes, MatchesStraightforwardOnRandomProblems) {
   TRandomProblems Random(TestSeed());
-  const int Problems = SanitizedBuild ? 150 : 600;
+  const int Problems = 600;
   int Compared = 0, Overflows = 0;
   for (int n = 0; n < Problems; ++n) {
     TStockProblem P = Random.Make(n % 3 == 0 ? TRandomProblems::TSize::Middling : TRandomProblems::TSize::Small);
@@ -228,7 +228,7 @@ TEST(DayOutcomes, MatchesStraightforwardOnRandomProblems) {
 // 99 levels (nearly a million combinations) split into many blocks and
 // ranges: every thread count gives the one-thread figures, and those are
 // the straightforward enumeration's on a smaller table of the same kind.
-TEST(DayOutcomes, ThreadCountsOnManyLevels) {
+TEST(DayOutcomes, ManyLevelsSameOnAllThreads) {
   TRandomProblems Random(TestSeed() + 1);
   TStockProblem P = EmptyProblem({});
   P.LevelCount = SanitizedBuild ? 40 : MaxLevelCount;
