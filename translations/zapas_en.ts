@@ -77,6 +77,17 @@
 −{stock2} × {purchase2} + ({sold2} + {extra2}) × {sale2} + {back2} × {return2} = {profit2}. &lt;b&gt;{total} {totalValue}.&lt;/b&gt; Если бы никто не переключался, лучшим был бы
 план {alone0}, {alone1}, {alone2} с итогом {aloneTotal}: переключение покупателей стоит здесь {worth} в день.&lt;/p&gt;
 
+&lt;h2&gt;Итог одного дня&lt;/h2&gt;
+&lt;p&gt;«Итого» — ожидаемая прибыль за день по частотам спроса. В отдельный день спрос на каждую газету — один из уровней
+таблицы «{demand}», с её частотами, независимо от других газет, и план считается теми же шагами, но для этого одного
+дня: переключившиеся покупатели находят газеты, только если они остались. В примере у плана {stock0}, {stock1},
+{stock2} {dayTotals} разных итогов дня: от {dayWorst} (спроса нет ни на одну газету) до
+{dayBest}. Средний день приносит {dayMean}, а «{total}» — {totalValue}: модель предлагает средний дефицит каждой газеты
+среднему остатку других, и это усреднение добавляет {dayGap}. Убыточных дней {dayLoss}, примерно каждый
+{dayEvery}-й; 5 % дней приносят не больше {dayLow}, половина — не больше {dayMedian}. Вкладка «День за днём» окна
+подробностей показывает это для плана расчёта, а вкладка «Лучшие планы» — долю убыточных дней и итог 5 % худших дней
+каждого из лучших планов.&lt;/p&gt;
+
 &lt;h2&gt;Как пишутся числа&lt;/h2&gt;
 &lt;p&gt;Запасы, прибыли и итоги пишутся так же, как в таблице «{results}»: до 15 значащих цифр, без лишних нулей, с
 десятичным разделителем региональных настроек. С фиксированным числом знаков пишутся числа, которые так читаются
@@ -172,6 +183,17 @@ of “{name2}” {frequencies2} (each row sums to 100). The search tries {side}�
 &lt;p&gt;Profit of “{name0}”: −{stock0} × {purchase0} + ({sold0} + {extra0}) × {sale0} + {back0} × {return0} = {profit0}; profit of “{name2}”:
 −{stock2} × {purchase2} + ({sold2} + {extra2}) × {sale2} + {back2} × {return2} = {profit2}. &lt;b&gt;{total} {totalValue}.&lt;/b&gt; If nobody switched, the best would be
 the plan {alone0}, {alone1}, {alone2} with a total of {aloneTotal}: switching customers are worth {worth} a day here.&lt;/p&gt;
+
+&lt;h2&gt;One day’s total&lt;/h2&gt;
+&lt;p&gt;“Total” is the expected profit a day by the demand frequencies. On a single day each title’s demand is one of the
+levels of the table “{demand}”, with its frequencies, independently of the other titles, and the plan is valued by the
+same steps for that one day: the switching customers find copies only where some are left. In the example the plan
+{stock0}, {stock1}, {stock2} has {dayTotals} different day totals, from {dayWorst} (no demand for any title) to
+{dayBest}. The mean day earns {dayMean}, and “{total}” is {totalValue}: the model offers each title’s mean shortage to
+the others’ mean leftovers, and that averaging adds {dayGap}. Days at a loss: {dayLoss}, about one day in {dayEvery};
+5 % of days earn at most {dayLow}, half of them at most {dayMedian}. The tab “Day by day” of the details window shows
+this for the calculation’s plan, and the tab “Best plans” the share of days at a loss and the total of the worst 5 % of
+days of each of the best plans.&lt;/p&gt;
 
 &lt;h2&gt;How numbers are written&lt;/h2&gt;
 &lt;p&gt;Stocks, profits and totals are written as in the table “{results}”: up to 15 significant digits, without trailing
@@ -1051,10 +1073,6 @@ the best by</translation>
         <translation>The best plans of all those that “=” tries. </translation>
     </message>
     <message>
-        <source>Прибыль и итог — как в таблице «Итоги»; отставание от лучшего — с 4 знаками.</source>
-        <translation>Profit and total as in the table “Results”; the gap to the best with 4 decimals.</translation>
-    </message>
-    <message>
         <source>более 1,8·10¹⁹</source>
         <translation>more than 1.8·10¹⁹</translation>
     </message>
@@ -1315,6 +1333,130 @@ a kopeck above</translation>
     <message>
         <source>Без переключения ни один план в пределах ограничений не приносит прибыли; показан лучший из них. </source>
         <translation>Without switching no plan within the limits makes a profit; the best of them is shown. </translation>
+    </message>
+    <message>
+        <source>День за днём</source>
+        <translation>Day by day</translation>
+    </message>
+    <message>
+        <source>убыточных дней не будет</source>
+        <translation>no day will lose money</translation>
+    </message>
+    <message>
+        <source>убыточным будет больше половины дней: %1</source>
+        <translation>more than half of the days will lose money: %1</translation>
+    </message>
+    <message>
+        <source>убыточным будет примерно каждый %1-й день: %2</source>
+        <translation>about one day in %1 will lose money: %2</translation>
+    </message>
+    <message>
+        <source>За день</source>
+        <translation>A day</translation>
+    </message>
+    <message>
+        <source>Идёт расчёт итогов по дням…</source>
+        <translation>Computing the days’ totals…</translation>
+    </message>
+    <message>
+        <source>Итоги по дням не посчитаны: %1.</source>
+        <translation>The days’ totals could not be computed: %1.</translation>
+    </message>
+    <message>
+        <source>Расчёт итогов по дням прерван.</source>
+        <translation>The days’ totals were stopped.</translation>
+    </message>
+    <message>
+        <source>Нет плана.</source>
+        <translation>No plan.</translation>
+    </message>
+    <message>
+        <source>Убыточных дней</source>
+        <translation>Days at a loss</translation>
+    </message>
+    <message>
+        <source>Худший день</source>
+        <translation>Worst day</translation>
+    </message>
+    <message>
+        <source>%1 % дней приносят не больше</source>
+        <translation>%1 % of days earn at most</translation>
+    </message>
+    <message>
+        <source>Лучший день</source>
+        <translation>Best day</translation>
+    </message>
+    <message>
+        <source>Весь запас продан: %1</source>
+        <translation>Sold out: %1</translation>
+    </message>
+    <message>
+        <source>Средний день</source>
+        <translation>Mean day</translation>
+    </message>
+    <message>
+        <source>Итог модели (как в «Итогах»)</source>
+        <translation>The model’s total (as in “Results”)</translation>
+    </message>
+    <message>
+        <source>Итог модели минус средний день</source>
+        <translation>The model’s total less the mean day</translation>
+    </message>
+    <message>
+        <source>Спрос на каждую газету в любой день — один из уровней таблицы спроса, с её частотами, независимо от других газет; итог дня считается, как в «Итогах», но для одного дня. По плану %1 %2. Средний день приносит %3, модель — %4.</source>
+        <translation>Each day, each title’s demand is one of the levels of the demand table, with its frequencies, independently of the other titles; a day’s total is computed as in “Results”, for that one day. With the plan %1, %2. The mean day earns %3, the model %4.</translation>
+    </message>
+    <message>
+        <source>Разница в том, что в настоящий день переключившиеся покупатели находят газеты, только если они остались, а модель предлагает средний дефицит каждой газеты среднему остатку других; это усреднение и добавляет %1.</source>
+        <translation>They differ because on a real day the switching customers find copies only where some are left, while the model offers each title’s mean shortage to the others’ mean leftovers; that averaging adds %1.</translation>
+    </message>
+    <message>
+        <source>Наведите указатель на столбец, чтобы увидеть его долю дней.</source>
+        <translation>Point at a bar to see its share of days.</translation>
+    </message>
+    <message>
+        <source>Итог одного дня</source>
+        <translation>The total of one day</translation>
+    </message>
+    <message>
+        <source>Убыточные дни</source>
+        <translation>Days at a loss</translation>
+    </message>
+    <message>
+        <source>Прибыльные дни</source>
+        <translation>Days with a profit</translation>
+    </message>
+    <message>
+        <source>итог от %1 до %2: %3 % дней</source>
+        <translation>total from %1 to %2: %3 % of days</translation>
+    </message>
+    <message>
+        <source>По дням.png</source>
+        <translation>Days.png</translation>
+    </message>
+    <message>
+        <source>Убыточных
+дней</source>
+        <translation>Days at
+a loss</translation>
+    </message>
+    <message>
+        <source>5 % дней
+не больше</source>
+        <translation>5 % of days
+at most</translation>
+    </message>
+    <message>
+        <source>График итога одного дня</source>
+        <translation>Chart of one day’s total</translation>
+    </message>
+    <message>
+        <source>Прибыль и итог — как в таблице «Итоги»; отставание от лучшего — с 4 знаками. Ниже — те же планы по отдельным дням: доля убыточных дней и итог, которого не превышают 5 % худших дней (вкладка «День за днём»).</source>
+        <translation>Profits and totals as in the table “Results”; the gap to the best with 4 decimals. Below, the same plans day by day: the share of days at a loss, and the total that the worst 5 % of days do not exceed (tab “Day by day”).</translation>
+    </message>
+    <message>
+        <source>Лучшие планы по дням</source>
+        <translation>Best plans day by day</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,7 @@
 #include "core/NumberText.h"
 #include "document/TableReader.h"
 #include "model/CalculationAnswer.h"
+#include "model/DayOutcomes.h"
 #include "model/PlanReport.h"
 #include "ui/ReportText.h"
 #include "ui/UserSettings.h"
@@ -15,6 +16,7 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -55,6 +57,8 @@ QString calculationHelpHtml(char separator) {
   const TOrderPlan plan = bestPlan(problem).Plan;
   const TPlanReport report = ReportPlan(problem, plan);
   const TRankedPlan alone = bestPlan(WithoutSwitching(problem));
+  // The plan's days (model/DayOutcomes.h).
+  const TDayOutcomes days = DayOutcomes(problem, plan);
 
   // Numbers as the result table writes them, expected copies as the details
   // window does (at most 4 decimals).
@@ -130,6 +134,17 @@ QString calculationHelpHtml(char separator) {
 −{stock2} × {purchase2} + ({sold2} + {extra2}) × {sale2} + {back2} × {return2} = {profit2}. <b>{total} {totalValue}.</b> Если бы никто не переключался, лучшим был бы
 план {alone0}, {alone1}, {alone2} с итогом {aloneTotal}: переключение покупателей стоит здесь {worth} в день.</p>
 
+<h2>Итог одного дня</h2>
+<p>«Итого» — ожидаемая прибыль за день по частотам спроса. В отдельный день спрос на каждую газету — один из уровней
+таблицы «{demand}», с её частотами, независимо от других газет, и план считается теми же шагами, но для этого одного
+дня: переключившиеся покупатели находят газеты, только если они остались. В примере у плана {stock0}, {stock1},
+{stock2} {dayTotals} разных итогов дня: от {dayWorst} (спроса нет ни на одну газету) до
+{dayBest}. Средний день приносит {dayMean}, а «{total}» — {totalValue}: модель предлагает средний дефицит каждой газеты
+среднему остатку других, и это усреднение добавляет {dayGap}. Убыточных дней {dayLoss}, примерно каждый
+{dayEvery}-й; 5 % дней приносят не больше {dayLow}, половина — не больше {dayMedian}. Вкладка «День за днём» окна
+подробностей показывает это для плана расчёта, а вкладка «Лучшие планы» — долю убыточных дней и итог 5 % худших дней
+каждого из лучших планов.</p>
+
 <h2>Как пишутся числа</h2>
 <p>Запасы, прибыли и итоги пишутся так же, как в таблице «{results}»: до 15 значащих цифр, без лишних нулей, с
 десятичным разделителем региональных настроек. С фиксированным числом знаков пишутся числа, которые так читаются
@@ -180,6 +195,16 @@ Esc закрывает это окно и окно «Подробности ра
       {QStringLiteral("plans"), grouped(TSearchControl::PlanCount(MaxLevel(problem)))},
       {QStringLiteral("totalValue"), n(report.Total)},
       {QStringLiteral("aloneTotal"), n(alone.Outcome.Total)},
+      {QStringLiteral("dayTotals"), QString::number(days.Total.size())},
+      {QStringLiteral("dayWorst"), n(days.Total.front())},
+      {QStringLiteral("dayBest"), n(days.Total.back())},
+      {QStringLiteral("dayMean"), ReportText::money(days.Mean, separator)},
+      {QStringLiteral("dayGap"),
+       ReportText::money(StoreDouble(static_cast<long double>(report.Total) - days.Mean), separator)},
+      {QStringLiteral("dayLoss"), ReportText::percent(days.LossChance, separator).toHtmlEscaped()},
+      {QStringLiteral("dayEvery"), QString::number(days.LossChance > 0 ? std::lround(1 / days.LossChance) : 0)},
+      {QStringLiteral("dayLow"), n(DayQuantile(days, 0.05))},
+      {QStringLiteral("dayMedian"), n(DayQuantile(days, 0.5))},
       {QStringLiteral("worth"),
        ReportText::money(StoreDouble(static_cast<long double>(report.Total) - alone.Outcome.Total), separator)},
   };

@@ -56,6 +56,7 @@ void TAnalysisJob::Start(const TStockProblem &Problem, const std::optional<TOrde
         A.RangesStopped = Control.Stopped();
         A.RangesDone = true;
       }
+      AnalyseDays(Problem, A, Control);
     } catch (...) {
       A.Error = std::current_exception();
     }

@@ -4,9 +4,11 @@
 // calculation it shows: the ten best plans, the best plan when nobody
 // switches, and the profit curves around the plan, all from the model
 // (model/PlanReport.h). A stop ends the searches with the best of the plans
-// examined. Then the price ranges of the plan (model/PriceRanges.h).
+// examined. Then the price ranges of the plan (model/PriceRanges.h), and
+// what it earns day by day (model/DayOutcomes.h).
 
 #include "model/CalculationAnswer.h"
+#include "model/DayOutcomes.h"
 #include "model/PlanLimits.h"
 #include "model/PlanReport.h"
 #include "model/PriceRanges.h"
@@ -16,6 +18,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 struct TAnalysis {
@@ -37,7 +40,22 @@ struct TAnalysis {
   bool RangesDone = false;
   bool RangesStopped = false;
   std::exception_ptr Error; // what ended it early, with what it had by then
+  // Day by day (model/DayOutcomes.h): CurvePlan's days, none when stopped;
+  // the model's figure for it; each of Top's loss chance and 5 % quantile,
+  // in order, as far as they came.
+  std::optional<TDayOutcomes> Days;
+  bool DaysStopped = false;
+  double ModelTotal = 0;
+  struct TDayRisk {
+    double LossChance, Low;
+  };
+  std::vector<TDayRisk> TopRisk;
+  std::string DaysError; // what the model raised, if it did
 };
+
+// The analysis's last step, in DetailsDaysTab.cpp: the days of the plan
+// and of the best plans.
+void AnalyseDays(const TStockProblem &Problem, TAnalysis &Analysis, TSearchControl &Control);
 
 class TAnalysisJob : public TWorkerJob {
   Q_OBJECT

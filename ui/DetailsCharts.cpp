@@ -363,6 +363,8 @@ QChart *DetailsParts::makeValueChart(char separator, QValueAxis *&x, QValueAxis 
 QChart *DetailsWindow::makeChart(ChartKind kind, int pixels, bool print) const {
   if (kind == ChartKind::Ranges)
     return makeRangesChart(print);
+  if (kind == ChartKind::Days)
+    return makeDaysChart(print);
   const char sep = shown_ ? shown_->Separator : '.';
   QValueAxis *x = nullptr, *y = nullptr;
   QChart *chart = makeValueChart(sep, x, y);
@@ -489,6 +491,8 @@ void DetailsWindow::hoverAt(ChartKind kind, QChart *chart, const QPointF &place)
 QChartView *DetailsWindow::chartView(ChartKind kind) const {
   if (kind == ChartKind::Ranges)
     return rangesView_;
+  if (kind == ChartKind::Days)
+    return daysView_;
   return kind == ChartKind::Profit ? profitView_ : demandView_;
 }
 

@@ -120,6 +120,8 @@ Report::TDocument DetailsWindow::report() const {
   note(topNote_);
   if (topTable_->rowCount())
     table(widgetRows(topTable_), true, true);
+  if (topDaysTable_->rowCount())
+    table(widgetRows(topDaysTable_), true, true);
   document.heading(tr("Без переключения"));
   note(noSwitchNote_);
   if (noSwitchTable_->rowCount())
@@ -149,6 +151,17 @@ Report::TDocument DetailsWindow::report() const {
     chart.Aspect = ChartAspect;
     chart.Paint = [this](QPainter &painter, const QRectF &target) { paintChart(ChartKind::Ranges, painter, target); };
     chart.Texts = rangesChartWords();
+    document.drawing(std::move(chart));
+  }
+
+  document.heading(tr("День за днём"), true);
+  note(daysNote_);
+  if (analysis_.Days) {
+    table(widgetRows(daysTable_), true, true);
+    Report::TDrawing chart;
+    chart.Aspect = ChartAspect;
+    chart.Paint = [this](QPainter &painter, const QRectF &target) { paintChart(ChartKind::Days, painter, target); };
+    chart.Texts = daysChartWords();
     document.drawing(std::move(chart));
   }
 
@@ -208,6 +221,8 @@ void DetailsWindow::askSaveChart(ChartKind kind) {
   QString name = kind == ChartKind::Profit ? tr("Прибыль.png") : tr("Спрос.png");
   if (kind == ChartKind::Ranges)
     name = tr("Устойчивость.png");
+  if (kind == ChartKind::Days)
+    name = tr("По дням.png");
   const QString path =
       askFileName(this, tr("Сохранить график"), name, {tr("Рисунок PNG (*.png)"), tr("Рисунок SVG (*.svg)")},
                   QStringLiteral("png"), QStringLiteral("saveChartDialog"));

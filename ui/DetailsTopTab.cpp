@@ -20,7 +20,11 @@ void DetailsWindow::buildTopTab() {
   QVBoxLayout *topBox = addPage(QString(), topNote_);
   topTable_ = new CopyTable(0, 2 * TitleCount + 2, this);
   topTable_->setObjectName(QStringLiteral("topTable"));
-  topBox->addWidget(topTable_, 1);
+  topBox->addWidget(topTable_, 2);
+  // The same plans day by day (the tab "День за днём"), row for row.
+  topDaysTable_ = new CopyTable(0, 3, this);
+  topDaysTable_->setObjectName(QStringLiteral("topDaysTable"));
+  topBox->addWidget(topDaysTable_, 1);
   stopButton_ = new QPushButton(this);
   stopButton_->hide();
   connect(stopButton_, &QPushButton::clicked, this, &DetailsWindow::stopAnalysis);
@@ -41,6 +45,9 @@ void DetailsWindow::fillTop() {
   topTable_->setColumnCount(static_cast<int>(columns.size()));
   topTable_->setHorizontalHeaderLabels(columns);
   topTable_->setRowCount(0);
+  topDaysTable_->clearContents();
+  topDaysTable_->setRowCount(0);
+  topDaysTable_->setHorizontalHeaderLabels({tr("Итого"), tr("Убыточных\nдней"), tr("5 % дней\nне больше")});
 
   if (!shown_) {
     setNote(topNote_, tr("Нет расчёта."));
@@ -68,10 +75,20 @@ void DetailsWindow::fillTop() {
       const double behind = StoreDouble(static_cast<long double>(top.front().Outcome.Total) -
                                         static_cast<long double>(ranked.Outcome.Total));
       topTable_->setItem(r, 2 * TitleCount + 1, item(ReportText::money(behind, sep)));
+      // Day by day: how often the plan loses money, and how bad one day in 20 is.
+      if (size_t(r) < analysis_.TopRisk.size()) {
+        const TAnalysis::TDayRisk &risk = analysis_.TopRisk[size_t(r)];
+        topDaysTable_->setRowCount(r + 1);
+        topDaysTable_->setItem(r, 0, item(ReportText::money(ranked.Outcome.Total, sep)));
+        topDaysTable_->setItem(r, 1, item(ReportText::percent(risk.LossChance, sep)));
+        topDaysTable_->setItem(r, 2, item(ReportText::money(risk.Low, sep)));
+      }
     }
     setNote(topNote_, (analysis_.TopStopped ? tr("Поиск прерван: лучшие из проверенных планов. ")
                                             : tr("Лучшие планы из всех, что перебирает «=». ")) +
-                          tr("Прибыль и итог — как в таблице «Итоги»; отставание от лучшего — с 4 знаками."));
+                          tr("Прибыль и итог — как в таблице «Итоги»; отставание от лучшего — с 4 знаками. "
+                             "Ниже — те же планы по отдельным дням: доля убыточных дней и итог, которого не "
+                             "превышают 5 % худших дней (вкладка «День за днём»)."));
   }
 }
 

@@ -53,6 +53,7 @@ DetailsWindow::DetailsWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
   buildChartsTab();
   buildWarningsTab();
   buildLimitsTab();
+  buildDaysTab();
   buildRangesTab();
 
   // The window's keys: each means here what it means in the main window,
@@ -94,9 +95,9 @@ DetailsWindow::DetailsWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
 
 void DetailsWindow::retranslate() {
   setWindowTitle(tr("Подробности расчёта"));
-  const QString titles[] = {
-      tr("План"),        tr("Лучшие планы"),      tr("Без переключения"), tr("Графики"), tr("Проверка данных"),
-      tr("Ограничения"), tr("Устойчивость плана")};
+  const QString titles[] = {tr("План"),         tr("Лучшие планы"),      tr("Без переключения"),
+                            tr("Графики"),      tr("Проверка данных"),   tr("Ограничения"),
+                            tr("День за днём"), tr("Устойчивость плана")};
   for (int i = 0; i < tabs_->count() && i < int(std::size(titles)); ++i)
     tabs_->setTabText(i, titles[i]);
   // The tab bar names its scroll buttons once, as it is made, in Qt's own
@@ -112,9 +113,12 @@ void DetailsWindow::retranslate() {
   }
   planTable_->setAccessibleName(tr("Разбор плана"));
   topTable_->setAccessibleName(titles[1]);
+  topDaysTable_->setAccessibleName(tr("Лучшие планы по дням"));
   noSwitchTable_->setAccessibleName(titles[2]);
   warningTable_->setAccessibleName(titles[4]);
   limitsTable_->setAccessibleName(titles[5]);
+  daysTable_->setAccessibleName(titles[6]);
+  daysView_->setAccessibleName(tr("График итога одного дня"));
   retranslateRanges();
   warningTable_->setHorizontalHeaderLabels({tr("Что замечено"), tr("Ячейка")});
   stopButton_->setText(tr("Прервать"));
@@ -289,6 +293,7 @@ void DetailsWindow::fillAnalysis() {
   fillNoSwitch();
   fillCharts();
   fillLimits();
+  fillDays();
   fillRanges();
 }
 

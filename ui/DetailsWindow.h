@@ -10,8 +10,8 @@
 // The window is in a file for each of its jobs: DetailsWindow.cpp (the
 // window, its state line and notes, and the analysis it starts),
 // DetailsPlanTab.cpp, DetailsTopTab.cpp, DetailsNoSwitchTab.cpp,
-// DetailsCharts.cpp, DetailsWarningsTab.cpp and DetailsRangesTab.cpp (one
-// tab each),
+// DetailsCharts.cpp, DetailsWarningsTab.cpp, DetailsDaysTab.cpp and
+// DetailsRangesTab.cpp (one tab each),
 // DetailsReport.cpp (the report and the file dialogs); the analysis runs on
 // a worker thread as a TAnalysisJob (ui/DetailsAnalysis.h).
 
@@ -84,11 +84,14 @@ public:
   QString stateText() const;
 
   // Ranges: the chart of the tab "Устойчивость плана".
-  enum class ChartKind { Profit, Demand, Ranges };
+  // Days: the chart of the tab "День за днём".
+  enum class ChartKind { Profit, Demand, Ranges, Days };
   QChartView *chartView(ChartKind kind) const;
   QTabWidget *tabs() const { return tabs_; }
   QTableWidget *planTable() const { return planTable_; }
   QTableWidget *topTable() const { return topTable_; }
+  // The best plans day by day: total, loss chance, 5 % quantile, row for row.
+  QTableWidget *topDaysTable() const { return topDaysTable_; }
   QTableWidget *noSwitchTable() const { return noSwitchTable_; }
   QString noSwitchNote() const;
   QTableWidget *warningTable() const { return warningTable_; }
@@ -102,6 +105,12 @@ public:
   // The tooltip text of the chart point last hovered: the point of the
   // chart nearest to the pointer.
   QString hoverText() const { return hoverText_; }
+  // The chance of a loss day in words, with the decimal separator given:
+  //   0.123 -> "убыточным будет примерно каждый 8-й день: 12,3 %"
+  //   0.6 -> "убыточным будет больше половины дней: 60,0 %",  0 -> "убыточных дней не будет"
+  static QString lossWords(double chance, char separator);
+  // "День за днём": the plan's day figures and the chart of the day's total.
+  QTableWidget *daysTable() const { return daysTable_; }
 
   // The report: the main window's tables, the breakdown, the best plans,
   // the comparison without switching, the warnings, the charts and the date.
@@ -209,6 +218,13 @@ private:
   // The range shown in the chart, if the analysis found it.
   const TPriceRange *chosenRange() const;
   TStringGrid *gridOf(TTable table) const;
+  // The tab "День за днём" (DetailsDaysTab.cpp).
+  void buildDaysTab();
+  void fillDays();
+  QChart *makeDaysChart(bool print) const;
+  QStringList daysChartWords() const;
+  // The bar under the pointer: its range of totals and share of days.
+  void hoverDays(QChart *chart, const QPointF &place);
 
   // A chart of the data shown, its curves thinned to Pixels points; with
   // Print, its texts in pixel sizes for drawing at any scale.
@@ -235,6 +251,7 @@ private:
   QLabel *planNote_ = nullptr;
   QTableWidget *topTable_ = nullptr;
   QLabel *topNote_ = nullptr;
+  QTableWidget *topDaysTable_ = nullptr;
   QPushButton *stopButton_ = nullptr;
   QTableWidget *noSwitchTable_ = nullptr;
   QLabel *noSwitchNote_ = nullptr;
@@ -251,6 +268,9 @@ private:
   QComboBox *rangeChoice_ = nullptr;
   QLabel *rangeChoiceLabel_ = nullptr;
   QChartView *rangesView_ = nullptr;
+  QTableWidget *daysTable_ = nullptr;
+  QLabel *daysNote_ = nullptr;
+  QChartView *daysView_ = nullptr;
   QPushButton *reportButton_ = nullptr;
   QPushButton *closeButton_ = nullptr;
   std::vector<QPushButton *> chartSaveButtons_;

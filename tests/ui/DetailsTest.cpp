@@ -5,6 +5,7 @@
 #include "tests/support/OwnSettings.h"
 
 #include "model/CalculationAnswer.h"
+#include "model/DayOutcomes.h"
 #include "model/PlanLimits.h"
 #include "model/PlanReport.h"
 #include "platform/Grids.h"
@@ -773,7 +774,7 @@ private slots:
     QVERIFY(said);
   }
 
-  void reportIsAPdfOfFourPages() {
+  void reportIsAPdfOfFivePages() {
     show(InitialExample(), BestExamplePlan);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("отчёт.pdf"));
@@ -784,8 +785,9 @@ private slots:
     const QByteArray pdf = file.readAll();
     QVERIFY(pdf.startsWith("%PDF-"));
     // The tables and the breakdown; the best plans, the comparison and the
-    // warnings; the plan's price ranges and their chart; the charts.
-    QCOMPARE(pdfPages(pdf), 4);
+    // warnings; the plan's price ranges and their chart; its days and their
+    // chart; the charts.
+    QCOMPARE(pdfPages(pdf), 5);
   }
 
   void reportHoldsEverySectionAndTheDate() {
@@ -805,15 +807,105 @@ private slots:
           Said("Итоги", "Results"), Said("Разбор плана", "Plan breakdown"), Said("Лучшие планы", "Best plans"),
           Said("Без переключения", "Without switching"), Said("Проверка данных", "Data checks"),
           Said("Графики", "Charts"), num("45,2992"), num("13,1792"), Said("Устойчивость плана", "Plan stability"),
-          num("0,2672"), titleName(2)})
+          num("0,2672"), titleName(2), Said("День за днём", "Day by day"), Said("каждый 61-й день", "one day in 61"),
+          num("36,0991")})
       QVERIFY2(text.contains(part), qPrintable(part));
-    // The result table as the main window shows it, and the three charts
-    // drawn (the price ranges' too).
+    // The result table as the main window shows it, and the four charts
+    // drawn (the price ranges' and the days' too).
     QVERIFY(text.contains(QString::fromStdString(form_->resultlist->Cells[3][2])));
     int drawings = 0;
     for (const Report::TBlock &block : details_->report().Blocks)
       drawings += block.Kind == Report::TBlock::Drawing && block.Picture.Paint;
-    QCOMPARE(drawings, 3);
+    QCOMPARE(drawings, 4);
+  }
+
+  // The example's best plan day by day: the figures of the model's
+  // distribution, the loss chance in words, and the mean day beside the
+  // model's total with why they differ.
+  void daysShowTheExamplesFigures() {
+    show(InitialExample(), BestExamplePlan);
+    QCOMPARE(details_->tabs()->tabText(details_->tabs()->count() - 2), Said("День за днём", "Day by day"));
+    QTableWidget *days = details_->daysTable();
+    const struct {
+      QString Caption, Cell;
+    } rows[] = {
+        {Said("Убыточных дней", "Days at a loss"), num("1,6 %")},
+        {Said("Худший день", "Worst day"), num("-27,3000")},
+        {Said("5 % дней приносят не больше", "5 % of days earn at most"), num("12,7000")},
+        {Said("50 % дней приносят не больше", "50 % of days earn at most"), num("40,7000")},
+        {Said("95 % дней приносят не больше", "95 % of days earn at most"), num("45,5000")},
+        {Said("Лучший день", "Best day"), num("45,5000")},
+        {Said("Весь запас продан: ", "Sold out: ") + titleName(0), num("14,0 %")},
+        {Said("Весь запас продан: ", "Sold out: ") + titleName(1), num("100,0 %")},
+        {Said("Весь запас продан: ", "Sold out: ") + titleName(2), num("39,0 %")},
+        {Said("Средний день", "Mean day"), num("36,0991")},
+        {Said("Итог модели (как в «Итогах»)", "The model’s total (as in “Results”)"), num("45,2992")},
+        {Said("Итог модели минус средний день", "The model’s total less the mean day"), num("9,2001")},
+    };
+    for (const auto &[caption, cell] : rows) {
+      const int r = rowNamed(days, caption);
+      QVERIFY2(r >= 0, qPrintable(caption));
+      QCOMPARE(days->item(r, 0)->text(), cell);
+    }
+    details_->tabs()->setCurrentIndex(details_->tabs()->count() - 2);
+    QString notes;
+    for (const QLabel *label : details_->tabs()->currentWidget()->findChildren<QLabel *>())
+      notes += label->text();
+    QVERIFY2(
+        notes.contains(Said("убыточным будет примерно каждый 61-й день: ", "about one day in 61 will lose money: ") +
+                       num("1,6 %")),
+        qPrintable(notes));
+    QVERIFY2(notes.contains(Said("переключившиеся покупатели находят газеты, только если они остались",
+                                 "the switching customers find copies only where some are left")),
+             qPrintable(notes));
+
+    // The best plans' tab: the same figures for the best, row for row.
+    QTableWidget *top = details_->topDaysTable();
+    QCOMPARE(top->rowCount(), 10);
+    QCOMPARE(row(top, 0), (QStringList{num("45,2992"), num("1,6 %"), num("12,7000")}));
+    QCOMPARE(top->item(9, 0)->text(), details_->topTable()->item(9, 6)->text());
+
+    // Copied as tab-separated text: a line for each row, and the captions.
+    days->clearSelection();
+    const QStringList lines = tableText(days).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), days->rowCount() + 1);
+    QVERIFY(lines[1].startsWith(Said("Убыточных дней\t", "Days at a loss\t") + num("1,6 %")));
+  }
+
+  void lossChanceInWords_data() {
+    QTest::addColumn<double>("chance");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("every 8th") << 0.123
+                               << Said("убыточным будет примерно каждый 8-й день: 12,3 %",
+                                       "about one day in 8 will lose money: 12.3 %");
+    QTest::newRow("none") << 0.0 << Said("убыточных дней не будет", "no day will lose money");
+    QTest::newRow("half or more") << 0.6
+                                  << Said("убыточным будет больше половины дней: 60,0 %",
+                                          "more than half of the days will lose money: 60.0 %");
+    QTest::newRow("rounded to the nearest")
+        << 0.0164
+        << Said("убыточным будет примерно каждый 61-й день: 1,6 %", "about one day in 61 will lose money: 1.6 %");
+  }
+  void lossChanceInWords() {
+    QFETCH(double, chance);
+    QFETCH(QString, words);
+    const char sep = TestLanguage() == TLanguage::English ? '.' : ',';
+    QCOMPARE(DetailsWindow::lossWords(chance, sep), words);
+  }
+
+  // The chart: bars of the losses and of the profits, and the pointer over
+  // a bar reads its range and share.
+  void daysChartMarksTheLossSide() {
+    show(InitialExample(), BestExamplePlan);
+    details_->tabs()->setCurrentIndex(details_->tabs()->count() - 2);
+    QChartView *view = details_->chartView(DetailsWindow::ChartKind::Days);
+    const QList<QAbstractSeries *> series = view->chart()->series();
+    QCOMPARE(series.size(), 2);
+    QCOMPARE(series[0]->name(), Said("Убыточные дни", "Days at a loss"));
+    QTRY_VERIFY(view->chart()->plotArea().width() > 0);
+    QTest::mouseMove(view->viewport(), pointerAt(view, series[1], QPointF(40.5, 1)));
+    QTRY_VERIFY(details_->hoverText().startsWith(Said("итог от ", "total from ")));
+    QVERIFY2(details_->hoverText().contains(Said("% дней", "% of days")), qPrintable(details_->hoverText()));
   }
 
   void reportToAnUnwritablePlaceSaysWhy() {
@@ -1013,6 +1105,22 @@ private slots:
     QVERIFY(text.contains(
         Said("стоит здесь %1 в день", "are worth %1 a day here").arg(ReportText::money(worth, separator))));
     QVERIFY(text.contains(Said("51³ = 132 651 план", "51³ = 132 651 plans")));
+    // One day's total: the model's distribution of the best plan's days.
+    const TDayOutcomes days = DayOutcomes(problem, plan.Plan);
+    const double gap = StoreDouble(static_cast<long double>(report.Total) - days.Mean);
+    for (const QString &part :
+         {Said("%1 разных итогов дня: от %2 (спроса нет ни на одну газету) до %3",
+               "%1 different day totals, from %2 (no demand for any title) to %3")
+              .arg(days.Total.size())
+              .arg(number(days.Total.front()), number(days.Total.back())),
+          Said("Средний день приносит %1", "The mean day earns %1").arg(ReportText::money(days.Mean, separator)),
+          Said("это усреднение добавляет %1", "that averaging adds %1").arg(ReportText::money(gap, separator)),
+          Said("Убыточных дней %1, примерно каждый 61-й", "Days at a loss: %1, about one day in 61")
+              .arg(ReportText::percent(days.LossChance, separator)),
+          Said("5 % дней приносят не больше %1, половина — не больше %2",
+               "5 % of days earn at most %1, half of them at most %2")
+              .arg(number(DayQuantile(days, 0.05)), number(DayQuantile(days, 0.5)))})
+      QVERIFY2(text.contains(part), qPrintable(part));
     // The figures as a reader knows them from the result table.
     for (const char *figure : {"15,384", "29,9152", "45,2992", "32,12", "13,1792", "0,053"})
       QVERIFY2(text.contains(num(figure)), figure);

@@ -316,7 +316,9 @@ private slots:
         ++chartWords;
         QVERIFY2(word.box.height() >= 8.5, qPrintable(QString::number(word.box.height())));
       }
-    QCOMPARE(chartWords, 2);
+    // The demand chart's title and axis, and the days chart's axis when the
+    // analysis came so far before it was stopped.
+    QCOMPARE(chartWords, details.daysTable()->rowCount() > 0 ? 3 : 2);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(!file.readAll().contains("/Subtype /Image"));
