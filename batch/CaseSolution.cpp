@@ -102,6 +102,14 @@ TCaseSolution SolveCase(const TStockProblem &Problem, const TPlanLimits &Limits,
   }
   if (Options.Breakdown)
     S.Breakdown = ReportPlan(Problem, S.Best.Plan);
+  if (Options.Days && !S.Stopped) {
+    TStoppableControl Days(Options.Threads, Token);
+    S.Days = DayOutcomes(Problem, S.Best.Plan, &Days.Control);
+    if (Days.Control.Stopped()) {
+      S.Stopped = true;
+      S.Days.reset();
+    }
+  }
   if (HasLimits(Limits) && !S.Stopped) {
     bool Unfinished = false;
     S.Unlimited = BestPlanOf(Problem, TPlanLimits{}, Options.Threads, nullptr, nullptr, Token, &Unfinished);

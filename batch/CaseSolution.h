@@ -3,12 +3,14 @@
 // One case solved as the command-line solver and the Python module solve
 // it: the best plan by SearchBestPlan with its counts, the checks of the
 // data, and on request the best few plans (SearchTopPlans), the best plan
-// when nobody switches and the best plan's breakdown (ReportPlan), all
+// when nobody switches, the best plan's breakdown (ReportPlan) and the
+// distribution of its day's outcome (DayOutcomes), all
 // within the plan limits when there are any (model/PlanLimits.h): then
 // also the best plan without them and the limits that hold the best plan
 // at their edge (TightLimits). Every figure is the model's; this only
 // gathers them.
 
+#include "model/DayOutcomes.h"
 #include "model/PlanLimits.h"
 #include "model/PlanReport.h"
 #include "model/StockModel.h"
@@ -23,6 +25,7 @@ struct TSolveOptions {
   int Top = 0;            // the best Top plans too, when above 0
   bool Compare = false;   // the best plan without switching too
   bool Breakdown = false; // the best plan's breakdown too
+  bool Days = false;      // the distribution of the best plan's day too
   unsigned Threads = 0;   // threads per search, 0 to let the model choose
   // A bound on the case's time in seconds, 0 for none: when it runs out
   // the searches stop and the case is Stopped, with the best plan found so
@@ -53,6 +56,7 @@ struct TCaseSolution {
   std::vector<TRankedPlan> Top;                // with Options.Top
   std::optional<TRankedPlan> WithoutSwitching; // with Options.Compare, priced without switching
   std::optional<TPlanReport> Breakdown;        // with Options.Breakdown
+  std::optional<TDayOutcomes> Days;            // with Options.Days: DayOutcomes of Best
   // With limits (HasLimits): the best plan without them, and the limits at
   // whose edge Best lies. WithoutSwitching is then within the limits too,
   // and absent when no plan meets them without switching.
@@ -61,7 +65,7 @@ struct TCaseSolution {
   // The searches were stopped (Options.CaseSeconds ran out, or the caller
   // asked): Best is the best plan among those examined, not proven the
   // best; the figures of the searches that did not finish (Top,
-  // WithoutSwitching, Unlimited) are left out. With no plan found yet that
+  // WithoutSwitching, Unlimited, Days) are left out. With no plan found yet that
   // meets the limits, StoppedBeforeAPlan, and nothing else is filled in;
   // then the case's error is StoppedBeforeAPlanText.
   bool Stopped = false;

@@ -44,6 +44,54 @@ void PlanCsv(std::string &Out, const TRankedPlan &P, bool Profits) {
   Append(Out, P.Outcome.Total);
 }
 
+// The figures of a day's distribution, in the line and the row: the mean,
+// the loss chance, the quantiles, the worst and best day, each title's
+// sell-out chance.
+constexpr int DayColumnCount = 2 + int(std::size(DayQuantilePercents)) + 2 + TitleCount;
+
+void DaysJson(std::string &Out, const TDayOutcomes &D) {
+  Out += ",\"days\":{\"mean\":";
+  Append(Out, D.Mean);
+  Out += ",\"loss_chance\":";
+  Append(Out, D.LossChance);
+  Out += ",\"quantiles\":{";
+  for (const int Percent : DayQuantilePercents) {
+    Out += (Percent == DayQuantilePercents[0] ? "\"" : ",\"") + std::to_string(Percent) + "\":";
+    Append(Out, DayQuantile(D, Percent / 100.0));
+  }
+  Out += "},\"worst\":";
+  Append(Out, D.Total.front());
+  Out += ",\"best\":";
+  Append(Out, D.Total.back());
+  Out += ",\"sell_out\":[";
+  for (int t = 0; t < TitleCount; ++t) {
+    if (t)
+      Out += ',';
+    Append(Out, D.SellOutChance[t]);
+  }
+  Out += "]}";
+}
+
+void DaysCsv(std::string &Out, const std::optional<TDayOutcomes> &D) {
+  if (!D || D->Total.empty()) {
+    Out += std::string(DayColumnCount, ',');
+    return;
+  }
+  for (const double Figure : {D->Mean, D->LossChance}) {
+    Out += ',';
+    Append(Out, Figure);
+  }
+  for (const int Percent : DayQuantilePercents) {
+    Out += ',';
+    Append(Out, DayQuantile(*D, Percent / 100.0));
+  }
+  for (const double Figure :
+       {D->Total.front(), D->Total.back(), D->SellOutChance[0], D->SellOutChance[1], D->SellOutChance[2]}) {
+    Out += ',';
+    Append(Out, Figure);
+  }
+}
+
 // The columns after "case", the error's included.
 int ColumnCount(const TSolveOptions &Options) {
   int n = 3 + 3 + 1 + 2 + 1 + 2 + 1;
@@ -53,6 +101,8 @@ int ColumnCount(const TSolveOptions &Options) {
     n += 4;
   if (Options.Breakdown)
     n += 3 * int(std::size(ReportFields));
+  if (Options.Days)
+    n += DayColumnCount;
   if (Options.CaseSeconds > 0)
     ++n;
   return n;
@@ -194,6 +244,8 @@ std::string SolutionLine(const TCaseLabel &Label, const TCaseSolution &S) {
     }
     Out += ']';
   }
+  if (S.Days && !S.Days->Total.empty())
+    DaysJson(Out, *S.Days);
   return Out + '}';
 }
 
@@ -222,6 +274,14 @@ std::string CsvHeader(const TSolveOptions &Options) {
     for (const TReportField &F : ReportFields)
       for (int t = 1; t <= TitleCount; ++t)
         Out += std::string(",") + F.Name + '_' + std::to_string(t);
+  if (Options.Days) {
+    Out += ",days_mean,days_loss_chance";
+    for (const int Percent : DayQuantilePercents)
+      Out += ",days_q" + std::to_string(Percent);
+    Out += ",days_worst,days_best";
+    for (int t = 1; t <= TitleCount; ++t)
+      Out += ",days_sell_out_" + std::to_string(t);
+  }
   return Out + (Options.CaseSeconds > 0 ? ",unlimited_total,tight,stopped,error" : ",unlimited_total,tight,error");
 }
 
@@ -249,6 +309,8 @@ std::string CsvRow(const TCaseLabel &Label, const TCaseSolution &S, const TSolve
         if (S.Breakdown)
           Append(Out, S.Breakdown->Title[t].*F.Member);
       }
+  if (Options.Days)
+    DaysCsv(Out, S.Days);
   Out += ',';
   if (S.Unlimited)
     Append(Out, S.Unlimited->Outcome.Total);

@@ -68,3 +68,8 @@ TDayOutcomes DayOutcomes(const TStockProblem &Problem, const TOrderPlan &Plan, T
 //   P 0.05 -> -2,  0.25 -> -2,  0.26 -> 1,  0.75 -> 1,  0.76 -> 5,
 //   1 -> 5,  0 -> -2,  1.5 -> 5
 double DayQuantile(const TDayOutcomes &Outcomes, double P);
+
+// The quantiles a summary of the days gives (the details tab, the report,
+// zapas-solve's "days" and the module's), in percent of the days: the 5 %
+// of worst days bring at most DayQuantile(Outcomes, 0.05), and so on.
+inline constexpr int DayQuantilePercents[] = {5, 25, 50, 75, 95};

@@ -32,8 +32,6 @@ using namespace DetailsParts;
 
 namespace {
 
-constexpr double Quantiles[] = {0.05, 0.25, 0.5, 0.75, 0.95};
-
 // The bars of the chart: ranges of the total Step wide, anchored at 0 so
 // that no range holds both losses and profits.
 struct TBar {
@@ -142,9 +140,9 @@ void DetailsWindow::fillDays() {
     };
     add(tr("Убыточных дней"), ReportText::percent(days->LossChance, sep));
     add(tr("Худший день"), ReportText::money(days->Total.front(), sep));
-    for (const double q : Quantiles)
-      add(tr("%1 % дней приносят не больше").arg(ReportText::money(q * 100, sep, 0)),
-          ReportText::money(DayQuantile(*days, q), sep));
+    for (const int percent : DayQuantilePercents)
+      add(tr("%1 % дней приносят не больше").arg(ReportText::money(percent, sep, 0)),
+          ReportText::money(DayQuantile(*days, percent / 100.0), sep));
     add(tr("Лучший день"), ReportText::money(days->Total.back(), sep));
     for (int t = 0; t < TitleCount; ++t)
       add(tr("Весь запас продан: %1").arg(titleName(t)), ReportText::percent(days->SellOutChance[t], sep));

@@ -44,6 +44,10 @@ TSolveCommandLine ParseSolveCommandLine(const QStringList &Arguments) {
                                    QStringLiteral("Add the best plan when nobody switches titles."));
   const QCommandLineOption Breakdown(QStringLiteral("breakdown"),
                                      QStringLiteral("Add the best plan's figures per title."));
+  const QCommandLineOption Days(QStringLiteral("days"),
+                                QStringLiteral("Add the distribution of the best plan's day: its mean, the chance "
+                                               "of a day at a loss, quantiles, the worst and best day, each "
+                                               "title's chance of selling out."));
   const QCommandLineOption Csv(QStringLiteral("csv"),
                                QStringLiteral("Write a header row and a CSV row per case instead of JSON lines."));
   const QCommandLineOption Threads(QStringLiteral("threads"),
@@ -69,7 +73,7 @@ TSolveCommandLine ParseSolveCommandLine(const QStringList &Arguments) {
                      "(default 1): a shard of a larger input gives the lines the numbers of a single run."),
       QStringLiteral("N"));
   for (const QCommandLineOption &Option :
-       {Help, Version, Top, Compare, Breakdown, Csv, Threads, Jobs, Separator, CaseSeconds, FirstLine})
+       {Help, Version, Top, Compare, Breakdown, Days, Csv, Threads, Jobs, Separator, CaseSeconds, FirstLine})
     Parser.addOption(Option);
   Parser.addPositionalArgument(QStringLiteral("files"),
                                QStringLiteral("Case files (.%1); '-' or none reads JSON lines from standard input.")
@@ -133,6 +137,7 @@ TSolveCommandLine ParseSolveCommandLine(const QStringList &Arguments) {
   }
   Line.Options.Compare = Parser.isSet(Compare);
   Line.Options.Breakdown = Parser.isSet(Breakdown);
+  Line.Options.Days = Parser.isSet(Days);
   Line.Csv = Parser.isSet(Csv);
   Line.Inputs = Parser.positionalArguments();
   if (Line.Inputs.contains(QString()))

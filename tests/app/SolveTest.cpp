@@ -6,6 +6,7 @@
 #include "batch/NumericCase.h"
 #include "batch/SolutionText.h"
 #include "core/Exceptions.h"
+#include "model/DayOutcomes.h"
 #include "model/CalculationAnswer.h"
 #include "model/PlanEvaluation.h"
 #include "model/PlanReport.h"
@@ -700,7 +701,7 @@ TEST(Solve, CsvRowsHoldTheJsonLinesFigures) {
     Input += QByteArray::fromStdString(Cases.Make(i).Line) + '\n';
   Input += "not json\n";
   const QStringList Options = {QStringLiteral("--top"), QStringLiteral("2"), QStringLiteral("--compare"),
-                               QStringLiteral("--breakdown")};
+                               QStringLiteral("--breakdown"), QStringLiteral("--days")};
   const TRun Json = Solve(Options, Input);
   const TRun Csv = Solve(Options + QStringList{QStringLiteral("--csv")}, Input);
   EXPECT_EQ(Csv.Code, Json.Code);
@@ -739,11 +740,58 @@ TEST(Solve, CsvRowsHoldTheJsonLinesFigures) {
                  O.value(QStringLiteral("without_switching")).toObject().value(QStringLiteral("plan")).toArray()[0]);
     ExpectNumber("fill_rate_2",
                  O.value(QStringLiteral("breakdown")).toArray()[1].toObject().value(QStringLiteral("fill_rate")));
+    const QJsonObject Days = O.value(QStringLiteral("days")).toObject();
+    ExpectNumber("days_mean", Days.value(QStringLiteral("mean")));
+    ExpectNumber("days_q5", Days.value(QStringLiteral("quantiles")).toObject().value(QStringLiteral("5")));
+    ExpectNumber("days_q95", Days.value(QStringLiteral("quantiles")).toObject().value(QStringLiteral("95")));
+    ExpectNumber("days_best", Days.value(QStringLiteral("best")));
+    ExpectNumber("days_sell_out_3", Days.value(QStringLiteral("sell_out")).toArray()[2]);
     QStringList Kinds;
     for (const QJsonValue &W : O.value(QStringLiteral("warnings")).toArray())
       Kinds << W.toObject().value(QStringLiteral("kind")).toString();
     EXPECT_EQ(QString::fromUtf8(Column("warnings")), Kinds.join(QLatin1Char(' ')));
   }
+}
+
+// --days gives DayOutcomes of the line's plan, every figure to the bit,
+// the quantiles those of DayQuantile at 5, 25, 50, 75 and 95 %.
+TEST(Solve, DaysAreTheModelsDistributionOfTheBestPlansDay) {
+  TCases Cases(Seed() + 7);
+  QByteArray Input;
+  std::vector<TStockProblem> Problems;
+  for (int i = 0; i < 40; ++i) {
+    const TCase C = Cases.Make(i);
+    Input += QByteArray::fromStdString(C.Line) + '\n';
+    Problems.push_back(C.Problem);
+  }
+  const TRun Run = Solve({QStringLiteral("--days")}, Input);
+  const QList<QByteArray> Out = Lines(Run.Out);
+  ASSERT_EQ(Out.size(), qsizetype(Problems.size()));
+  int Checked = 0;
+  for (size_t i = 0; i < Problems.size(); ++i) {
+    SCOPED_TRACE(Out[qsizetype(i)].toStdString());
+    const QJsonObject O = QJsonDocument::fromJson(Out[qsizetype(i)]).object();
+    if (O.contains(QStringLiteral("error")))
+      continue;
+    TOrderPlan Plan{};
+    for (int t = 0; t < TitleCount; ++t)
+      Plan.Stock[t] = O.value(QStringLiteral("plan")).toArray()[t].toInt();
+    const TDayOutcomes D = DayOutcomes(Problems[i], Plan);
+    const QJsonObject Days = O.value(QStringLiteral("days")).toObject();
+    ASSERT_FALSE(Days.isEmpty());
+    EXPECT_TRUE(SameDouble(Days.value(QStringLiteral("mean")), D.Mean));
+    EXPECT_TRUE(SameDouble(Days.value(QStringLiteral("loss_chance")), D.LossChance));
+    EXPECT_TRUE(SameDouble(Days.value(QStringLiteral("worst")), D.Total.front()));
+    EXPECT_TRUE(SameDouble(Days.value(QStringLiteral("best")), D.Total.back()));
+    const QJsonObject Q = Days.value(QStringLiteral("quantiles")).toObject();
+    EXPECT_EQ(Q.keys(), (QStringList{"25", "5", "50", "75", "95"}));
+    for (const int Percent : {5, 25, 50, 75, 95})
+      EXPECT_TRUE(SameDouble(Q.value(QString::number(Percent)), DayQuantile(D, Percent / 100.0))) << Percent;
+    for (int t = 0; t < TitleCount; ++t)
+      EXPECT_TRUE(SameDouble(Days.value(QStringLiteral("sell_out")).toArray()[t], D.SellOutChance[t]));
+    ++Checked;
+  }
+  EXPECT_GT(Checked, 30);
 }
 
 struct ExitCase {
