@@ -42,6 +42,7 @@
 #include <QJsonObject>
 #include <QLocale>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -467,6 +468,10 @@ py::tuple SolveLine(py::handle Text, int64_t Number, int Top, bool Compare, bool
     Line.chop(1);
   if (Number < 1)
     throw py::value_error("number: нужен номер строки от 1, а не " + std::to_string(Number));
+  // A blank line has no output line, as zapas-solve skips it (its number
+  // still counts).
+  if (std::all_of(Line.begin(), Line.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r'; }))
+    return py::make_tuple(py::none(), true);
   TLineOptions Options = LineOptionsOf(Top, Threads, Compare, Breakdown, Csv, Separator);
   Options.Solve.CaseSeconds = TimeoutOf(TimeoutValue).value_or(0);
   TLineAnswer Answer;
@@ -556,6 +561,7 @@ py::dict ReadCase(const std::string &Path, py::object Separator) {
 PYBIND11_MODULE(zapas, m) {
   m.doc() = "The newspaper seller's stock problem: the exact search of zapas for three titles.";
   m.attr("__version__") = ZapasInfo::Version;
+  m.attr("MAX_LINE_BYTES") = MaxCaseLineSize;
   const py::tuple Bases = py::make_tuple(py::handle(PyExc_TypeError), py::handle(PyExc_ValueError));
   InputTypeError = PyErr_NewExceptionWithDoc(
       "zapas.InputTypeError",
@@ -592,7 +598,7 @@ PYBIND11_MODULE(zapas, m) {
         py::arg("separator") = py::none(),
         "zapas-solve's output for one input line: (text, solved), text the JSON line (or with csv=True the CSV "
         "row under csv_header()) that zapas-solve writes for that line, without the line break, byte for byte, "
-        "and solved False for an error line. number: the line's number in the input (from 1), which names a "
+        "and solved False for an error line; (None, True) for a blank line, which zapas-solve skips. number: the line's number in the input (from 1), which names a "
         "case without \"name\". The options are zapas-solve's --top, --compare, --breakdown, --csv, --threads, "
         "--case-seconds (timeout) and --separator (for a case file's object). The search runs without the GIL, "
         "and Ctrl+C stops it.");
