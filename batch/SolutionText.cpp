@@ -93,10 +93,16 @@ std::string JsonString(std::string_view Utf8) {
 }
 
 std::string CsvField(std::string_view Utf8) {
-  if (Utf8.find_first_of(",\"\r\n") == std::string_view::npos)
-    return std::string(Utf8);
+  // A text a spreadsheet would take for a formula keeps an apostrophe
+  // before it, as spreadsheets' own guidance on CSV injection says.
+  std::string Text;
+  if (!Utf8.empty() && std::string_view("=+-@\t\r").find(Utf8.front()) != std::string_view::npos)
+    Text = '\'';
+  Text += Utf8;
+  if (Text.find_first_of(",\"\r\n") == std::string::npos)
+    return Text;
   std::string Out = "\"";
-  for (const char c : Utf8)
+  for (const char c : Text)
     Out += c == '"' ? std::string("\"\"") : std::string(1, c);
   return Out + '"';
 }

@@ -14,6 +14,11 @@
 //   JsonString("Киоск \"Центр\"\n")  -> "Киоск \"Центр\"\n" (quoted, the quote and the break escaped)
 //   JsonString("a\x01")             -> "a\u0001"
 //   CsvField("a,b")                 -> "a,b" (quoted), CsvField("x") -> x, CsvField("say \"hi\"") -> "say ""hi"""
+//   CsvField("a\nb")                -> "a
+//                                      b" (quoted, the break kept)
+//   CsvField("=1+2")                -> '=1+2 (a text starting with =, +, -, @, a tab or a carriage return
+//                                      gets an apostrophe before it, so that no spreadsheet takes it for a
+//                                      formula), CsvField("=A1,B1") -> "'=A1,B1"
 //
 // A JSON line (written on one line; the fields after "warnings" only with
 // their options):

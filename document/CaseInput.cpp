@@ -163,7 +163,7 @@ TCaseInput ReadCaseLine(const QByteArray &Line, char Separator) {
   TCaseInput Input;
   try {
     if (Line.size() > MaxCaseLineSize)
-      throw TBad{"строка длиннее 4 МБ"};
+      throw TBad{CaseLineTooLongText};
     QJsonParseError Parse;
     const QJsonDocument Document = QJsonDocument::fromJson(Line, &Parse);
     if (Parse.error != QJsonParseError::NoError)

@@ -59,8 +59,10 @@
 #include <optional>
 #include <string>
 
-// Lines longer than this are refused unread, as larger case files are.
+// Lines longer than this are refused unread, as larger case files are,
+// with this message.
 inline constexpr qsizetype MaxCaseLineSize = 4 * 1024 * 1024;
+inline constexpr char CaseLineTooLongText[] = "строка длиннее 4 МБ";
 
 struct TCaseInput {
   std::optional<std::string> Name;      // UTF-8, the "name" member

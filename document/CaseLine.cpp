@@ -55,6 +55,14 @@ TLineAnswer SolveCaseLine(const QByteArray &Line, int64_t LineNo, const TLineOpt
   return Answer(ReadCaseLine(Line, SeparatorOf(Options)), Label, Options, Control);
 }
 
+TLineAnswer CaseLineTooLong(int64_t LineNo, const TLineOptions &Options) {
+  TCaseInput Input;
+  Input.Error = CaseLineTooLongText;
+  TCaseLabel Label;
+  Label.Line = LineNo;
+  return Answer(Input, Label, Options, nullptr);
+}
+
 TLineAnswer SolveCaseFile(const QString &Path, const TLineOptions &Options, TSearchControl *Control) {
   const TCaseInput Input = ReadCaseFile(Path, SeparatorOf(Options));
   TCaseLabel Label;

@@ -48,5 +48,9 @@ struct TLineAnswer {
 // within a few milliseconds, and the line is then that of a stopped case.
 TLineAnswer SolveCaseLine(const QByteArray &Line, int64_t LineNo, const TLineOptions &Options,
                           TSearchControl *Control = nullptr);
+// The error line of line LineNo when it is longer than MaxCaseLineSize
+// (document/CaseInput.h), for a reader that skipped it without keeping it:
+// SolveCaseLine's for that line.
+TLineAnswer CaseLineTooLong(int64_t LineNo, const TLineOptions &Options);
 // The same for a case file, named by its path when it has no "name".
 TLineAnswer SolveCaseFile(const QString &Path, const TLineOptions &Options, TSearchControl *Control = nullptr);

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QJsonArray>
+#include <QStringList>
 
 #include <cmath>
 #include <cstdint>
@@ -70,6 +71,14 @@ TPlanLimits read(const QJsonValue &Value) {
   if (!Value.isObject())
     throw Fault{QCoreApplication::translate("PlanLimitsJson", "ограничения — не объект JSON")};
   const QJsonObject Object = Value.toObject();
+  // A member not known is most likely a limit misspelt: ignoring it would
+  // give a plan that breaks the limit meant.
+  const QStringList Known = {QLatin1String(Budget),   QLatin1String(Space),       QLatin1String(MinStock),
+                             QLatin1String(MaxStock), QLatin1String(MinFillRate), QLatin1String(MaxHandBackShare)};
+  for (auto It = Object.begin(); It != Object.end(); ++It)
+    if (!Known.contains(It.key()))
+      throw Fault{QCoreApplication::translate("PlanLimitsJson", "неизвестное ограничение «%1»: ожидаются %2")
+                      .arg(It.key(), Known.join(QStringLiteral(", ")))};
   TPlanLimits Limits;
   const QJsonValue BudgetValue = Object.value(QLatin1String(Budget));
   if (!BudgetValue.isUndefined() && !BudgetValue.isNull()) {

@@ -17,10 +17,17 @@
 //                                             -> refused: "у газеты 1 наименьший запас
 //                                                больше наибольшего"
 //   {"Space": 1.5}                            -> refused: "место Space — не целое число …"
+//   {"budget": 20}                            -> refused: "неизвестное ограничение «budget»: ожидаются
+//                                                Budget, Space, MinStock, MaxStock, MinFillRate,
+//                                                MaxHandBackShare"
 //
 // Budget is a number of at least 0; Space and the stocks whole numbers (of
 // at most 2^53 and 2147483647); MinFillRate and MaxHandBackShare shares
-// from 0 to 1. Members the reader does not know are ignored. The writer
+// from 0 to 1. A member the reader does not know is refused, in a case
+// file as on a line: it is most likely a limit misspelt, and a limit
+// ignored gives a plan that breaks it without a word (a later kind of
+// limit comes with a new case file version, which this reader refuses
+// anyway). The writer
 // writes only the limits that are set, each array whole (null for a title
 // without the limit), and reads back what it writes.
 

@@ -1353,6 +1353,10 @@ a kopeck above</translation>
         <source>у газеты %1 доля сдачи вне пределов 0..100 %</source>
         <translation>title %1 has a hand-back share outside 0..100 %</translation>
     </message>
+    <message>
+        <source>неизвестное ограничение «%1»: ожидаются %2</source>
+        <translation>unknown limit &apos;%1&apos;: expected %2</translation>
+    </message>
 </context>
 <context>
     <name>ReportText</name>

@@ -63,8 +63,13 @@ TSolveCommandLine ParseSolveCommandLine(const QStringList &Arguments) {
                      "\"stopped\" (default: no bound; a case whose levels would make the search take years "
                      "is then refused)."),
       QStringLiteral("S"));
+  const QCommandLineOption FirstLine(
+      QStringLiteral("first-line"),
+      QStringLiteral("The number of standard input's first line, which names the cases without a \"name\" "
+                     "(default 1): a shard of a larger input gives the lines the numbers of a single run."),
+      QStringLiteral("N"));
   for (const QCommandLineOption &Option :
-       {Help, Version, Top, Compare, Breakdown, Csv, Threads, Jobs, Separator, CaseSeconds})
+       {Help, Version, Top, Compare, Breakdown, Csv, Threads, Jobs, Separator, CaseSeconds, FirstLine})
     Parser.addOption(Option);
   Parser.addPositionalArgument(QStringLiteral("files"),
                                QStringLiteral("Case files (.%1); '-' or none reads JSON lines from standard input.")
@@ -118,9 +123,19 @@ TSolveCommandLine ParseSolveCommandLine(const QStringList &Arguments) {
                           .arg(Parser.value(CaseSeconds)));
     Line.Options.CaseSeconds = S;
   }
+  if (Parser.isSet(FirstLine)) {
+    bool Ok = false;
+    const qlonglong N = Parser.value(FirstLine).toLongLong(&Ok);
+    if (!Ok || N < 1 || N > (qlonglong{1} << 53))
+      return Rejected(QStringLiteral("--first-line takes a whole number from 1 to 9007199254740992, not '%1'")
+                          .arg(Parser.value(FirstLine)));
+    Line.FirstLine = N;
+  }
   Line.Options.Compare = Parser.isSet(Compare);
   Line.Options.Breakdown = Parser.isSet(Breakdown);
   Line.Csv = Parser.isSet(Csv);
   Line.Inputs = Parser.positionalArguments();
+  if (Line.Inputs.contains(QString()))
+    return Rejected(QStringLiteral("a file name is empty ('-' reads standard input)"));
   return Line;
 }

@@ -13,6 +13,8 @@
 //   zapas-solve --case-seconds 60       -> each case searched for at most a minute
 //   zapas-solve --case-seconds 0        -> refused: "--case-seconds takes a number of seconds above 0 and up to
 //                                          1000000, not '0'"
+//   zapas-solve --first-line 1001 < b    -> b's lines are cases 1001, 1002, ...
+//   zapas-solve ""                       -> refused: "a file name is empty ('-' reads standard input)"
 //   zapas-solve --bogus                   -> refused: "Unknown option 'bogus'."
 
 #include "batch/CaseSolution.h"
@@ -20,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <vector>
 
 struct TSolveCommandLine {
@@ -36,6 +39,7 @@ struct TSolveCommandLine {
   unsigned Jobs = 0;         // cases at once; 0 for one per CPU the process may use
   bool ThreadsGiven = false; // else one thread per search when Jobs > 1
   char Separator = 0;        // 0 for the locale's
+  int64_t FirstLine = 1;     // the number of standard input's first line
   QStringList Inputs;        // files and "-", in order; empty for standard input
 };
 

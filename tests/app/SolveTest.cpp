@@ -13,6 +13,7 @@
 #include "tests/support/NumberTestSupport.h"
 
 #include "document/CaseFile.h"
+#include "document/CaseInput.h"
 #include "document/PlanLimitsJson.h"
 #include "document/TableLayout.h"
 #include "document/TableReader.h"
@@ -29,6 +30,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
 
 #include <charconv>
 #include <optional>
@@ -339,6 +342,12 @@ const BadInput BadInputs[] = {
     {"UnknownMember", TSource::Line, Replaced(Good, "\"sale\"", "\"sell\""), "неизвестный член «sell»"},
     {"BadLimits", TSource::Line, Replaced(Good, "{", R"({"limits": {"Budget": -20}, )"),
      "limits: бюджет Budget — не число от 0"},
+    // Regression: a misspelt limit was ignored, and the plan broke it.
+    {"MisspeltLimit", TSource::Line, Replaced(Good, "{", R"({"limits": {"budget": 20}, )"),
+     "limits: неизвестное ограничение «budget»: ожидаются Budget, Space"},
+    {"MisspeltLimitInACaseFile", TSource::File,
+     Replaced(CaseFileText([](TCaseTables &T) { T.Limits.Budget = 40; }), "\"Budget\":40", "\"budget\":40"),
+     "неизвестное ограничение «budget»"},
     {"LimitsNoPlanMeets", TSource::Line,
      Replaced(Good, "{", R"({"limits": {"Budget": 1, "MinStock": [10, null, null]}, )"),
      "ни один план не укладывается в ограничения (limits)"},
@@ -799,6 +808,14 @@ INSTANTIATE_TEST_SUITE_P(
                  GoodLines,
                  2,
                  "zapas-solve: --case-seconds takes"},
+        ExitCase{"FirstLineNumbersTheLines",
+                 {QStringLiteral("--first-line"), QStringLiteral("1001")},
+                 "\n" + GoodLines,
+                 0,
+                 "{\"case\":1002,"},
+        ExitCase{"FirstLineZero", {QStringLiteral("--first-line=0")}, GoodLines, 2, "zapas-solve: --first-line takes"},
+        // Regression: "" was read as an empty JSON line.
+        ExitCase{"EmptyFileName", {QString()}, GoodLines, 2, "zapas-solve: a file name is empty"},
         ExitCase{"TopWithoutValue", {QStringLiteral("--top")}, GoodLines, 2, "zapas-solve: Missing value after"}),
     [](const auto &Info) { return std::string(Info.param.name); });
 
@@ -839,6 +856,59 @@ TEST(Solve, AHopelessCaseWithABoundGivesItsBestSoFarAndTheOthersFollow) {
   const TStockProblem P = *MakeProblem(Case).Problem;
   const TOrderPlan Found{{int32_t(Plan[0].toInteger()), int32_t(Plan[1].toInteger()), int32_t(Plan[2].toInteger())}};
   EXPECT_EQ(Stopped.value(QStringLiteral("total")).toDouble(), EvaluatePlan(P, Found).Total);
+}
+
+// Regression: every line was read before any was solved, so nothing came
+// out while the input stayed open. The first line's answer comes while the
+// input is still open (the wait is for the line, not for a time).
+TEST(Solve, WritesEachLineWhileTheInputIsStillOpen) {
+  QProcess Process;
+  Process.start(QStringLiteral(ZAPAS_SOLVE_EXE), {QStringLiteral("--jobs"), QStringLiteral("2")});
+  ASSERT_TRUE(Process.waitForStarted(30000));
+  for (int i = 0; i < 3; ++i) {
+    Process.write(QByteArray::fromStdString(Good) + '\n');
+    QByteArray Out;
+    while (!Out.contains('\n') && Process.state() == QProcess::Running && Process.waitForReadyRead(300000))
+      Out += Process.readAllStandardOutput();
+    EXPECT_TRUE(Out.startsWith("{\"case\":" + QByteArray::number(i + 1) + ",\"plan\":[31,0,30]")) << Out.toStdString();
+  }
+  Process.closeWriteChannel();
+  ASSERT_TRUE(Process.waitForFinished(300000));
+  EXPECT_EQ(Process.exitCode(), 0);
+}
+
+// Regression: a line without a line break was kept whole however long it
+// grew (< /dev/zero took gigabytes). A line beyond the limit is an error
+// line, its bytes skipped unkept, and the lines after it are solved; with
+// its data segment limited far below the line's size the run still ends
+// so.
+TEST(Solve, ALineBeyondTheLimitIsAnErrorLineAndIsNotKept) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers' own mappings do not fit under a data limit";
+#else
+  const QByteArray Long(qsizetype(600) << 20, '\0');
+  QProcess Process;
+  Process.setChildProcessModifier([] {
+    const rlimit Limit{rlim_t(256) << 20, rlim_t(256) << 20};
+    setrlimit(RLIMIT_DATA, &Limit);
+  });
+  Process.start(QStringLiteral(ZAPAS_SOLVE_EXE), {QStringLiteral("--jobs"), QStringLiteral("2")});
+  ASSERT_TRUE(Process.waitForStarted(30000));
+  for (qsizetype At = 0; At < Long.size(); At += qsizetype(1) << 20) {
+    Process.write(Long.mid(At, qsizetype(1) << 20));
+    while (Process.bytesToWrite() > 0 && Process.state() == QProcess::Running)
+      Process.waitForBytesWritten(300000);
+  }
+  Process.write("\n" + QByteArray::fromStdString(Good) + "\n" + QByteArray(MaxCaseLineSize + 1, ' ') + "x\n");
+  Process.closeWriteChannel();
+  ASSERT_TRUE(Process.waitForFinished(300000));
+  const QList<QByteArray> Out = Lines(Process.readAllStandardOutput());
+  EXPECT_EQ(Process.exitCode(), 1) << Process.readAllStandardError().toStdString();
+  ASSERT_EQ(Out.size(), 3);
+  EXPECT_EQ(Out[0].toStdString(), "{\"case\":1,\"error\":\"строка длиннее 4 МБ\"}");
+  EXPECT_TRUE(Out[1].startsWith("{\"case\":2,\"plan\":[31,0,30]")) << Out[1].toStdString();
+  EXPECT_EQ(Out[2].toStdString(), "{\"case\":3,\"error\":\"строка длиннее 4 МБ\"}");
+#endif
 }
 
 } // namespace
@@ -889,7 +959,7 @@ TEST(Solve, ShowsItsProgressOnATerminal) {
   ASSERT_TRUE(Process.waitForFinished(60000));
   EXPECT_EQ(Process.exitCode(), 0);
   const QByteArray Terminal = Process.readAllStandardOutput();
-  EXPECT_TRUE(Terminal.contains("zapas-solve: 3 of 3 cases")) << Terminal.toStdString();
+  EXPECT_TRUE(Terminal.contains("zapas-solve: 3 cases done")) << Terminal.toStdString();
   QFile Out(Output);
   ASSERT_TRUE(Out.open(QIODevice::ReadOnly));
   EXPECT_EQ(Lines(Out.readAll()).size(), 3);

@@ -41,20 +41,27 @@ TEST_P(SolutionTextExample, IsTheHeadersExample) {
 
 INSTANTIATE_TEST_SUITE_P(
     , SolutionTextExample,
-    ::testing::Values(TextExample{"ShortDecimal", TWriter::Shortest, "", 45.2992, "45.2992"},
-                      TextExample{"RoundedSum", TWriter::Shortest, "", 0.1 + 0.2, "0.30000000000000004"},
-                      TextExample{"Large", TWriter::Shortest, "", 1e300, "1e+300"},
-                      TextExample{"NegativeZero", TWriter::Shortest, "", -0.0, "-0.0"},
-                      TextExample{"Zero", TWriter::Shortest, "", 0.0, "0"},
-                      TextExample{"Whole", TWriter::Shortest, "", 3, "3"},
-                      TextExample{"Smallest", TWriter::Shortest, "", 5e-324, "5e-324"},
-                      TextExample{"QuoteAndBreak", TWriter::Json, "Киоск \"Центр\"\n", 0, "\"Киоск \\\"Центр\\\"\\n\""},
-                      TextExample{"Control", TWriter::Json, "a\x01", 0, "\"a\\u0001\""},
-                      TextExample{"Backslash", TWriter::Json, "a\\b\t", 0, "\"a\\\\b\\t\""},
-                      TextExample{"CsvComma", TWriter::Csv, "a,b", 0, "\"a,b\""},
-                      TextExample{"CsvPlain", TWriter::Csv, "x", 0, "x"},
-                      TextExample{"CsvQuote", TWriter::Csv, "say \"hi\"", 0, "\"say \"\"hi\"\"\""},
-                      TextExample{"CsvBreak", TWriter::Csv, "a\nb", 0, "\"a\nb\""}),
+    ::testing::Values(
+        TextExample{"ShortDecimal", TWriter::Shortest, "", 45.2992, "45.2992"},
+        TextExample{"RoundedSum", TWriter::Shortest, "", 0.1 + 0.2, "0.30000000000000004"},
+        TextExample{"Large", TWriter::Shortest, "", 1e300, "1e+300"},
+        TextExample{"NegativeZero", TWriter::Shortest, "", -0.0, "-0.0"},
+        TextExample{"Zero", TWriter::Shortest, "", 0.0, "0"}, TextExample{"Whole", TWriter::Shortest, "", 3, "3"},
+        TextExample{"Smallest", TWriter::Shortest, "", 5e-324, "5e-324"},
+        TextExample{"QuoteAndBreak", TWriter::Json, "Киоск \"Центр\"\n", 0, "\"Киоск \\\"Центр\\\"\\n\""},
+        TextExample{"Control", TWriter::Json, "a\x01", 0, "\"a\\u0001\""},
+        TextExample{"Backslash", TWriter::Json, "a\\b\t", 0, "\"a\\\\b\\t\""},
+        TextExample{"CsvComma", TWriter::Csv, "a,b", 0, "\"a,b\""}, TextExample{"CsvPlain", TWriter::Csv, "x", 0, "x"},
+        TextExample{"CsvQuote", TWriter::Csv, "say \"hi\"", 0, "\"say \"\"hi\"\"\""},
+        TextExample{"CsvBreak", TWriter::Csv, "a\nb", 0, "\"a\nb\""},
+        TextExample{"CsvCarriageReturn", TWriter::Csv, "a\rb", 0, "\"a\rb\""},
+        // Regression: such names became spreadsheet formulas.
+        TextExample{"CsvFormula", TWriter::Csv, "=1+2", 0, "'=1+2"},
+        TextExample{"CsvPlus", TWriter::Csv, "+7", 0, "'+7"}, TextExample{"CsvMinus", TWriter::Csv, "-x", 0, "'-x"},
+        TextExample{"CsvAt", TWriter::Csv, "@SUM(A1)", 0, "'@SUM(A1)"},
+        TextExample{"CsvTab", TWriter::Csv, "\t=1", 0, "'\t=1"},
+        TextExample{"CsvFormulaWithComma", TWriter::Csv, "=A1,B1", 0, "\"'=A1,B1\""},
+        TextExample{"CsvSignInside", TWriter::Csv, "a-b", 0, "a-b"}),
     [](const auto &Info) { return std::string(Info.param.name); });
 
 // Every double's text reads back to the same double, the sign of zero

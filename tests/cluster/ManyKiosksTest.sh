@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The README's "Many kiosks" commands on this machine: 10,000 generated
 # kiosks solved by one zapas-solve run, by GNU parallel over shards of the
-# file (its output joined is the single run's, byte for byte) and by the
-# Python module on a Dask LocalCluster of worker processes (the single
-# run's output too). Prints each way's cases per second.
+# file (its output joined is the single run's, byte for byte, for lines
+# without a name too) and by the Python module on a Dask LocalCluster of
+# worker processes (the single run's output too). Prints each way's cases
+# per second.
 # Usage: ManyKiosksTest.sh SOURCE_DIR ZAPAS_SOLVE_DIR PYTHON_MODULE_DIR [KIOSKS] [JOBS]
 set -euo pipefail
 source_dir=$1
@@ -36,20 +37,31 @@ if grep -q '"error"' solved.jsonl; then
   exit 1
 fi
 
-# Shards of the file, one zapas-solve each, joined in order.
+# Shards of the file, one zapas-solve each, joined in order. The lines
+# without a "name" are named by their numbers, which --first-line carries
+# into each shard: the blocks are 1000 lines each, so shard {#} starts at
+# line 1000 {#} - 999.
+sed 's/"name":"[^"]*",//' kiosks.jsonl > unnamed.jsonl
+[[ $(grep -c '"name"' unnamed.jsonl || true) -eq 0 ]]
+zapas-solve --jobs "$jobs" < unnamed.jsonl > unnamed-solved.jsonl
 t0=$(seconds)
-parallel --pipepart -a kiosks.jsonl --block -1 -k -j "$jobs" zapas-solve --jobs 1 > parallel.jsonl
+parallel --pipe -N 1000 -k -j "$jobs" zapas-solve --jobs 1 --first-line '$(( {#} * 1000 - 999 ))' \
+  < unnamed.jsonl > parallel.jsonl
 t1=$(seconds)
-echo "parallel --pipepart -j $jobs: $(rate "$t0" "$t1") cases/s"
-cmp solved.jsonl parallel.jsonl
+echo "parallel --pipe -N 1000 -j $jobs: $(rate "$t0" "$t1") cases/s"
+cmp unnamed-solved.jsonl parallel.jsonl
 
-# The shards as files, as a job array takes them.
-split -n l/8 -d kiosks.jsonl shard-
+# The shards as files, as a job array takes them; split counts every line,
+# so an empty one (skipped, but counted) keeps the numbers too, where
+# parallel --pipe would take a run of empty lines for one.
+sed '1000{p;s/.*//}' unnamed.jsonl > blank.jsonl
+zapas-solve --jobs "$jobs" < blank.jsonl > blank-solved.jsonl
+split -l 1000 -a 4 -d blank.jsonl shard-
 t0=$(seconds)
-parallel -k -j "$jobs" 'zapas-solve --jobs 1 < {}' ::: shard-* > shards.jsonl
+parallel -k -j "$jobs" 'zapas-solve --jobs 1 --first-line $(( {#} * 1000 - 999 )) < {}' ::: shard-* > shards.jsonl
 t1=$(seconds)
-echo "parallel over 8 shard files -j $jobs: $(rate "$t0" "$t1") cases/s"
-cmp solved.jsonl shards.jsonl
+echo "parallel over $(ls shard-* | wc -l) shard files -j $jobs: $(rate "$t0" "$t1") cases/s"
+cmp blank-solved.jsonl shards.jsonl
 
 # The Python module on Dask's distributed scheduler: zapas-solve's lines,
 # byte for byte.

@@ -32,7 +32,10 @@ const TJsonCase JsonCases[] = {
      [](TPlanLimits &L) { L.MinFillRate[0] = 0.9, L.MaxHandBackShare[2] = 0.05; }, nullptr},
     {"Nothing", "{}", [](TPlanLimits &) {}, nullptr},
     {"NullIsNoLimit", R"({"Budget": null, "MaxStock": null})", [](TPlanLimits &) {}, nullptr},
-    {"UnknownMembersIgnored", R"({"Notes": "x", "Space": 0})", [](TPlanLimits &L) { L.Space = 0; }, nullptr},
+    // Regression: unknown members were ignored, so a misspelt limit was no limit.
+    {"MisspeltLimitRefused", R"({"budget": 20})", nullptr,
+     "неизвестное ограничение «budget»: ожидаются Budget, Space, MinStock, MaxStock, MinFillRate, MaxHandBackShare"},
+    {"OtherMemberRefused", R"({"Notes": "x", "Space": 0})", nullptr, "неизвестное ограничение «Notes»"},
     {"NegativeBudget", R"({"Budget": -1})", nullptr, "бюджет Budget — не число от 0"},
     {"MinAboveMax", R"({"MinStock": [5, 0, 0], "MaxStock": [4, null, null]})", nullptr,
      "у газеты 1 наименьший запас больше наибольшего"},
