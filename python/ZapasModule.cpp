@@ -199,18 +199,16 @@ std::vector<TNumericDay> DaysOf(py::handle Value, const std::string &Name) {
 
 // The record: per title a sequence of days.
 TNumericRecord RecordOf(py::handle Value) {
-  const std::vector<std::vector<TNumericDay>> Titles = [&] {
-    try {
-      return SequenceOf<std::vector<TNumericDay>>(Value, "record", TitleCount, "последовательностей дней", DaysOf);
-    } catch (const py::error_already_set &E) {
-      // The title count is said as the demand window says it.
-      if (E.matches(PyExc_ValueError) && !E.matches(InputTypeError) && std::string(E.what()).rfind("record: ", 0) == 0)
-        throw py::value_error("record: нужно 3 последовательности дней, по одной на газету");
-      throw;
-    }
-  }();
+  const std::string Wanted = "record: нужно 3 последовательности дней, по одной на газету";
+  if (PySequence_Check(Value.ptr()) && !PyUnicode_Check(Value.ptr()) && PySequence_Size(Value.ptr()) != TitleCount) {
+    if (PyErr_Occurred())
+      throw py::error_already_set();
+    throw py::value_error(Wanted);
+  }
+  const std::vector<std::vector<TNumericDay>> Titles =
+      SequenceOf<std::vector<TNumericDay>>(Value, "record", TitleCount, "последовательностей дней", DaysOf);
   if (Titles.size() != TitleCount)
-    throw py::value_error("record: нужно 3 последовательности дней, по одной на газету");
+    throw py::value_error(Wanted);
   TNumericRecord Days;
   for (int t = 0; t < TitleCount; ++t)
     Days[size_t(t)] = Titles[size_t(t)];
@@ -227,8 +225,9 @@ QJsonValue LimitEntryOf(py::handle Value, const std::string &Name) {
 
 QJsonValue LimitMemberOf(py::handle Value, const std::string &Name) {
   PyObject *V = Value.ptr();
-  if (Value.is_none() || PyFloat_Check(V) || PyLong_Check(V) || PyBool_Check(V) ||
-      !(PySequence_Check(V) || PyIter_Check(V)) || PyUnicode_Check(V) || PyBytes_Check(V))
+  // Anything iterable but a text, a dict or a set is a sequence.
+  if (Py_TYPE(V)->tp_iter == nullptr || PyUnicode_Check(V) || PyBytes_Check(V) || PyByteArray_Check(V) ||
+      PyDict_Check(V) || PyAnySet_Check(V))
     return LimitEntryOf(Value, Name);
   QJsonArray Array;
   for (const QJsonValue &Entry : SequenceOf<QJsonValue>(Value, Name, TitleCount, "чисел", LimitEntryOf))
@@ -598,7 +597,8 @@ PYBIND11_MODULE(zapas, m) {
         py::arg("separator") = py::none(),
         "zapas-solve's output for one input line: (text, solved), text the JSON line (or with csv=True the CSV "
         "row under csv_header()) that zapas-solve writes for that line, without the line break, byte for byte, "
-        "and solved False for an error line; (None, True) for a blank line, which zapas-solve skips. number: the line's number in the input (from 1), which names a "
+        "and solved False for an error line; (None, True) for a blank line, which zapas-solve skips. number: the "
+        "line's number in the input (from 1), which names a "
         "case without \"name\". The options are zapas-solve's --top, --compare, --breakdown, --csv, --threads, "
         "--case-seconds (timeout) and --separator (for a case file's object). The search runs without the GIL, "
         "and Ctrl+C stops it.");
