@@ -296,8 +296,15 @@ std::optional<double> TimeoutOf(py::handle Value) {
 // looks every 25 ms for a signal (PyErr_CheckSignals: a handler that
 // raises, as Ctrl+C's does on the main thread). A signal's exception
 // requests Stop's stop, waits for Work to return and is raised. Work's own
-// exception is raised here.
-template <class TWork> void RunStoppable(std::stop_source &Stop, TWork &&Work) {
+// exception is raised here. A small case (Small) runs on this thread
+// without the GIL, as it ends long before a signal would be looked for,
+// and saves the thread's start.
+template <class TWork> void RunStoppable(std::stop_source &Stop, bool Small, TWork &&Work) {
+  if (Small) {
+    py::gil_scoped_release Unlocked;
+    Work();
+    return;
+  }
   std::mutex Mutex;
   std::condition_variable Finished;
   bool Done = false;
@@ -334,6 +341,10 @@ template <class TWork> void RunStoppable(std::stop_source &Stop, TWork &&Work) {
   if (Error)
     std::rethrow_exception(Error);
 }
+
+// A case whose searches end within milliseconds, even the straightforward
+// one's: at most about 10^6 plans.
+bool SmallCase(const TStockProblem &Problem) { return MaxLevel(Problem) <= 100; }
 
 // A case whose search would take years, refused unless a timeout bounds
 // it, as zapas-solve refuses it without --case-seconds.
@@ -391,7 +402,7 @@ py::dict Solve(py::handle Purchase, py::handle Sale, py::handle HandBack, py::ha
   Options.CaseSeconds = Timeout.value_or(0);
   TCaseSolution S;
   std::stop_source Stop;
-  RunStoppable(Stop, [&] { S = SolveCase(Problem, Limits, Options, Stop.get_token()); });
+  RunStoppable(Stop, SmallCase(Problem), [&] { S = SolveCase(Problem, Limits, Options, Stop.get_token()); });
   if (S.Stopped || S.StoppedBeforeAPlan) {
     PyErr_SetString(
         PyExc_TimeoutError,
@@ -451,6 +462,8 @@ TLineOptions LineOptionsOf(int Top, int Threads, bool Compare, bool Breakdown, b
   return Options;
 }
 
+constexpr qsizetype SmallLineSize = 16 * 1024;
+
 py::tuple SolveLine(py::handle Text, int64_t Number, int Top, bool Compare, bool Breakdown, bool Csv, int Threads,
                     py::handle TimeoutValue, py::handle Separator) {
   QByteArray Line;
@@ -477,7 +490,15 @@ py::tuple SolveLine(py::handle Text, int64_t Number, int Top, bool Compare, bool
   TSearchControl Control;
   std::stop_source Stop;
   const std::stop_callback Forward(Stop.get_token(), [&] { Control.RequestStop(); });
-  RunStoppable(Stop, [&] { Answer = SolveCaseLine(Line, Number, Options, &Control); });
+  // A short line is read first to see whether its case is small (a read
+  // costs a few microseconds, a thread's start tens).
+  bool Small = false;
+  if (Line.size() <= SmallLineSize) {
+    py::gil_scoped_release Unlocked;
+    const TCaseInput Input = ReadCaseLine(Line, Options.Separator ? Options.Separator : DecimalSeparator());
+    Small = !Input.Problem || SmallCase(*Input.Problem);
+  }
+  RunStoppable(Stop, Small, [&] { Answer = SolveCaseLine(Line, Number, Options, &Control); });
   return py::make_tuple(py::str(Answer.Text), Answer.Solved);
 }
 
