@@ -6,10 +6,16 @@ cases no plan meets, unnamed and blank lines) through a pipe, and one worker
 killed while the cluster holds tasks. The output must be zapas-solve's for
 the same input, byte for byte, with its exit status.
 
-Usage: dask_cluster_test.py SOURCE_DIR ZAPAS_SOLVE PYTHON_MODULE_DIR [KIOSKS]
+With --ctrl-c it runs the script on a LocalCluster instead, with a case
+whose search takes years among the lines, and sends Ctrl+C to the whole
+process group as a terminal does: the script must end with status 130 and
+leave no process behind.
+
+Usage: dask_cluster_test.py SOURCE_DIR ZAPAS_SOLVE PYTHON_MODULE_DIR [KIOSKS | --ctrl-c]
 Exits 77 when Dask is not installed. Every process it starts is ended
 before it returns, and a guard ends the whole test after 240 s."""
 
+import contextlib
 import os
 import signal
 import subprocess
@@ -35,9 +41,60 @@ def end(process):
             process.wait()
 
 
+def alive_in_session(session):
+    """The processes of the session that have not ended (zombies have)."""
+    alive = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        if int(fields[3]) == session and fields[0] != "Z":
+            alive.append(int(pid))
+    return alive
+
+
+def ctrl_c(source, env):
+    """Ctrl+C ends the script and its LocalCluster's workers, even one in
+    the middle of a search of years (the fault: they ran on)."""
+    quick = '{"name":"quick","purchase":[0.5,0.7,1],"sale":[1,1.2,2],"handback":[0.2,0.3,0.4],' \
+            '"shares":[[0,0.4,0],[0.6,0,0.1],[0.3,0.5,0]],"levels":[0,10,20],"frequencies":[[1,2,1],[1,2,1],[1,2,1]]}'
+    years = quick.replace('"quick"', '"years"').replace('"levels":[0,10,20]', '"levels":[0,150000,300000]')
+    with tempfile.TemporaryDirectory() as work:
+        lines = os.path.join(work, "lines.jsonl")
+        with open(lines, "w") as f:
+            f.write(quick + "\n" + years + "\n")
+        batch = start([sys.executable, os.path.join(source, "scripts", "zapas-dask.py"), lines, "--workers", "2",
+                       "--chunk", "1", "--case-seconds", "3600"], env, stdout=subprocess.PIPE,
+                      stderr=subprocess.DEVNULL)
+        try:
+            # The quick case's line comes out: the workers are at work, the
+            # other one on the case of years.
+            assert batch.stdout.readline().startswith(b'{"case":"quick"')
+            os.killpg(batch.pid, signal.SIGINT)
+            # A generous guard against a hang, not a measure of speed.
+            status = batch.wait(timeout=60)
+        finally:
+            if batch.poll() is None:
+                os.killpg(batch.pid, signal.SIGKILL)
+                batch.wait()
+        assert status == 130, f"exit status {status} after Ctrl+C"
+        # The workers end with it; their ends may take the system a moment.
+        for _ in range(200):
+            left = alive_in_session(batch.pid)
+            if not left:
+                break
+            time.sleep(0.05)
+        assert not left, f"processes left after Ctrl+C: {left}"
+        with contextlib.suppress(ProcessLookupError):
+            os.killpg(batch.pid, signal.SIGKILL)
+    print("dask ctrl+c: the script and its workers ended, exit status 130")
+    return 0
+
+
 def main():
     source, solve, module = sys.argv[1:4]
-    kiosks = int(sys.argv[4]) if len(sys.argv) > 4 else 6000
     try:
         from distributed import Client
     except ImportError:
@@ -45,6 +102,9 @@ def main():
         return 77
 
     env = dict(os.environ, PYTHONPATH=module + os.pathsep + os.environ.get("PYTHONPATH", ""))
+    if sys.argv[4:5] == ["--ctrl-c"]:
+        return ctrl_c(source, env)
+    kiosks = int(sys.argv[4]) if len(sys.argv) > 4 else 6000
     processes = []
     guard = threading.Timer(240, lambda: [os.killpg(p.pid, signal.SIGKILL) for p in processes if p.poll() is None])
     guard.daemon = True
