@@ -108,12 +108,23 @@ TNumericCase NumericCaseOf(const TStockProblem &Typed) {
   return Case;
 }
 
-std::string DemandFromRecord(const TSalesRecordDays &Days, TNumericCase &Case) {
+std::string DemandFromRecord(const TNumericRecord &Days, TNumericCase &Case) {
   std::array<TDemandEstimate, TitleCount> Estimates;
   bool HasDays = false;
   for (int t = 0; t < TitleCount; ++t) {
+    const std::vector<TNumericDay> &Numbers = Days[size_t(t)];
+    std::vector<TSalesDay> Title;
+    Title.reserve(Numbers.size());
     try {
-      Estimates[size_t(t)] = EstimateDemand(Days[size_t(t)]);
+      for (size_t d = 0; d < Numbers.size(); ++d) {
+        const std::string Day = Index(Index("record", size_t(t)), d);
+        Title.push_back({Whole(Day + ".Delivered", Numbers[d].Delivered), Whole(Day + ".Sold", Numbers[d].Sold)});
+      }
+    } catch (const TBad &Bad) {
+      return Bad.Message;
+    }
+    try {
+      Estimates[size_t(t)] = EstimateDemand(Title);
     } catch (const ESalesDayError &E) {
       return Index("record", size_t(t)) + ": " + E.what();
     }

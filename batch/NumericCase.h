@@ -55,9 +55,10 @@ TNumericRead MakeProblem(const TNumericCase &Case);
 TNumericCase NumericCaseOf(const TStockProblem &Typed);
 
 // Each title's sales record, day by day, instead of levels and
-// frequencies: the demand table made of it as the demand window's
-// "Заполнить таблицу спроса" makes it (EstimateDemand for each title,
-// MakeDemandTable, WholeDemand in whole numbers summing to
+// frequencies, each day's figures as numbers: whole numbers in the int32
+// range, checked as the levels are. The demand table made of it as the
+// demand window's "Заполнить таблицу спроса" makes it (EstimateDemand for
+// each title, MakeDemandTable, WholeDemand in whole numbers summing to
 // WholeDemandTotal, at least 2 levels), into Case.Levels and
 // Case.Frequencies. The message, when there is one, names the member as
 // "record" does:
@@ -66,5 +67,9 @@ TNumericCase NumericCaseOf(const TStockProblem &Typed);
 //                           -> levels [3, 5], frequencies [[5000, 5000], [0, 0], [0, 0]]
 //   no title with a day     -> "record: нет ни одного дня"
 //   title 1's day 0 (3, 4)  -> "record[1]: день 0 (считая с 0): продано 4, больше, чем завезено (3)"
-using TSalesRecordDays = std::array<std::vector<TSalesDay>, TitleCount>;
-std::string DemandFromRecord(const TSalesRecordDays &Days, TNumericCase &Case);
+//   title 0's day 2 (5, 1.5) -> "record[0][2].Sold: 1.5 не целое число от -2147483648 до 2147483647"
+struct TNumericDay {
+  double Delivered, Sold;
+};
+using TNumericRecord = std::array<std::vector<TNumericDay>, TitleCount>;
+std::string DemandFromRecord(const TNumericRecord &Days, TNumericCase &Case);

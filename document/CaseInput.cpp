@@ -1,6 +1,5 @@
 #include "document/CaseInput.h"
 
-#include "batch/SolutionText.h"
 #include "document/CaseFile.h"
 #include "document/PlanLimitsJson.h"
 #include "document/TableReader.h"
@@ -12,8 +11,6 @@
 #include <QJsonParseError>
 
 #include <array>
-#include <cmath>
-#include <cstdint>
 
 namespace {
 
@@ -75,8 +72,9 @@ std::vector<std::vector<double>> Rows(const QJsonValue &Value, const std::string
   return Out;
 }
 
-// A day of the record: {"Delivered": d, "Sold": s}, whole numbers.
-TSalesDay DayOf(const QJsonValue &Value, const std::string &Name) {
+// A day of the record: {"Delivered": d, "Sold": s}, numbers (whole ones,
+// as DemandFromRecord checks).
+TNumericDay DayOf(const QJsonValue &Value, const std::string &Name) {
   const std::string Wanted = Name + ": нужен объект {\"Delivered\": целое, \"Sold\": целое}";
   if (!Value.isObject())
     throw TBad{Wanted};
@@ -84,20 +82,14 @@ TSalesDay DayOf(const QJsonValue &Value, const std::string &Name) {
   const QJsonValue Delivered = Day.value(QStringLiteral("Delivered")), Sold = Day.value(QStringLiteral("Sold"));
   if (Day.size() != 2 || !Delivered.isDouble() || !Sold.isDouble())
     throw TBad{Wanted};
-  auto Whole = [&](const QJsonValue &Figure, const char *Member) {
-    const double V = Figure.toDouble();
-    if (!(V == std::trunc(V) && V >= INT32_MIN && V <= INT32_MAX))
-      throw TBad{Name + "." + Member + ": " + ShortestText(V) + " не целое число от -2147483648 до 2147483647"};
-    return int32_t(V);
-  };
-  return {Whole(Delivered, "Delivered"), Whole(Sold, "Sold")};
+  return {Delivered.toDouble(), Sold.toDouble()};
 }
 
-TSalesRecordDays RecordOf(const QJsonValue &Value) {
+TNumericRecord RecordOf(const QJsonValue &Value) {
   const std::string Wanted = "record: нужно 3 массива дней, по массиву на газету";
   if (!Value.isArray() || Value.toArray().size() != TitleCount)
     throw TBad{Wanted};
-  TSalesRecordDays Days;
+  TNumericRecord Days;
   for (int t = 0; t < TitleCount; ++t) {
     const QJsonValue Title = Value.toArray()[t];
     if (!Title.isArray())

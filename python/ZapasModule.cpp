@@ -1,8 +1,26 @@
 // The Python module zapas: the model's search and breakdown for numbers
 // given from Python, with the fields of zapas-solve's JSON lines
-// (batch/SolutionText.h). Lists, tuples and numpy arrays are taken alike;
-// bad data raises ValueError with the reader's message, an overflow of the
-// model's arithmetic OverflowError. The searches run without the GIL.
+// (batch/SolutionText.h), and zapas-solve's own line for a JSON line
+// (document/CaseLine.h).
+//
+// What a numeric Python user passes is taken: int, float and numpy's
+// scalars as numbers, lists, tuples, numpy arrays and other ordered
+// iterables of them as sequences. Anything else (a bool, a text, a dict, a
+// set, a complex number) raises InputTypeError, a TypeError that is also
+// a ValueError, naming the argument. A sequence is read no further than the
+// tables allow (3 titles, 99 levels, SalesRecordCsv::MaxRows days), so
+// that an endless iterator is refused, not consumed. An exception raised
+// while Python code runs for the module (an iterator's __next__, a
+// number's __float__) other than a failed conversion passes unchanged:
+// KeyboardInterrupt, MemoryError. The numbers are then read as a JSON
+// line's numeric form is (batch/NumericCase.h, document/PlanLimitsJson.h):
+// bad data raises ValueError with the reader's message, an overflow of
+// the model's arithmetic OverflowError.
+//
+// The searches run without the GIL on a thread of their own while the
+// calling thread looks for signals every 25 ms: Ctrl+C (any signal handler
+// that raises) stops the search and the exception reaches the caller. A
+// timeout stops the search too.
 
 #include "ZapasInfo.h"
 #include "batch/CaseSolution.h"
@@ -11,100 +29,229 @@
 #include "core/Exceptions.h"
 #include "core/NumberText.h"
 #include "document/CaseInput.h"
+#include "document/CaseLine.h"
 #include "document/PlanLimitsJson.h"
+#include "document/SalesRecordCsv.h"
+#include "document/SlowSearchText.h"
 #include "model/PlanEvaluation.h"
 
 #include <pybind11/pybind11.h>
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
-
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace py = pybind11;
 
 namespace {
 
-// A sequence of numbers: a list, a tuple, a numpy array, any iterable but
-// a text.
-std::vector<double> Numbers(py::handle Value, const std::string &Name) {
-  if (PyUnicode_Check(Value.ptr()) || PyBytes_Check(Value.ptr()) || !py::isinstance<py::iterable>(Value))
-    throw py::value_error(Name + ": нужна последовательность чисел");
-  std::vector<double> Out;
-  size_t i = 0;
-  for (py::handle Item : Value) {
-    const double V = PyFloat_AsDouble(Item.ptr());
-    if (V == -1.0 && PyErr_Occurred()) {
+// zapas.InputTypeError, made when the module is imported.
+PyObject *InputTypeError = nullptr;
+
+[[noreturn]] void RefuseType(const std::string &Message) {
+  PyErr_SetString(InputTypeError, Message.c_str());
+  throw py::error_already_set();
+}
+
+std::string TypeName(py::handle Value) { return Py_TYPE(Value.ptr())->tp_name; }
+
+// numpy's scalar types, when numpy is loaded (without it there are no
+// numpy values to take).
+struct TNumpyTypes {
+  py::object Bool, Integer, Floating, Complex;
+};
+
+std::optional<TNumpyTypes> NumpyTypes() {
+  const py::dict Modules = py::reinterpret_borrow<py::dict>(PyImport_GetModuleDict());
+  if (!Modules.contains("numpy"))
+    return std::nullopt;
+  const py::object Numpy = Modules["numpy"];
+  return TNumpyTypes{Numpy.attr("bool_"), Numpy.attr("integer"), Numpy.attr("floating"), Numpy.attr("complexfloating")};
+}
+
+bool IsInstance(py::handle Value, const py::object &Type) {
+  const int Is = PyObject_IsInstance(Value.ptr(), Type.ptr());
+  if (Is < 0)
+    throw py::error_already_set();
+  return Is == 1;
+}
+
+// Whether the exception set is a failed conversion (TypeError, ValueError,
+// OverflowError) rather than one to pass on unchanged.
+bool ConversionFailed() {
+  return PyErr_ExceptionMatches(PyExc_TypeError) || PyErr_ExceptionMatches(PyExc_ValueError) ||
+         PyErr_ExceptionMatches(PyExc_OverflowError);
+}
+
+// A number: an int (of any size: beyond a double's range it is infinite
+// and the reader refuses it), a float, a numpy integer or floating scalar,
+// or another real number with __float__ (Fraction, Decimal).
+double NumberOf(py::handle Value, const std::string &Name) {
+  PyObject *V = Value.ptr();
+  const std::string Wanted = Name + ": нужно число, а не " + TypeName(Value);
+  if (PyBool_Check(V) || PyComplex_Check(V) || PyUnicode_Check(V) || PyBytes_Check(V))
+    RefuseType(Wanted);
+  if (PyFloat_Check(V))
+    return PyFloat_AS_DOUBLE(V);
+  if (PyLong_Check(V)) {
+    const double D = PyLong_AsDouble(V);
+    if (D == -1.0 && PyErr_Occurred()) {
+      if (!PyErr_ExceptionMatches(PyExc_OverflowError))
+        throw py::error_already_set();
       PyErr_Clear();
-      throw py::value_error(Name + "[" + std::to_string(i) + "]: нужно число");
+      const int Negative = PyObject_RichCompareBool(V, py::int_(0).ptr(), Py_LT);
+      if (Negative < 0)
+        throw py::error_already_set();
+      return Negative ? -HUGE_VAL : HUGE_VAL;
     }
-    Out.push_back(V);
-    ++i;
+    return D;
   }
-  return Out;
-}
-
-std::vector<std::vector<double>> Rows(py::handle Value, const std::string &Name) {
-  if (PyUnicode_Check(Value.ptr()) || PyBytes_Check(Value.ptr()) || !py::isinstance<py::iterable>(Value))
-    throw py::value_error(Name + ": нужна последовательность последовательностей чисел");
-  std::vector<std::vector<double>> Out;
-  size_t i = 0;
-  for (py::handle Row : Value)
-    Out.push_back(Numbers(Row, Name + "[" + std::to_string(i++) + "]"));
-  return Out;
-}
-
-// A figure of a day: a whole number in the int32 range.
-int32_t DayFigure(py::handle Value, const std::string &Name) {
-  const double V = PyFloat_AsDouble(Value.ptr());
-  if (V == -1.0 && PyErr_Occurred()) {
+  if (const std::optional<TNumpyTypes> Numpy = NumpyTypes())
+    if (IsInstance(Value, Numpy->Bool) || IsInstance(Value, Numpy->Complex))
+      RefuseType(Wanted);
+  if (Py_TYPE(V)->tp_as_number == nullptr || Py_TYPE(V)->tp_as_number->nb_float == nullptr)
+    RefuseType(Wanted);
+  const double D = PyFloat_AsDouble(V);
+  if (D == -1.0 && PyErr_Occurred()) {
+    if (!ConversionFailed())
+      throw py::error_already_set();
     PyErr_Clear();
-    throw py::value_error(Name + ": нужно число");
+    RefuseType(Wanted);
   }
-  if (!(V == std::trunc(V) && V >= -2147483648.0 && V <= 2147483647.0))
-    throw py::value_error(Name + ": " + ShortestText(V) + " не целое число от -2147483648 до 2147483647");
-  return int32_t(V);
+  return D;
 }
 
-// The record: per title a sequence of days, each a dict
-// {"Delivered": d, "Sold": s}, as on a JSON line.
-TSalesRecordDays RecordOf(py::handle Value) {
-  const std::string Wanted = "record: нужно 3 последовательности дней, по одной на газету";
-  if (PyUnicode_Check(Value.ptr()) || !py::isinstance<py::sequence>(Value) || py::len(Value) != TitleCount)
-    throw py::value_error(Wanted);
-  TSalesRecordDays Days;
-  for (int t = 0; t < TitleCount; ++t) {
-    const py::object Title = py::reinterpret_borrow<py::sequence>(Value)[size_t(t)];
-    if (PyUnicode_Check(Title.ptr()) || !py::isinstance<py::iterable>(Title))
-      throw py::value_error(Wanted);
-    size_t d = 0;
-    for (py::handle Day : Title) {
-      const std::string Name = "record[" + std::to_string(t) + "][" + std::to_string(d++) + "]";
-      if (!py::isinstance<py::dict>(Day) || py::len(Day) != 2 || !Day.contains("Delivered") || !Day.contains("Sold"))
-        throw py::value_error(Name + ": нужен словарь {\"Delivered\": целое, \"Sold\": целое}");
-      Days[size_t(t)].push_back(
-          {DayFigure(Day["Delivered"], Name + ".Delivered"), DayFigure(Day["Sold"], Name + ".Sold")});
-    }
+// An ordered sequence of values: anything iterable but a text, bytes, a
+// dict or a set. At most Most items are read; one more refuses it.
+template <class TItem>
+std::vector<TItem> SequenceOf(py::handle Value, const std::string &Name, size_t Most, const char *What,
+                              TItem (*Item)(py::handle, const std::string &)) {
+  PyObject *V = Value.ptr();
+  const std::string Wanted = Name + ": нужна последовательность " + What + ", а не " + TypeName(Value);
+  if (PyUnicode_Check(V) || PyBytes_Check(V) || PyByteArray_Check(V) || PyDict_Check(V) || PyAnySet_Check(V))
+    RefuseType(Wanted);
+  auto TooLong = [&](const std::string &Given) {
+    throw py::value_error(Name + ": нужно не больше " + std::to_string(Most) + " " + What + ", а " + Given);
+  };
+  if (PySequence_Check(V) || PyMapping_Check(V)) {
+    const Py_ssize_t Size = PyObject_Size(V);
+    if (Size < 0) {
+      if (!PyErr_ExceptionMatches(PyExc_TypeError))
+        throw py::error_already_set();
+      PyErr_Clear();
+    } else if (size_t(Size) > Most)
+      TooLong("не " + std::to_string(Size));
   }
+  const py::object Iterator = py::reinterpret_steal<py::object>(PyObject_GetIter(V));
+  if (!Iterator) {
+    if (!PyErr_ExceptionMatches(PyExc_TypeError))
+      throw py::error_already_set();
+    PyErr_Clear();
+    RefuseType(Wanted);
+  }
+  std::vector<TItem> Out;
+  for (;;) {
+    const py::object Next = py::reinterpret_steal<py::object>(PyIter_Next(Iterator.ptr()));
+    if (!Next) {
+      if (PyErr_Occurred())
+        throw py::error_already_set();
+      return Out;
+    }
+    if (Out.size() == Most)
+      TooLong("дано больше");
+    Out.push_back(Item(Next, Name + "[" + std::to_string(Out.size()) + "]"));
+  }
+}
+
+constexpr size_t MostLevels = MaxLevelCount;
+
+std::vector<double> PricesOf(py::handle Value, const std::string &Name) {
+  return SequenceOf<double>(Value, Name, TitleCount, "чисел", NumberOf);
+}
+
+std::vector<double> LevelsOf(py::handle Value, const std::string &Name) {
+  return SequenceOf<double>(Value, Name, MostLevels, "чисел", NumberOf);
+}
+
+// A day of the record: {"Delivered": d, "Sold": s}.
+TNumericDay DayOf(py::handle Value, const std::string &Name) {
+  if (!PyDict_Check(Value.ptr()) || py::len(Value) != 2 || !Value.contains("Delivered") || !Value.contains("Sold"))
+    RefuseType(Name + ": нужен словарь {\"Delivered\": целое, \"Sold\": целое}");
+  return {NumberOf(Value["Delivered"], Name + ".Delivered"), NumberOf(Value["Sold"], Name + ".Sold")};
+}
+
+std::vector<TNumericDay> DaysOf(py::handle Value, const std::string &Name) {
+  return SequenceOf<TNumericDay>(Value, Name, size_t(SalesRecordCsv::MaxRows), "дней", DayOf);
+}
+
+// The record: per title a sequence of days.
+TNumericRecord RecordOf(py::handle Value) {
+  const std::string Wanted = "record: нужно 3 последовательности дней, по одной на газету";
+  if (PySequence_Check(Value.ptr()) && !PyUnicode_Check(Value.ptr()) && PySequence_Size(Value.ptr()) != TitleCount) {
+    if (PyErr_Occurred())
+      throw py::error_already_set();
+    throw py::value_error(Wanted);
+  }
+  const std::vector<std::vector<TNumericDay>> Titles =
+      SequenceOf<std::vector<TNumericDay>>(Value, "record", TitleCount, "последовательностей дней", DaysOf);
+  if (Titles.size() != TitleCount)
+    throw py::value_error(Wanted);
+  TNumericRecord Days;
+  for (int t = 0; t < TitleCount; ++t)
+    Days[size_t(t)] = Titles[size_t(t)];
   return Days;
 }
 
+// A member of the limits as JSON: null, a number, or a sequence of them
+// (a title's entry null for none).
+QJsonValue LimitEntryOf(py::handle Value, const std::string &Name) {
+  if (Value.is_none())
+    return QJsonValue(QJsonValue::Null);
+  return QJsonValue(NumberOf(Value, Name));
+}
+
+QJsonValue LimitMemberOf(py::handle Value, const std::string &Name) {
+  PyObject *V = Value.ptr();
+  // Anything iterable but a text, a dict or a set is a sequence.
+  if (Py_TYPE(V)->tp_iter == nullptr || PyUnicode_Check(V) || PyBytes_Check(V) || PyByteArray_Check(V) ||
+      PyDict_Check(V) || PyAnySet_Check(V))
+    return LimitEntryOf(Value, Name);
+  QJsonArray Array;
+  for (const QJsonValue &Entry : SequenceOf<QJsonValue>(Value, Name, TitleCount, "чисел", LimitEntryOf))
+    Array.append(Entry);
+  return Array;
+}
+
 // The limits as a dict with the model's names, read by the case file's
-// reader of them (document/PlanLimitsJson.h) from its JSON text.
+// reader of them (document/PlanLimitsJson.h).
 TPlanLimits LimitsOf(py::handle Value) {
   if (Value.is_none())
     return {};
-  if (!py::isinstance<py::dict>(Value))
-    throw py::value_error("limits: нужен словарь с именами Budget, Space, MinStock, MaxStock, MinFillRate, "
-                          "MaxHandBackShare");
-  const std::string Text = py::cast<std::string>(py::module_::import("json").attr("dumps")(Value));
-  QJsonParseError Parse;
-  const QJsonDocument Document = QJsonDocument::fromJson(QByteArray::fromStdString(Text), &Parse);
-  if (Parse.error != QJsonParseError::NoError)
-    throw py::value_error("limits: " + Parse.errorString().toStdString());
-  const TPlanLimitsRead Read = PlanLimitsFromJson(Document.object());
+  if (!PyDict_Check(Value.ptr()))
+    RefuseType("limits: нужен словарь с именами Budget, Space, MinStock, MaxStock, MinFillRate, "
+               "MaxHandBackShare, а не " +
+               TypeName(Value));
+  QJsonObject Object;
+  for (const auto Member : py::reinterpret_borrow<py::dict>(Value)) {
+    if (!PyUnicode_Check(Member.first.ptr()))
+      RefuseType("limits: имена членов — тексты, а не " + TypeName(Member.first));
+    const std::string Key = py::cast<std::string>(Member.first);
+    Object.insert(QString::fromStdString(Key), LimitMemberOf(Member.second, "limits." + Key));
+  }
+  const TPlanLimitsRead Read = PlanLimitsFromJson(Object);
   if (!Read.Limits)
     throw py::value_error("limits: " + Read.Error.toStdString());
   return *Read.Limits;
@@ -113,10 +260,10 @@ TPlanLimits LimitsOf(py::handle Value) {
 TStockProblem ProblemOf(py::handle Purchase, py::handle Sale, py::handle HandBack, py::handle Shares, py::handle Levels,
                         py::handle Frequencies, py::handle Record = py::none()) {
   TNumericCase Case;
-  Case.Purchase = Numbers(Purchase, "purchase");
-  Case.Sale = Numbers(Sale, "sale");
-  Case.HandBack = Numbers(HandBack, "handback");
-  Case.Shares = Rows(Shares, "shares");
+  Case.Purchase = PricesOf(Purchase, "purchase");
+  Case.Sale = PricesOf(Sale, "sale");
+  Case.HandBack = PricesOf(HandBack, "handback");
+  Case.Shares = SequenceOf<std::vector<double>>(Shares, "shares", TitleCount, "строк", PricesOf);
   if (!Record.is_none()) {
     if (!Levels.is_none() || !Frequencies.is_none())
       throw py::value_error("record заменяет levels и frequencies: нужно что-то одно");
@@ -126,13 +273,85 @@ TStockProblem ProblemOf(py::handle Purchase, py::handle Sale, py::handle HandBac
   } else {
     if (Levels.is_none() || Frequencies.is_none())
       throw py::value_error("нужны levels и frequencies или record");
-    Case.Levels = Numbers(Levels, "levels");
-    Case.Frequencies = Rows(Frequencies, "frequencies");
+    Case.Levels = LevelsOf(Levels, "levels");
+    Case.Frequencies = SequenceOf<std::vector<double>>(Frequencies, "frequencies", TitleCount, "строк", LevelsOf);
   }
   const TNumericRead Read = MakeProblem(Case);
   if (!Read.Problem)
     throw py::value_error(Read.Error);
   return *Read.Problem;
+}
+
+// Seconds to allow a search, none for no bound.
+std::optional<double> TimeoutOf(py::handle Value) {
+  if (Value.is_none())
+    return std::nullopt;
+  const double Seconds = NumberOf(Value, "timeout");
+  if (!(Seconds > 0))
+    throw py::value_error("timeout: нужно число секунд больше 0, а не " + ShortestText(Seconds));
+  return Seconds;
+}
+
+// Runs Work on a thread of its own without the GIL, while this thread
+// looks every 25 ms for a signal (PyErr_CheckSignals: a handler that
+// raises, as Ctrl+C's does on the main thread). A signal's exception
+// requests Stop's stop, waits for Work to return and is raised. Work's own
+// exception is raised here. A small case (Small) runs on this thread
+// without the GIL, as it ends long before a signal would be looked for,
+// and saves the thread's start.
+template <class TWork> void RunStoppable(std::stop_source &Stop, bool Small, TWork &&Work) {
+  if (Small) {
+    py::gil_scoped_release Unlocked;
+    Work();
+    return;
+  }
+  std::mutex Mutex;
+  std::condition_variable Finished;
+  bool Done = false;
+  std::exception_ptr Error;
+  std::optional<py::error_already_set> Signal;
+  {
+    std::jthread Worker([&] {
+      try {
+        Work();
+      } catch (...) {
+        Error = std::current_exception();
+      }
+      std::lock_guard Lock(Mutex);
+      Done = true;
+      Finished.notify_all();
+    });
+    for (;;) {
+      {
+        py::gil_scoped_release Unlocked;
+        std::unique_lock Lock(Mutex);
+        if (Finished.wait_for(Lock, std::chrono::milliseconds(25), [&] { return Done; }))
+          break;
+      }
+      if (!Signal && PyErr_CheckSignals() != 0) {
+        Signal.emplace();
+        Stop.request_stop();
+      }
+    }
+    py::gil_scoped_release Unlocked;
+    Worker.join();
+  }
+  if (Signal)
+    throw *Signal;
+  if (Error)
+    std::rethrow_exception(Error);
+}
+
+// A case whose searches end within milliseconds, even the straightforward
+// one's: at most about 10^6 plans.
+bool SmallCase(const TStockProblem &Problem) { return MaxLevel(Problem) <= 100; }
+
+// A case whose search would take years, refused unless a timeout bounds
+// it, as zapas-solve refuses it without --case-seconds.
+void RefuseHopeless(const TStockProblem &Problem) {
+  for (const TInputWarning &W : CheckProblem(Problem))
+    if (W.Kind == TWarningKind::SlowSearch)
+      throw py::value_error(SlowSearchText(QLocale(QLocale::Russian)).toStdString() + " (или задайте timeout)");
 }
 
 py::tuple Stocks(const TOrderPlan &Plan) { return py::make_tuple(Plan.Stock[0], Plan.Stock[1], Plan.Stock[2]); }
@@ -162,20 +381,33 @@ int NonNegative(int Value, const char *Name) {
   return Value;
 }
 
-py::dict Solve(py::handle Purchase, py::handle Sale, py::handle HandBack, py::handle Shares, py::handle Levels,
-               py::handle Frequencies, int Top, int Threads, bool Compare, bool Breakdown, py::handle LimitsValue,
-               py::handle Record) {
-  const TStockProblem Problem = ProblemOf(Purchase, Sale, HandBack, Shares, Levels, Frequencies, Record);
-  const TPlanLimits Limits = LimitsOf(LimitsValue);
+TSolveOptions OptionsOf(int Top, int Threads, bool Compare, bool Breakdown) {
   TSolveOptions Options;
   Options.Top = NonNegative(Top, "top");
   Options.Threads = unsigned(NonNegative(Threads, "threads"));
   Options.Compare = Compare;
   Options.Breakdown = Breakdown;
+  return Options;
+}
+
+py::dict Solve(py::handle Purchase, py::handle Sale, py::handle HandBack, py::handle Shares, py::handle Levels,
+               py::handle Frequencies, int Top, int Threads, bool Compare, bool Breakdown, py::handle LimitsValue,
+               py::handle Record, py::handle TimeoutValue) {
+  const TStockProblem Problem = ProblemOf(Purchase, Sale, HandBack, Shares, Levels, Frequencies, Record);
+  const TPlanLimits Limits = LimitsOf(LimitsValue);
+  TSolveOptions Options = OptionsOf(Top, Threads, Compare, Breakdown);
+  const std::optional<double> Timeout = TimeoutOf(TimeoutValue);
+  if (!Timeout)
+    RefuseHopeless(Problem);
+  Options.CaseSeconds = Timeout.value_or(0);
   TCaseSolution S;
-  {
-    py::gil_scoped_release Unlocked;
-    S = SolveCase(Problem, Limits, Options);
+  std::stop_source Stop;
+  RunStoppable(Stop, SmallCase(Problem), [&] { S = SolveCase(Problem, Limits, Options, Stop.get_token()); });
+  if (S.Stopped || S.StoppedBeforeAPlan) {
+    PyErr_SetString(
+        PyExc_TimeoutError,
+        ("поиск остановлен через " + ShortestText(*Timeout) + " с (timeout): план не доказан лучшим").c_str());
+    throw py::error_already_set();
   }
   if (S.NoPlanMeetsLimits)
     throw py::value_error(NoPlanMeetsLimitsText);
@@ -217,10 +449,69 @@ py::dict Solve(py::handle Purchase, py::handle Sale, py::handle HandBack, py::ha
   return D;
 }
 
+TLineOptions LineOptionsOf(int Top, int Threads, bool Compare, bool Breakdown, bool Csv, py::handle Separator) {
+  TLineOptions Options;
+  Options.Solve = OptionsOf(Top, Threads, Compare, Breakdown);
+  Options.Csv = Csv;
+  if (!Separator.is_none()) {
+    const std::string S = PyUnicode_Check(Separator.ptr()) ? py::cast<std::string>(Separator) : std::string();
+    if (S != "," && S != ".")
+      throw py::value_error("separator: нужна ',' или '.', а не " + py::repr(Separator).cast<std::string>());
+    Options.Separator = S[0];
+  }
+  return Options;
+}
+
+constexpr qsizetype SmallLineSize = 16 * 1024;
+
+py::tuple SolveLine(py::handle Text, int64_t Number, int Top, bool Compare, bool Breakdown, bool Csv, int Threads,
+                    py::handle TimeoutValue, py::handle Separator) {
+  QByteArray Line;
+  if (PyUnicode_Check(Text.ptr()))
+    Line = QByteArray::fromStdString(py::cast<std::string>(Text));
+  else if (PyBytes_Check(Text.ptr()))
+    Line = QByteArray(PyBytes_AS_STRING(Text.ptr()), qsizetype(PyBytes_GET_SIZE(Text.ptr())));
+  else
+    RefuseType("text: нужна строка JSON (str или bytes), а не " + TypeName(Text));
+  // A line as read from a file, with its line break.
+  if (Line.endsWith('\n'))
+    Line.chop(1);
+  if (Line.endsWith('\r'))
+    Line.chop(1);
+  if (Number < 1)
+    throw py::value_error("number: нужен номер строки от 1, а не " + std::to_string(Number));
+  // A blank line has no output line, as zapas-solve skips it (its number
+  // still counts).
+  if (std::all_of(Line.begin(), Line.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r'; }))
+    return py::make_tuple(py::none(), true);
+  TLineOptions Options = LineOptionsOf(Top, Threads, Compare, Breakdown, Csv, Separator);
+  Options.Solve.CaseSeconds = TimeoutOf(TimeoutValue).value_or(0);
+  TLineAnswer Answer;
+  TSearchControl Control;
+  std::stop_source Stop;
+  const std::stop_callback Forward(Stop.get_token(), [&] { Control.RequestStop(); });
+  // A short line is read first to see whether its case is small (a read
+  // costs a few microseconds, a thread's start tens).
+  bool Small = false;
+  if (Line.size() <= SmallLineSize) {
+    py::gil_scoped_release Unlocked;
+    const TCaseInput Input = ReadCaseLine(Line, Options.Separator ? Options.Separator : DecimalSeparator());
+    Small = !Input.Problem || SmallCase(*Input.Problem);
+  }
+  RunStoppable(Stop, Small, [&] { Answer = SolveCaseLine(Line, Number, Options, &Control); });
+  return py::make_tuple(py::str(Answer.Text), Answer.Solved);
+}
+
+std::string CsvHeaderOf(int Top, bool Compare, bool Breakdown, py::handle TimeoutValue) {
+  TSolveOptions Options = OptionsOf(Top, 0, Compare, Breakdown);
+  Options.CaseSeconds = TimeoutOf(TimeoutValue).value_or(0);
+  return CsvHeader(Options);
+}
+
 py::dict Evaluate(py::handle Purchase, py::handle Sale, py::handle HandBack, py::handle Shares, py::handle Levels,
                   py::handle Frequencies, py::handle PlanValue) {
   const TStockProblem Problem = ProblemOf(Purchase, Sale, HandBack, Shares, Levels, Frequencies);
-  const std::vector<double> Stocks = Numbers(PlanValue, "plan");
+  const std::vector<double> Stocks = PricesOf(PlanValue, "plan");
   if (Stocks.size() != TitleCount)
     throw py::value_error("plan: нужно 3 числа, а не " + std::to_string(Stocks.size()));
   TOrderPlan Plan{};
@@ -290,6 +581,16 @@ py::dict ReadCase(const std::string &Path, py::object Separator) {
 PYBIND11_MODULE(zapas, m) {
   m.doc() = "The newspaper seller's stock problem: the exact search of zapas for three titles.";
   m.attr("__version__") = ZapasInfo::Version;
+  m.attr("MAX_LINE_BYTES") = MaxCaseLineSize;
+  const py::tuple Bases = py::make_tuple(py::handle(PyExc_TypeError), py::handle(PyExc_ValueError));
+  InputTypeError = PyErr_NewExceptionWithDoc(
+      "zapas.InputTypeError",
+      "An argument of a type the module does not take (a bool, a text, a dict, a set, a complex number where a "
+      "number or a sequence of numbers is wanted): a TypeError, and a ValueError as bad data is.",
+      Bases.ptr(), nullptr);
+  if (!InputTypeError)
+    throw py::error_already_set();
+  m.attr("InputTypeError") = py::handle(InputTypeError);
   py::register_exception_translator([](std::exception_ptr Error) {
     try {
       if (Error)
@@ -301,7 +602,7 @@ PYBIND11_MODULE(zapas, m) {
   m.def("solve", &Solve, py::arg("purchase"), py::arg("sale"), py::arg("handback"), py::arg("shares"),
         py::arg("levels") = py::none(), py::arg("frequencies") = py::none(), py::arg("top") = 0, py::arg("threads") = 0,
         py::arg("compare") = false, py::arg("breakdown") = false, py::arg("limits") = py::none(),
-        py::arg("record") = py::none(),
+        py::arg("record") = py::none(), py::arg("timeout") = py::none(),
         "The best plan of a case, with the fields of zapas-solve's JSON line: plan, profit, total, examined, "
         "improvements, warnings, and with top=K the K best plans, with compare=True the best plan without "
         "switching, with breakdown=True the best plan's figures per title. limits: a dict with the model's "
@@ -309,7 +610,22 @@ PYBIND11_MODULE(zapas, m) {
         "then every plan is within them and the result has \"limits\" (unlimited_plan, unlimited_total, "
         "tight); ValueError when no plan meets them. record: per title a list of days {\"Delivered\": d, "
         "\"Sold\": s} instead of levels and frequencies, the demand table made as the demand window makes it. "
-        "The search releases the GIL.");
+        "timeout: seconds, after which the search stops and TimeoutError is raised; without it a case whose "
+        "search would take years (a level above 262143) raises ValueError at once. The search runs without "
+        "the GIL, and Ctrl+C stops it.");
+  m.def("solve_line", &SolveLine, py::arg("text"), py::arg("number"), py::arg("top") = 0, py::arg("compare") = false,
+        py::arg("breakdown") = false, py::arg("csv") = false, py::arg("threads") = 0, py::arg("timeout") = py::none(),
+        py::arg("separator") = py::none(),
+        "zapas-solve's output for one input line: (text, solved), text the JSON line (or with csv=True the CSV "
+        "row under csv_header()) that zapas-solve writes for that line, without the line break, byte for byte, "
+        "and solved False for an error line; (None, True) for a blank line, which zapas-solve skips. number: the "
+        "line's number in the input (from 1), which names a "
+        "case without \"name\". The options are zapas-solve's --top, --compare, --breakdown, --csv, --threads, "
+        "--case-seconds (timeout) and --separator (for a case file's object). The search runs without the GIL, "
+        "and Ctrl+C stops it.");
+  m.def("csv_header", &CsvHeaderOf, py::arg("top") = 0, py::arg("compare") = false, py::arg("breakdown") = false,
+        py::arg("timeout") = py::none(),
+        "The header row that zapas-solve --csv writes first with these options, without the line break.");
   m.def("evaluate", &Evaluate, py::arg("purchase"), py::arg("sale"), py::arg("handback"), py::arg("shares"),
         py::arg("levels"), py::arg("frequencies"), py::arg("plan"),
         "One plan of a case priced: plan, profit, total and its breakdown per title.");

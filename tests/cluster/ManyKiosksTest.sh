@@ -2,9 +2,9 @@
 # The README's "Many kiosks" commands on this machine: 10,000 generated
 # kiosks solved by one zapas-solve run, by GNU parallel over shards of the
 # file (its output joined is the single run's, byte for byte, for lines
-# without a name too) and by the
-# Python module on a Dask LocalCluster of worker processes (the same
-# results, to the bit). Prints each way's cases per second.
+# without a name too) and by the Python module on a Dask LocalCluster of
+# worker processes (the single run's output too). Prints each way's cases
+# per second.
 # Usage: ManyKiosksTest.sh SOURCE_DIR ZAPAS_SOLVE_DIR PYTHON_MODULE_DIR [KIOSKS] [JOBS]
 set -euo pipefail
 source_dir=$1
@@ -63,10 +63,11 @@ t1=$(seconds)
 echo "parallel over $(ls shard-* | wc -l) shard files -j $jobs: $(rate "$t0" "$t1") cases/s"
 cmp blank-solved.jsonl shards.jsonl
 
-# The Python module on Dask's distributed scheduler.
+# The Python module on Dask's distributed scheduler: zapas-solve's lines,
+# byte for byte.
 t0=$(seconds)
 "$scripts/zapas-dask.py" kiosks.jsonl --workers "$jobs" > dask.jsonl
 t1=$(seconds)
 echo "Dask LocalCluster of $jobs worker processes, start-up included: $(rate "$t0" "$t1") cases/s"
-/usr/bin/python3 "$source_dir/tests/cluster/same-results.py" solved.jsonl dask.jsonl
+cmp solved.jsonl dask.jsonl
 echo "many kiosks: all good"

@@ -1,13 +1,18 @@
 """The Python module zapas: the built-in example's answer, bad inputs,
 numpy and list inputs alike, a search on another thread while the
-interpreter runs Python, and every field against zapas-solve's lines."""
+interpreter runs Python, every field against zapas-solve's lines,
+solve_line's output against zapas-solve's bytes, Ctrl+C and timeouts, and
+what the module takes and refuses."""
 
+import fractions
 import json
 import math
 import os
 import random
+import signal
 import struct
 import subprocess
+import sys
 import threading
 import time
 
@@ -344,3 +349,349 @@ def test_every_field_is_zapas_solves():
         except OverflowError as error:
             expected = {"case": case["name"], "error": str(error)}
         same(json.loads(line), expected, case["name"])
+
+
+# zapas.solve_line: zapas-solve's own output line for an input line.
+
+def line_cases(rnd):
+    """Input lines of every kind zapas-solve reads: random kiosks (some
+    with limits, some with a sales record instead of levels, some unnamed),
+    limits no plan meets, a case file's object, lines that are not cases, a
+    blank line and lines whose figures are whole numbers (0.0, 45.0)."""
+    lines = []
+    for i in range(120):
+        case = random_case(rnd, i)
+        if i % 5 == 1:
+            case["limits"] = {"Budget": rnd.choice([5, 20, 1e9]), "MinStock": [None, rnd.randint(0, 8), None]}
+        if i % 7 == 2:
+            del case["levels"], case["frequencies"]
+            case["record"] = [[{"Delivered": d, "Sold": rnd.randint(0, d)} for d in
+                               (rnd.randint(0, 40) for _ in range(rnd.randint(0, 12)))] for _ in range(3)]
+        if i % 4 == 3:
+            del case["name"]
+        lines.append(json.dumps(case))
+    lines += [
+        json.dumps(dict(EXAMPLE, limits={"Budget": 20, "MinStock": [None, 5, None]})),
+        json.dumps(dict(EXAMPLE, limits={"Budget": 1, "MinStock": [10, None, None]})),
+        json.dumps(dict(EXAMPLE, limits={"budget": 20})),
+        json.dumps(edited(purchase=[1, 1, 1], sale=[1, 1, 1], handback=[0, 0, 0])),
+        json.dumps(dict(EXAMPLE, levels=[0, 300000], frequencies=[[1, 1]] * 3)),
+        json.dumps({"format": "zapas-case", **json.loads(CASE_FILE.replace('"0,', '"0.').replace('"1,', '"1.')
+                                                         .replace('"2,', '"2.'))}),
+        '{"name": "Киоск \\"Центр\\"\\n", "purchase": [0.5, 0.7]}',
+        "[1, 2]",
+        "not json",
+        "   ",
+        json.dumps(recorded(RECORD)),
+    ]
+    return lines
+
+
+OPTION_SETS = [
+    ("plain", {}, []),
+    ("top compare breakdown", dict(top=3, compare=True, breakdown=True), ["--top", "3", "--compare", "--breakdown"]),
+    ("csv", dict(csv=True), ["--csv"]),
+    ("csv top breakdown", dict(csv=True, top=2, breakdown=True), ["--csv", "--top", "2", "--breakdown"]),
+]
+
+
+@pytest.mark.skipif(not SOLVE, reason="ZAPAS_SOLVE does not name zapas-solve")
+@pytest.mark.parametrize("options, flags", [o[1:] for o in OPTION_SETS], ids=[o[0] for o in OPTION_SETS])
+def test_solve_line_gives_zapas_solves_output_byte_for_byte(options, flags):
+    # The fault it guards: the Dask script built its own lines, dropping
+    # limits, refusing records and writing 100.0 for 100.
+    lines = line_cases(random.Random(11))
+    first = 41
+    text = "".join(line + "\n" for line in lines)
+    run = subprocess.run([SOLVE, "--jobs", "2", "--first-line", str(first), "--separator", "."] + flags,
+                         input=text.encode(), capture_output=True)
+    out = []
+    all_solved = True
+    if options.get("csv"):
+        out.append(zapas.csv_header(top=options.get("top", 0), compare=options.get("compare", False),
+                                    breakdown=options.get("breakdown", False)) + "\n")
+    for number, line in enumerate(lines, first):
+        answer, solved = zapas.solve_line(line, number, separator=".", **options)
+        all_solved = all_solved and solved
+        if answer is not None:
+            out.append(answer + "\n")
+    assert "".join(out).encode() == run.stdout
+    assert run.returncode == (0 if all_solved else 1) == 1
+    assert b'"error"' in run.stdout or options.get("csv")
+
+
+@pytest.mark.skipif(not SOLVE, reason="ZAPAS_SOLVE does not name zapas-solve")
+def test_solve_line_takes_the_limits_and_the_record():
+    # The Dask script's old fault: the line's limits dropped, the record refused.
+    limited = dict(EXAMPLE, limits={"Budget": 20, "MinStock": [None, 5, None]})
+    answer, solved = zapas.solve_line(json.dumps(limited), 1)
+    assert solved and json.loads(answer)["plan"] == [1, 5, 16]
+    answer, solved = zapas.solve_line(json.dumps(dict(EXAMPLE, limits={"Budget": 1, "MinStock": [10, 0, 0]})), 2)
+    assert not solved and json.loads(answer) == {"case": 2, "error": "ни один план не укладывается в ограничения "
+                                                                       "(limits)"}
+    answer, solved = zapas.solve_line(json.dumps(recorded(RECORD)) + "\r\n", 3)
+    assert solved
+    same(json.loads(answer)["total"], zapas.solve(**recorded(RECORD))["total"])
+    assert zapas.solve_line(b"  \r\n", 4) == (None, True)
+
+
+BAD_LINE_ARGUMENTS = [
+    ("text a number", dict(text=5, number=1), TypeError, "text: нужна строка JSON"),
+    ("number 0", dict(text="{}", number=0), ValueError, "number: нужен номер строки от 1, а не 0"),
+    ("separator ;", dict(text="{}", number=1, separator=";"), ValueError, "separator: нужна ',' или '.'"),
+    ("timeout 0", dict(text="{}", number=1, timeout=0), ValueError, "timeout: нужно число секунд больше 0"),
+    ("timeout a text", dict(text="{}", number=1, timeout="5"), TypeError, "timeout: нужно число, а не str"),
+]
+
+
+@pytest.mark.parametrize("arguments, error, message", [b[1:] for b in BAD_LINE_ARGUMENTS],
+                         ids=[b[0] for b in BAD_LINE_ARGUMENTS])
+def test_solve_line_refuses_bad_arguments(arguments, error, message):
+    with pytest.raises(error, match=message):
+        zapas.solve_line(**arguments)
+
+
+# A case whose search takes years: the levels beyond the bounded search's.
+HOPELESS = edited(levels=[0, 300000], frequencies=[[1, 1], [1, 1], [1, 1]])
+
+
+def test_a_hopeless_case_is_refused_at_once_without_a_timeout():
+    with pytest.raises(ValueError, match="Наибольший уровень спроса больше 262.143.*timeout"):
+        zapas.solve(**HOPELESS)
+
+
+def test_timeout_stops_the_search():
+    with pytest.raises(TimeoutError, match=r"поиск остановлен через 0\.3 с \(timeout\)"):
+        zapas.solve(**HOPELESS, timeout=0.3)
+    answer, solved = zapas.solve_line(json.dumps(HOPELESS), 1, timeout=0.3)
+    line = json.loads(answer)
+    assert solved and line["stopped"] is True and line["examined"] < 300001 ** 2
+    # A case that finishes in time is not marked.
+    answer, solved = zapas.solve_line(json.dumps(EXAMPLE), 1, timeout=1000)
+    assert solved and "stopped" not in json.loads(answer)
+    same(zapas.solve(**EXAMPLE, timeout=1000), zapas.solve(**EXAMPLE))
+
+
+@pytest.mark.skipif(not SOLVE, reason="ZAPAS_SOLVE does not name zapas-solve")
+def test_a_stopped_line_has_zapas_solves_fields():
+    answer, _ = zapas.solve_line(json.dumps(HOPELESS), 1, timeout=0.2, top=2, csv=False)
+    run = subprocess.run([SOLVE, "--case-seconds", "0.2", "--top", "2"], input=json.dumps(HOPELESS) + "\n",
+                         capture_output=True, text=True)
+    assert list(json.loads(answer)) == list(json.loads(run.stdout))
+    assert zapas.csv_header(timeout=0.2).split(",") == subprocess.run(
+        [SOLVE, "--csv", "--case-seconds", "0.2"], input="", capture_output=True, text=True).stdout.strip().split(",")
+
+
+# Ctrl+C: the fault was that the call ran on to its end after SIGINT.
+INTERRUPTED = """
+import sys, threading, time, zapas
+case = {case!r}
+def searching():
+    # The search is under way once this process has spent CPU time on it.
+    start = time.process_time()
+    while time.process_time() - start < 0.3:
+        time.sleep(0.01)
+    print("searching", flush=True)
+threading.Thread(target=searching, daemon=True).start()
+try:
+    {call}
+except KeyboardInterrupt:
+    print("KeyboardInterrupt", flush=True)
+    sys.exit(3)
+print("returned", flush=True)
+"""
+
+CALLS = [
+    ("solve", "zapas.solve(**case, threads=1, timeout=3600)"),
+    ("solve on several threads", "zapas.solve(**case, timeout=3600)"),
+    ("solve_line", "zapas.solve_line(__import__('json').dumps(case), 1, timeout=3600)"),
+]
+
+
+@pytest.mark.parametrize("call", [c[1] for c in CALLS], ids=[c[0] for c in CALLS])
+def test_ctrl_c_stops_the_search(call):
+    program = INTERRUPTED.format(case=HOPELESS, call=call)
+    child = subprocess.Popen([sys.executable, "-c", program], stdout=subprocess.PIPE, text=True,
+                             env=dict(os.environ))
+    try:
+        assert child.stdout.readline() == "searching\n"
+        child.send_signal(signal.SIGINT)
+        # A generous guard against a hang: the search takes years.
+        out, _ = child.communicate(timeout=60)
+    finally:
+        if child.poll() is None:
+            child.kill()
+            child.wait()
+    assert out == "KeyboardInterrupt\n" and child.returncode == 3
+
+
+# What the module takes: a numeric Python user's values, and nothing else.
+
+class Endless:
+    """An iterator that never ends, counting what is taken from it."""
+
+    def __init__(self, value):
+        self.value, self.taken = value, 0
+
+    def __iter__(self):
+        return self
+
+    def __next__(self):
+        self.taken += 1
+        return self.value
+
+
+class Huge:
+    """A sequence claiming a billion items, counting the ones read."""
+
+    def __init__(self):
+        self.read = 0
+
+    def __len__(self):
+        return 10 ** 9
+
+    def __getitem__(self, i):
+        self.read += 1
+        return 1.0
+
+
+class Raising:
+    """A number whose conversion raises the exception given."""
+
+    def __init__(self, error):
+        self.error = error
+
+    def __float__(self):
+        raise self.error
+
+
+class RaisingIterable:
+    """An iterable that gives its first item, then raises."""
+
+    def __init__(self, error, first=0.5):
+        self.error, self.first = error, first
+
+    def __iter__(self):
+        yield self.first
+        raise self.error
+
+
+TAKEN = [
+    # id, the arguments changed (made of numpy, or None where numpy is not needed), the arguments they equal
+    ("numpy int64 budget", lambda np: dict(limits={"Budget": np.int64(20)}), dict(limits={"Budget": 20})),
+    ("numpy array least stocks", lambda np: dict(limits={"MinStock": np.array([0, 5, 0])}),
+     dict(limits={"MinStock": [0, 5, 0]})),
+    ("numpy float32 shares", lambda np: dict(limits={"MaxHandBackShare": np.array([0.5, 1, 1], dtype=np.float32)}),
+     dict(limits={"MaxHandBackShare": [0.5, 1, 1]})),
+    ("numpy scalars as prices", lambda np: dict(purchase=[np.float64(0.5), np.float32(0.75), np.int8(1)]),
+     dict(purchase=[0.5, 0.75, 1])),
+    ("a tuple of None in limits", lambda np: dict(limits={"MinStock": (None, 5, None)}),
+     dict(limits={"MinStock": [None, 5, None]})),
+    ("a fraction as a price", lambda np: dict(purchase=[fractions.Fraction(1, 2), 0.7, 1]),
+     dict(purchase=[0.5, 0.7, 1])),
+    ("a generator of prices", lambda np: dict(sale=(p for p in [1.0, 1.2, 2.0])), dict(sale=[1.0, 1.2, 2.0])),
+    ("a generator of least stocks", lambda np: dict(limits={"MinStock": (s for s in [0, 5, 0])}),
+     dict(limits={"MinStock": [0, 5, 0]})),
+]
+
+
+@pytest.mark.parametrize("changes, equal", [t[1:] for t in TAKEN], ids=[t[0] for t in TAKEN])
+def test_what_a_numeric_user_passes_is_taken(changes, equal):
+    # The fault: numpy values inside the limits raised "not JSON serializable".
+    try:
+        given = changes(numpy)
+    except AttributeError:
+        if numpy is not None:
+            raise
+        pytest.skip("numpy (python3-numpy) is not installed")
+    same(zapas.solve(**dict(EXAMPLE, **given)), zapas.solve(**dict(EXAMPLE, **equal)))
+
+
+REFUSED = [
+    # id, the arguments changed, the exception, the message
+    ("a bool as a price", dict(purchase=[True, 0.7, 1]), TypeError, r"purchase\[0\]: нужно число, а не bool"),
+    ("a dict as a price", dict(sale=[1, {}, 2]), TypeError, r"sale\[1\]: нужно число, а не dict"),
+    ("a set of prices", dict(purchase={0.5, 0.7, 1.0}), TypeError, "purchase: нужна последовательность чисел, а не set"),
+    ("a dict of prices", dict(purchase={0: 0.5, 1: 0.7, 2: 1}), TypeError, "purchase: нужна последовательность"),
+    ("a complex price", dict(handback=[0.2, 1j, 0.4]), TypeError, r"handback\[1\]: нужно число, а не complex"),
+    ("None as a level", dict(levels=[0, None, 20, 30, 40, 50]), TypeError, r"levels\[1\]: нужно число"),
+    ("a bool in the limits", dict(limits={"Budget": True}), TypeError, "limits.Budget: нужно число, а не bool"),
+    ("a dict in the limits", dict(limits={"Budget": {"value": 20}}), TypeError, "limits.Budget: нужно число, а не dict"),
+    ("a text in the limits", dict(limits={"MinStock": [None, "5", None]}), TypeError,
+     r"limits.MinStock\[1\]: нужно число, а не str"),
+    ("a name that is not a text", dict(limits={1: 20}), TypeError, "limits: имена членов — тексты"),
+    ("a limit's typo", dict(limits={"budget": 20}), ValueError,
+     "limits: неизвестное ограничение «budget»: ожидаются Budget, Space, MinStock"),
+    ("four prices", dict(purchase=[0.5, 0.7, 1, 2]), ValueError, "purchase: нужно не больше 3 чисел, а не 4"),
+    ("an int beyond a double", dict(sale=[1, 10 ** 400, 2]), ValueError, r"sale\[1\]: inf не конечное число"),
+    ("a day with a text", dict(levels=None, frequencies=None, record=[[{"Delivered": "5", "Sold": 1}], [], []]),
+     TypeError, r"record\[0\]\[0\].Delivered: нужно число, а не str"),
+    ("a day with a bool", dict(levels=None, frequencies=None, record=[[{"Delivered": 5, "Sold": True}], [], []]),
+     TypeError, r"record\[0\]\[0\].Sold: нужно число, а не bool"),
+    ("four titles of days", dict(levels=None, frequencies=None, record=[[], [], [], []]), ValueError,
+     "record: нужно 3 последовательности дней"),
+    ("four titles of days from a generator", dict(levels=None, frequencies=None, record=([] for _ in range(4))),
+     ValueError, "record: нужно не больше 3 последовательностей дней, а дано больше"),
+]
+if numpy is not None:
+    REFUSED += [
+        ("a numpy bool array", dict(purchase=numpy.array([True, False, True])), TypeError,
+         r"purchase\[0\]: нужно число, а не numpy.bool_"),
+        ("a numpy complex array", dict(sale=numpy.array([1, 1.2, 2], dtype=complex)), TypeError,
+         r"sale\[0\]: нужно число, а не numpy.complex128"),
+        ("a numpy array of texts", dict(levels=numpy.array(["0", "10"])), TypeError, r"levels\[0\]: нужно число"),
+    ]
+
+
+@pytest.mark.parametrize("changes, error, message", [r[1:] for r in REFUSED], ids=[r[0] for r in REFUSED])
+def test_what_the_module_does_not_take_is_refused_by_name(changes, error, message):
+    with pytest.raises(error, match=message) as caught:
+        zapas.solve(**dict(EXAMPLE, **changes))
+    # A wrong type is still a ValueError, as the module raised before.
+    assert isinstance(caught.value, ValueError)
+    assert isinstance(caught.value, TypeError) == (error is TypeError)
+
+
+def test_an_endless_or_huge_sequence_is_refused_unread():
+    # The fault: an endless iterator as a price was consumed until memory ran out.
+    prices = Endless(0.5)
+    with pytest.raises(ValueError, match="purchase: нужно не больше 3 чисел, а дано больше"):
+        zapas.solve(**edited(purchase=prices))
+    assert prices.taken == 4
+    levels = Endless(10)
+    with pytest.raises(ValueError, match="levels: нужно не больше 99 чисел, а дано больше"):
+        zapas.solve(**edited(levels=levels))
+    assert levels.taken == 100
+    huge = Huge()
+    with pytest.raises(ValueError, match="frequencies: нужно не больше 3 строк, а не 1000000000"):
+        zapas.solve(**edited(frequencies=huge))
+    days = Huge()
+    with pytest.raises(ValueError, match=r"record\[1\]: нужно не больше 10000000 дней, а не 1000000000"):
+        zapas.solve(**dict(recorded(RECORD), record=[[], days, []]))
+    assert huge.read == days.read == 0
+
+
+PASSED_ON = [
+    ("KeyboardInterrupt in __float__", lambda: dict(purchase=[Raising(KeyboardInterrupt()), 0.7, 1]),
+     KeyboardInterrupt),
+    ("MemoryError in __float__", lambda: dict(sale=[1, Raising(MemoryError()), 2]), MemoryError),
+    ("KeyboardInterrupt while iterating", lambda: dict(levels=RaisingIterable(KeyboardInterrupt())),
+     KeyboardInterrupt),
+    ("MemoryError while iterating the limits", lambda: dict(limits={"MinStock": RaisingIterable(MemoryError())}),
+     MemoryError),
+    ("RuntimeError while iterating", lambda: dict(shares=RaisingIterable(RuntimeError("boom"), [0, 0.4, 0])),
+     RuntimeError),
+]
+
+
+@pytest.mark.parametrize("changes, error", [p[1:] for p in PASSED_ON], ids=[p[0] for p in PASSED_ON])
+def test_exceptions_other_than_a_failed_conversion_pass_unchanged(changes, error):
+    # The fault: a KeyboardInterrupt raised in __float__ became ValueError.
+    with pytest.raises(error) as caught:
+        zapas.solve(**dict(EXAMPLE, **changes()))
+    assert type(caught.value) is error
+
+
+def test_a_failed_conversion_names_the_argument():
+    with pytest.raises(TypeError, match=r"purchase\[0\]: нужно число"):
+        zapas.solve(**edited(purchase=[Raising(ValueError("no")), 0.7, 1]))
