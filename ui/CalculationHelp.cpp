@@ -45,31 +45,10 @@ QString grouped(uint64_t count) {
   return text;
 }
 
-} // namespace
-
-QString calculationHelpHtml(char separator) {
-  using namespace TableLayout;
-  // The example as the window opens with it, read as "=" reads it, and
-  // worked through by the model.
-  const TCaseTables example = BuiltInTables(separator);
-  const TTitleNames names = example.Titles;
-  const TStockProblem problem = *ReadProblem(example, separator).Problem;
-  const TOrderPlan plan = bestPlan(problem).Plan;
-  const TPlanReport report = ReportPlan(problem, plan);
-  const TRankedPlan alone = bestPlan(WithoutSwitching(problem));
-  // The plan's days (model/DayOutcomes.h).
-  const TDayOutcomes days = DayOutcomes(problem, plan);
-
-  // Numbers as the result table writes them, expected copies as the details
-  // window does (at most 4 decimals).
-  auto n = [separator](double value) { return ReportText::number(value, separator).toHtmlEscaped(); };
-  auto copies = [separator](double value) { return ReportText::copies(value, separator).toHtmlEscaped(); };
-  auto caption = [&names](TTable table, int col, int row) {
-    return CaptionText(table, col, row, names).toHtmlEscaped();
-  };
-  // One text for the translation: the page as a whole, its figures and
-  // names in braces.
-  QString html = QCoreApplication::translate("CalculationHelpWindow", R"(<html><body>
+// The page as one text for the translation, its figures and names in
+// braces ({name0}, {totalValue}), filled in by helpFields.
+QString helpTemplate() {
+  return QCoreApplication::translate("CalculationHelpWindow", R"(<html><body>
 <h1>Как считается</h1>
 <p>Программа ищет, сколько экземпляров каждой из трёх газет заказать на день, чтобы ожидаемая прибыль была
 наибольшей. Всё, что она знает, — три таблицы главного окна.</p>
@@ -176,6 +155,29 @@ QString calculationHelpHtml(char separator) {
 (Ctrl+C) и вставить в электронную таблицу; «Сохранить отчёт…» (Ctrl+P) записывает всё в один PDF с датой.
 Esc закрывает это окно и окно «Подробности расчёта».</p>
 </body></html>)");
+}
+
+// The template's fields: the tables' captions, the built-in example as the
+// window opens with it, read as "=" reads it, and worked through by the
+// model.
+std::vector<std::pair<QString, QString>> helpFields(char separator) {
+  using namespace TableLayout;
+  const TCaseTables example = BuiltInTables(separator);
+  const TTitleNames names = example.Titles;
+  const TStockProblem problem = *ReadProblem(example, separator).Problem;
+  const TOrderPlan plan = bestPlan(problem).Plan;
+  const TPlanReport report = ReportPlan(problem, plan);
+  const TRankedPlan alone = bestPlan(WithoutSwitching(problem));
+  // The plan's days (model/DayOutcomes.h).
+  const TDayOutcomes days = DayOutcomes(problem, plan);
+
+  // Numbers as the result table writes them, expected copies as the details
+  // window does (at most 4 decimals).
+  auto n = [separator](double value) { return ReportText::number(value, separator).toHtmlEscaped(); };
+  auto copies = [separator](double value) { return ReportText::copies(value, separator).toHtmlEscaped(); };
+  auto caption = [&names](TTable table, int col, int row) {
+    return CaptionText(table, col, row, names).toHtmlEscaped();
+  };
   const QString sep{QChar(QLatin1Char(separator))};
   std::vector<std::pair<QString, QString>> fields{
       {QStringLiteral("separator"), sep.toHtmlEscaped()},
@@ -231,7 +233,14 @@ Esc закрывает это окно и окно «Подробности ра
                                  {QStringLiteral("sale") + i, n(problem.SalePrice[t])},
                                  {QStringLiteral("return") + i, n(problem.ReturnPrice[t])}});
   }
-  for (const auto &[name, value] : fields)
+  return fields;
+}
+
+} // namespace
+
+QString calculationHelpHtml(char separator) {
+  QString html = helpTemplate();
+  for (const auto &[name, value] : helpFields(separator))
     html.replace(QLatin1Char('{') + name + QLatin1Char('}'), value);
   return html;
 }
