@@ -241,6 +241,13 @@ private:
 
   // The menus (Unit1Menus.cpp).
   void buildMenus();
+  void buildFileMenu();
+  void buildEditMenu();
+  void buildCalculationMenu();
+  void buildHelpMenu();
+  // A command of a menu: its keys (in the window), and what it does,
+  // errors shown as every handler's are.
+  QAction *addCommand(QMenu *menu, QList<QKeySequence> keys, const std::function<void()> &command);
   // The texts of the window's menus, boxes and buttons in the language now
   // in effect.
   void retranslate();

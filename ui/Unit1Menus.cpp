@@ -29,17 +29,25 @@
 #include <algorithm>
 #include <tuple>
 
-void TForm1::buildMenus() {
-  auto add = [this](QMenu *menu, const QString &text, QList<QKeySequence> keys, const std::function<void()> &command) {
-    QAction *action = menu->addAction(text);
-    action->setShortcuts(keys);
-    action->setShortcutContext(Qt::WindowShortcut);
-    connect(action, &QAction::triggered, this, [this, command] { runGuarded(command); });
-    return action;
-  };
+QAction *TForm1::addCommand(QMenu *menu, QList<QKeySequence> keys, const std::function<void()> &command) {
+  // Its text comes with the others' (retranslate).
+  QAction *action = menu->addAction(QString());
+  action->setShortcuts(keys);
+  action->setShortcutContext(Qt::WindowShortcut);
+  connect(action, &QAction::triggered, this, [this, command] { runGuarded(command); });
+  return action;
+}
 
+void TForm1::buildMenus() {
+  buildFileMenu();
+  buildEditMenu();
+  buildCalculationMenu();
+  buildHelpMenu();
+}
+
+void TForm1::buildFileMenu() {
   fileMenu = menuBar_->addMenu(QString());
-  exitAction = add(fileMenu, QString(), QKeySequence::keyBindings(QKeySequence::Quit), [this] { close(); });
+  exitAction = addCommand(fileMenu, QKeySequence::keyBindings(QKeySequence::Quit), [this] { close(); });
   exitAction->setMenuRole(QAction::QuitRole);
   // The case files and the kept tables, above "Выход".
   for (QAction *action : {Document->OpenAction, Document->SaveAction, Document->SaveAsAction})
@@ -48,7 +56,9 @@ void TForm1::buildMenus() {
   fileMenu->insertSeparator(exitAction);
   fileMenu->insertAction(exitAction, Document->RestoreAction);
   fileMenu->insertSeparator(exitAction);
+}
 
+void TForm1::buildEditMenu() {
   // The cell editor's own commands, for the current cell of the grid that
   // has, or last had, the focus.
   editMenu = menuBar_->addMenu(QString());
@@ -60,30 +70,30 @@ void TForm1::buildMenus() {
   // A range of two or more cells is cut, copied and cleared as a whole, and
   // a pasted text with tabs or line breaks fills a range; otherwise these
   // are the cell editor's own commands.
-  cutAction = add(editMenu, QString(), QKeySequence::keyBindings(QKeySequence::Cut), [this] {
+  cutAction = addCommand(editMenu, QKeySequence::keyBindings(QKeySequence::Cut), [this] {
     if (!Ranges->Cut())
       currentGrid()->InplaceEditor()->cut();
   });
-  copyAction = add(editMenu, QString(), QKeySequence::keyBindings(QKeySequence::Copy), [this] {
+  copyAction = addCommand(editMenu, QKeySequence::keyBindings(QKeySequence::Copy), [this] {
     if (!Ranges->Copy())
       currentGrid()->InplaceEditor()->copy();
   });
-  pasteAction = add(editMenu, QString(), QKeySequence::keyBindings(QKeySequence::Paste), [this] {
+  pasteAction = addCommand(editMenu, QKeySequence::keyBindings(QKeySequence::Paste), [this] {
     const QString text = QGuiApplication::clipboard()->text();
     if (!Ranges->Paste(text))
       currentGrid()->PasteText(text);
   });
   // Delete alone: on X11 the platform's Delete also holds Ctrl+D, which is
   // "Подробности…".
-  clearAction = add(editMenu, QString(), {QKeySequence(Qt::Key_Delete)}, [this] {
+  clearAction = addCommand(editMenu, {QKeySequence(Qt::Key_Delete)}, [this] {
     if (!Ranges->Clear())
       currentGrid()->InplaceEditor()->del();
   });
   editMenu->addSeparator();
   selectAllAction =
-      add(editMenu, QString(), QKeySequence::keyBindings(QKeySequence::SelectAll), [this] { Ranges->SelectAll(); });
+      addCommand(editMenu, QKeySequence::keyBindings(QKeySequence::SelectAll), [this] { Ranges->SelectAll(); });
   editMenu->addSeparator();
-  renameAction = add(editMenu, QString(), {}, [this] {
+  renameAction = addCommand(editMenu, {}, [this] {
     const TStringGrid *grid = currentGrid();
     askRenameTitle(std::max(0, TableLayout::TitleOfCell(tableOf(grid), grid->Col(), grid->Row())));
   });
@@ -100,25 +110,29 @@ void TForm1::buildMenus() {
     // A range selected or given up changes what cut, copy and clear act on.
     connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TForm1::updateActions);
   }
+}
 
+void TForm1::buildCalculationMenu() {
   calcMenu = menuBar_->addMenu(QString());
-  calculateAction =
-      add(calcMenu, QString(),
-          {QKeySequence(Qt::Key_F9), QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
-          [this] { Button2Click(Button2); });
-  stopAction = add(calcMenu, QString(), {QKeySequence(Qt::Key_Escape)}, [this] { Search->Cancel(); });
-  limitsAction = add(calcMenu, QString(), {}, [this] { askLimits(); });
+  calculateAction = addCommand(
+      calcMenu,
+      {QKeySequence(Qt::Key_F9), QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
+      [this] { Button2Click(Button2); });
+  stopAction = addCommand(calcMenu, {QKeySequence(Qt::Key_Escape)}, [this] { Search->Cancel(); });
+  limitsAction = addCommand(calcMenu, {}, [this] { askLimits(); });
   calcMenu->addSeparator();
   addColumnAction =
-      add(calcMenu, QString(), {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
-          [this] { SpeedButton1Click(SpeedButton1); });
+      addCommand(calcMenu, {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+                 [this] { SpeedButton1Click(SpeedButton1); });
   removeColumnAction =
-      add(calcMenu, QString(), {QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [this] { SpeedButton2Click(SpeedButton2); });
+      addCommand(calcMenu, {QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [this] { SpeedButton2Click(SpeedButton2); });
   calcMenu->addSeparator();
-  demandAction = add(calcMenu, QString(), {}, [this] { showDemandWindow(); });
+  demandAction = addCommand(calcMenu, {}, [this] { showDemandWindow(); });
+}
 
+void TForm1::buildHelpMenu() {
   helpMenu = menuBar_->addMenu(QString());
-  aboutAction = add(helpMenu, QString(), {}, [this] { showAbout(); });
+  aboutAction = addCommand(helpMenu, {}, [this] { showAbout(); });
   aboutAction->setMenuRole(QAction::AboutRole);
   // The languages, each by its own name.
   languageMenu = new QMenu(this);
