@@ -74,6 +74,33 @@ TForm1::TForm1(QWidget *parent) : TForm(parent) {
   setFont(windowFont());
   scale_ = std::max(1.0, averageCharWidth(font()) / DesignCharWidth);
 
+  buildBoxes();
+  buildDocument();
+  buildMenus();
+  buildStatusBar();
+  buildDetails();
+  // The texts of the menus, the boxes and the buttons (Unit1Menus.cpp); the
+  // tables are named after their boxes for assistive technology, the
+  // buttons after their commands.
+  retranslate();
+
+  placeWindow();
+
+  OnCreate = [this](TObject *Sender) {
+    FormCreate(Sender);
+    // Changes count from the initial texts on.
+    Document->Start();
+  };
+  SpeedButton1->OnClick = [this](TObject *Sender) { SpeedButton1Click(Sender); };
+  SpeedButton2->OnClick = [this](TObject *Sender) { SpeedButton2Click(Sender); };
+  Button2->OnClick = [this](TObject *Sender) { Button2Click(Sender); };
+
+  connectGrids();
+  updateActions();
+  showStatus(startHint());
+}
+
+void TForm1::buildBoxes() {
   // The menu bar, the boxes' area and the status bar, top to bottom. The
   // boxes keep the design's placement inside their area, which has the
   // window's border.
@@ -138,7 +165,11 @@ TForm1::TForm1(QWidget *parent) : TForm(parent) {
   SetAlign(GroupBox2, TAlign::alTop);
   SetAlign(GroupBox3, TAlign::alBottom);
   SetAlign(GroupBox1, TAlign::alClient);
+}
 
+void TForm1::buildDocument() {
+  // The tables as a document, the titles' names, the sales record and the
+  // limits that belong to it, the range commands and the search of "=".
   Titles = new TTitles(this);
   SalesRecord = new TCaseRecord(this);
   Limits = new TLimits(this);
@@ -167,15 +198,9 @@ TForm1::TForm1(QWidget *parent) : TForm(parent) {
   connect(Search, &TSearchJob::Improved, this, &TForm1::SearchImproved);
   connect(Search, &TSearchJob::Finished, this, &TForm1::SearchFinished);
   resultsCaption_ = TableLayout::TableCaption(TTable::Results);
+}
 
-  buildMenus();
-  buildStatusBar();
-  buildDetails();
-  // The texts of the menus, the boxes and the buttons (Unit1Menus.cpp); the
-  // tables are named after their boxes for assistive technology, the
-  // buttons after their commands.
-  retranslate();
-
+void TForm1::placeWindow() {
   // The design's inner size 455 x 271, with the bars above and below it.
   move(191, 113);
   resize(Scaled(455), menuBar_->sizeHint().height() + Scaled(271) + statusBar_->sizeHint().height());
@@ -185,22 +210,15 @@ TForm1::TForm1(QWidget *parent) : TForm(parent) {
   Client->setMinimumSize(Scaled(220), clientMinHeight_);
   // The bars and the boxes' area take their places now, not when the window
   // is first shown, and the boxes theirs inside it.
-  layout->activate();
+  layout()->activate();
   ::SetBorderWidth(Client, Scaled(6));
 
   // The first tab stop has the focus when the window opens.
   demandlist->setFocus(Qt::OtherFocusReason);
   lastGrid_ = demandlist;
+}
 
-  OnCreate = [this](TObject *Sender) {
-    FormCreate(Sender);
-    // Changes count from the initial texts on.
-    Document->Start();
-  };
-  SpeedButton1->OnClick = [this](TObject *Sender) { SpeedButton1Click(Sender); };
-  SpeedButton2->OnClick = [this](TObject *Sender) { SpeedButton2Click(Sender); };
-  Button2->OnClick = [this](TObject *Sender) { Button2Click(Sender); };
-
+void TForm1::connectGrids() {
   // A grid's horizontal scroll bar would cover its last row: the box makes
   // room for it (once the grid has settled).
   boxFit_ = new QTimer(this);
@@ -224,8 +242,6 @@ TForm1::TForm1(QWidget *parent) : TForm(parent) {
         lastGrid_ = grid;
     updateActions();
   });
-  updateActions();
-  showStatus(startHint());
 }
 
 TForm1::~TForm1() {

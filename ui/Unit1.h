@@ -240,6 +240,15 @@ private:
   void runGuarded(const std::function<void()> &command);
 
   // The menus (Unit1Menus.cpp).
+  // The window's parts, as the constructor builds them (Unit1.cpp): the
+  // bars, the boxes with their grids and buttons; the document of the
+  // tables and what belongs to it; the design's size and place; what a
+  // grid's change does to the window.
+  void buildBoxes();
+  void buildDocument();
+  void placeWindow();
+  void connectGrids();
+
   void buildMenus();
   void buildFileMenu();
   void buildEditMenu();
