@@ -7,8 +7,14 @@
 # them). Exits non-zero on any failure.
 # Tests that cannot run here (no locale can be generated, no monospace font)
 # skip themselves; the last line says how many did and which.
+# ZAPAS_CPUS=0,1 ./test.sh runs all of it on those CPUs alone (taskset -c), as
+# on a machine with two cores; the build's and the tests' jobs follow (nproc).
 set -euo pipefail
 cd "$(dirname "$0")"
+
+if [[ -n "${ZAPAS_CPUS:-}" && "${ZAPAS_PINNED:-}" != "$ZAPAS_CPUS" ]]; then
+  exec env ZAPAS_PINNED="$ZAPAS_CPUS" taskset -c "$ZAPAS_CPUS" "$0" "$@"
+fi
 
 scripts/install-deps.sh
 

@@ -8,6 +8,7 @@
 
 #include "model/PlanReport.h"
 #include "model/PriceRanges.h"
+#include "model/SearchLimits.h"
 #include "model/TopPlans.h"
 #include "core/Exceptions.h"
 
@@ -573,8 +574,24 @@ TEST(PriceRangesThreads, AnyThreadCountGivesTheSameRanges) {
   }
 }
 
+// Every copy of every title is sold at what it cost, up to the largest
+// level: every plan's total is 0 to the bit. No bound can rule out a box
+// of plans that may beat, or tie with, a plan: the ranges of (0, 0, 0)
+// would take the evaluation of all 1.8 x 10^16 plans, far beyond any
+// plausible time.
+TStockProblem TiedEverywhere(int32_t m) {
+  TStockProblem P = EmptyProblem({0, m});
+  for (int t = 0; t < TitleCount; ++t) {
+    P.PurchasePrice[t] = P.SalePrice[t] = 1;
+    P.ReturnPrice[t] = 0.5;
+    P.Frequency[t][1] = 100;
+  }
+  return P;
+}
+
 // A stop from another thread once the first end is found: what comes back
-// are ranges found whole, as a run to the end finds them, fewer than nine.
+// are ranges found whole, as a run to the end finds them, fewer than nine
+// when the stop came in time (a search that ends first is complete).
 TEST(PriceRangesStop, StopFromOtherThreadsKeepsWholeRanges) {
   TStockProblem Problem = InitialExample();
   const int32_t Top = SanitizedBuild ? 3000 : 10000;
@@ -593,9 +610,12 @@ TEST(PriceRangesStop, StopFromOtherThreadsKeepsWholeRanges) {
     });
     const std::vector<TPriceRange> Part = PriceRanges(Problem, Plan, &Control);
     Stopper.request_stop();
-    ASSERT_TRUE(Control.Stopped()) << Threads << " threads";
-    EXPECT_LT(Control.Examined(), Control.Total());
-    EXPECT_LT(Part.size(), 9u);
+    if (Control.Stopped()) {
+      EXPECT_LT(Control.Examined(), Control.Total());
+      EXPECT_LT(Part.size(), 9u);
+    } else {
+      EXPECT_EQ(Part.size(), 9u) << Threads << " threads";
+    }
     for (const TPriceRange &R : Part) {
       const TPriceRange &W = Whole[static_cast<size_t>(static_cast<int>(R.Kind) * 3 + R.Title)];
       EXPECT_EQ(R.Low, W.Low);
@@ -603,6 +623,32 @@ TEST(PriceRangesStop, StopFromOtherThreadsKeepsWholeRanges) {
       EXPECT_EQ(AsArray(R.BelowPlan), AsArray(W.BelowPlan));
       EXPECT_EQ(AsArray(R.AbovePlan), AsArray(W.AbovePlan));
     }
+  }
+}
+
+// A stop from another thread once the ranges have begun, of a plan whose
+// ranges cannot be found in any plausible time: they stop, whatever the
+// machine's speed, with fewer than nine ranges.
+TEST(PriceRangesStop, StopFromOtherThreadsEndsRangesThatCannotEnd) {
+  const int32_t m = BoundedSearchMaxLevel;
+  const TStockProblem Problem = TiedEverywhere(m);
+  for (const TOrderPlan &Tied : {TOrderPlan{{0, 0, 0}}, TOrderPlan{{m, 1, 77}}, TOrderPlan{{m, m, m}}})
+    ASSERT_EQ(EvaluatePlan(Problem, Tied).Total, 0.0);
+  for (const unsigned Threads : {1u, 4u}) {
+    TSearchControl Control;
+    Control.SetThreadCount(Threads);
+    std::jthread Stopper([&](std::stop_token Token) {
+      // Total() is set as the ranges begin.
+      while (!Token.stop_requested() && Control.Total() == 0)
+        std::this_thread::yield();
+      Control.RequestStop();
+    });
+    const std::vector<TPriceRange> Part = PriceRanges(Problem, {{0, 0, 0}}, &Control);
+    Stopper.request_stop();
+    EXPECT_TRUE(Control.Stopped()) << Threads << " threads";
+    EXPECT_EQ(Control.Total(), TSearchControl::PlanCount(m));
+    EXPECT_LT(Control.Examined(), Control.Total());
+    EXPECT_LT(Part.size(), 9u);
   }
 }
 

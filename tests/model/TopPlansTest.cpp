@@ -3,6 +3,7 @@
 
 #include "tests/support/ModelTestSupport.h"
 #include "tests/support/ProblemMaker.h"
+#include "tests/support/SearchRuns.h"
 
 #include "model/SearchLimits.h"
 #include "model/TopPlans.h"
@@ -174,16 +175,38 @@ INSTANTIATE_TEST_SUITE_P(Counts, TopPlansThreads, testing::Values(2u, 5u),
 
 // Stopped from another thread, on the caller's thread alone or on
 // several: within moments, with ranked plans that are EvaluatePlan's.
-// Levels up to the largest that the ranking skips plans for, which it
-// needs seconds for.
+// At the largest level that the ranking skips plans for, in a problem it
+// cannot rank in any plausible time: title 0 earns a copy's price on each
+// copy up to m / 2 and nothing beyond (its customers want m / 2 and the
+// rest is handed back at cost), titles 1 and 2 sell every copy at cost.
+// The first half of the slices falls short of the best and goes at once;
+// from slice m / 2 on, 9 x 10^15 plans tie to the bit with the best, and
+// no bound can rule a box of them out.
 // Regression: levels up to 3000, ranked in milliseconds, were sometimes
-// ranked in full before the stop came.
+// ranked in full before the stop came; so, later, was the example's
+// problem at the largest level, once the ranking was fast enough.
+TStockProblem TiedBeyondHalf(int32_t m) {
+  TStockProblem P = EmptyProblem({m / 2, m});
+  for (int t = 0; t < TitleCount; ++t) {
+    P.PurchasePrice[t] = P.SalePrice[t] = P.ReturnPrice[t] = 1;
+    P.Frequency[t][1] = 100;
+  }
+  P.SalePrice[0] = 2;
+  P.Frequency[0][1] = 0;
+  P.Frequency[0][0] = 100;
+  return P;
+}
+
 class TopPlansStopThreads : public testing::TestWithParam<unsigned> {};
 
 TEST_P(TopPlansStopThreads, StopsOnRequestFromAnotherThread) {
-  TStockProblem P = ThreeHundred();
-  for (int k = 0; k < 12; ++k)
-    P.Level[k] = static_cast<int32_t>((int64_t{k} * BoundedSearchMaxLevel) / 11);
+  const int32_t m = BoundedSearchMaxLevel;
+  const TStockProblem P = TiedBeyondHalf(m);
+  // The ties, and the half that falls short.
+  const double Best = m / 2;
+  for (const TOrderPlan &Tied : {TOrderPlan{{m / 2, 0, 0}}, TOrderPlan{{m, m, m}}, TOrderPlan{{m / 2 + 1, 7, m - 3}}})
+    ASSERT_EQ(EvaluatePlan(P, Tied).Total, Best) << Tied.Stock[0] << ", " << Tied.Stock[1] << ", " << Tied.Stock[2];
+  ASSERT_EQ(EvaluatePlan(P, {{m / 2 - 1, m, m}}).Total, Best - 1);
   TSearchControl Control;
   Control.SetThreadCount(GetParam());
   std::vector<TRankedPlan> Got;
@@ -196,10 +219,13 @@ TEST_P(TopPlansStopThreads, StopsOnRequestFromAnotherThread) {
   EXPECT_LT(Control.Examined(), Control.Total());
   ASSERT_FALSE(Got.empty());
   EXPECT_LE(Got.size(), 10u);
+  EXPECT_EQ(Got.front().Outcome.Total, Best);
   for (size_t i = 0; i < Got.size(); ++i) {
     EXPECT_TRUE(SameOutcome(Got[i].Outcome, EvaluatePlan(P, Got[i].Plan))) << i;
     if (i > 0) {
-      EXPECT_GE(Got[i - 1].Outcome.Total, Got[i].Outcome.Total) << i;
+      const double Before = Got[i - 1].Outcome.Total, Now = Got[i].Outcome.Total;
+      EXPECT_TRUE(Before > Now || (Before == Now && AsArray(Got[i - 1].Plan) < AsArray(Got[i].Plan)))
+          << "out of order at " << i;
     }
   }
 }
@@ -222,7 +248,8 @@ TEST(TopPlans, StopBeforeTheStartExaminesNothing) {
 }
 
 // Evaluating every plan (levels beyond the tables), stopped from another
-// thread: the best of the first Examined() plans in loop order.
+// thread: the best of the first Examined() plans in loop order, however
+// many the search examined before the stop came.
 TEST(TopPlansStraightforwardThreads, StoppedRankingHasTheBestExamined) {
   TStockProblem P = InitialExample();
   P.Level[5] = BoundedSearchMaxLevel + 1;
@@ -236,16 +263,22 @@ TEST(TopPlansStraightforwardThreads, StoppedRankingHasTheBestExamined) {
   EXPECT_TRUE(Control.Stopped());
   const uint64_t Examined = Control.Examined();
   ASSERT_GE(Examined, 2000u);
-  ASSERT_LT(Examined, uint64_t{BoundedSearchMaxLevel} * 16); // within the first rows
+  // The best ten of the plans in loop order, kept as they come: of equal
+  // totals the earlier first.
+  const uint64_t Side = uint64_t{BoundedSearchMaxLevel} + 2;
   std::vector<TRankedPlan> Expected;
   for (uint64_t i = 0; i < Examined; ++i) {
-    const TOrderPlan Plan{{0, static_cast<int32_t>(i / (BoundedSearchMaxLevel + 2)),
-                           static_cast<int32_t>(i % (BoundedSearchMaxLevel + 2))}};
-    Expected.push_back({Plan, EvaluatePlan(P, Plan)});
+    const Plan3 Stock = PlanAt(i, Side);
+    const TOrderPlan Plan{{Stock[0], Stock[1], Stock[2]}};
+    const TPlanOutcome Outcome = EvaluatePlan(P, Plan);
+    if (Expected.size() == 10 && !(Outcome.Total > Expected.back().Outcome.Total))
+      continue;
+    const auto At = std::upper_bound(Expected.begin(), Expected.end(), Outcome.Total,
+                                     [](double Total, const TRankedPlan &R) { return Total > R.Outcome.Total; });
+    Expected.insert(At, {Plan, Outcome});
+    if (Expected.size() > 10)
+      Expected.pop_back();
   }
-  std::stable_sort(Expected.begin(), Expected.end(),
-                   [](const TRankedPlan &A, const TRankedPlan &B) { return A.Outcome.Total > B.Outcome.Total; });
-  Expected.resize(10);
   EXPECT_TRUE(SameRanking({Expected, false}, {Got, false}));
 }
 

@@ -10,8 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <ostream>
+#include <stop_token>
 #include <vector>
 
 // What a search reported, and whether it ended in an overflow.
@@ -170,6 +174,47 @@ inline TStockProblem ImprovesWithDips(int32_t m, int32_t Step) {
     P.Frequency[0][k] = k % 2 ? 150 : -150;
   return P;
 }
+
+// The first plan of every row, and no other, beats the ones before it in
+// loop order: titles 0 and 1 as in EveryPlanImproves, while title 2 sells
+// nothing (no demand) and loses its purchase price on every copy. The
+// improvements are the plans (a, b, 0) but (0, 0, 0): (m + 1)^2 - 1 of
+// them, one in every m + 1 plans; improvement i is the first plan of row
+// i + 1.
+inline TStockProblem ImprovesOncePerRow(int32_t m) {
+  TStockProblem P = EveryPlanImproves(m);
+  P.Frequency[2][1] = 0;
+  P.Frequency[2][0] = 100;
+  return P;
+}
+
+// Holds a search at its report number At, within the handler, until a stop
+// has been requested of Control, so that a thread that watches the search
+// and then stops it finds it still running, however fast the search and
+// however late the watcher: a search of a problem with more than At + 256
+// improvements is stopped for sure. The handler calls Report() at each
+// report; the watcher waits for progress or Held(), whichever comes first
+// (with one thread the held report also holds the progress).
+class TStopGate {
+public:
+  TStopGate(const TSearchControl &Control, uint64_t At) : Token(Control.StopToken()), At(At) {}
+  void Report() {
+    if (++Reports != At)
+      return;
+    std::unique_lock Lock(Mutex);
+    HeldFlag.store(true, std::memory_order_release);
+    Open.wait(Lock, Token, [] { return false; }); // until the stop request
+  }
+  bool Held() const { return HeldFlag.load(std::memory_order_acquire); }
+
+private:
+  std::stop_token Token;
+  const uint64_t At;
+  uint64_t Reports = 0; // on the reporting thread only
+  std::atomic<bool> HeldFlag{false};
+  std::mutex Mutex;
+  std::condition_variable_any Open;
+};
 
 // Every plan of slice 0 beats the one before in loop order, as in
 // EveryPlanImproves, but a copy of title 0 costs more than it earns, so that

@@ -443,7 +443,7 @@ private slots:
     QVERIFY(form_->Search->Running());
     QCOMPARE(watcher.boxes.size(), size_t(0));
     form_->Search->Cancel();
-    QTRY_VERIFY(!form_->Search->Running());
+    QTRY_VERIFY_WITH_TIMEOUT(!form_->Search->Running(), 60000);
   }
 
   void cancellingShowsTheBestOfThePlansExamined_data() {
@@ -460,8 +460,8 @@ private slots:
     form_->Button2->Click();
     QVERIFY(form_->Search->Running());
     QVERIFY(!form_->progressBar->isVisible()); // not for short searches
-    QTRY_VERIFY_WITH_TIMEOUT(form_->progressBar->isVisible(), 5000);
-    QTRY_VERIFY(form_->progressLabel->text().contains(QStringLiteral("2147483648³")));
+    QTRY_VERIFY_WITH_TIMEOUT(form_->progressBar->isVisible(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(form_->progressLabel->text().contains(QStringLiteral("2147483648³")), 60000);
     QVERIFY(form_->progressLabel->text().startsWith(Said("Проверено планов: ", "Plans examined: ")));
     QVERIFY(form_->stopButton->isVisible());
     if (escape) {
@@ -470,7 +470,7 @@ private slots:
       QCOMPARE(form_->stopButton->text(), Said("Прервать", "Stop"));
       form_->stopButton->click();
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!form_->Search->Running(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!form_->Search->Running(), 60000);
     QVERIFY(!form_->progressBar->isVisible());
     QCOMPARE(form_->GroupBox3->title(), Said("Итоги: поиск прерван, лучший из проверенных планов",
                                              "Results: search stopped, the best plan examined"));

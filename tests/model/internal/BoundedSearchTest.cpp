@@ -427,6 +427,9 @@ TEST_P(SkippingSearchThreads, StopFromTheHandlerLeavesAPrefix) {
   const TStockProblem P = ThreeHundred();
   const auto All = Skipping({GetParam().Search, 1}, P);
   ASSERT_TRUE(All.has_value());
+  // More improvements than a stop may let through: the search cannot be
+  // complete, whatever its speed.
+  ASSERT_GT(All->Found.size(), 257u);
   TSearchControl Control;
   TRun Got = Record([&](const TImprovementEvent &On) {
     GetParam()(
@@ -523,23 +526,31 @@ uint64_t IndexOf(const TOrderPlan &Plan, uint64_t Side) {
          static_cast<uint64_t>(Plan.Stock[2]);
 }
 
-// Another thread watches the progress of searches that cannot end for
-// minutes and stops them: every plan improving, and few improvements at
-// the search's largest level (its first rows start at once). What they
-// reported are true improvements before Examined() in loop order.
+// Another thread watches the progress of searches and stops them: every
+// plan improving, and few improvements at the search's largest level (one
+// per row of 262,144 plans, so that the stop must be seen between reports;
+// its first rows start at once). Neither search can end before the stop:
+// it waits at a report (TStopGate) until the stop is requested, and has
+// billions of improvements left to report after it, more than the 256 a
+// stop may let through. What they reported are true improvements before
+// Examined() in loop order: the honest prefix.
 TEST_P(SkippingSearchThreads, StopsOnRequestFromAnotherThread) {
-  TStockProblem FewImprovements = InitialExample();
-  FewImprovements.Level[5] = GetParam().Search.MaxLevel;
+  // The improvements of the problems, on a small scale.
+  ASSERT_EQ(Reference(ImprovesOncePerRow(30)).Found.size(), 31u * 31u - 1);
+  const int32_t Top = GetParam().Search.MaxLevel;
   const struct {
     const char *Name;
     TStockProblem Problem;
-    bool EveryPlan; // EveryPlanImproves
-  } Cases[] = {{"every plan improves", EveryPlanImproves(20000), true}, {"few improvements", FewImprovements, false}};
+    bool EveryPlan;  // EveryPlanImproves, else ImprovesOncePerRow
+    uint64_t HoldAt; // the report the search waits at for the stop
+  } Cases[] = {{"every plan improves", EveryPlanImproves(20000), true, 100000},
+               {"few improvements", ImprovesOncePerRow(Top), false, 100}};
   for (const auto &C : Cases) {
     SCOPED_TRACE(C.Name);
     const TStockProblem &P = C.Problem;
     const int32_t m = MaxLevel(P);
     TSearchControl Control;
+    TStopGate Gate(Control, C.HoldAt);
     std::vector<TImprovement> Found;
     std::atomic<bool> Done{false};
     std::thread Worker([&] {
@@ -547,19 +558,19 @@ TEST_P(SkippingSearchThreads, StopsOnRequestFromAnotherThread) {
           P,
           [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
             Found.push_back({Plan, Outcome});
+            Gate.Report();
           },
           &Control);
       Done = true;
     });
+    // The progress, watched until the search waits at its report; a
+    // search that ends by itself (a fault) must not leave this loop
+    // waiting for ever.
     uint64_t Seen = 0;
-    // A search that ends by itself must not leave this loop waiting for
-    // progress for ever.
-    for (int Steps = 0; Steps < 3 && !Done;) {
+    while (!Gate.Held() && !Done) {
       const uint64_t Now = Control.Examined();
       EXPECT_GE(Now, Seen) << "progress went back";
-      if (Now > Seen)
-        ++Steps;
-      Seen = Now;
+      Seen = std::max(Seen, Now);
       std::this_thread::yield();
     }
     Control.RequestStop();
@@ -570,7 +581,6 @@ TEST_P(SkippingSearchThreads, StopsOnRequestFromAnotherThread) {
     EXPECT_LT(Control.Examined(), Control.Total());
     EXPECT_TRUE(TrueImprovements(P, Found));
     ASSERT_FALSE(Found.empty());
-    EXPECT_EQ(AsArray(Found.front().Plan), (Plan3{0, 0, 1}));
     const uint64_t Side = static_cast<uint64_t>(m) + 1;
     for (const TImprovement &F : Found)
       ASSERT_LT(IndexOf(F.Plan, Side), Control.Examined()) << "reported beyond the plans examined";
@@ -579,6 +589,13 @@ TEST_P(SkippingSearchThreads, StopsOnRequestFromAnotherThread) {
       for (const TImprovement &F : Found)
         Plans.push_back(AsArray(F.Plan));
       EXPECT_TRUE(HonestPrefix(Control, Plans, m));
+    } else {
+      // The first plans of the rows begun among the Examined() plans, but
+      // (0, 0, 0).
+      const uint64_t Rows = (Control.Examined() + Side - 1) / Side;
+      EXPECT_EQ(Found.size() + 1, Rows) << Control.Examined() << " plans examined";
+      for (size_t i = 0; i < Found.size(); ++i)
+        ASSERT_EQ(AsArray(Found[i].Plan), PlanAt((i + 1) * Side, Side)) << "improvement " << i;
     }
   }
 }
