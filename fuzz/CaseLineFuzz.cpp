@@ -11,7 +11,8 @@
 //   - the limits a case comes with are sound (CheckLimits), and those of a
 //     case refused are the defaults;
 //   - a text written as a JSON string (the case's name, an error line)
-//     reads back as the very text, and so does a CSV field.
+//     reads back as the very text, and so does a CSV field (with the
+//     apostrophe that keeps a spreadsheet from taking it for a formula).
 
 #include "batch/SolutionText.h"
 #include "document/CaseInput.h"
@@ -26,6 +27,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -111,7 +113,11 @@ void CheckTexts(const std::string &Text) {
     Check(Field.find_first_of(",\"\r\n") == std::string::npos, "an unquoted field needs no quotes");
     Back = Field;
   }
-  Check(Back == Text, "the field reads back");
+  // A text a spreadsheet would take for a formula (=, +, -, @, a tab or a
+  // carriage return first) is written with an apostrophe before it, which
+  // the spreadsheet shows as text and does not keep.
+  const bool Formula = !Text.empty() && std::string_view("=+-@\t\r").find(Text.front()) != std::string_view::npos;
+  Check(Back == (Formula ? "'" + Text : Text), "the field reads back");
 }
 
 } // namespace
