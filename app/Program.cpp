@@ -1,6 +1,6 @@
 #include "app/Program.h"
 
-#include "platform/Application.h"
+#include "widgets/Application.h"
 #include "ui/Language.h"
 #include "ui/Unit1.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Program.h"
-#include "platform/Application.h"
+#include "widgets/Application.h"
 
 #include "ZapasInfo.h"
 

@@ -6,9 +6,9 @@
 //
 //   taskset -c 2 build/release/bench/batch_bench
 
-#include "batch/CaseSolution.h"
-#include "batch/SolutionText.h"
-#include "document/CaseInput.h"
+#include "cases/CaseSolution.h"
+#include "cases/SolutionText.h"
+#include "cases/CaseInput.h"
 #include "model/StockModel.h"
 #include "tests/support/ExampleProblem.h"
 

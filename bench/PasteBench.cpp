@@ -17,8 +17,8 @@
 // line breaks and nothing else, "tab_line" one line of 20 MB of tabs,
 // "line" one line of 20 MB without tabs (a paste into one cell).
 
-#include "platform/Application.h"
-#include "platform/Grids.h"
+#include "widgets/Application.h"
+#include "widgets/Grids.h"
 #include "document/RangeText.h"
 #include "ui/CaseDocument.h"
 #include "ui/RangeCommands.h"

@@ -14,8 +14,8 @@
 //     reads back as the very text, and so does a CSV field (with the
 //     apostrophe that keeps a spreadsheet from taking it for a formula).
 
-#include "batch/SolutionText.h"
-#include "document/CaseInput.h"
+#include "cases/SolutionText.h"
+#include "cases/CaseInput.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

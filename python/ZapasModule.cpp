@@ -1,7 +1,7 @@
 // The Python module zapas: the model's search and breakdown for numbers
 // given from Python, with the fields of zapas-solve's JSON lines
-// (batch/SolutionText.h), and zapas-solve's own line for a JSON line
-// (document/CaseLine.h).
+// (cases/SolutionText.h), and zapas-solve's own line for a JSON line
+// (cases/CaseLine.h).
 //
 // What a numeric Python user passes is taken: int, float and numpy's
 // scalars as numbers, lists, tuples, numpy arrays and other ordered
@@ -13,7 +13,7 @@
 // while Python code runs for the module (an iterator's __next__, a
 // number's __float__) other than a failed conversion passes unchanged:
 // KeyboardInterrupt, MemoryError. The numbers are then read as a JSON
-// line's numeric form is (batch/NumericCase.h, document/PlanLimitsJson.h):
+// line's numeric form is (cases/NumericCase.h, document/PlanLimitsJson.h):
 // bad data raises ValueError with the reader's message, an overflow of
 // the model's arithmetic OverflowError.
 //
@@ -23,13 +23,13 @@
 // timeout stops the search too.
 
 #include "ZapasInfo.h"
-#include "batch/CaseSolution.h"
-#include "batch/NumericCase.h"
-#include "batch/SolutionText.h"
+#include "cases/CaseSolution.h"
+#include "cases/NumericCase.h"
+#include "cases/SolutionText.h"
 #include "core/Exceptions.h"
 #include "core/NumberText.h"
-#include "document/CaseInput.h"
-#include "document/CaseLine.h"
+#include "cases/CaseInput.h"
+#include "cases/CaseLine.h"
 #include "document/PlanLimitsJson.h"
 #include "document/SalesRecordCsv.h"
 #include "document/SlowSearchText.h"

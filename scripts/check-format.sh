@@ -15,7 +15,7 @@ format=$(command -v clang-format-14 || command -v clang-format) || {
   echo "format: clang-format is not installed (scripts/install-deps.sh installs it)"
   exit 1
 }
-mapfile -t files < <(find core model batch document platform ui python app tests bench fuzz \
+mapfile -t files < <(find core model document cases widgets ui python app tests bench fuzz \
   -type f \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null | sort)
 if ((fix)); then
   "$format" --style=file -i "${files[@]}"

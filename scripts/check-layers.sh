@@ -1,26 +1,28 @@
 #!/bin/bash
 # Checks that the tree's folders keep their one-way order,
 #
-#   app/ -> ui/ -> platform/, document/ -> model/ -> core/
-#   app/solve/, python/ -> document/ -> batch/ -> model/
+#   app/ -> ui/ -> widgets/, document/ -> model/ -> core/
+#   app/solve/, python/ -> cases/ -> document/ -> model/
 #
 # each folder including only itself and the folders below it:
 #   core/      core/
 #   model/     model/ core/
-#   batch/     batch/ model/ core/
-#   document/  document/ batch/ model/ core/
-#   platform/  platform/ document/ core/
-#   ui/        ui/ platform/ document/ model/ core/
-#   python/    python/ document/ batch/ model/ core/
-#   app/solve/ app/solve/ document/ batch/ model/ core/
-#   app/       app/ ui/ platform/ document/ batch/ model/ core/
+#   document/  document/ model/ core/
+#   cases/     cases/ document/ model/ core/
+#   widgets/   widgets/ core/
+#   ui/        ui/ widgets/ document/ model/ core/
+#   python/    python/ cases/ document/ model/ core/
+#   app/solve/ app/solve/ cases/ document/ model/ core/
+#   app/       app/ ui/ widgets/ document/ model/ core/
 # The command-line solver (app/solve/) is a folder of its own, not part of
 # app/ (the window program): like the Python module (python/) it reaches
-# neither the windows (ui/) nor the widgets (platform/) nor app/. A file's
+# neither the windows (ui/) nor the widgets (widgets/) nor app/. The
+# widgets know nothing of the documents: the cell rule reaches the grid
+# through an interface (widgets/CellRule.h) that the windows give. A file's
 # folder is its first one, app/solve/ for what lies there:
 #   app/solve/SolveRun.cpp: #include "ui/Limits.h"      -> refused
-#   app/solve/SolveRun.cpp: #include "document/CaseInput.h" -> passes
-#   python/ZapasModule.cpp: #include "platform/Grids.h" -> refused
+#   app/solve/SolveRun.cpp: #include "cases/CaseInput.h" -> passes
+#   python/ZapasModule.cpp: #include "widgets/Grids.h" -> refused
 #   app/Program.cpp:        #include "ui/Unit1.h"       -> passes
 # and that no unit of the product (a header with its source, in any of these
 # folders) is in a cycle of includes with another. The model's own rules
@@ -32,15 +34,15 @@ cd "${1:-$(dirname "$0")/..}" || exit 2
 declare -A below=(
   [core]="core"
   [model]="model core"
-  [batch]="batch model core"
-  [document]="document batch model core"
-  [platform]="platform document core"
-  [ui]="ui platform document model core"
-  [python]="python document batch model core"
-  [app/solve]="app/solve document batch model core"
-  [app]="app ui platform document batch model core"
+  [document]="document model core"
+  [cases]="cases document model core"
+  [widgets]="widgets core"
+  [ui]="ui widgets document model core"
+  [python]="python cases document model core"
+  [app/solve]="app/solve cases document model core"
+  [app]="app ui widgets document model core"
 )
-folders="core model batch document platform ui python app"
+folders="core model document cases widgets ui python app"
 layers="$folders app/solve"
 
 faults=0

@@ -24,4 +24,4 @@ fi
 "$lupdate" -silent -locations none -extensions cpp,h -source-language ru -target-language en \
   -tr-function-alias QT_TRANSLATE_NOOP+=ZAPAS_MODEL_TEXT -I . \
   $([[ -n "${ZAPAS_LUPDATE_KEEP_OBSOLETE:-}" ]] || echo -no-obsolete) \
-  app core model document platform ui -ts "$ts"
+  app core model document cases widgets ui -ts "$ts"

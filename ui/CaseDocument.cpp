@@ -5,9 +5,9 @@
 #include "ui/Titles.h"
 #include "ui/UserSettings.h"
 
-#include "platform/Application.h"
+#include "widgets/Application.h"
 #include "core/Exceptions.h"
-#include "platform/Grids.h"
+#include "widgets/Grids.h"
 
 #include "ZapasInfo.h"
 

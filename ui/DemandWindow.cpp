@@ -4,7 +4,7 @@
 #include "document/CellText.h"
 #include "document/RegularFile.h"
 #include "document/TableLayout.h"
-#include "platform/Grids.h"
+#include "widgets/Grids.h"
 #include "ui/ChartScale.h"
 #include "ui/CaseRecord.h"
 #include "ui/RangeCommands.h"

@@ -4,7 +4,7 @@
 // cells and the demand distributions.
 
 #include "model/StockModel.h"
-#include "platform/Grids.h"
+#include "widgets/Grids.h"
 
 #include <QString>
 #include <QPointF>

@@ -3,7 +3,7 @@
 #include "core/Exceptions.h"
 #include "core/Float.h"
 #include "core/NumberText.h"
-#include "platform/Forms.h"
+#include "widgets/Forms.h"
 #include "ui/Limits.h"
 
 #include <QCoreApplication>

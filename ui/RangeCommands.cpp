@@ -1,7 +1,7 @@
 #include "ui/RangeCommands.h"
 
 #include "document/CellText.h"
-#include "platform/Grids.h"
+#include "widgets/Grids.h"
 #include "ui/TableEdit.h"
 
 #include <QApplication>

@@ -19,7 +19,7 @@
 // Ctrl+A in a cell selects its text; pressed again right after, it selects
 // the grid's editable cells, and the current cell stays where it is.
 
-#include "platform/GridRange.h"
+#include "widgets/GridRange.h"
 
 #include <QObject>
 #include <QPointer>

@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-#include "platform/Grids.h"
+#include "widgets/Grids.h"
 #include "ui/CaseRecord.h"
 #include "ui/Limits.h"
 #include "ui/Titles.h"

@@ -7,7 +7,7 @@
 // what was typed there since) alone; and the titles' names and the case's
 // sales record before and after, when it changes them.
 
-#include "platform/GridRange.h"
+#include "widgets/GridRange.h"
 #include "document/RangeText.h"
 #include "document/TitleNames.h"
 #include "model/PlanLimits.h"

@@ -1,7 +1,7 @@
 #include "ui/TitleDialog.h"
 
 #include "document/CellText.h"
-#include "platform/Forms.h"
+#include "widgets/Forms.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

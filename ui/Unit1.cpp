@@ -1,9 +1,10 @@
 #include "ui/Unit1.h"
 
 #include "document/TableLayout.h"
-#include "platform/Application.h"
-#include "platform/Grids.h"
+#include "widgets/Application.h"
+#include "widgets/Grids.h"
 #include "ui/CaseDocument.h"
+#include "ui/CellTextRule.h"
 #include "ui/CaseRecord.h"
 #include "ui/Limits.h"
 #include "ui/RangeCommands.h"
@@ -74,6 +75,8 @@ TForm1::TForm1(QWidget *parent) : TForm(parent) {
   setFont(windowFont());
   scale_ = std::max(1.0, averageCharWidth(font()) / DesignCharWidth);
 
+  // The grids keep to the documents' cell rule.
+  UseCellTextRule();
   buildBoxes();
   buildDocument();
   buildMenus();

@@ -23,7 +23,7 @@
 #include "document/CaseFile.h"
 #include "document/TableLayout.h"
 #include "model/StockModel.h"
-#include "platform/Forms.h"
+#include "widgets/Forms.h"
 
 #include <QElapsedTimer>
 #include <QPointer>

@@ -6,8 +6,8 @@
 
 #include "core/NumberText.h"
 #include "document/TableReader.h"
-#include "platform/Application.h"
-#include "platform/Grids.h"
+#include "widgets/Application.h"
+#include "widgets/Grids.h"
 #include "ui/CaseDocument.h"
 #include "ui/Limits.h"
 #include "ui/SearchJob.h"

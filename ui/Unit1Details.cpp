@@ -5,7 +5,7 @@
 #include "ui/Unit1.h"
 
 #include "model/PlanReport.h"
-#include "platform/Grids.h"
+#include "widgets/Grids.h"
 #include "ui/CalculationHelp.h"
 #include "ui/DetailsWindow.h"
 #include "ui/ReportText.h"

@@ -3,8 +3,8 @@
 
 #include "ui/Unit1.h"
 
-#include "platform/GridRange.h"
-#include "platform/Grids.h"
+#include "widgets/GridRange.h"
+#include "widgets/Grids.h"
 #include "ui/CaseDocument.h"
 #include "ui/DemandWindow.h"
 #include "ui/Language.h"

@@ -3,7 +3,7 @@
 #include "ui/Unit1.h"
 
 #include "document/TableLayout.h"
-#include "platform/Grids.h"
+#include "widgets/Grids.h"
 #include "ui/CaseDocument.h"
 #include "ui/TitleDialog.h"
 #include "ui/Titles.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 // zapas-solve's command line. Files named are case files; none, or "-",
-// reads JSON lines from standard input (document/CaseInput.h):
+// reads JSON lines from standard input (cases/CaseInput.h):
 //
 //   zapas-solve a.zapas b.zapas           -> the two files' cases, in that order
 //   zapas-solve < cases.jsonl             -> a case per line
@@ -17,7 +17,7 @@
 //   zapas-solve ""                       -> refused: "a file name is empty ('-' reads standard input)"
 //   zapas-solve --bogus                   -> refused: "Unknown option 'bogus'."
 
-#include "batch/CaseSolution.h"
+#include "cases/CaseSolution.h"
 
 #include <QString>
 #include <QStringList>

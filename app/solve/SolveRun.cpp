@@ -1,9 +1,9 @@
 #include "app/solve/SolveRun.h"
 
-#include "batch/SolutionText.h"
+#include "cases/SolutionText.h"
 #include "core/NumberText.h"
-#include "document/CaseInput.h"
-#include "document/CaseLine.h"
+#include "cases/CaseInput.h"
+#include "cases/CaseLine.h"
 
 #include <sched.h>
 #include <unistd.h>

@@ -3,8 +3,8 @@
 // its error line while the others are solved, the CSV rows against the
 // JSON lines, and the exit codes.
 
-#include "batch/NumericCase.h"
-#include "batch/SolutionText.h"
+#include "cases/NumericCase.h"
+#include "cases/SolutionText.h"
 #include "core/Exceptions.h"
 #include "model/DayOutcomes.h"
 #include "model/CalculationAnswer.h"
@@ -15,7 +15,7 @@
 #include "tests/support/NumberTestSupport.h"
 
 #include "document/CaseFile.h"
-#include "document/CaseInput.h"
+#include "cases/CaseInput.h"
 #include "document/PlanLimitsJson.h"
 #include "document/TableLayout.h"
 #include "document/TableReader.h"

@@ -3,10 +3,11 @@
 // Helpers for the window's tests: a main() that makes the application
 // object, and a watcher that answers error boxes.
 
-#include "platform/Application.h"
-#include "platform/Grids.h"
+#include "widgets/Application.h"
+#include "widgets/Grids.h"
 #include "core/NumberText.h"
 #include "tests/support/TestLocales.h"
+#include "ui/CellTextRule.h"
 #include "ui/Language.h"
 #include "ui/Unit1.h"
 
@@ -245,6 +246,7 @@ inline QString Said(const char *Russian, const char *English) {
     /* The kept tables and the settings go to Qt's test folders. */                                                    \
     QStandardPaths::setTestModeEnabled(true);                                                                          \
     TApplication app(argc, argv);                                                                                      \
+    UseCellTextRule();                                                                                                 \
     if (TestLanguage() == TLanguage::English && !SetLanguage(TLanguage::English))                                      \
       return 1;                                                                                                        \
     TestClass test;                                                                                                    \

@@ -5,7 +5,7 @@
 #include "tests/support/GuiTestSupport.h"
 
 #include "core/Float.h"
-#include "platform/Grids.h"
+#include "widgets/Grids.h"
 #include "core/NumberText.h"
 #include "document/TableReader.h"
 #include "model/BestPlanSearch.h"

@@ -7,7 +7,7 @@
 
 #include "document/CaseFile.h"
 #include "document/CellText.h"
-#include "platform/Grids.h"
+#include "widgets/Grids.h"
 #include "ui/CaseDocument.h"
 #include "ui/SearchJob.h"
 #include "ui/UserSettings.h"

@@ -10,7 +10,7 @@
 
 #include "document/CaseFile.h"
 #include "document/CellText.h"
-#include "platform/Grids.h"
+#include "widgets/Grids.h"
 #include "ui/CaseDocument.h"
 #include "ui/Unit1.h"
 

@@ -7,7 +7,7 @@
 #include "tests/support/GuiTestSupport.h"
 
 #include "document/CaseFile.h"
-#include "platform/Grids.h"
+#include "widgets/Grids.h"
 #include "ui/CaseDocument.h"
 #include "ui/CaseRecord.h"
 #include "ui/DemandWindow.h"

@@ -8,7 +8,7 @@
 #include "model/DayOutcomes.h"
 #include "model/PlanLimits.h"
 #include "model/PlanReport.h"
-#include "platform/Grids.h"
+#include "widgets/Grids.h"
 #include "tests/support/ExampleProblem.h"
 #include "ui/CalculationHelp.h"
 #include "ui/ReportText.h"

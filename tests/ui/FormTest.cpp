@@ -3,7 +3,7 @@
 
 #include "tests/support/GuiTestSupport.h"
 
-#include "platform/Grids.h"
+#include "widgets/Grids.h"
 #include "core/NumberText.h"
 #include "ui/Unit1.h"
 

@@ -8,7 +8,7 @@
 #include "core/NumberText.h"
 #include "document/CaseFile.h"
 #include "document/TableReader.h"
-#include "platform/Grids.h"
+#include "widgets/Grids.h"
 #include "ui/CaseDocument.h"
 #include "ui/Limits.h"
 #include "ui/LimitsDialog.h"

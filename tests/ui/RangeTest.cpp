@@ -4,8 +4,8 @@
 
 #include "tests/support/GuiTestSupport.h"
 
-#include "platform/GridRange.h"
-#include "platform/Grids.h"
+#include "widgets/GridRange.h"
+#include "widgets/Grids.h"
 #include "ui/CaseDocument.h"
 #include "ui/RangeCommands.h"
 #include "ui/Unit1.h"

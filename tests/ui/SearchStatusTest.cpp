@@ -7,7 +7,7 @@
 #include "tests/support/GuiTestSupport.h"
 
 #include "model/StockModel.h"
-#include "platform/Grids.h"
+#include "widgets/Grids.h"
 #include "core/NumberText.h"
 #include "ui/CaseDocument.h"
 #include "ui/DetailsWindow.h"

@@ -7,7 +7,7 @@
 #include "tests/support/GuiTestSupport.h"
 #include "tests/support/OwnSettings.h"
 
-#include "platform/GridRange.h"
+#include "widgets/GridRange.h"
 #include "tests/support/ExampleProblem.h"
 #include "ui/CalculationHelp.h"
 #include "ui/DetailsWindow.h"

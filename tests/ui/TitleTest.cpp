@@ -9,7 +9,7 @@
 
 #include "document/CaseFile.h"
 #include "document/CellText.h"
-#include "platform/Grids.h"
+#include "widgets/Grids.h"
 #include "ui/CaseDocument.h"
 #include "ui/DetailsWindow.h"
 #include "ui/ReportLayout.h"

@@ -5,7 +5,7 @@
 #include "tests/support/GuiTestSupport.h"
 
 #include "app/Program.h"
-#include "platform/Grids.h"
+#include "widgets/Grids.h"
 #include "ui/SearchJob.h"
 #include "ui/Unit1.h"
 #include "ui/UserSettings.h"

@@ -1,0 +1,71 @@
+#include "cases/CaseLine.h"
+
+#include "cases/SolutionText.h"
+#include "core/NumberText.h"
+#include "cases/CaseInput.h"
+#include "document/SlowSearchText.h"
+
+#include <QLocale>
+
+#include <algorithm>
+
+#include <exception>
+
+namespace {
+
+// A case whose search would take years: the data check's SlowSearch.
+bool Hopeless(const TStockProblem &Problem) {
+  const std::vector<TInputWarning> Warnings = CheckProblem(Problem);
+  return std::any_of(Warnings.begin(), Warnings.end(),
+                     [](const TInputWarning &W) { return W.Kind == TWarningKind::SlowSearch; });
+}
+
+TLineAnswer Answer(const TCaseInput &Input, TCaseLabel Label, const TLineOptions &Options, TSearchControl *Control) {
+  if (!Label.Name)
+    Label.Name = Input.Name;
+  auto Failed = [&](const std::string &Message) {
+    return TLineAnswer{Options.Csv ? CsvErrorRow(Label, Message, Options.Solve) : ErrorLine(Label, Message), false};
+  };
+  if (!Input.Problem)
+    return Failed(Input.Error);
+  if (Options.Solve.CaseSeconds <= 0 && Hopeless(*Input.Problem))
+    return Failed(SlowSearchText(QLocale(QLocale::Russian)).toStdString());
+  try {
+    const TCaseSolution Solution =
+        SolveCase(*Input.Problem, Input.Limits, Options.Solve, Control ? Control->StopToken() : std::stop_token());
+    if (Solution.NoPlanMeetsLimits)
+      return Failed(NoPlanMeetsLimitsText);
+    if (Solution.StoppedBeforeAPlan)
+      return Failed(StoppedBeforeAPlanText);
+    return {Options.Csv ? CsvRow(Label, Solution, Options.Solve) : SolutionLine(Label, Solution), true,
+            Solution.Stopped};
+  } catch (const std::exception &E) {
+    return Failed(E.what());
+  }
+}
+
+char SeparatorOf(const TLineOptions &Options) { return Options.Separator ? Options.Separator : DecimalSeparator(); }
+
+} // namespace
+
+TLineAnswer SolveCaseLine(const QByteArray &Line, int64_t LineNo, const TLineOptions &Options,
+                          TSearchControl *Control) {
+  TCaseLabel Label;
+  Label.Line = LineNo;
+  return Answer(ReadCaseLine(Line, SeparatorOf(Options)), Label, Options, Control);
+}
+
+TLineAnswer CaseLineTooLong(int64_t LineNo, const TLineOptions &Options) {
+  TCaseInput Input;
+  Input.Error = CaseLineTooLongText;
+  TCaseLabel Label;
+  Label.Line = LineNo;
+  return Answer(Input, Label, Options, nullptr);
+}
+
+TLineAnswer SolveCaseFile(const QString &Path, const TLineOptions &Options, TSearchControl *Control) {
+  const TCaseInput Input = ReadCaseFile(Path, SeparatorOf(Options));
+  TCaseLabel Label;
+  Label.Name = Input.Name ? Input.Name : std::optional<std::string>(Path.toStdString());
+  return Answer(Input, Label, Options, Control);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+// One case in, its output line out: what zapas-solve writes for a JSON
+// line or a case file, and what the Python module and the cluster scripts
+// give for it, through one function each, so that no engine's line can
+// differ from zapas-solve's. The case is read as cases/CaseInput.h
+// reads it, solved by SolveCase (cases/CaseSolution.h) and written as
+// cases/SolutionText.h writes it:
+//
+//   SolveCaseLine(R"({"name": "k", "purchase": [0.5, 0.7, 1], ...})", 1, {})
+//       -> {"{\"case\":\"k\",\"plan\":[31,0,30],...}", Solved true}
+//   SolveCaseLine("[1, 2]", 7, {})
+//       -> {"{\"case\":7,\"error\":\"нужен объект JSON\"}", Solved false}
+//   the same with Options.Csv
+//       -> "7,,,,…,нужен объект JSON" (a row under CsvHeader(Options.Solve))
+//
+// A case whose largest level makes the search take years (the data
+// check's SlowSearch, model/PlanReport.h) is refused at once with the
+// data check's words (document/SlowSearchText.h), unless
+// Options.Solve.CaseSeconds bounds its time: then it is searched for that
+// long, and its line is the best plan found, marked "stopped" (as any
+// case's whose time runs out). The text has no final line break.
+
+#include "cases/CaseSolution.h"
+#include "model/SearchControl.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <string>
+
+struct TLineOptions {
+  TSolveOptions Solve; // --top, --compare, --breakdown, --threads, --case-seconds
+  bool Csv = false;    // a CSV row instead of a JSON line
+  char Separator = 0;  // the case files' decimal separator; 0 for the locale's
+};
+
+struct TLineAnswer {
+  std::string Text;     // UTF-8, without the final line break
+  bool Solved = false;  // false for an error line (or row)
+  bool Stopped = false; // solved, but the searches were stopped: the plan is not proven the best
+};
+
+// The line of input line number LineNo (from 1), which names the case
+// when it has no "name". Control, when given, is used for its stop
+// request alone: RequestStop(), from any thread, stops the searches
+// within a few milliseconds, and the line is then that of a stopped case.
+TLineAnswer SolveCaseLine(const QByteArray &Line, int64_t LineNo, const TLineOptions &Options,
+                          TSearchControl *Control = nullptr);
+// The error line of line LineNo when it is longer than MaxCaseLineSize
+// (cases/CaseInput.h), for a reader that skipped it without keeping it:
+// SolveCaseLine's for that line.
+TLineAnswer CaseLineTooLong(int64_t LineNo, const TLineOptions &Options);
+// The same for a case file, named by its path when it has no "name".
+TLineAnswer SolveCaseFile(const QString &Path, const TLineOptions &Options, TSearchControl *Control = nullptr);
