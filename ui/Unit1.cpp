@@ -160,6 +160,8 @@ TForm1::TForm1(QWidget *parent) : TForm(parent) {
     });
   connect(Titles, &TTitles::Changed, this, &TForm1::showTitleNames);
   connect(Titles, &TTitles::Retranslated, this, &TForm1::showTitleNames);
+  connect(Titles, &TTitles::Retranslated, SalesRecord,
+          [this](const TTitleNames &Before) { SalesRecord->FollowNames(Before, Titles->Names()); });
   // New limits are new tables for the results, as a changed cell is.
   connect(Limits, &TLimits::Changed, this, &TForm1::onTablesEdited);
 
