@@ -131,7 +131,8 @@ DemandWindow::DemandWindow(QWidget *Parent, const TTarget &Target)
     Figures->setTextFormat(Qt::PlainText);
     Figures->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     QChartView *&View = charts_[static_cast<std::size_t>(t)];
-    View = DetailsParts::makeChartView(Page, [this, t](QChart *Chart, const QPointF &Place) { hoverAt(t, Chart, Place); });
+    View =
+        DetailsParts::makeChartView(Page, [this, t](QChart *Chart, const QPointF &Place) { hoverAt(t, Chart, Place); });
     View->setRenderHint(QPainter::Antialiasing);
     View->setMinimumSize(MinChartWidth, MinChartHeight);
     PageLayout->addWidget(Figures);
@@ -405,8 +406,8 @@ bool DemandWindow::Refresh() {
                        .arg(Read.Line)
                        .arg(Read.Column));
   else if (!record_)
-    note_->setText(tr("Запись не прочитать: %1. Исправьте запись, и таблицу спроса можно будет заполнить.")
-                       .arg(Read.Error));
+    note_->setText(
+        tr("Запись не прочитать: %1. Исправьте запись, и таблицу спроса можно будет заполнить.").arg(Read.Error));
   else if (!HasDays)
     note_->setText(tr("В записи нет ни одного дня: введите под заголовками завезённое и проданное по дням."));
   else if (table_->MergedLevels > 0)

@@ -544,8 +544,7 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, HeaderTable,
     testing::Values(HeaderCase{"TitlesAfterAnEmptyDay", {"", "Известия: завезено", "Известия: продано"}, true},
                     HeaderCase{"ADayAndANumberedTitle", {"День", "Газета 2 sold"}, true},
-                    HeaderCase{"Figures", {"1", "10", "8"}, false},
-                    HeaderCase{"TheDayAlone", {"День"}, false},
+                    HeaderCase{"Figures", {"1", "10", "8"}, false}, HeaderCase{"TheDayAlone", {"День"}, false},
                     HeaderCase{"AnUnknownColumn", {"День", "Цена"}, false},
                     HeaderCase{"NothingAtAll", {"", ""}, false}),
     [](const auto &Info) { return std::string(Info.param.Name); });
@@ -577,7 +576,7 @@ TEST_P(RenameTable, FollowsTheTitlesName) {
   };
   const QString Pair = QString::fromUtf8(C.Column).contains(QStringLiteral("завезено"))
                            ? QStringLiteral("\t") + QString::fromUtf8(C.Column).replace(QStringLiteral("завезено"),
-                                                                                       QStringLiteral("продано"))
+                                                                                        QStringLiteral("продано"))
                            : QString();
   if (!Pair.isEmpty()) {
     const QString Other = RenamedColumnName(Pair.mid(1), BuiltIn, After);

@@ -300,9 +300,9 @@ private slots:
     QTest::addColumn<Closing>("how");
     QTest::addColumn<bool>("typed");
     QTest::addColumn<bool>("discard");
-    for (const auto &[how, name] : {std::pair(Closing::EscInACell, "Esc in a cell"),
-                                    std::pair(Closing::EscOnAButton, "Esc on a button"),
-                                    std::pair(Closing::CloseButton, "close button")}) {
+    for (const auto &[how, name] :
+         {std::pair(Closing::EscInACell, "Esc in a cell"), std::pair(Closing::EscOnAButton, "Esc on a button"),
+          std::pair(Closing::CloseButton, "close button")}) {
       QTest::addRow("%s, nothing typed", name) << how << false << false;
       QTest::addRow("%s, typed, kept", name) << how << true << false;
       QTest::addRow("%s, typed, discarded", name) << how << true << true;
@@ -403,29 +403,31 @@ private slots:
     connect(window, &DemandWindow::StatusMessage, this, [&status](const QString &text) { status = text; });
     QTest::mouseClick(window->FillButton(), Qt::LeftButton);
     QVERIFY(window->isVisible());
-    QVERIFY2(status.startsWith(Said("Таблица спроса не заполнена.", "The demand table was not filled."))
-             && status.contains(note), qPrintable(status));
+    QVERIFY2(status.startsWith(Said("Таблица спроса не заполнена.", "The demand table was not filled.")) &&
+                 status.contains(note),
+             qPrintable(status));
   }
 
   // A range whose first row is a header is told wherever it lands.
   // Regression: pasted into row 2, the first empty row, it gave
   // "«Известия: завезено» — не число экземпляров".
   void aPastedHeaderIsToldAnywhere_data() {
-    QTest::addColumn<QString>("held");  // the grid's record before
-    QTest::addColumn<int>("row");       // where the paste lands
+    QTest::addColumn<QString>("held"); // the grid's record before
+    QTest::addColumn<int>("row");      // where the paste lands
     QTest::addColumn<int>("col");
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QString>("shown"); // the grid's record after
-    const QString header = Said("День\tИзвестия: завезено\tИзвестия: продано\n",
-                                "Day\tIzvestia: delivered\tIzvestia: sold\n");
-    const QString other =
-        Said("Известия: продано\tИзвестия: завезено\n", "Izvestia: sold\tIzvestia: delivered\n");
+    const QString header =
+        Said("День\tИзвестия: завезено\tИзвестия: продано\n", "Day\tIzvestia: delivered\tIzvestia: sold\n");
+    const QString other = Said("Известия: продано\tИзвестия: завезено\n", "Izvestia: sold\tIzvestia: delivered\n");
     QTest::newRow("the first empty row") << QString() << 2 << 1 << recordText() << recordText();
     QTest::newRow("a cell of another column") << QString() << 2 << 3 << recordText() << recordText();
-    QTest::newRow("below days under the same header")
-        << header + "1\t10\t8\n" << 3 << 1 << header + "2\t9\t9\n" << header + "1\t10\t8\n2\t9\t9\n";
-    QTest::newRow("another header below days")
-        << header + "1\t10\t8\n" << 5 << 2 << other + "7\t9\n" << other + "7\t9\n";
+    QTest::newRow("below days under the same header") << header + "1\t10\t8\n"
+                                                      << 3 << 1 << header + "2\t9\t9\n"
+                                                      << header + "1\t10\t8\n2\t9\t9\n";
+    QTest::newRow("another header below days") << header + "1\t10\t8\n"
+                                               << 5 << 2 << other + "7\t9\n"
+                                               << other + "7\t9\n";
   }
 
   void aPastedHeaderIsToldAnywhere() {
