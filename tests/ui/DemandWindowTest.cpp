@@ -28,6 +28,7 @@
 #include <QLegend>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScatterSeries>
 #include <QTabBar>
 #include <QTabWidget>
@@ -451,6 +452,103 @@ private slots:
     QTest::keyClick(window->Grid()->InplaceEditor(), Qt::Key_Z, Qt::ControlModifier);
     window->Refresh();
     QCOMPARE(window->GridRecord(), held.isEmpty() ? TTextBlock{window->GridRecord().front()} : recordBlock(held));
+  }
+
+  // The charts are drawn as the details window's demand chart: stems at
+  // the levels, no line joining them, the axes' numbers with the system's
+  // decimal separator. Regression: lines joined a discrete distribution's
+  // points, and the Russian window's axis read "0.5" where every other
+  // number had the comma.
+  void chartsAreStemsWithTheSystemsSeparator_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<char>("separator");
+    QTest::newRow("comma") << "ru_RU.UTF-8" << ',';
+    QTest::newRow("point") << "C.UTF-8" << '.';
+  }
+  void chartsAreStemsWithTheSystemsSeparator() {
+    QFETCH(QString, locale);
+    QFETCH(char, separator);
+    if (!UseNumericLocale(locale.toStdString(), separator))
+      QSKIP("no locale with that decimal separator can be made here (localedef and the locale sources)");
+    // Sixty levels a day each: shares of 1.67 %, ticks a fraction apart.
+    QString text = Said("Известия: завезено\tИзвестия: продано\n", "Izvestia: delivered\tIzvestia: sold\n");
+    for (int day = 0; day < 60; ++day)
+      text += QStringLiteral("100\t%1\n").arg(day);
+    DemandWindow *window = openWindow();
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    paste(window, text);
+    QChartView *view = window->Chart(0);
+    QTRY_VERIFY(view->chart()->plotArea().width() > 0);
+    QCoreApplication::processEvents();
+    for (QAbstractSeries *series : view->chart()->series())
+      QVERIFY(!qobject_cast<QLineSeries *>(series) || qobject_cast<QScatterSeries *>(series));
+    QCOMPARE(DetailsParts::chartStems(view->chart()).size(), std::size_t(2 * 60));
+    // The texts the chart shows.
+    QStringList numbers;
+    for (QGraphicsItem *item : view->scene()->items())
+      if (auto *label = dynamic_cast<QGraphicsTextItem *>(item); label && label->isVisible())
+        numbers << label->toPlainText();
+    const QChar other = QLatin1Char(separator == ',' ? '.' : ',');
+    const QRegularExpression fraction(QStringLiteral("^\\d+[.,]\\d+$"));
+    QVERIFY2(numbers.filter(fraction).size() >= 2, qPrintable(numbers.join(QLatin1Char(' '))));
+    for (const QString &number : numbers.filter(fraction))
+      QVERIFY2(number.contains(QLatin1Char(separator)) && !number.contains(other), qPrintable(number));
+    ResetNumericLocale();
+  }
+
+  // At the least size the window allows, every text reads whole: the
+  // labels, the titles' tabs, the charts' legends and axis titles; the grid
+  // shows days after a paste; each chart keeps its least size (its page
+  // scrolls). Regression: at
+  // 1024 × 600, even maximised, the grid showed only its header row and the
+  // third title's panel read "Доля д…", "Прода…".
+  void everyTextReadsWholeAtTheLeastSize() {
+    DemandWindow *window = openWindow();
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    paste(window, recordText());
+    window->resize(window->minimumSize());
+    QTRY_COMPARE(window->size(), window->minimumSize());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    for (QLabel *label : window->findChildren<QLabel *>()) {
+      if (!label->isVisibleTo(window) || label->text().isEmpty())
+        continue;
+      const int needed =
+          label->wordWrap() ? label->heightForWidth(label->contentsRect().width()) : label->fontMetrics().height();
+      QVERIFY2(needed <= label->contentsRect().height() &&
+                   (label->wordWrap() ||
+                    label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width()),
+               qPrintable(label->text()));
+    }
+    QTabBar *tabs = window->TitleTabs()->tabBar();
+    for (int t = 0; t < TitleCount; ++t) {
+      QVERIFY2(tabs->rect().contains(tabs->tabRect(t)), qPrintable(tabs->tabText(t)));
+      QVERIFY(tabs->tabRect(t).width() > tabs->fontMetrics().horizontalAdvance(tabs->tabText(t)));
+    }
+    // Days below the header row, whole in the grid's view.
+    const TStringGrid *grid = window->Grid();
+    const QRect day = grid->visualRect(grid->CellIndex(1, 6));
+    QVERIFY(day.isValid() && day.bottom() < grid->viewport()->height());
+    for (int t = 0; t < TitleCount; ++t) {
+      window->TitleTabs()->setCurrentIndex(t);
+      QChartView *view = window->Chart(t);
+      QTRY_VERIFY(view->isVisible() && view->chart()->plotArea().width() > 0);
+      QVERIFY(view->width() >= DemandWindow::MinChartWidth && view->height() >= DemandWindow::MinChartHeight);
+      QLegend *legend = view->chart()->legend();
+      const QFontMetrics metrics(legend->font());
+      int width = 0;
+      for (QAbstractSeries *series : view->chart()->series())
+        width += metrics.horizontalAdvance(series->name()) + 2 * metrics.height();
+      QVERIFY2(width <= legend->geometry().width(), qPrintable(QString::number(legend->geometry().width())));
+      for (QAbstractAxis *axis : view->chart()->axes()) {
+        const int title = QFontMetrics(axis->titleFont()).horizontalAdvance(axis->titleText());
+        const QRectF plot = view->chart()->plotArea();
+        QVERIFY2(title <= (axis->orientation() == Qt::Vertical ? plot.height() : plot.width()),
+                 qPrintable(axis->titleText()));
+      }
+    }
   }
 
   // The record filled from stays with the case: the window shows it when
