@@ -7,14 +7,23 @@
 // the sales taken as demand beside the estimate (model/DemandHistory.h);
 // and "Заполнить таблицу спроса", which puts the estimates into the main
 // window's demand table (model/DemandTable.h) as one undoable step and keeps
-// the record with the case. "Отмена" changes nothing.
+// the record with the case. "Отмена" changes nothing. Each title has a tab
+// beside the grid, its chart drawn as the details window's demand chart
+// (ui/DetailsParts.h, makeStemChart); a tab's page scrolls where the window
+// is too small for it. The window keeps its size and place (and whether it
+// is maximised) within the screen's free area, as the other windows do
+// (ui/UserSettings.h); Esc and its close button close it, asking first
+// when what was typed would be lost.
 //
 // The grid is the record's text: row r is line r of the record (the header
 // row is line 1), column c its column c, so that a fault the reader names
 // by line and column is the cell at (c, r), which becomes current. Its
 // caption column numbers the lines, its caption row the columns. A range
 // pasted into the first cell (the header row's first) is a whole record
-// and replaces the grid's; elsewhere it fills cells as in the main tables.
+// and replaces the grid's, and so is one whose first row is a header row
+// (IsSalesRecordHeader) wherever it lands, except that days under the
+// grid's own header go below its days; elsewhere a range fills cells as in
+// the main tables.
 // Either way the grid grows for it (up to MaxDays days and
 // CaseFile::MaxRecordColumns columns). The window has undo of its own for
 // its pastes, cuts and files read, which its "Отмена" drops with the rest.
