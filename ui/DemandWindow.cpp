@@ -7,7 +7,6 @@
 #include "platform/Grids.h"
 #include "ui/CaseRecord.h"
 #include "ui/DetailsParts.h"
-#include "ui/ReportText.h"
 #include "ui/RangeCommands.h"
 #include "ui/TableEdit.h"
 #include "ui/Titles.h"
@@ -477,10 +476,8 @@ void DemandWindow::hoverAt(int Title, QChart *Chart, const QPointF &Place) {
     QToolTip::hideText();
     return;
   }
-  const char Separator = DecimalSeparator();
   hoverText_ = tr("%1: спрос %2 экз. в %3 % дней")
-                   .arg(Series[Stem.Series]->name(), ReportText::number(Stem.Value.x(), Separator),
-                        ReportText::number(Stem.Value.y(), Separator));
+                   .arg(Series[Stem.Series]->name(), number(Stem.Value.x(), 0), number(Stem.Value.y(), 1));
   QToolTip::showText(QCursor::pos(), hoverText_, charts_[static_cast<std::size_t>(Title)]);
 }
 

@@ -27,8 +27,10 @@
 #include <QGraphicsTextItem>
 #include <QLegend>
 #include <QLineSeries>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QScatterSeries>
 #include <QTabBar>
 #include <QTabWidget>
@@ -495,6 +497,41 @@ private slots:
     for (const QString &number : numbers.filter(fraction))
       QVERIFY2(number.contains(QLatin1Char(separator)) && !number.contains(other), qPrintable(number));
     ResetNumericLocale();
+  }
+
+  // Under the pointer the chart reads out the nearest stem, as the details
+  // window's demand chart does, its share to a tenth of a per cent as the
+  // figures give the tail.
+  void theReadOutNamesTheNearestStem() {
+    DemandWindow *window = openWindow();
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    paste(window, recordText());
+    QChartView *view = window->Chart(0);
+    QTRY_VERIFY(view->chart()->plotArea().width() > 0);
+    QCoreApplication::processEvents();
+    int read = 0;
+    for (const DetailsParts::TStemPoint &stem : DetailsParts::chartStems(view->chart())) {
+      const QPoint at = view->mapFromScene(view->chart()->mapToScene(stem.Place)) + QPoint(0, 2);
+      // The tab's page scrolls where the window is small.
+      auto *page = qobject_cast<QScrollArea *>(window->TitleTabs()->currentWidget());
+      QVERIFY(page);
+      const QPoint inPage = view->mapTo(page->widget(), at);
+      page->ensureVisible(inPage.x(), inPage.y(), 4, 4);
+      // The pointer's move given to the view itself: QTest::mouseMove's,
+      // sent through the window, does not reach it in this window-modal
+      // window.
+      QMouseEvent move(QEvent::MouseMove, QPointF(at), view->viewport()->mapToGlobal(QPointF(at)), Qt::NoButton,
+                       Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(view->viewport(), &move);
+      const QString name = stem.Series == 0 ? Said("Продажи как спрос", "Sales taken as demand")
+                                            : Said("Оценка спроса", "Estimated demand");
+      QCOMPARE(window->HoverText(), Said("%1: спрос %2 экз. в %3 % дней", "%1: demand %2 copies on %3 % of days")
+                                        .arg(name, QString::number(stem.Value.x()),
+                                             separated(QString::number(std::round(10 * stem.Value.y()) / 10))));
+      ++read;
+    }
+    QCOMPARE(read, 5 + 4);
   }
 
   // At the least size the window allows, every text reads whole: the
