@@ -809,3 +809,33 @@ TSalesRecordRead ParseSalesRecord(const QByteArray &Data, const TTitleNames &Nam
   }
   return readOrSay(Text, Names, Bounds);
 }
+
+bool IsSalesRecordHeader(const std::vector<QString> &Cells, const TTitleNames &Names) {
+  const THeaderNames Header(Names);
+  bool Title = false;
+  for (const QString &Cell : Cells) {
+    const TColumn C = Header.Classify(Cell);
+    if (C.Kind == TKind::Unknown)
+      return false;
+    Title = Title || C.Kind == TKind::Delivered || C.Kind == TKind::Sold;
+  }
+  return Title;
+}
+
+QString RenamedColumnName(const QString &Name, const TTitleNames &Before, const TTitleNames &After) {
+  const TColumn Was = THeaderNames(Before).Classify(Name);
+  if (Was.Kind != TKind::Delivered && Was.Kind != TKind::Sold)
+    return Name;
+  const TColumn Now = THeaderNames(After).Classify(Name);
+  if (Now.Kind == Was.Kind && Now.Title == Was.Title)
+    return Name;
+  const QString Raw = Name.trimmed();
+  qsizetype Split = Raw.lastIndexOf(u':');
+  if (Split < 0)
+    Split = Raw.lastIndexOf(u' ');
+  // Classify found the split, so there is one; the blanks before it go
+  // with the old name.
+  while (Split > 0 && Raw[Split - 1].isSpace())
+    --Split;
+  return After[static_cast<std::size_t>(Was.Title)] + Raw.mid(Split);
+}

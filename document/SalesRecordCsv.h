@@ -179,3 +179,23 @@ TSalesRecordRead ParseSalesRecord(const QByteArray &Data, const TTitleNames &Nam
 // A text as the clipboard gives it.
 TSalesRecordRead ParseSalesRecordText(QStringView Text, const TTitleNames &Names,
                                       const TSalesRecordBounds &Bounds = {});
+
+// Whether a row of cells is a record's header row as the reader takes it:
+// each cell that is not empty names a column ("День", "<title>: завезено",
+// ...) and one names a title's. A range pasted with its header row is told
+// by it, wherever it lands:
+//   {"", "Известия: завезено", "Известия: продано"} -> true
+//   {"День", "Газета 2 sold"}                       -> true
+//   {"1", "10", "8"}, {"День"}, {"День", "Цена"}    -> false
+bool IsSalesRecordHeader(const std::vector<QString> &Cells, const TTitleNames &Names);
+
+// A column's name once a title is renamed from the names Before to After:
+// a name that names a title's column by the title's old name takes the new
+// one, the rest of it as written; a name that still names the same column
+// under After stays as it is. E.g., Известия renamed "Аргументы и факты":
+//   "Известия: завезено" -> "Аргументы и факты: завезено"
+//   "известия  продано"  -> "Аргументы и факты  продано"
+//   "Газета 1: продано", "Правда: продано", "День", "Цена" -> as they are
+// and Известия renamed "Газета 2" (the number of Правда):
+//   "Газета 2: завезено" -> "Правда: завезено"
+QString RenamedColumnName(const QString &Name, const TTitleNames &Before, const TTitleNames &After);

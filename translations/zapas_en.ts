@@ -577,10 +577,6 @@ Esc closes this window and the window “Calculation Details”.&lt;/p&gt;
         <translation>(%1 cells did not fit)</translation>
     </message>
     <message>
-        <source>Запись не прочитать: %1.</source>
-        <translation>The record cannot be read: %1.</translation>
-    </message>
-    <message>
         <source>В записи нет ни одного дня: введите под заголовками завезённое и проданное по дням.</source>
         <translation>The record has no day: type the copies delivered and sold for each day below the headers.</translation>
     </message>
@@ -627,10 +623,6 @@ Tail of the estimate: %5 %</translation>
         <translation>Estimated demand</translation>
     </message>
     <message>
-        <source>Спрос, экз.</source>
-        <translation>Demand, copies</translation>
-    </message>
-    <message>
         <source>Доля дней, %</source>
         <translation>Share of days, %</translation>
     </message>
@@ -673,6 +665,46 @@ Tail of the estimate: %5 %</translation>
     <message>
         <source>Запись с задачей не сохранена: в ней больше %1 МБ текста.</source>
         <translation>The record was not saved with the case: it holds more than %1 MB of text.</translation>
+    </message>
+    <message>
+        <source>Закрыть окно? Изменённая запись продаж не попадёт ни в таблицу спроса, ни в задачу.</source>
+        <translation>Close the window? The changed sales record will go neither into the demand table nor into the case.</translation>
+    </message>
+    <message>
+        <source>Закрыть без заполнения</source>
+        <translation>Close without filling</translation>
+    </message>
+    <message>
+        <source>Продолжить ввод</source>
+        <translation>Go on typing</translation>
+    </message>
+    <message>
+        <source>Вставить дни</source>
+        <translation>Paste days</translation>
+    </message>
+    <message>
+        <source>Под запись добавлено дней: %1 (заголовок вставленного совпал с её заголовком)</source>
+        <translation>Days added below the record: %1 (the pasted header is the record’s own)</translation>
+    </message>
+    <message>
+        <source>Запись не прочитать: %1. Исправьте эту ячейку (строка %2, столбец %3), и таблицу спроса можно будет заполнить.</source>
+        <translation>The record cannot be read: %1. Mend this cell (line %2, column %3), and the demand table can be filled.</translation>
+    </message>
+    <message>
+        <source>Запись не прочитать: %1. Исправьте запись, и таблицу спроса можно будет заполнить.</source>
+        <translation>The record cannot be read: %1. Mend the record, and the demand table can be filled.</translation>
+    </message>
+    <message>
+        <source>Спрос, экз. в день</source>
+        <translation>Demand, copies a day</translation>
+    </message>
+    <message>
+        <source>%1: спрос %2 экз. в %3 % дней</source>
+        <translation>%1: demand %2 copies on %3 % of days</translation>
+    </message>
+    <message>
+        <source>Таблица спроса не заполнена.</source>
+        <translation>The demand table was not filled.</translation>
     </message>
 </context>
 <context>

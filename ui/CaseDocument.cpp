@@ -350,6 +350,14 @@ QString TCaseDocument::RenameTitle(int Title, const QString &Text) {
   After[static_cast<std::size_t>(Title)] = Checked.Name;
   auto *Edit = new TTableEdit(tr("Переименовать газету «%1» в «%2»").arg(Old, Checked.Name), {});
   Edit->SetTitles(grids_.Titles, Before, After);
+  // The kept record's header names the titles as the tables do, and undo
+  // gives it back its old names with theirs.
+  if (grids_.Record) {
+    const TTextBlock Record = grids_.Record->Record();
+    TTextBlock Renamed = RenamedRecord(Record, Before, After);
+    if (Renamed != Record)
+      Edit->SetRecord(grids_.Record, Record, std::move(Renamed));
+  }
   const QString Status = tr("Газета «%1» теперь называется «%2»").arg(Old, Checked.Name);
   Edit->OnApplied = [this, Status, Undone = UndoneStatus(Edit->text())](bool Redo) {
     emit StatusMessage(Redo ? Status : Undone);

@@ -6,8 +6,17 @@
 // it, an opened file brings its own, and undo brings back the one before.
 
 #include "document/RangeText.h"
+#include "document/TitleNames.h"
 
 #include <QObject>
+
+// Record with its header row (its first row that holds a text) naming the
+// titles by the names After where it named them by the names Before
+// (RenamedColumnName): a rename carries the kept record along.
+//   {{"День", "Известия: завезено", "Известия: продано"}, {"1", "10", "8"}}
+//   with Известия renamed "Аргументы и факты"
+//     -> {{"День", "Аргументы и факты: завезено", "Аргументы и факты: продано"}, {"1", "10", "8"}}
+TTextBlock RenamedRecord(TTextBlock Record, const TTitleNames &Before, const TTitleNames &After);
 
 class TCaseRecord : public QObject {
   Q_OBJECT
@@ -17,6 +26,10 @@ public:
   const TTextBlock &Record() const { return record_; }
   // Changed comes when Record differs from the record held.
   void SetRecord(const TTextBlock &Record);
+  // The titles' names in effect changed from Before to After with the
+  // language, not as an edit: the header follows them (RenamedRecord), and
+  // Changed does not come, as the titles' Retranslated does not.
+  void FollowNames(const TTitleNames &Before, const TTitleNames &After);
 
 signals:
   void Changed();

@@ -5,8 +5,8 @@
 #include "document/RegularFile.h"
 #include "document/TableLayout.h"
 #include "widgets/Grids.h"
-#include "ui/ChartScale.h"
 #include "ui/CaseRecord.h"
+#include "ui/DetailsParts.h"
 #include "ui/RangeCommands.h"
 #include "ui/TableEdit.h"
 #include "ui/Titles.h"
@@ -14,23 +14,26 @@
 
 #include <QApplication>
 #include <QChart>
-#include <QClipboard>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QChartView>
+#include <QClipboard>
+#include <QCursor>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QLineSeries>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QTabWidget>
 #include <QTimer>
+#include <QToolTip>
 #include <QUndoStack>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 #include <algorithm>
 #include <cmath>
@@ -52,15 +55,16 @@ QString number(double Value, int Decimals) {
   return QString::fromStdString(FloatToStr(std::round(Value * Scale) / Scale, DecimalSeparator()));
 }
 
-// One distribution as a chart's line: its levels and percentages.
-QLineSeries *line(const TDemandEstimate &Estimate, const QString &Name) {
-  auto *Series = new QLineSeries;
-  Series->setName(Name);
-  Series->setPointsVisible(true);
+// One distribution as a chart of stems shows it: its shares in per cent.
+DetailsParts::TStemSeries stems(const TDemandEstimate &Estimate, const QString &Name) {
+  DetailsParts::TStemSeries Series{Name, {}};
   for (std::size_t k = 0; k < Estimate.Level.size(); ++k)
-    Series->append(Estimate.Level[k], 100 * Estimate.Probability[k]);
+    Series.Points.emplace_back(Estimate.Level[k], 100 * Estimate.Probability[k]);
   return Series;
 }
+
+// Where the window's size and place are kept.
+const QString PlaceKey = QStringLiteral("salesRecord");
 
 } // namespace
 
@@ -109,22 +113,31 @@ DemandWindow::DemandWindow(QWidget *Parent, const TTarget &Target)
   connect(ranges_, &TRangeCommands::StatusMessage, Status, &QLabel::setText);
   connect(this, &DemandWindow::StatusMessage, Status, &QLabel::setText);
 
-  auto *Titles = new QHBoxLayout;
+  // A tab per title, each a page that scrolls where the window is too
+  // small for its figures and chart, so that neither is squeezed.
+  titleTabs_ = new QTabWidget(this);
+  titleTabs_->setElideMode(Qt::ElideNone);
+  titleTabs_->setUsesScrollButtons(true);
   for (int t = 0; t < TitleCount; ++t) {
-    auto *Box = new QGroupBox(name(t), this);
-    auto *BoxLayout = new QVBoxLayout(Box);
+    auto *Scroll = new QScrollArea(titleTabs_);
+    Scroll->setWidgetResizable(true);
+    Scroll->setFrameShape(QFrame::NoFrame);
+    auto *Page = new QWidget(Scroll);
+    auto *PageLayout = new QVBoxLayout(Page);
     QLabel *&Figures = figures_[static_cast<std::size_t>(t)];
-    Figures = new QLabel(Box);
+    Figures = new QLabel(Page);
     Figures->setWordWrap(true);
     Figures->setTextFormat(Qt::PlainText);
     Figures->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     QChartView *&View = charts_[static_cast<std::size_t>(t)];
-    View = new QChartView(Box);
+    View =
+        DetailsParts::makeChartView(Page, [this, t](QChart *Chart, const QPointF &Place) { hoverAt(t, Chart, Place); });
     View->setRenderHint(QPainter::Antialiasing);
-    View->setMinimumHeight(220);
-    BoxLayout->addWidget(Figures);
-    BoxLayout->addWidget(View, 1);
-    Titles->addWidget(Box);
+    View->setMinimumSize(MinChartWidth, MinChartHeight);
+    PageLayout->addWidget(Figures);
+    PageLayout->addWidget(View, 1);
+    Scroll->setWidget(Page);
+    titleTabs_->addTab(Scroll, name(t));
   }
 
   auto *Buttons = new QDialogButtonBox(this);
@@ -134,19 +147,28 @@ DemandWindow::DemandWindow(QWidget *Parent, const TTarget &Target)
   fill_->setAutoDefault(false);
   cancel_->setAutoDefault(false);
   connect(fill_, &QPushButton::clicked, this, [this] { Fill(); });
-  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+  // "Отмена" is the choice to drop what was typed: no question.
+  connect(cancel_, &QPushButton::clicked, this, [this] { QDialog::reject(); });
 
   auto *Top = new QHBoxLayout;
   Top->addWidget(headers_, 1);
   Top->addWidget(open_, 0, Qt::AlignTop);
+  // The grid beside the titles' tabs: each as tall as the window allows.
+  auto *Split = new QSplitter(Qt::Horizontal, this);
+  Split->setChildrenCollapsible(false);
+  Split->addWidget(grid_);
+  Split->addWidget(titleTabs_);
+  Split->setStretchFactor(0, 1);
+  Split->setStretchFactor(1, 1);
   auto *Layout = new QVBoxLayout(this);
   Layout->addLayout(Top);
-  Layout->addWidget(grid_, 2);
+  Layout->addWidget(Split, 1);
   Layout->addWidget(note_);
-  Layout->addLayout(Titles, 3);
   Layout->addWidget(Status);
   Layout->addWidget(Buttons);
-  resize(1100, 820);
+  grid_->setMinimumSize(MinGridWidth, MinGridHeight);
+  setMinimumSize(MinimumWidth, MinimumHeight);
+  resize(1100, 760);
 
   TTextBlock Record = target_.Record->Record();
   if (Record.empty()) {
@@ -158,8 +180,12 @@ DemandWindow::DemandWindow(QWidget *Parent, const TTarget &Target)
     Record.push_back(Header);
   }
   setGridRecord(Record);
-  Refresh();
-  grid_->SetCurrent(1, std::min(2, grid_->RowCount() - 1));
+  opened_ = GridRecord();
+  // A kept record that no longer reads opens at the cell to mend.
+  if (!Refresh() && faultCell_)
+    grid_->SetCurrent(faultCell_->first, faultCell_->second);
+  else
+    grid_->SetCurrent(1, std::min(2, grid_->RowCount() - 1));
 }
 
 DemandWindow::~DemandWindow() = default;
@@ -213,25 +239,96 @@ bool DemandWindow::PasteRecord(const QString &Text) {
 
 bool DemandWindow::eventFilter(QObject *Watched, QEvent *Event) {
   if (Watched == grid_->InplaceEditor() &&
-      (Event->type() == QEvent::ShortcutOverride || Event->type() == QEvent::KeyPress) &&
-      static_cast<QKeyEvent *>(Event)->matches(QKeySequence::Paste) && grid_->Col() == 1 && grid_->Row() == 1) {
-    const QString Text = QApplication::clipboard()->text();
-    if (IsRangeText(Text)) {
+      (Event->type() == QEvent::ShortcutOverride || Event->type() == QEvent::KeyPress)) {
+    auto *Key = static_cast<QKeyEvent *>(Event);
+    // The cell's editor keeps its text on Esc; the window hears it.
+    if (Key->key() == Qt::Key_Escape && Key->modifiers() == Qt::NoModifier) {
       Event->accept();
       if (Event->type() == QEvent::KeyPress)
-        PasteRecord(Text);
+        reject();
       return true;
+    }
+    if (Key->matches(QKeySequence::Paste)) {
+      const QString Text = QApplication::clipboard()->text();
+      const bool First = grid_->Col() == 1 && grid_->Row() == 1;
+      if (IsRangeText(Text) && (First || startsWithHeader(Text))) {
+        Event->accept();
+        if (Event->type() == QEvent::KeyPress && First)
+          PasteRecord(Text);
+        else if (Event->type() == QEvent::KeyPress)
+          pasteWithHeader(Text);
+        return true;
+      }
     }
   }
   return QDialog::eventFilter(Watched, Event);
 }
 
-void DemandWindow::keyPressEvent(QKeyEvent *Event) {
-  if (Event->key() == Qt::Key_Escape && Event->modifiers() == Qt::NoModifier) {
-    Event->accept();
+bool DemandWindow::HasUnfilledChanges() const { return GridRecord() != opened_; }
+
+void DemandWindow::reject() {
+  if (HasUnfilledChanges()) {
+    QMessageBox Box(QMessageBox::Question, windowTitle(),
+                    tr("Закрыть окно? Изменённая запись продаж не попадёт ни в таблицу спроса, ни в задачу."),
+                    QMessageBox::Discard | QMessageBox::Cancel, this);
+    Box.setTextFormat(Qt::PlainText);
+    Box.button(QMessageBox::Discard)->setText(tr("Закрыть без заполнения"));
+    Box.button(QMessageBox::Cancel)->setText(tr("Продолжить ввод"));
+    Box.setDefaultButton(QMessageBox::Cancel);
+    Box.setEscapeButton(QMessageBox::Cancel);
+    Box.setWindowModality(Qt::WindowModal);
+    if (Box.exec() != QMessageBox::Discard)
+      return;
+  }
+  QDialog::reject();
+}
+
+void DemandWindow::done(int Result) {
+  if (placed_)
+    KeepWindowPlace(this, PlaceKey);
+  QDialog::done(Result);
+}
+
+void DemandWindow::showEvent(QShowEvent *Event) {
+  // The first time the size and place kept, then each time within the
+  // screen, which may have changed meanwhile.
+  if (!placed_)
+    RestoreWindowPlace(this, PlaceKey);
+  else
+    FitIntoScreen(this);
+  placed_ = true;
+  QDialog::showEvent(Event);
+}
+
+bool DemandWindow::startsWithHeader(const QString &Text) const {
+  const TRangeRead Read = ReadRangeText(Text, 1, MostCols - 1);
+  return !Read.Cells.empty() && IsSalesRecordHeader(Read.Cells.front(), target_.Titles->Names());
+}
+
+void DemandWindow::pasteWithHeader(const QString &Text) {
+  const TTextBlock Held = GridRecord();
+  const TRangeRead Read = ReadRangeText(Text, MostRows - 1, MostCols - 1);
+  const auto trimmed = [](std::vector<QString> Row) {
+    for (QString &Cell : Row)
+      Cell = Cell.trimmed();
+    while (!Row.empty() && Row.back().isEmpty())
+      Row.pop_back();
+    return Row;
+  };
+  // Days under the very header the grid has go below its days; any other
+  // record with its header is a record of its own, as if pasted into the
+  // first cell.
+  if (Held.size() > 1 && !Read.Cells.empty() && trimmed(Read.Cells.front()) == trimmed(Held.front())) {
+    TTextBlock Record = Held;
+    Record.insert(Record.end(), Read.Cells.begin() + 1, Read.Cells.end());
+    Record.resize(std::min<std::size_t>(Record.size(), MostRows - 1));
+    pushGridRecord(tr("Вставить дни"), Record);
+    Refresh();
+    emit StatusMessage(tr("Под запись добавлено дней: %1 (заголовок вставленного совпал с её заголовком)")
+                           .arg(Record.size() - Held.size()));
     return;
   }
-  QDialog::keyPressEvent(Event);
+  PasteRecord(Text);
 }
 
 void DemandWindow::numberLinesAndColumns() {
@@ -298,8 +395,18 @@ bool DemandWindow::Refresh() {
   for (int t = 0; t < TitleCount; ++t)
     showTitle(t);
 
-  if (!record_)
-    note_->setText(tr("Запись не прочитать: %1.").arg(Read.Error));
+  faultCell_.reset();
+  if (!record_ && Read.Line > 0 && Read.Line < grid_->RowCount() && Read.Column > 0 && Read.Column < grid_->ColCount())
+    faultCell_ = std::pair(Read.Column, Read.Line);
+  if (!record_ && faultCell_)
+    note_->setText(tr("Запись не прочитать: %1. Исправьте эту ячейку (строка %2, столбец %3), и таблицу спроса можно "
+                      "будет заполнить.")
+                       .arg(Read.Error)
+                       .arg(Read.Line)
+                       .arg(Read.Column));
+  else if (!record_)
+    note_->setText(
+        tr("Запись не прочитать: %1. Исправьте запись, и таблицу спроса можно будет заполнить.").arg(Read.Error));
   else if (!HasDays)
     note_->setText(tr("В записи нет ни одного дня: введите под заголовками завезённое и проданное по дням."));
   else if (table_->MergedLevels > 0)
@@ -351,44 +458,27 @@ void DemandWindow::showTitle(int Title) {
   }
   figures_[T]->setText(Figures);
 
-  auto *Chart = new QChart;
-  Chart->legend()->setAlignment(Qt::AlignBottom);
-  if (Estimate.Days > 0) {
-    QLineSeries *Sales = line(sales_[T], tr("Продажи как спрос"));
-    QLineSeries *Estimated = line(Estimate, tr("Оценка спроса"));
-    Chart->addSeries(Sales);
-    Chart->addSeries(Estimated);
-    auto *X = new QValueAxis;
-    auto *Y = new QValueAxis;
-    X->setTitleText(tr("Спрос, экз."));
-    Y->setTitleText(tr("Доля дней, %"));
-    X->setLabelFormat(QStringLiteral("%.0f"));
-    double Top = 0;
-    for (const TDemandEstimate *E : {&std::as_const(sales_[T]), &Estimate})
-      for (double P : E->Probability)
-        Top = std::max(Top, 100 * P);
-    // Ticks at whole copies, a round step apart, on an axis of at least
-    // one copy.
-    const double Low = std::min(sales_[T].Level.front(), Estimate.Level.front());
-    const double High = std::max<double>(std::max(sales_[T].Level.back(), Estimate.Level.back()), Low + 1);
-    const double Step = ChartScale::AxisStep(Low, High, MaxChartTicks, true);
-    const double From = ChartScale::RoundDown(Low, Step), To = ChartScale::RoundUp(High, Step);
-    X->setRange(From, To);
-    X->setTickType(QValueAxis::TicksDynamic);
-    X->setTickAnchor(From);
-    X->setTickInterval(Step);
-    Y->setRange(0, Top);
-    Y->applyNiceNumbers();
-    Chart->addAxis(X, Qt::AlignBottom);
-    Chart->addAxis(Y, Qt::AlignLeft);
-    for (QLineSeries *S : {Sales, Estimated}) {
-      S->attachAxis(X);
-      S->attachAxis(Y);
-    }
-  }
+  std::vector<DetailsParts::TStemSeries> Shown;
+  if (Estimate.Days > 0)
+    Shown = {stems(sales_[T], tr("Продажи как спрос")), stems(Estimate, tr("Оценка спроса"))};
+  const int Pixels = std::max(charts_[T]->width() - 80, MinChartWidth - 80);
+  QChart *Chart =
+      DetailsParts::makeStemChart(DecimalSeparator(), Shown, tr("Спрос, экз. в день"), tr("Доля дней, %"), Pixels);
   QChart *Old = charts_[T]->chart();
   charts_[T]->setChart(Chart);
   delete Old;
+}
+
+void DemandWindow::hoverAt(int Title, QChart *Chart, const QPointF &Place) {
+  const DetailsParts::TStemPoint Stem = DetailsParts::markNearestStem(Chart, Place);
+  const QList<QAbstractSeries *> Series = Chart->series();
+  if (Stem.Series < 0 || Stem.Series >= Series.size()) {
+    QToolTip::hideText();
+    return;
+  }
+  hoverText_ = tr("%1: спрос %2 экз. в %3 % дней")
+                   .arg(Series[Stem.Series]->name(), number(Stem.Value.x(), 0), number(Stem.Value.y(), 1));
+  QToolTip::showText(QCursor::pos(), hoverText_, charts_[static_cast<std::size_t>(Title)]);
 }
 
 TTextBlock DemandWindow::recordOf(const TSalesRecord &Record) const {
@@ -463,7 +553,7 @@ bool DemandWindow::Fill() {
       grid_->SetCurrent(Read.Column, Read.Line);
       grid_->setFocus();
     }
-    emit StatusMessage(note_->text());
+    emit StatusMessage(tr("Таблица спроса не заполнена.") + QLatin1Char(' ') + note_->text());
     return false;
   }
   // The table the window has told of.

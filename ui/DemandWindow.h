@@ -7,14 +7,23 @@
 // the sales taken as demand beside the estimate (model/DemandHistory.h);
 // and "Заполнить таблицу спроса", which puts the estimates into the main
 // window's demand table (model/DemandTable.h) as one undoable step and keeps
-// the record with the case. "Отмена" changes nothing.
+// the record with the case. "Отмена" changes nothing. Each title has a tab
+// beside the grid, its chart drawn as the details window's demand chart
+// (ui/DetailsParts.h, makeStemChart); a tab's page scrolls where the window
+// is too small for it. The window keeps its size and place (and whether it
+// is maximised) within the screen's free area, as the other windows do
+// (ui/UserSettings.h); Esc and its close button close it, asking first
+// when what was typed would be lost.
 //
 // The grid is the record's text: row r is line r of the record (the header
 // row is line 1), column c its column c, so that a fault the reader names
 // by line and column is the cell at (c, r), which becomes current. Its
 // caption column numbers the lines, its caption row the columns. A range
 // pasted into the first cell (the header row's first) is a whole record
-// and replaces the grid's; elsewhere it fills cells as in the main tables.
+// and replaces the grid's, and so is one whose first row is a header row
+// (IsSalesRecordHeader) wherever it lands, except that days under the
+// grid's own header go below its days; elsewhere a range fills cells as in
+// the main tables.
 // Either way the grid grows for it (up to MaxDays days and
 // CaseFile::MaxRecordColumns columns). The window has undo of its own for
 // its pastes, cuts and files read, which its "Отмена" drops with the rest.
@@ -36,8 +45,12 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <utility>
 
+class QChart;
 class QChartView;
+class QPointF;
+class QTabWidget;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -81,9 +94,11 @@ public:
   // A larger file is refused unread: MaxDays days, each with a day text of
   // a full cell, take less than half of it.
   static constexpr qsizetype MaxFileSize = 16 * 1024 * 1024;
-  // The chart's axis of copies has at most this many ticks, at whole
-  // copies.
-  static constexpr int MaxChartTicks = 8;
+  // The least size the window takes, and its parts: at it, every text
+  // reads whole and each title's chart has room for its legend and axes.
+  static constexpr int MinimumWidth = 760, MinimumHeight = 500;
+  static constexpr int MinGridWidth = 300, MinGridHeight = 150;
+  static constexpr int MinChartWidth = 340, MinChartHeight = 230;
 
   TStringGrid *Grid() const { return grid_; }
   QPushButton *FillButton() const { return fill_; }
@@ -94,6 +109,10 @@ public:
   // Title t's figures in words, and its chart.
   QLabel *FiguresLabel(int Title) const { return figures_[static_cast<std::size_t>(Title)]; }
   QChartView *Chart(int Title) const { return charts_[static_cast<std::size_t>(Title)]; }
+  // A tab per title: its figures and chart.
+  QTabWidget *TitleTabs() const { return titleTabs_; }
+  // What the chart's read-out said last: the stem nearest to the pointer.
+  QString HoverText() const { return hoverText_; }
 
   // Reads the grid now and shows what it says; false when it cannot be
   // read (the note says why, and the faulty cell becomes current) or holds
@@ -112,16 +131,27 @@ public:
   // The grid's texts as the case keeps them: the header row and the day
   // rows up to the last that holds a text, as wide as the widest.
   TTextBlock GridRecord() const;
+  // Whether the grid differs from the record it opened with: closing then
+  // loses what was typed.
+  bool HasUnfilledChanges() const;
+
+public slots:
+  // Closes the window, asking first when that would lose what was typed
+  // (HasUnfilledChanges): Esc and the window's close button come here;
+  // "Отмена" closes without asking.
+  void reject() override;
+  void done(int Result) override;
 
 signals:
   void StatusMessage(const QString &Text);
 
 protected:
-  // Ctrl+V in the first cell pastes a whole record (PasteRecord).
+  // Ctrl+V in the first cell pastes a whole record (PasteRecord), and so
+  // does a range whose first row is a header row, in any cell
+  // (pasteWithHeader); Esc in a cell closes the window (reject).
   bool eventFilter(QObject *Watched, QEvent *Event) override;
-  // Esc does not close the window: a record typed is not lost to a key
-  // pressed by habit; "Отмена" and the window's close button do.
-  void keyPressEvent(QKeyEvent *Event) override;
+  // The size and place kept, the screen's free area fitted into.
+  void showEvent(QShowEvent *Event) override;
 
 private:
   void openWithDialog();
@@ -132,6 +162,11 @@ private:
   void keepSpareRows();
   QString gridText() const;
   void showTitle(int Title);
+  void hoverAt(int Title, QChart *Chart, const QPointF &Place);
+  bool startsWithHeader(const QString &Text) const;
+  // A range with its header row: days under the grid's own header go below
+  // its days, any other record replaces the grid's.
+  void pasteWithHeader(const QString &Text);
   QString mergeNote() const;
   TTextBlock recordOf(const TSalesRecord &Record) const;
 
@@ -141,6 +176,14 @@ private:
   TRangeCommands *ranges_ = nullptr;
   QTimer *refresh_ = nullptr;
   QLabel *headers_ = nullptr;
+  QTabWidget *titleTabs_ = nullptr;
+  QString hoverText_;
+  bool placed_ = false;
+  // The grid's record when the window opened.
+  TTextBlock opened_;
+  // The cell the reader named when the grid could not be read (column,
+  // row).
+  std::optional<std::pair<int, int>> faultCell_;
   QLabel *note_ = nullptr;
   std::array<QLabel *, TitleCount> figures_{};
   std::array<QChartView *, TitleCount> charts_{};

@@ -99,7 +99,7 @@ public:
     QAbstractSeries *series = series_[size_t(stem.Title)];
     const QPointF foot = chart_->mapToPosition(QPointF(stem.Value.x(), 0), series);
     const QPointF head = chart_->mapToPosition(stem.Value, series);
-    const QPointF shift((stem.Title - 1) * gap(), 0);
+    const QPointF shift((stem.Title - (static_cast<double>(series_.size()) - 1) / 2) * gap(), 0);
     return {foot + shift, head + shift};
   }
 
@@ -585,4 +585,70 @@ bool DetailsWindow::saveChart(ChartKind kind, const QString &path, QString *erro
     return false;
   }
   return true;
+}
+
+QChart *DetailsParts::makeStemChart(char separator, const std::vector<TStemSeries> &distributions,
+                                    const QString &xTitle, const QString &yTitle, int pixels) {
+  QValueAxis *x = nullptr, *y = nullptr;
+  QChart *chart = makeValueChart(separator, x, y);
+  x->setTitleText(xTitle);
+  y->setTitleText(yTitle);
+  TRanges ranges;
+  ranges.FromZero = true;
+  bool any = false;
+  std::vector<StemsItem::TStem> stems;
+  std::vector<QAbstractSeries *> named;
+  for (std::size_t d = 0; d < distributions.size(); ++d) {
+    auto *series = new QScatterSeries(chart);
+    series->setName(distributions[d].Name);
+    series->setMarkerSize(8);
+    chart->addSeries(series);
+    series->attachAxis(x);
+    series->attachAxis(y);
+    named.push_back(series);
+    for (const auto &[level, share] : distributions[d].Points) {
+      const QPointF p(level, share);
+      stems.push_back({static_cast<int>(d), p});
+      ranges.MinX = any ? std::min(ranges.MinX, p.x()) : p.x();
+      ranges.MaxX = any ? std::max(ranges.MaxX, p.x()) : p.x();
+      ranges.MinY = any ? std::min(ranges.MinY, p.y()) : p.y();
+      ranges.MaxY = any ? std::max(ranges.MaxY, p.y()) : p.y();
+      any = true;
+    }
+  }
+  if (ranges.MinX == ranges.MaxX)
+    ranges.MaxX = ranges.MinX + 1;
+  if (ranges.MinY == ranges.MaxY)
+    ranges.MaxY = ranges.MinY + 1;
+  if (!named.empty())
+    new StemsItem(chart, std::move(stems), std::move(named));
+  new HoverMark(chart);
+  layOutTicks(chart, ranges, QSizeF(pixels, pixels * 0.6));
+  QObject::connect(chart, &QChart::plotAreaChanged, chart, [chart, ranges](const QRectF &area) {
+    if (area.width() > 0 && area.height() > 0)
+      layOutTicks(chart, ranges, area.size());
+  });
+  return chart;
+}
+
+std::vector<DetailsParts::TStemPoint> DetailsParts::chartStems(QChart *chart) {
+  std::vector<TStemPoint> points;
+  if (StemsItem *stems = stemsOf(chart))
+    for (const StemsItem::TStem &stem : stems->stems())
+      points.push_back({stem.Title, stem.Value, stems->line(stem).second});
+  return points;
+}
+
+DetailsParts::TStemPoint DetailsParts::markNearestStem(QChart *chart, const QPointF &place) {
+  TStemPoint nearest;
+  StemsItem *stems = stemsOf(chart);
+  if (stems && !place.isNull() && chart->plotArea().adjusted(-10, -10, 10, 10).contains(place)) {
+    const TNearest found = stems->nearest(place);
+    nearest = {found.Title, found.Value, found.Place};
+  }
+  if (QGraphicsEllipseItem *mark = hoverMarkOf(chart)) {
+    mark->setVisible(nearest.Series >= 0);
+    mark->setPos(nearest.Place);
+  }
+  return nearest;
 }

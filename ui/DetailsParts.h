@@ -114,6 +114,35 @@ void usePixelFonts(QChart *chart);
 // below (X) and on the left (Y).
 QChart *makeValueChart(char separator, QValueAxis *&x, QValueAxis *&y);
 
+// A distribution on a chart of stems: its name in the legend and its
+// shares, in per cent, by level, levels in order.
+struct TStemSeries {
+  QString Name;
+  std::vector<std::pair<int32_t, double>> Points;
+};
+
+// A chart of demand distributions as the details window draws its demand
+// chart: a stem from the axis up to each level's share, the distributions
+// side by side at a level in the colours of their names in the legend
+// below, numbers with the decimal separator Separator, round ticks for the
+// plot area the chart gets (Pixels wide until it has one), the shares' axis
+// from 0.
+QChart *makeStemChart(char separator, const std::vector<TStemSeries> &distributions, const QString &xTitle,
+                      const QString &yTitle, int pixels);
+
+// A stem of such a chart: its distribution (-1 for none), its level and
+// share, and where its head is drawn, in the chart's coordinates.
+struct TStemPoint {
+  int Series = -1;
+  QPointF Value;
+  QPointF Place;
+};
+std::vector<TStemPoint> chartStems(QChart *chart);
+// The stem nearest to Place, the pointer's place in the chart's
+// coordinates (none when it is off the plot area or null), ringed on the
+// chart.
+TStemPoint markNearestStem(QChart *chart, const QPointF &place);
+
 // A chart's view that reports where the pointer is over its chart, in the
 // chart's coordinates, and nothing (a null place) when it leaves.
 QChartView *makeChartView(QWidget *parent, std::function<void(QChart *, const QPointF &)> hover);

@@ -22,6 +22,7 @@ void TTitles::Retranslate() {
   builtIn_ = BuiltIn;
   if (Names == names_ || !CheckTitleNames(Names).Names)
     return;
+  const TTitleNames Before = names_;
   names_ = Names;
-  emit Retranslated();
+  emit Retranslated(Before);
 }

@@ -26,13 +26,13 @@ public:
   // The built-in names in the language now in effect (ui/Language.h): a
   // title that had its built-in name takes the new one, a renamed one keeps
   // its own (and so do all three where the new names would repeat one of
-  // them). Retranslated, not Changed, comes then: the tables as a document
-  // have not changed.
+  // them). Retranslated, with the names before, not Changed, comes then:
+  // the tables as a document have not changed.
   void Retranslate();
 
 signals:
   void Changed();
-  void Retranslated();
+  void Retranslated(const TTitleNames &Before);
 
 private:
   TTitleNames names_;

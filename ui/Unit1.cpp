@@ -194,6 +194,8 @@ void TForm1::buildDocument() {
     });
   connect(Titles, &TTitles::Changed, this, &TForm1::showTitleNames);
   connect(Titles, &TTitles::Retranslated, this, &TForm1::showTitleNames);
+  connect(Titles, &TTitles::Retranslated, SalesRecord,
+          [this](const TTitleNames &Before) { SalesRecord->FollowNames(Before, Titles->Names()); });
   // New limits are new tables for the results, as a changed cell is.
   connect(Limits, &TLimits::Changed, this, &TForm1::onTablesEdited);
 

@@ -521,4 +521,79 @@ INSTANTIATE_TEST_SUITE_P(Bounds, BoundsTable,
                                                     "строка 3: в ней 65 знаков"}),
                          [](const auto &Info) { return std::string(Info.param.Name); });
 
+// A header row told wherever a range lands, by the header's examples: a
+// pasted record's first line that was taken for a day gave "«Известия:
+// завезено» — не число экземпляров".
+struct HeaderCase {
+  const char *Name;
+  std::vector<const char *> Cells;
+  bool Header;
+};
+
+class HeaderTable : public testing::TestWithParam<HeaderCase> {};
+
+TEST_P(HeaderTable, TellsAHeaderRow) {
+  const HeaderCase &C = GetParam();
+  std::vector<QString> Cells;
+  for (const char *Cell : C.Cells)
+    Cells.push_back(QString::fromUtf8(Cell));
+  EXPECT_EQ(IsSalesRecordHeader(Cells, BuiltIn), C.Header);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, HeaderTable,
+    testing::Values(HeaderCase{"TitlesAfterAnEmptyDay", {"", "Известия: завезено", "Известия: продано"}, true},
+                    HeaderCase{"ADayAndANumberedTitle", {"День", "Газета 2 sold"}, true},
+                    HeaderCase{"Figures", {"1", "10", "8"}, false}, HeaderCase{"TheDayAlone", {"День"}, false},
+                    HeaderCase{"AnUnknownColumn", {"День", "Цена"}, false},
+                    HeaderCase{"NothingAtAll", {"", ""}, false}),
+    [](const auto &Info) { return std::string(Info.param.Name); });
+
+// A column's name follows a renamed title, by the header's examples; the
+// name it takes names the same column under the new names. Regression: a
+// kept record's "Известия: завезено" became an unknown column once the
+// title was renamed.
+struct RenameCase {
+  const char *Name;
+  int Title;
+  const char *NewName;
+  const char *Column;
+  const char *Renamed;
+};
+
+class RenameTable : public testing::TestWithParam<RenameCase> {};
+
+TEST_P(RenameTable, FollowsTheTitlesName) {
+  const RenameCase &C = GetParam();
+  TTitleNames After = BuiltIn;
+  After[static_cast<std::size_t>(C.Title)] = QString::fromUtf8(C.NewName);
+  const QString Renamed = RenamedColumnName(QString::fromUtf8(C.Column), BuiltIn, After);
+  EXPECT_EQ(Renamed.toStdString(), std::string(C.Renamed));
+  // The column read under the old names is the one read under the new.
+  const auto read = [](const QString &Header, const TTitleNames &Names) {
+    const TSalesRecordRead Read = ParseSalesRecordText(Header + QStringLiteral("\n"), Names);
+    return Read.Record ? std::optional(Read.Record->HasColumns) : std::nullopt;
+  };
+  const QString Pair = QString::fromUtf8(C.Column).contains(QStringLiteral("завезено"))
+                           ? QStringLiteral("\t") + QString::fromUtf8(C.Column).replace(QStringLiteral("завезено"),
+                                                                                        QStringLiteral("продано"))
+                           : QString();
+  if (!Pair.isEmpty()) {
+    const QString Other = RenamedColumnName(Pair.mid(1), BuiltIn, After);
+    EXPECT_EQ(read(QString::fromUtf8(C.Column) + Pair, BuiltIn), read(Renamed + QStringLiteral("\t") + Other, After));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, RenameTable,
+    testing::Values(
+        RenameCase{"ByItsName", 0, "Аргументы и факты", "Известия: завезено", "Аргументы и факты: завезено"},
+        RenameCase{"FoldedWithABlank", 0, "Аргументы и факты", "известия  продано", "Аргументы и факты  продано"},
+        RenameCase{"ByItsNumber", 0, "Аргументы и факты", "Газета 1: продано", "Газета 1: продано"},
+        RenameCase{"AnotherTitle", 0, "Аргументы и факты", "Правда: продано", "Правда: продано"},
+        RenameCase{"TheDay", 0, "Аргументы и факты", "День", "День"},
+        RenameCase{"AnUnknownColumn", 0, "Аргументы и факты", "Цена", "Цена"},
+        RenameCase{"ToAnotherTitlesNumber", 0, "Газета 2", "Газета 2: завезено", "Правда: завезено"}),
+    [](const auto &Info) { return std::string(Info.param.Name); });
+
 } // namespace

@@ -11,6 +11,8 @@
 #include "ui/CaseDocument.h"
 #include "ui/CaseRecord.h"
 #include "ui/DemandWindow.h"
+#include "ui/DetailsParts.h"
+#include "ui/Titles.h"
 #include "ui/Unit1.h"
 
 #include <QAction>
@@ -21,8 +23,17 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QLegend>
 #include <QLineSeries>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScatterSeries>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
@@ -72,9 +83,14 @@ QStringList demandRow(const TForm1 &form, int row) {
   return texts;
 }
 
+// How the window is asked to close.
+enum class Closing { EscInACell, EscOnAButton, CloseButton };
+
 QString separated(QString text) { return text.replace(QLatin1Char('.'), QChar::fromLatin1(DecimalSeparator())); }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Closing)
 
 class DemandWindowTest : public QObject {
   Q_OBJECT
@@ -153,17 +169,18 @@ private slots:
     QVERIFY2(pravda.contains(Said("Хвост оценки: 0 %", "Tail of the estimate: 0 %")), qPrintable(pravda));
     QVERIFY2(!pravda.contains(Said("Внимание", "Note")), qPrintable(pravda));
     QVERIFY(window->FiguresLabel(2)->text().contains(Said("нет столбцов этой газеты", "no columns for this title")));
-    // Both distributions in the chart: the sales at 3, 5 (two days), 6, 7,
-    // 8; the estimate at 3, 5, 7, 8.
+    // Both distributions in the chart, as stems: the sales at 3, 5 (two
+    // days), 6, 7, 8; the estimate at 3, 5, 7, 8.
     const QList<QAbstractSeries *> series = window->Chart(0)->chart()->series();
     QCOMPARE(series.size(), qsizetype(2));
     QCOMPARE(series[0]->name(), Said("Продажи как спрос", "Sales taken as demand"));
     QCOMPARE(series[1]->name(), Said("Оценка спроса", "Estimated demand"));
-    const QList<QPointF> sales = static_cast<QLineSeries *>(series[0])->points();
-    const QList<QPointF> estimate = static_cast<QLineSeries *>(series[1])->points();
-    QCOMPARE(sales.size(), qsizetype(5));
+    std::vector<QPointF> sales, estimate;
+    for (const DetailsParts::TStemPoint &stem : DetailsParts::chartStems(window->Chart(0)->chart()))
+      (stem.Series == 0 ? sales : estimate).push_back(stem.Value);
+    QCOMPARE(sales.size(), std::size_t(5));
     QCOMPARE(sales[1], QPointF(5, 100.0 / 3));
-    QCOMPARE(estimate.size(), qsizetype(4));
+    QCOMPARE(estimate.size(), std::size_t(4));
     QCOMPARE(estimate[3], QPointF(8, 100.0 / 3));
     QVERIFY(window->Chart(2)->chart()->series().isEmpty());
 
@@ -269,16 +286,306 @@ private slots:
     DemandWindow *window = openWindow();
     QVERIFY(window);
     paste(window, recordText());
-    // Esc, pressed by habit in a cell or on a button, loses nothing typed.
-    QTest::keyClick(window->Grid()->InplaceEditor(), Qt::Key_Escape);
-    QTest::keyClick(window->OpenButton(), Qt::Key_Escape);
-    QVERIFY(window->isVisible());
-    QCOMPARE(window->GridRecord(), recordBlock(recordText()));
+    // "Отмена" is the choice to drop what was typed: it asks nothing.
+    BoxWatcher boxes;
     QTest::mouseClick(window->CancelButton(), Qt::LeftButton);
     QTRY_VERIFY(!form_->demandWindow());
+    QVERIFY(boxes.boxes.empty());
     QVERIFY(tablesOf(*form_) == before);
     QCOMPARE(form_->Document->UndoStack()->count(), steps);
     QVERIFY(!form_->isWindowModified());
+  }
+
+  // Esc, in a cell or on a button, closes the window when nothing typed
+  // would be lost, and asks otherwise; the close button too. Regression:
+  // Esc did nothing, and only Alt+F4 closed the window.
+  void escClosesOrAsks_data() {
+    QTest::addColumn<Closing>("how");
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<bool>("discard");
+    for (const auto &[how, name] :
+         {std::pair(Closing::EscInACell, "Esc in a cell"), std::pair(Closing::EscOnAButton, "Esc on a button"),
+          std::pair(Closing::CloseButton, "close button")}) {
+      QTest::addRow("%s, nothing typed", name) << how << false << false;
+      QTest::addRow("%s, typed, kept", name) << how << true << false;
+      QTest::addRow("%s, typed, discarded", name) << how << true << true;
+    }
+  }
+
+  void escClosesOrAsks() {
+    QFETCH(Closing, how);
+    QFETCH(bool, typed);
+    QFETCH(bool, discard);
+    const TCaseTables before = tablesOf(*form_);
+    DemandWindow *window = openWindow();
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    if (typed)
+      paste(window, recordText());
+    std::vector<QString> asked;
+    ModalWatcher<QMessageBox> watcher([&](QMessageBox &box) { asked.push_back(box.text()); },
+                                      [&](QMessageBox &box) {
+                                        QCOMPARE(box.parentWidget(), window);
+                                        QCOMPARE(box.windowTitle(), window->windowTitle());
+                                        // Esc in the box keeps the record.
+                                        QCOMPARE(box.escapeButton(), box.button(QMessageBox::Cancel));
+                                        box.button(discard ? QMessageBox::Discard : QMessageBox::Cancel)->click();
+                                      });
+    if (how == Closing::EscInACell)
+      QTest::keyClick(window->Grid()->InplaceEditor(), Qt::Key_Escape);
+    else if (how == Closing::EscOnAButton)
+      QTest::keyClick(window->OpenButton(), Qt::Key_Escape);
+    else
+      window->close();
+    QCOMPARE(asked.size(), std::size_t(typed ? 1 : 0));
+    if (typed)
+      QVERIFY2(asked.front().contains(Said("Закрыть окно?", "Close the window?")), qPrintable(asked.front()));
+    if (typed && !discard) {
+      QVERIFY(window->isVisible());
+      QCOMPARE(window->GridRecord(), recordBlock(recordText()));
+    } else {
+      QTRY_VERIFY(!form_->demandWindow());
+    }
+    QVERIFY(tablesOf(*form_) == before);
+  }
+
+  // Renaming a title carries the kept record along: the window reads it
+  // and fills from it, and undo brings its old header back with the old
+  // name. Regression: the record then read "unknown column «Известия:
+  // завезено»", its charts were empty and the fill did nothing.
+  void renameCarriesTheRecord() {
+    DemandWindow *window = openWindow();
+    QVERIFY(window);
+    paste(window, recordText());
+    QVERIFY(window->Fill());
+    QTRY_VERIFY(!form_->demandWindow());
+    const TTextBlock record = recordBlock(recordText());
+    const QString renamed = QStringLiteral("Аргументы и факты");
+    QCOMPARE(form_->Document->RenameTitle(0, renamed), QString());
+    TTextBlock expected = record;
+    expected[0][1] = renamed + Said(": завезено", ": delivered");
+    expected[0][2] = renamed + Said(": продано", ": sold");
+    QCOMPARE(form_->SalesRecord->Record(), expected);
+
+    window = openWindow();
+    QVERIFY(window);
+    QCOMPARE(window->GridRecord(), expected);
+    QVERIFY2(window->NoteLabel()->text().contains(
+                 Said("Уровней спроса в таблице будет 7.", "The table will have 7 demand levels.")),
+             qPrintable(window->NoteLabel()->text()));
+    QCOMPARE(window->TitleTabs()->tabText(0), renamed);
+    QVERIFY(!window->Chart(0)->chart()->series().isEmpty());
+    QVERIFY(window->Fill());
+    QTRY_VERIFY(!form_->demandWindow());
+
+    // Undo the fill, then the rename: the record's header is as pasted.
+    form_->Document->UndoAction->trigger();
+    form_->Document->UndoAction->trigger();
+    QCOMPARE(form_->Titles->Name(0), Said("Известия", "Izvestia"));
+    QCOMPARE(form_->SalesRecord->Record(), record);
+    form_->Document->RedoAction->trigger();
+    QCOMPARE(form_->SalesRecord->Record(), expected);
+  }
+
+  // A kept record that does not read says what to do and opens at the
+  // cell to mend; the fill says it did nothing, and why.
+  void anUnreadableRecordSaysWhatToDo() {
+    const TTextBlock kept{{QStringLiteral("День"), QStringLiteral("Труд: завезено"), QStringLiteral("Труд: продано")},
+                          {QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("8")}};
+    form_->SalesRecord->SetRecord(kept);
+    DemandWindow *window = openWindow();
+    QVERIFY(window);
+    const QString note = window->NoteLabel()->text();
+    QVERIFY2(note.contains(Said("неизвестный столбец «Труд: завезено»", "unknown column “Труд: завезено”")),
+             qPrintable(note));
+    QVERIFY2(note.contains(Said("Исправьте эту ячейку (строка 1, столбец 2)", "Mend this cell (line 1, column 2)")),
+             qPrintable(note));
+    QCOMPARE(window->Grid()->Col(), 2);
+    QCOMPARE(window->Grid()->Row(), 1);
+    QString status;
+    connect(window, &DemandWindow::StatusMessage, this, [&status](const QString &text) { status = text; });
+    QTest::mouseClick(window->FillButton(), Qt::LeftButton);
+    QVERIFY(window->isVisible());
+    QVERIFY2(status.startsWith(Said("Таблица спроса не заполнена.", "The demand table was not filled.")) &&
+                 status.contains(note),
+             qPrintable(status));
+  }
+
+  // A range whose first row is a header is told wherever it lands.
+  // Regression: pasted into row 2, the first empty row, it gave
+  // "«Известия: завезено» — не число экземпляров".
+  void aPastedHeaderIsToldAnywhere_data() {
+    QTest::addColumn<QString>("held"); // the grid's record before
+    QTest::addColumn<int>("row");      // where the paste lands
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("shown"); // the grid's record after
+    const QString header =
+        Said("День\tИзвестия: завезено\tИзвестия: продано\n", "Day\tIzvestia: delivered\tIzvestia: sold\n");
+    const QString other = Said("Известия: продано\tИзвестия: завезено\n", "Izvestia: sold\tIzvestia: delivered\n");
+    QTest::newRow("the first empty row") << QString() << 2 << 1 << recordText() << recordText();
+    QTest::newRow("a cell of another column") << QString() << 2 << 3 << recordText() << recordText();
+    QTest::newRow("below days under the same header") << header + "1\t10\t8\n"
+                                                      << 3 << 1 << header + "2\t9\t9\n"
+                                                      << header + "1\t10\t8\n2\t9\t9\n";
+    QTest::newRow("another header below days") << header + "1\t10\t8\n"
+                                               << 5 << 2 << other + "7\t9\n"
+                                               << other + "7\t9\n";
+  }
+
+  void aPastedHeaderIsToldAnywhere() {
+    QFETCH(QString, held);
+    QFETCH(int, row);
+    QFETCH(int, col);
+    QFETCH(QString, pasted);
+    QFETCH(QString, shown);
+    DemandWindow *window = openWindow();
+    QVERIFY(window);
+    if (!held.isEmpty())
+      paste(window, held);
+    QGuiApplication::clipboard()->setText(pasted);
+    window->Grid()->SetCurrent(col, row);
+    QTest::keyClick(window->Grid()->InplaceEditor(), Qt::Key_V, Qt::ControlModifier);
+    window->Refresh();
+    QCOMPARE(window->GridRecord(), recordBlock(shown));
+    QVERIFY2(window->NoteLabel()->text().contains(Said("Уровней спроса", "demand levels")),
+             qPrintable(window->NoteLabel()->text()));
+    // One step of the window's undo takes it back.
+    QTest::keyClick(window->Grid()->InplaceEditor(), Qt::Key_Z, Qt::ControlModifier);
+    window->Refresh();
+    QCOMPARE(window->GridRecord(), held.isEmpty() ? TTextBlock{window->GridRecord().front()} : recordBlock(held));
+  }
+
+  // The charts are drawn as the details window's demand chart: stems at
+  // the levels, no line joining them, the axes' numbers with the system's
+  // decimal separator. Regression: lines joined a discrete distribution's
+  // points, and the Russian window's axis read "0.5" where every other
+  // number had the comma.
+  void chartsAreStemsWithTheSystemsSeparator_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<char>("separator");
+    QTest::newRow("comma") << "ru_RU.UTF-8" << ',';
+    QTest::newRow("point") << "C.UTF-8" << '.';
+  }
+  void chartsAreStemsWithTheSystemsSeparator() {
+    QFETCH(QString, locale);
+    QFETCH(char, separator);
+    if (!UseNumericLocale(locale.toStdString(), separator))
+      QSKIP("no locale with that decimal separator can be made here (localedef and the locale sources)");
+    // Sixty levels a day each: shares of 1.67 %, ticks a fraction apart.
+    QString text = Said("Известия: завезено\tИзвестия: продано\n", "Izvestia: delivered\tIzvestia: sold\n");
+    for (int day = 0; day < 60; ++day)
+      text += QStringLiteral("100\t%1\n").arg(day);
+    DemandWindow *window = openWindow();
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    paste(window, text);
+    QChartView *view = window->Chart(0);
+    QTRY_VERIFY(view->chart()->plotArea().width() > 0);
+    QCoreApplication::processEvents();
+    for (QAbstractSeries *series : view->chart()->series())
+      QVERIFY(!qobject_cast<QLineSeries *>(series) || qobject_cast<QScatterSeries *>(series));
+    QCOMPARE(DetailsParts::chartStems(view->chart()).size(), std::size_t(2 * 60));
+    // The texts the chart shows.
+    QStringList numbers;
+    for (QGraphicsItem *item : view->scene()->items())
+      if (auto *label = dynamic_cast<QGraphicsTextItem *>(item); label && label->isVisible())
+        numbers << label->toPlainText();
+    const QChar other = QLatin1Char(separator == ',' ? '.' : ',');
+    const QRegularExpression fraction(QStringLiteral("^\\d+[.,]\\d+$"));
+    QVERIFY2(numbers.filter(fraction).size() >= 2, qPrintable(numbers.join(QLatin1Char(' '))));
+    for (const QString &number : numbers.filter(fraction))
+      QVERIFY2(number.contains(QLatin1Char(separator)) && !number.contains(other), qPrintable(number));
+    ResetNumericLocale();
+  }
+
+  // Under the pointer the chart reads out the nearest stem, as the details
+  // window's demand chart does, its share to a tenth of a per cent as the
+  // figures give the tail.
+  void theReadOutNamesTheNearestStem() {
+    DemandWindow *window = openWindow();
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    paste(window, recordText());
+    QChartView *view = window->Chart(0);
+    QTRY_VERIFY(view->chart()->plotArea().width() > 0);
+    QCoreApplication::processEvents();
+    int read = 0;
+    for (const DetailsParts::TStemPoint &stem : DetailsParts::chartStems(view->chart())) {
+      const QPoint at = view->mapFromScene(view->chart()->mapToScene(stem.Place)) + QPoint(0, 2);
+      // The tab's page scrolls where the window is small.
+      auto *page = qobject_cast<QScrollArea *>(window->TitleTabs()->currentWidget());
+      QVERIFY(page);
+      const QPoint inPage = view->mapTo(page->widget(), at);
+      page->ensureVisible(inPage.x(), inPage.y(), 4, 4);
+      // The pointer's move given to the view itself: QTest::mouseMove's,
+      // sent through the window, does not reach it in this window-modal
+      // window.
+      QMouseEvent move(QEvent::MouseMove, QPointF(at), view->viewport()->mapToGlobal(QPointF(at)), Qt::NoButton,
+                       Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(view->viewport(), &move);
+      const QString name = stem.Series == 0 ? Said("Продажи как спрос", "Sales taken as demand")
+                                            : Said("Оценка спроса", "Estimated demand");
+      QCOMPARE(window->HoverText(), Said("%1: спрос %2 экз. в %3 % дней", "%1: demand %2 copies on %3 % of days")
+                                        .arg(name, QString::number(stem.Value.x()),
+                                             separated(QString::number(std::round(10 * stem.Value.y()) / 10))));
+      ++read;
+    }
+    QCOMPARE(read, 5 + 4);
+  }
+
+  // At the least size the window allows, every text reads whole: the
+  // labels, the titles' tabs, the charts' legends and axis titles; the grid
+  // shows days after a paste; each chart keeps its least size (its page
+  // scrolls). Regression: at
+  // 1024 × 600, even maximised, the grid showed only its header row and the
+  // third title's panel read "Доля д…", "Прода…".
+  void everyTextReadsWholeAtTheLeastSize() {
+    DemandWindow *window = openWindow();
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    paste(window, recordText());
+    window->resize(window->minimumSize());
+    QTRY_COMPARE(window->size(), window->minimumSize());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    for (QLabel *label : window->findChildren<QLabel *>()) {
+      if (!label->isVisibleTo(window) || label->text().isEmpty())
+        continue;
+      const int needed =
+          label->wordWrap() ? label->heightForWidth(label->contentsRect().width()) : label->fontMetrics().height();
+      QVERIFY2(needed <= label->contentsRect().height() &&
+                   (label->wordWrap() ||
+                    label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width()),
+               qPrintable(label->text()));
+    }
+    QTabBar *tabs = window->TitleTabs()->tabBar();
+    for (int t = 0; t < TitleCount; ++t) {
+      QVERIFY2(tabs->rect().contains(tabs->tabRect(t)), qPrintable(tabs->tabText(t)));
+      QVERIFY(tabs->tabRect(t).width() > tabs->fontMetrics().horizontalAdvance(tabs->tabText(t)));
+    }
+    // Days below the header row, whole in the grid's view.
+    const TStringGrid *grid = window->Grid();
+    const QRect day = grid->visualRect(grid->CellIndex(1, 6));
+    QVERIFY(day.isValid() && day.bottom() < grid->viewport()->height());
+    for (int t = 0; t < TitleCount; ++t) {
+      window->TitleTabs()->setCurrentIndex(t);
+      QChartView *view = window->Chart(t);
+      QTRY_VERIFY(view->isVisible() && view->chart()->plotArea().width() > 0);
+      QVERIFY(view->width() >= DemandWindow::MinChartWidth && view->height() >= DemandWindow::MinChartHeight);
+      QLegend *legend = view->chart()->legend();
+      const QFontMetrics metrics(legend->font());
+      int width = 0;
+      for (QAbstractSeries *series : view->chart()->series())
+        width += metrics.horizontalAdvance(series->name()) + 2 * metrics.height();
+      QVERIFY2(width <= legend->geometry().width(), qPrintable(QString::number(legend->geometry().width())));
+      for (QAbstractAxis *axis : view->chart()->axes()) {
+        const int title = QFontMetrics(axis->titleFont()).horizontalAdvance(axis->titleText());
+        const QRectF plot = view->chart()->plotArea();
+        QVERIFY2(title <= (axis->orientation() == Qt::Vertical ? plot.height() : plot.width()),
+                 qPrintable(axis->titleText()));
+      }
+    }
   }
 
   // The record filled from stays with the case: the window shows it when
@@ -384,7 +691,10 @@ private slots:
     QCOMPARE(std::round(axis->tickAnchor()), axis->tickAnchor());
     QVERIFY(axis->min() <= low && axis->max() >= high);
     QCOMPARE(std::round(axis->min()), axis->min());
-    QVERIFY((axis->max() - axis->min()) / axis->tickInterval() <= DemandWindow::MaxChartTicks);
+    // As many ticks as their labels have room for, side by side.
+    const QRectF plot = window->Chart(0)->chart()->plotArea();
+    const double label = QFontMetricsF(axis->labelsFont()).horizontalAdvance(QString::number(axis->max()));
+    QVERIFY((axis->max() - axis->min()) / axis->tickInterval() * label <= plot.width());
     QVERIFY(window->Fill());
     QCOMPARE(form_->demandlist->ColCount(), levels + 1);
   }

@@ -1,7 +1,8 @@
-// The details window, the help window and their file dialogs on a screen
-// of 1024 × 600 (the offscreen platform with SmallScreen.json): they fit
-// into it, buttons and all, keep their size and place between sessions, and
-// the dialogs open in the folder last used. Also the rule by which a window
+// The windows, the dialogs and the message boxes on a screen of 1024 × 600
+// (the offscreen platform with SmallScreen.json): they fit into it, buttons
+// and all; the details, help and sales-record windows keep their size and
+// place between sessions, and the file dialogs open in the folder last
+// used. Also the rule by which a window
 // is fitted into a screen, by example.
 
 #include "tests/support/GuiTestSupport.h"
@@ -9,10 +10,13 @@
 
 #include "tests/support/ExampleProblem.h"
 #include "ui/CalculationHelp.h"
+#include "ui/DemandWindow.h"
 #include "ui/DetailsWindow.h"
 #include "ui/Unit1.h"
 #include "ui/UserSettings.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -29,16 +33,36 @@
 
 namespace {
 
-enum class Place { Details, Help };
+enum class Place { Details, Help, SalesRecord };
 
 // Opens a window of the main window's and returns it.
 QWidget *open(TForm1 &form, Place which) {
   if (which == Place::Details)
     return form.showDetails();
+  if (which == Place::SalesRecord)
+    return form.showDemandWindow();
   return form.showCalculationHelp();
 }
 
 QRect available() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+QString frameText(const QRect &frame) {
+  return QStringLiteral("%1,%2 %3×%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
+}
+
+// What of a shown window is off the screen's free area: its frame, or a
+// button; empty when nothing is.
+QString offTheScreen(QWidget *window) {
+  if (!available().contains(window->frameGeometry()))
+    return window->windowTitle() + QStringLiteral(": ") + frameText(window->frameGeometry());
+  for (QAbstractButton *button : window->findChildren<QAbstractButton *>())
+    if (button->isVisible() && !available().contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())))
+      return window->windowTitle() + QStringLiteral(": ") + button->text();
+  return {};
+}
+
+// The windows and dialogs of the program, as a user opens them.
+enum class Shown { Main, Details, Help, SalesRecord, Limits, Rename, About, CellFault, RecordQuestion };
 
 // Answers the next file dialog: records its folder and size, gives it Size
 // and the file Path, and accepts it.
@@ -64,6 +88,7 @@ void answerNextDialog(QObject *context, DialogAnswer &answer, const QString &pat
 } // namespace
 
 Q_DECLARE_METATYPE(Place)
+Q_DECLARE_METATYPE(Shown)
 
 class WindowPlaceTest : public QObject {
   Q_OBJECT
@@ -100,43 +125,97 @@ private slots:
     QCOMPARE(FitFrame(frame, minimum.isValid() ? minimum : QSize(0, 0), area), fitted);
   }
 
-  // Regression: the details window opened at 980 × 640 on any screen, its
-  // buttons below the bottom of a screen 600 high.
-  void windowsFitASmallScreen_data() {
-    QTest::addColumn<Place>("which");
-    QTest::newRow("details") << Place::Details;
-    QTest::newRow("help") << Place::Help;
+  // Every window and dialog, and a message box of each kind, fits the
+  // screen with its buttons on it. Regression: the details window opened
+  // at 980 × 640 on any screen, and the sales-record window at 1100 × 820,
+  // their buttons below the bottom of a screen 600 high.
+  void everyWindowFitsASmallScreen_data() {
+    QTest::addColumn<Shown>("which");
+    QTest::newRow("main window") << Shown::Main;
+    QTest::newRow("details") << Shown::Details;
+    QTest::newRow("help") << Shown::Help;
+    QTest::newRow("sales record") << Shown::SalesRecord;
+    QTest::newRow("limits") << Shown::Limits;
+    QTest::newRow("rename") << Shown::Rename;
+    QTest::newRow("about") << Shown::About;
+    QTest::newRow("a cell that cannot be read") << Shown::CellFault;
+    QTest::newRow("the sales record's question") << Shown::RecordQuestion;
   }
-  void windowsFitASmallScreen() {
-    QFETCH(Place, which);
+  void everyWindowFitsASmallScreen() {
+    QFETCH(Shown, which);
     TForm1 form;
     form.DoCreate();
+    form.RememberPlace(QStringLiteral("main"));
     form.show();
-    QWidget *window = open(form, which);
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    QVERIFY2(available().contains(window->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3×%4")
-                                                                           .arg(window->frameGeometry().x())
-                                                                           .arg(window->frameGeometry().y())
-                                                                           .arg(window->frameGeometry().width())
-                                                                           .arg(window->frameGeometry().height())));
-    for (QPushButton *button : window->findChildren<QPushButton *>())
-      if (button->isVisible())
-        QVERIFY2(available().contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())),
-                 qPrintable(button->text()));
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QWidget *window = nullptr;
+    switch (which) {
+    case Shown::Main: window = &form; break;
+    case Shown::Details: window = form.showDetails(); break;
+    case Shown::Help: window = form.showCalculationHelp(); break;
+    case Shown::SalesRecord: window = form.showDemandWindow(); break;
+    default: break;
+    }
+    if (window) {
+      QVERIFY(QTest::qWaitForWindowExposed(window));
+      const QString off = offTheScreen(window);
+      QVERIFY2(off.isEmpty(), qPrintable(off));
+      return;
+    }
+    // A dialog of its own: met as it shows, then closed.
+    DemandWindow *record = nullptr;
+    if (which == Shown::RecordQuestion) {
+      record = form.showDemandWindow();
+      QVERIFY(QTest::qWaitForWindowExposed(record));
+      QGuiApplication::clipboard()->setText(QStringLiteral("1\t10\t8\n"));
+      record->Grid()->SetCurrent(2, 2);
+      QTest::keyClick(record->Grid()->InplaceEditor(), Qt::Key_V, Qt::ControlModifier);
+      QVERIFY(record->HasUnfilledChanges());
+    }
+    int met = 0;
+    QString off;
+    ModalWatcher<QDialog> watcher([](QDialog &) {},
+                                  [&](QDialog &dialog) {
+                                    ++met;
+                                    if (QTest::qWaitForWindowExposed(&dialog))
+                                      off = offTheScreen(&dialog);
+                                    else
+                                      off = QStringLiteral("not shown");
+                                  });
+    switch (which) {
+    case Shown::Limits: form.limitsAction->trigger(); break;
+    case Shown::Rename: form.renameAction->trigger(); break;
+    case Shown::About: form.aboutAction->trigger(); break;
+    case Shown::CellFault:
+      form.pricelist->SetCell(1, 1, "0,55р");
+      form.calculateAction->trigger();
+      break;
+    case Shown::RecordQuestion: QTest::keyClick(record->Grid()->InplaceEditor(), Qt::Key_Escape); break;
+    default: break;
+    }
+    QTRY_VERIFY(met > 0);
+    QVERIFY2(off.isEmpty(), qPrintable(off));
   }
 
-  void windowsKeepTheirSizeAndPlace_data() { windowsFitASmallScreen_data(); }
+  void windowsKeepTheirSizeAndPlace_data() {
+    QTest::addColumn<Place>("which");
+    QTest::addColumn<QSize>("size"); // above the window's least size
+    QTest::newRow("details") << Place::Details << QSize(610, 430);
+    QTest::newRow("help") << Place::Help << QSize(610, 430);
+    QTest::newRow("sales record") << Place::SalesRecord << QSize(800, 520);
+  }
   void windowsKeepTheirSizeAndPlace() {
     QFETCH(Place, which);
+    QFETCH(QSize, size);
     QRect kept;
     {
       TForm1 form;
       form.DoCreate();
       QWidget *window = open(form, which);
       QVERIFY(QTest::qWaitForWindowExposed(window));
-      window->resize(610, 430);
+      window->resize(size);
       window->move(70, 40);
-      QTRY_COMPARE(window->size(), QSize(610, 430));
+      QTRY_COMPARE(window->size(), size);
       kept = window->geometry();
       window->close();
     }
@@ -146,6 +225,26 @@ private slots:
     QWidget *window = open(form, which);
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QCOMPARE(window->geometry(), kept);
+  }
+
+  // Regression: the sales-record window, closed maximised, opened at
+  // 1100 × 820 the next time.
+  void theSalesRecordWindowKeepsItsMaximisedState() {
+    {
+      TForm1 form;
+      form.DoCreate();
+      QWidget *window = open(form, Place::SalesRecord);
+      QVERIFY(QTest::qWaitForWindowExposed(window));
+      window->setWindowState(Qt::WindowMaximized);
+      QTRY_VERIFY(window->isMaximized());
+      window->close();
+    }
+    TForm1 form;
+    form.DoCreate();
+    QWidget *window = open(form, Place::SalesRecord);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTRY_VERIFY(window->isMaximized());
+    QVERIFY(available().contains(window->frameGeometry()));
   }
 
   void aPlaceKeptOnALargerScreenIsFitted() {
