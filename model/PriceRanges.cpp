@@ -484,9 +484,16 @@ private:
     }
     if (!FinishPlanTables(P, Tables))
       throw TDeclined{};
+    // A title's tree holds the other titles' Margins too (PlanBounds.h):
+    // a sale or hand-back price builds every tree again.
+    bool Margins = false;
     for (int t = 0; t < TitleCount; ++t)
-      if (Titles[static_cast<size_t>(t)] || Trees[t].Nodes.empty())
+      Margins = Margins || TreeMargin[t] != Tables.Margin[t];
+    for (int t = 0; t < TitleCount; ++t)
+      if (Margins || Titles[static_cast<size_t>(t)] || Trees[t].Nodes.empty())
         Trees[t] = BuildTree(Tables, t);
+    for (int t = 0; t < TitleCount; ++t)
+      TreeMargin[t] = Tables.Margin[t];
   }
 
   // The rule of the box search: every plan whose exact total at the prices
@@ -582,6 +589,7 @@ private:
   const TStockProblem &Original;
   TPlanTables Tables;
   TTree Trees[TitleCount];
+  double TreeMargin[TitleCount] = {}; // the Margins the trees were built with
   const TSearchControl *Control;
   TSharedSearches *Shared;
   int Changed = -1; // the title whose prices differ from the problem's
