@@ -53,8 +53,11 @@ struct TNode {
 };
 
 inline TNode Join(const TNode &L, const TNode &R) {
-  TNode N{Max(L.HighBase, R.HighBase), Max(L.HighSoldOut, R.HighSoldOut), Min(L.LowSwitching, R.LowSwitching),
-          Max(L.HighSwitching, R.HighSwitching), {}};
+  TNode N{Max(L.HighBase, R.HighBase),
+          Max(L.HighSoldOut, R.HighSoldOut),
+          Min(L.LowSwitching, R.LowSwitching),
+          Max(L.HighSwitching, R.HighSwitching),
+          {}};
   for (int w = 0; w < WayCount; ++w)
     N.Split[w] = Max(L.Split[w], R.Split[w]);
   return N;
