@@ -58,7 +58,7 @@ bool Search(benchmark::State &State, int Set, uint32_t Seed, unsigned Threads, b
     SearchBestPlan(P, On, Control);
   Seconds = SecondsSince(Start);
   const TNoisyDigest &Expected = NoisyDigests[Set][Seed - 1];
-  if (Digest.Count != Expected.Count || Digest.Hash != Expected.Hash) {
+  if (Digest.Count != Expected.Count || Digest.Hash() != Expected.Hash) {
     State.SkipWithError(("problem " + std::to_string(Seed) + ": improvements unlike its digest").c_str());
     return false;
   }

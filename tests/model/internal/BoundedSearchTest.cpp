@@ -10,6 +10,7 @@
 #include "tests/support/ProblemMaker.h"
 #include "tests/support/SearchRuns.h"
 
+#include "bench/NoisyProblems.h"
 #include "model/internal/BoundedSearch.h"
 #include "model/reference/FastSearch.h"
 #include "core/Exceptions.h"
@@ -640,5 +641,48 @@ TEST(BoundedSearch, ReportsWhatTheFastSearchReportsOnLargerLevels) {
   }
   EXPECT_GT(Taken, 0);
 }
+
+// Problems of the benchmarks' noisy sets (bench/NoisyProblems.h): their
+// whole sequences of improvements, on one thread and on several, are
+// those of the digests kept with the benchmark, which the search found
+// before its bounds split the total by title. Rows: a few improvements,
+// millions of them nearly all near Stock[0] = 0, and the larger set.
+struct TNoisyCase {
+  const char *Name;
+  int Set;
+  uint32_t Seed;
+  bool Long; // too long under the sanitizers
+};
+void PrintTo(const TNoisyCase &C, std::ostream *Out) { *Out << C.Name; }
+
+const TNoisyCase NoisyCases[] = {
+    {"FewImprovements", 0, 17, false},
+    {"MillionsNearTheStart", 0, 13, true},
+    {"LevelsTo65535", 1, 7, false},
+    {"LevelsTo65535Later", 1, 22, false},
+};
+
+class NoisyDigest : public testing::TestWithParam<TNoisyCase> {};
+
+TEST_P(NoisyDigest, ImprovementsAreThoseOfTheDigest) {
+  const TNoisyCase &C = GetParam();
+  if (Sanitized && C.Long)
+    GTEST_SKIP() << "millions of improvements take too long under the sanitizers";
+  const TStockProblem P = NoisyProblem(C.Set, C.Seed);
+  const TNoisyDigest &Expected = NoisyDigests[C.Set][C.Seed - 1];
+  for (const unsigned Threads : {1u, 3u}) {
+    SCOPED_TRACE(std::to_string(Threads) + " threads");
+    TSearchDigest Digest;
+    TSearchControl Control;
+    ASSERT_TRUE(SearchBestPlanBounded(
+        P, [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) { Digest.Add(Plan, Outcome); }, &Control, Threads));
+    EXPECT_EQ(Digest.Count, Expected.Count);
+    EXPECT_EQ(Digest.Hash(), Expected.Hash);
+    EXPECT_EQ(Control.Examined(), Control.Total());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Problems, NoisyDigest, testing::ValuesIn(NoisyCases),
+                         [](const auto &Info) { return std::string(Info.param.Name); });
 
 } // namespace
