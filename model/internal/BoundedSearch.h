@@ -83,6 +83,15 @@
 bool SearchBestPlanBounded(const TStockProblem &Problem, const TImprovementEvent &OnImprovement,
                            TSearchControl *Control, unsigned ThreadCount);
 
+// The same on ThreadCount threads (0: as many as SearchThreads.h gives),
+// the caller's thread first searching alone for about AloneWork units of
+// work (none when 0), as the search does whenever it chooses the number of
+// threads itself (ThreadCount 0 above): a search that ends within them
+// never starts the other threads. The tests take it with small amounts of
+// work, so that the others start at every kind of place.
+bool SearchBestPlanBoundedAfter(const TStockProblem &Problem, const TImprovementEvent &OnImprovement,
+                                TSearchControl *Control, unsigned ThreadCount, uint64_t AloneWork);
+
 // The same within the plan limits: it reports exactly the improvements of
 // the straightforward search among the plans Limits admits, and cuts what
 // they exclude (LimitCuts.h).

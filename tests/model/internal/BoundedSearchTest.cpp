@@ -642,6 +642,64 @@ TEST(BoundedSearch, ReportsWhatTheFastSearchReportsOnLargerLevels) {
   EXPECT_GT(Taken, 0);
 }
 
+// A search whose threads it chooses searches alone first and starts the
+// others only after some work: wherever that is (after the first piece of
+// Stock[0] = 0, within it, after a few slices, never), the improvements
+// are those of one thread and every plan is counted. Regression guard for
+// the hand-over: the best, the progress and the first chunk left to the
+// others start where the caller's thread stopped.
+struct TAloneCase {
+  const char *Name;
+  uint64_t Work;
+};
+void PrintTo(const TAloneCase &C, std::ostream *Out) { *Out << C.Name; }
+
+const TAloneCase AloneCases[] = {
+    {"AfterTheFirstPiece", 1},
+    {"WithinTheFirstSlice", 40},
+    {"AfterSomeSlices", 3000},
+    {"NeverStarted", uint64_t{1} << 40},
+};
+
+class SearchAloneFirst : public testing::TestWithParam<TAloneCase> {};
+
+TEST_P(SearchAloneFirst, ReportsWhatOneThreadReports) {
+  const struct {
+    const char *Name;
+    TStockProblem Problem;
+  } Problems[] = {{"three hundred", ThreeHundred()},
+                  {"improves with dips", ImprovesWithDips(150, 10)},
+                  {"slice zero improves", SliceZeroImproves(200)}};
+  for (const auto &C : Problems) {
+    SCOPED_TRACE(C.Name);
+    const auto One = Skipping({Searches[0], 1}, C.Problem);
+    ASSERT_TRUE(One.has_value());
+    for (const unsigned Threads : {2u, 3u}) {
+      SCOPED_TRACE(std::to_string(Threads) + " threads");
+      TSearchControl Control;
+      const TRun Got = Record([&](const TImprovementEvent &On) {
+        ASSERT_TRUE(SearchBestPlanBoundedAfter(C.Problem, On, &Control, Threads, GetParam().Work));
+      });
+      EXPECT_TRUE(SameRun(*One, Got));
+      EXPECT_EQ(Control.Examined(), Control.Total());
+      EXPECT_FALSE(Control.Stopped());
+    }
+  }
+  // A problem of the benchmarks with hundreds of thousands of improvements.
+  const TStockProblem P = NoisyProblem(1, 7);
+  TSearchDigest Digest;
+  TSearchControl Control;
+  ASSERT_TRUE(SearchBestPlanBoundedAfter(
+      P, [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) { Digest.Add(Plan, Outcome); }, &Control, 3,
+      GetParam().Work));
+  EXPECT_EQ(Digest.Count, NoisyDigests[1][6].Count);
+  EXPECT_EQ(Digest.Hash(), NoisyDigests[1][6].Hash);
+  EXPECT_EQ(Control.Examined(), Control.Total());
+}
+
+INSTANTIATE_TEST_SUITE_P(Work, SearchAloneFirst, testing::ValuesIn(AloneCases),
+                         [](const auto &Info) { return std::string(Info.param.Name); });
+
 // Problems of the benchmarks' noisy sets (bench/NoisyProblems.h): their
 // whole sequences of improvements, on one thread and on several, are
 // those of the digests kept with the benchmark, which the search found
