@@ -205,7 +205,7 @@ constexpr unsigned MaxChunksInFlight = 128;
 // while they are scarce, and the blocks a search may hold; in all, the
 // blocks it may hold at most. The blocks beyond the chunks' own are shared.
 constexpr unsigned BlockTakers = 4;
-constexpr size_t BlocksPerThread = 64;
+constexpr size_t BlocksPerThread = 256;
 constexpr size_t MaxBlocksHeld = 1024;
 
 // The pieces of slice 0 in flight on Threads threads, and as many chunks
