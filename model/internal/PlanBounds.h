@@ -75,21 +75,30 @@ inline TNode Join(const TNode &L, const TNode &R) {
 // offered nothing sells no extra copies, not a negative leftover); the
 // ways that take it elsewhere, and every way when some Margin is below 0,
 // bound nothing (+inf).
-inline void SplitShares(const TPlanTables &Tables, int t, size_t q, const bool (&LeftoverBounds)[TitleCount],
-                        bool MarginsBound, double (&Split)[WayCount]) {
-  for (int w = 0; w < WayCount; ++w) {
-    bool Bounds = MarginsBound;
-    double Others = 0;
-    for (int u = 0; u < TitleCount; ++u) {
-      if ((w >> u & 1) == 0)
-        Bounds = Bounds && LeftoverBounds[u];
-      else if (u != t)
-        Others += Tables.Margin[u];
+struct TSplitWays {
+  bool Bounds[WayCount];   // whether the way bounds at all
+  bool Leftover[WayCount]; // whether it takes title t's leftover
+  double Others[WayCount]; // the Margins that title t's switching demand earns
+  TSplitWays(const TPlanTables &Tables, int t, const bool (&LeftoverBounds)[TitleCount], bool MarginsBound) {
+    for (int w = 0; w < WayCount; ++w) {
+      Bounds[w] = MarginsBound;
+      Others[w] = 0;
+      for (int u = 0; u < TitleCount; ++u) {
+        if ((w >> u & 1) == 0)
+          Bounds[w] = Bounds[w] && LeftoverBounds[u];
+        else if (u != t)
+          Others[w] += Tables.Margin[u];
+      }
+      Leftover[w] = (w >> t & 1) == 0;
     }
-    const double Own = (w >> t & 1) != 0 ? 0.0 : Tables.Leftover[t][q] * Tables.Margin[t];
-    Split[w] = Bounds ? (Tables.Base[t][q] + Own) + Tables.Switching[t][q] * Others : HUGE_VAL;
   }
-}
+  void Shares(const TPlanTables &Tables, int t, size_t q, double (&Split)[WayCount]) const {
+    const double Base = Tables.Base[t][q], Own = Tables.Leftover[t][q] * Tables.Margin[t],
+                 Switching = Tables.Switching[t][q];
+    for (int w = 0; w < WayCount; ++w)
+      Split[w] = Bounds[w] ? (Base + (Leftover[w] ? Own : 0.0)) + Switching * Others[w] : HUGE_VAL;
+  }
+};
 
 // The ranges of one title's stocks: Levels[l][i] covers the stocks
 // i x 2^l to (i + 1) x 2^l - 1, cut at the last stock. The top level has
@@ -124,11 +133,12 @@ inline TTree BuildTree(const TPlanTables &Tables, int t) {
     LeftoverBounds[u] = std::all_of(Leftover.begin(), Leftover.end(), [](double L) { return L >= 0; });
     MarginsBound = MarginsBound && Tables.Margin[u] >= 0;
   }
+  const TSplitWays Ways(Tables, t, LeftoverBounds, MarginsBound);
   for (size_t q = 0; q < static_cast<size_t>(Tables.Side); ++q) {
     const double Base = Tables.Base[t][q], Switching = Tables.Switching[t][q];
     TNode &Node = Tree.Nodes[q];
     Node = {Base, Base + Tables.Leftover[t][q] * Tables.Margin[t], Switching, Switching, {}};
-    SplitShares(Tables, t, q, LeftoverBounds, MarginsBound, Node.Split);
+    Ways.Shares(Tables, t, q, Node.Split);
   }
   for (size_t l = 1; l < Tree.Offset.size(); ++l) {
     const TNode *Below = Tree.Nodes.data() + Tree.Offset[l - 1];
@@ -172,7 +182,7 @@ struct TPlanCube {
     double Least = HUGE_VAL;
     for (int w = 0; w < WayCount; ++w)
       Least = Min(Least, AB[w] + C.Split[w]);
-    return Least + Tables.Error;
+    return Least + 2 * Tables.Error;
   }
 
   // At least the estimated total of every plan in the box A x B x C.
