@@ -7,15 +7,16 @@
 // the plans it examined), and the same problems within the default limits
 // and stopped early.
 //
-//   taskset -c 2 build/release/bench/model_bench --benchmark_filter='Noisy.*/1$'
-//   taskset -c 0-14 build/release/bench/model_bench --benchmark_filter='Noisy.*/0$'
+//   taskset -c 2 build/release/bench/model_bench --benchmark_filter='Noisy.*/./1/'
+//   taskset -c 0-14 build/release/bench/model_bench --benchmark_filter='Noisy.*/./0/'
 //
 // Arguments: the set (0: 60 levels up to 20,000, 1: 30 up to 65,535),
-// threads (0: every core).
+// threads (0: every core, chosen by the search).
 
 #include "bench/NoisyProblems.h"
 #include "model/BestPlanSearch.h"
 #include "model/PlanLimits.h"
+#include "model/PlanReport.h"
 #include "model/reference/FastSearch.h"
 
 #include <benchmark/benchmark.h>
@@ -42,21 +43,28 @@ void SetCounters(benchmark::State &State, const std::vector<double> &Times, cons
   State.counters[Prefix + "fastest_s"] = Sorted.front();
 }
 
-// Searches problem Seed of Set, within the default limits when Limited;
-// false, with a message in State, when its improvements are not those of
-// its digest.
-bool Search(benchmark::State &State, int Set, uint32_t Seed, unsigned Threads, bool Limited, double &Seconds) {
+// Searches problem Seed of Set, within Limits when given; false, with a
+// message in State, when its improvements (without limits) are not those
+// of its digest. Best is the best plan found.
+bool Search(benchmark::State &State, int Set, uint32_t Seed, unsigned Threads, const TPlanLimits *Limits,
+            double &Seconds, TOrderPlan *Best = nullptr) {
   const TStockProblem P = NoisyProblem(Set, Seed);
   TSearchDigest Digest;
   TSearchControl Control;
   Control.SetThreadCount(Threads);
-  const auto On = [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) { Digest.Add(Plan, Outcome); };
+  const auto On = [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
+    Digest.Add(Plan, Outcome);
+    if (Best)
+      *Best = Plan;
+  };
   const TClock::time_point Start = TClock::now();
-  if (Limited)
-    SearchBestPlan(P, TPlanLimits{}, On, Control);
+  if (Limits)
+    SearchBestPlan(P, *Limits, On, Control);
   else
     SearchBestPlan(P, On, Control);
   Seconds = SecondsSince(Start);
+  if (Limits && HasLimits(*Limits))
+    return true;
   const TNoisyDigest &Expected = NoisyDigests[Set][Seed - 1];
   if (Digest.Count != Expected.Count || Digest.Hash() != Expected.Hash) {
     State.SkipWithError(("problem " + std::to_string(Seed) + ": improvements unlike its digest").c_str());
@@ -72,7 +80,7 @@ void BM_NoisySet(benchmark::State &State) {
   uint32_t Slowest = 1;
   for (auto _ : State) {
     for (uint32_t Seed = 1; Seed <= NoisyProblemsPerSet; ++Seed) {
-      if (!Search(State, Set, Seed, Threads, false, Times[Seed - 1]))
+      if (!Search(State, Set, Seed, Threads, nullptr, Times[Seed - 1]))
         return;
       if (Times[Seed - 1] > Times[Slowest - 1])
         Slowest = Seed;
@@ -103,18 +111,27 @@ void BM_NoisySet(benchmark::State &State) {
       Seconds / static_cast<double>(std::max<uint64_t>(1, Control.Examined())) * static_cast<double>(Control.Total());
 }
 
-// The same within the default limits (the limits' entry), beside the
-// search without them: "limited_over_bare" is the largest ratio of a
-// problem's two times.
+// The same within limits, beside the search without them: the default
+// limits (the limits' entry) with a third argument of 0, with 1 a budget
+// that binds (70 % of the cost of the best plan without limits).
+// "limited_over_bare" is the largest ratio of a problem's two times.
 void BM_NoisyLimited(benchmark::State &State) {
   const int Set = static_cast<int>(State.range(0));
   const unsigned Threads = static_cast<unsigned>(State.range(1));
   std::vector<double> Bare(NoisyProblemsPerSet), Limited(NoisyProblemsPerSet);
   for (auto _ : State)
-    for (uint32_t Seed = 1; Seed <= NoisyProblemsPerSet; ++Seed)
-      if (!Search(State, Set, Seed, Threads, false, Bare[Seed - 1]) ||
-          !Search(State, Set, Seed, Threads, true, Limited[Seed - 1]))
+    for (uint32_t Seed = 1; Seed <= NoisyProblemsPerSet; ++Seed) {
+      TOrderPlan Best{};
+      if (!Search(State, Set, Seed, Threads, nullptr, Bare[Seed - 1], &Best))
         return;
+      TPlanLimits Limits;
+      if (State.range(2) == 1) {
+        const TPlanReport R = ReportPlan(NoisyProblem(Set, Seed), Best);
+        Limits.Budget = 0.7 * (R.Title[0].Cost + R.Title[1].Cost + R.Title[2].Cost);
+      }
+      if (!Search(State, Set, Seed, Threads, &Limits, Limited[Seed - 1]))
+        return;
+    }
   SetCounters(State, Bare, "bare_");
   SetCounters(State, Limited, "limited_");
   double Ratio = 0;
@@ -163,5 +180,9 @@ void Sets(benchmark::internal::Benchmark *B) { B->ArgsProduct({{0, 1}, {1, 2, 0}
 } // namespace
 
 BENCHMARK(BM_NoisySet)->Apply(Sets)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_NoisyLimited)->Apply(Sets)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_NoisyLimited)
+    ->ArgsProduct({{0, 1}, {1, 2, 0}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 BENCHMARK(BM_NoisyStop)->Apply(Sets)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

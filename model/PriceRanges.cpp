@@ -61,7 +61,7 @@ constexpr LD ReachFactor = 0x1p40L;
 // envelope, and they converge fast); this bounds them whatever the data.
 constexpr int MaxSteps = 10000;
 // Memory the copies of the tables may take when the prices run side by
-// side, in bytes (each copy about 300 bytes per stock).
+// side, in bytes (each copy about 700 bytes per stock, its trees most of it).
 constexpr double CopyMemory = 256.0 * 1024 * 1024;
 constexpr int RangeCount = 3 * TitleCount;
 constexpr TPriceKind Kinds[3] = {TPriceKind::Purchase, TPriceKind::Sale, TPriceKind::HandBack};
@@ -779,7 +779,7 @@ std::vector<TPriceRange> PriceRanges(const TStockProblem &Problem, const TOrderP
   // The prices side by side, each of their threads with its own copy of
   // the tables; the other threads, and those whose prices are done, help
   // with the box searches of the prices left.
-  const double CopySize = 300.0 * static_cast<double>(Tables.Side);
+  const double CopySize = 700.0 * static_cast<double>(Tables.Side);
   const unsigned Workers = static_cast<unsigned>(std::clamp<double>(
       std::min<double>({static_cast<double>(Threads), RangeCount, std::floor(CopyMemory / CopySize)}), 1, RangeCount));
   const unsigned AllThreads = std::max(Threads, Workers);
