@@ -10,10 +10,13 @@
 // have (of 18).
 
 #include "bench/BenchProblems.h"
+#include "bench/NoisyProblems.h"
 #include "model/PriceRanges.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 
@@ -85,8 +88,49 @@ void Pairs(benchmark::internal::Benchmark *B) {
       B->Args({60, Top, 0, Seed}), B->Args({60, Top, 1, Seed});
 }
 
+// The problems of noisy demand (NoisyProblems.h), a set at a time: per
+// problem one search for the best plan, then the nine ranges of its best
+// plan, side by side on the same thread count. "most_searches" is the
+// largest ratio of the ranges' time to the search's, "median_searches"
+// the median; "slowest_s" the longest ranges. Arguments: the set, threads
+// (0: every core).
+//
+//   taskset -c 2 build/release/bench/price_ranges_bench --benchmark_filter='Noisy.*/1$'
+void BM_NoisyPriceRanges(benchmark::State &State) {
+  using TClock = std::chrono::steady_clock;
+  const int Set = static_cast<int>(State.range(0));
+  const unsigned Threads = static_cast<unsigned>(State.range(1));
+  std::vector<double> Ratios;
+  double Slowest = 0;
+  for (auto _ : State) {
+    for (uint32_t Seed = 1; Seed <= NoisyProblemsPerSet; ++Seed) {
+      const TStockProblem P = NoisyProblem(Set, Seed);
+      TClock::time_point Start = TClock::now();
+      const TOrderPlan Plan = Best(P, Threads);
+      const double Search = std::chrono::duration<double>(TClock::now() - Start).count();
+      Start = TClock::now();
+      TSearchControl Control;
+      Control.SetThreadCount(Threads);
+      const std::vector<TPriceRange> Ranges = PriceRanges(P, Plan, &Control);
+      benchmark::DoNotOptimize(Ranges.data());
+      const double Seconds = std::chrono::duration<double>(TClock::now() - Start).count();
+      Ratios.push_back(Seconds / Search);
+      Slowest = std::max(Slowest, Seconds);
+    }
+  }
+  std::sort(Ratios.begin(), Ratios.end());
+  State.counters["most_searches"] = Ratios.back();
+  State.counters["median_searches"] = Ratios[Ratios.size() / 2];
+  State.counters["slowest_s"] = Slowest;
+}
+
 } // namespace
 
+BENCHMARK(BM_NoisyPriceRanges)
+    ->ArgsProduct({{0, 1}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 BENCHMARK(BM_BestPlan)->Apply(Pairs)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PriceRanges)->Apply(Pairs)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_MAIN();

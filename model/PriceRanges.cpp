@@ -64,7 +64,7 @@ constexpr LD ReachFactor = 0x1p40L;
 // envelope, and they converge fast); this bounds them whatever the data.
 constexpr int MaxSteps = 10000;
 // Memory the copies of the tables may take when the prices run side by
-// side, in bytes (each copy about 300 bytes per stock).
+// side, in bytes (each copy about 700 bytes per stock, its trees most of it).
 constexpr double CopyMemory = 256.0 * 1024 * 1024;
 constexpr int RangeCount = 3 * TitleCount;
 constexpr TPriceKind Kinds[3] = {TPriceKind::Purchase, TPriceKind::Sale, TPriceKind::HandBack};
@@ -508,9 +508,16 @@ private:
     }
     if (!FinishPlanTables(P, Tables))
       throw TDeclined{};
+    // A title's tree holds the other titles' Margins too (PlanBounds.h):
+    // a sale or hand-back price builds every tree again.
+    bool Margins = false;
     for (int t = 0; t < TitleCount; ++t)
-      if (Titles[static_cast<size_t>(t)] || Trees[t].Nodes.empty())
+      Margins = Margins || TreeMargin[t] != Tables.Margin[t];
+    for (int t = 0; t < TitleCount; ++t)
+      if (Margins || Titles[static_cast<size_t>(t)] || Trees[t].Nodes.empty())
         Trees[t] = BuildTree(Tables, t);
+    for (int t = 0; t < TitleCount; ++t)
+      TreeMargin[t] = Tables.Margin[t];
   }
 
   // The rule of the box search: every plan whose exact total at the prices
@@ -606,6 +613,7 @@ private:
   const TStockProblem &Original;
   TPlanTables Tables;
   TTree Trees[TitleCount];
+  double TreeMargin[TitleCount] = {}; // the Margins the trees were built with
   const TSearchControl *Control;
   TSharedSearches *Shared;
   int Changed = -1; // the title whose prices differ from the problem's
@@ -795,7 +803,7 @@ std::vector<TPriceRange> PriceRanges(const TStockProblem &Problem, const TOrderP
   // The prices side by side, each of their threads with its own copy of
   // the tables; the other threads, and those whose prices are done, help
   // with the box searches of the prices left.
-  const double CopySize = 300.0 * static_cast<double>(Tables.Side);
+  const double CopySize = 700.0 * static_cast<double>(Tables.Side);
   const unsigned Workers = static_cast<unsigned>(std::clamp<double>(
       std::min<double>({static_cast<double>(Threads), RangeCount, std::floor(CopyMemory / CopySize)}), 1, RangeCount));
   const unsigned AllThreads = std::max(Threads, Workers);

@@ -58,9 +58,10 @@ public:
 
   // How many threads the search may use. 0, the default, lets it choose:
   // one for a small search, else one for each CPU the process may run on
-  // (its affinity mask, as taskset or a container sets it). Either way
-  // the search takes no more than a fixed number of threads. Set it before
-  // the search starts.
+  // (its affinity mask, as taskset or a container sets it), started only
+  // once the search has gone on a few milliseconds on the caller's thread
+  // alone. Either way the search takes no more than a fixed number of
+  // threads. Set it before the search starts.
   void SetThreadCount(unsigned Count) noexcept { Threads = Count; }
   unsigned ThreadCount() const noexcept { return Threads; }
 

@@ -205,7 +205,7 @@ constexpr unsigned MaxChunksInFlight = 128;
 // while they are scarce, and the blocks a search may hold; in all, the
 // blocks it may hold at most. The blocks beyond the chunks' own are shared.
 constexpr unsigned BlockTakers = 4;
-constexpr size_t BlocksPerThread = 64;
+constexpr size_t BlocksPerThread = 256;
 constexpr size_t MaxBlocksHeld = 1024;
 
 // The pieces of slice 0 in flight on Threads threads, and as many chunks
@@ -271,6 +271,9 @@ constexpr auto MergeWait = std::chrono::milliseconds(1);
 // once, more than a second thread makes up for where the pieces hold many
 // improvements.
 constexpr unsigned MinHandingThreads = 3;
+// The work the caller's thread does alone before a search whose threads
+// it chooses starts the others (SearchAlone).
+constexpr uint64_t AloneWork = uint64_t{1} << 17;
 // Rows in a piece of slice 0, and pieces, at most.
 constexpr int64_t PieceRowCount = 64;
 constexpr int64_t MaxPieces = 4096;
@@ -283,6 +286,17 @@ struct THaltOnStop {
 };
 
 int64_t CeilDiv(int64_t A, int64_t B) { return (A + B - 1) / B; }
+
+// The rows in a piece of slice 0 for a search of Side stocks per title.
+int64_t PieceRowsOf(int64_t Side) { return std::max(PieceRowCount, CeilDiv(Side, MaxPieces)); }
+
+// Where the search on several threads starts: every improvement before
+// row Row (a piece of slice 0 or a slice starting there) has been
+// reported, Best the largest.
+struct TStart {
+  int64_t Row;
+  double Best;
+};
 
 // A chunk of the search: the rows First <= r < Last in loop order, row r
 // being Stock[0] = r / Side, Stock[1] = r % Side. A chunk is either whole
@@ -307,15 +321,65 @@ double MaxOfRows(const TPlanCube &Cube, int64_t a, int64_t Begin, int64_t End, d
   return Rule.Best;
 }
 
+// Searches on the caller's thread alone, reporting at once, from the start
+// in loop order (slice 0 in pieces of rows, then four slices at a time)
+// until the search is done or has done about Work units of work (calls of
+// its stop test, one per range of rows and block of plans, a few
+// microseconds' worth each thousand): a short search never starts the
+// other threads, whose start and first steps would cost more than they
+// gain. Returns where the search on several threads starts, or nothing
+// when the search is over (done, or stopped, with Control finished).
+std::optional<TStart> SearchAlone(const TPlanCube &Cube, const TImprovementEvent &OnImprovement,
+                                  TSearchControl *Control, uint64_t Work) {
+  TNeverFull Found{OnImprovement};
+  const std::stop_token Token = Control ? Control->StopToken() : std::stop_token();
+  uint64_t Calls = 0;
+  const auto Stop = [&](uint64_t Done) {
+    ++Calls;
+    if (!Control)
+      return false;
+    TSearchProgress::SetExamined(*Control, Done);
+    return Token.stop_requested();
+  };
+  TBeatBest Rule{0.0, nullptr, Found};
+  TBoxSearch Search(Cube, Rule, Stop);
+  const int64_t Side = Cube.Side, PieceRows = PieceRowsOf(Side);
+  const auto Stopped = [&] {
+    if (Control)
+      TSearchProgress::Finish(*Control, Search.Examined());
+    return std::nullopt;
+  };
+  int64_t Row = 0;
+  for (; Row < Side; Row += PieceRows) {
+    if (Search.Rows(0, Row, std::min(Side, Row + PieceRows)) != TEnd::Done)
+      return Stopped();
+    if (Calls >= Work && Row + PieceRows < Side)
+      return TStart{Row + PieceRows, Rule.Best};
+  }
+  for (int64_t a = 1; a < Side;) {
+    const int64_t Next = std::min(Side, (a / 4 + 1) * 4);
+    if (Search.Slices(a, Next) != TEnd::Done)
+      return Stopped();
+    a = Next;
+    if (Calls >= Work && a < Side)
+      return TStart{a * Side, Rule.Best};
+  }
+  if (Control)
+    TSearchProgress::Finish(*Control, TSearchControl::PlanCount(static_cast<int32_t>(Side - 1)));
+  return std::nullopt;
+}
+
 class TChunkedSearch {
 public:
   // MaxSlices: the slices in a chunk of slices, at most. Threads is at
   // most MaxSearchThreads (SearchThreads.h).
-  TChunkedSearch(const TPlanCube &Cube, TSearchControl *Control, unsigned Threads, int64_t MaxSlices, TGuess Hint)
+  TChunkedSearch(const TPlanCube &Cube, TSearchControl *Control, unsigned Threads, int64_t MaxSlices, TGuess Hint,
+                 TStart Start)
       : Cube(Cube), Control(Control), Threads(Threads), MaxSlices(MaxSlices), EndRow(Cube.Side * Cube.Side),
         Window(WindowOf(Threads)), Takers(BlockTakers * Threads), Slots(2 * Window), Chunks(2 * Window), Hint(Hint),
-        PieceRows(std::max(PieceRowCount, CeilDiv(Cube.Side, MaxPieces))), PieceCount(CeilDiv(Cube.Side, PieceRows)),
-        Reach(static_cast<size_t>(PieceCount) + 2 * Window), NextSlice(PieceCount), NextRow(Cube.Side),
+        PieceRows(PieceRowsOf(Cube.Side)), PieceCount(CeilDiv(Cube.Side, PieceRows)), Start(Start),
+        Reach(static_cast<size_t>(PieceCount) + 2 * Window), NextPiece(std::min(PieceCount, Start.Row / PieceRows)),
+        NextSlice(PieceCount), NextRow(std::max(Cube.Side, Start.Row)), Merged(NextPiece),
         MaxBlocks(std::max(LeastBlocksOf(Threads), std::min(BlocksPerThread * Threads, MaxBlocksHeld))),
         Shared(MaxBlocks - Slots.size() * 2), ChunkPlans(static_cast<double>(Shared * BlockPlans) / (2.0 * Threads)) {
     // Two blocks for each chunk in flight at least: while the caller's
@@ -325,6 +389,9 @@ public:
       Slot.First = TakeBlock();
       Slot.Spare = TakeBlock();
     }
+    for (TReach &R : Reach)
+      R.Total.store(Start.Best, std::memory_order_relaxed);
+    Floor.store(Start.Best, std::memory_order_relaxed);
   }
 
   ~TChunkedSearch() {
@@ -345,9 +412,9 @@ public:
     // of slice 0 that the caller's thread hands over.
     Workers.emplace(Threads, [this](unsigned) { Work(); });
 
-    double Best = 0;
+    double Best = Start.Best;
     // Every improvement among the first Examined plans has been reported.
-    uint64_t Examined = 0;
+    uint64_t Examined = RowStart(Start.Row);
     bool Complete = false;
     // The workers read Floor all the time: it is raised now and then, and
     // after each chunk, not at every report.
@@ -373,7 +440,7 @@ public:
     };
     TBeatBest PieceRule{0.0, nullptr, Report};
     TBoxSearch PieceSearch(Cube, PieceRule, Stop);
-    for (int64_t k = 0;; ++k) {
+    for (int64_t k = Merged;; ++k) {
       bool Mine = false, Wake = false;
       {
         std::lock_guard Lock(Mutex);
@@ -818,6 +885,7 @@ private:
   // Chunks are numbered in loop order: the pieces of slice 0 first, then
   // the chunks of slices as they are cut.
   const int64_t PieceRows, PieceCount;
+  const TStart Start;
   // Reach[k]: the exact total of a plan of chunk k or before it, raised as
   // the chunk's worker finds better ones; later chunks start from it. Each
   // on a cache line of its own, as its worker writes it often.
@@ -829,7 +897,7 @@ private:
   // to cut and its first row, and the chunks reported; whether the caller's
   // thread has handed the pieces left over, and how many workers wait for
   // something to do.
-  int64_t NextPiece = 0, NextSlice, NextRow, Merged = 0;
+  int64_t NextPiece, NextSlice, NextRow, Merged;
   bool Handed = false;
   unsigned Idle = 0;
   // Plans kept per row in the chunk of slices last done, -1 before the
@@ -857,8 +925,10 @@ private:
 
 namespace {
 
+// Alone: the work the caller's thread does alone before it starts the
+// others (SearchAlone), none when 0.
 bool SearchBounded(const TStockProblem &Problem, const TImprovementEvent &OnImprovement, TSearchControl *Control,
-                   unsigned ThreadCount, const TLimitCuts *Limits) {
+                   unsigned ThreadCount, const TLimitCuts *Limits, uint64_t Alone) {
   const int32_t m = MaxLevel(Problem);
   if (m > BoundedSearchMaxLevel)
     return false;
@@ -903,9 +973,16 @@ bool SearchBounded(const TStockProblem &Problem, const TImprovementEvent &OnImpr
     SearchOnCallerThread(Cube, OnImprovement, Control);
     return true;
   }
+  TStart Start{0, 0.0};
+  if (Alone > 0) {
+    const std::optional<TStart> Later = SearchAlone(Cube, OnImprovement, Control, Alone);
+    if (!Later)
+      return true;
+    Start = *Later;
+  }
   const int64_t Middle = Side / 2;
   const TGuess Hint = LocalSearch(Cube, 0, Side, TGuess{{Middle, Middle, Middle}, 0, 0});
-  TChunkedSearch Search(Cube, Control, Threads, SlicesPerChunk, Hint);
+  TChunkedSearch Search(Cube, Control, Threads, SlicesPerChunk, Hint, Start);
   Search.Run(OnImprovement);
   return true;
 }
@@ -914,10 +991,16 @@ bool SearchBounded(const TStockProblem &Problem, const TImprovementEvent &OnImpr
 
 bool SearchBestPlanBounded(const TStockProblem &Problem, const TImprovementEvent &OnImprovement,
                            TSearchControl *Control, unsigned ThreadCount) {
-  return SearchBounded(Problem, OnImprovement, Control, ThreadCount, nullptr);
+  // The threads chosen here: the others only once the search proves long.
+  return SearchBounded(Problem, OnImprovement, Control, ThreadCount, nullptr, ThreadCount == 0 ? AloneWork : 0);
+}
+
+bool SearchBestPlanBoundedAfter(const TStockProblem &Problem, const TImprovementEvent &OnImprovement,
+                                TSearchControl *Control, unsigned ThreadCount, uint64_t AloneWork) {
+  return SearchBounded(Problem, OnImprovement, Control, ThreadCount, nullptr, AloneWork);
 }
 
 bool SearchBestPlanBounded(const TStockProblem &Problem, const TImprovementEvent &OnImprovement,
                            TSearchControl *Control, unsigned ThreadCount, const TLimitCuts &Limits) {
-  return SearchBounded(Problem, OnImprovement, Control, ThreadCount, &Limits);
+  return SearchBounded(Problem, OnImprovement, Control, ThreadCount, &Limits, ThreadCount == 0 ? AloneWork : 0);
 }

@@ -24,6 +24,26 @@
 // on. Built with the very operations of the estimate, whose roundings are
 // monotone, the bound is at least every estimate in the box.
 //
+// That bound is loose near the best plans, where the profit curves are
+// flat for hundreds of copies: each title is taken at its own best and
+// offered the most at once, so that boxes of rows whose plans all fall
+// short of the best by a little were searched block by block (30 s on one
+// core for 60 noisy levels up to 20,000). So the trees also keep, per
+// range and per way (PlanBounds.h: for each title, its extra sales taken
+// at most its offer, or at most its leftover), the largest share of each
+// title in a sum that splits the total by title: Base, the leftover times
+// the Margin where the way takes it, and the switching demand times the
+// Margins of the titles whose offer it is part of. With every Margin at
+// least 0, each way's sum bounds every estimate in the box; the least of
+// the eight is tight wherever the box lies on one side of each title's
+// kink (offer equal to leftover), whatever the spread of its stocks. Its
+// roundings and the estimate's own (each share at most twice the sum of
+// the magnitudes Mag that PlanTables.cpp bounds, so that its dozen
+// roundings and the estimate's come to well under 128 units of the last
+// place of that sum) are covered by twice the Error (64 units) added to
+// it, so that it too is at least every estimate in the box; the box's
+// bound is the least of the two.
+//
 // The boxes (TBoxSearch in PlanBounds.h) are taken in loop order and
 // always hold a stretch of consecutive plans: ranges of Stock[0] with the
 // other stocks free; within a range of four slices (one Stock[0] each),
@@ -40,7 +60,11 @@
 // and the work grows about linearly with the largest level.
 //
 // The threads. Large searches run on several threads of the pool
-// (WorkerPool.h), as many as SearchThreads.h gives. The search is cut into
+// (WorkerPool.h), as many as SearchThreads.h gives. When the search chooses
+// the number itself, the caller's thread first searches alone, reporting at
+// once, and starts the others only after some work (SearchAlone in
+// BoundedSearch.cpp), from the piece or slice where it stopped: a search
+// that ends sooner never pays for them. The search is cut into
 // chunks of consecutive rows in loop order: slice 0 in pieces of rows,
 // then chunks of slices, cut as the workers take them, fewer slices where
 // the chunks searched last kept many plans. The caller's thread searches
@@ -82,6 +106,15 @@
 // chooses the number of threads by itself (SearchThreads.h).
 bool SearchBestPlanBounded(const TStockProblem &Problem, const TImprovementEvent &OnImprovement,
                            TSearchControl *Control, unsigned ThreadCount);
+
+// The same on ThreadCount threads (0: as many as SearchThreads.h gives),
+// the caller's thread first searching alone for about AloneWork units of
+// work (none when 0), as the search does whenever it chooses the number of
+// threads itself (ThreadCount 0 above): a search that ends within them
+// never starts the other threads. The tests take it with small amounts of
+// work, so that the others start at every kind of place.
+bool SearchBestPlanBoundedAfter(const TStockProblem &Problem, const TImprovementEvent &OnImprovement,
+                                TSearchControl *Control, unsigned ThreadCount, uint64_t AloneWork);
 
 // The same within the plan limits: it reports exactly the improvements of
 // the straightforward search among the plans Limits admits, and cuts what

@@ -40,15 +40,65 @@ struct TStockRange {
   int64_t Index;
 };
 
-// What a range of one title's stocks can give, for the bounds.
+// The ways a bound may take each title's extra sales: bit t of a way set,
+// at most what is offered to title t, else at most its leftover.
+constexpr int WayCount = 1 << TitleCount;
+
+// What a range of one title's stocks can give, for the bounds. Split[w]
+// is the largest share of the range's titles in a bound of way w
+// (BoundedSearch.h), +inf where that way does not bound.
 struct TNode {
   double HighBase, HighSoldOut, LowSwitching, HighSwitching;
+  double Split[WayCount];
 };
 
 inline TNode Join(const TNode &L, const TNode &R) {
-  return {Max(L.HighBase, R.HighBase), Max(L.HighSoldOut, R.HighSoldOut), Min(L.LowSwitching, R.LowSwitching),
-          Max(L.HighSwitching, R.HighSwitching)};
+  TNode N{Max(L.HighBase, R.HighBase),
+          Max(L.HighSoldOut, R.HighSoldOut),
+          Min(L.LowSwitching, R.LowSwitching),
+          Max(L.HighSwitching, R.HighSwitching),
+          {}};
+  for (int w = 0; w < WayCount; ++w)
+    N.Split[w] = Max(L.Split[w], R.Split[w]);
+  return N;
 }
+
+// The share of title t at stock q in a bound of each way w: its Base, plus
+// its leftover times its Margin where w bounds its extra sales by the
+// leftover, plus its switching demand times the Margins of the titles
+// whose extra sales w bounds by what they are offered (as each of them is
+// offered title t's switching demand). Summed over the three titles, that
+// is at least the estimated total of the plan, up to roundings that Error
+// covers: with every Margin at least 0, each title's extra sales times its
+// Margin is at most both its offer and its leftover times the Margin. The
+// leftover bounds only where it is at least 0 at every stock (a title
+// offered nothing sells no extra copies, not a negative leftover); the
+// ways that take it elsewhere, and every way when some Margin is below 0,
+// bound nothing (+inf).
+struct TSplitWays {
+  bool Bounds[WayCount];   // whether the way bounds at all
+  bool Leftover[WayCount]; // whether it takes title t's leftover
+  double Others[WayCount]; // the Margins that title t's switching demand earns
+  TSplitWays(const TPlanTables &Tables, int t, const bool (&LeftoverBounds)[TitleCount], bool MarginsBound) {
+    for (int w = 0; w < WayCount; ++w) {
+      Bounds[w] = MarginsBound;
+      Others[w] = 0;
+      for (int u = 0; u < TitleCount; ++u) {
+        if ((w >> u & 1) == 0)
+          Bounds[w] = Bounds[w] && LeftoverBounds[u];
+        else if (u != t)
+          Others[w] += Tables.Margin[u];
+      }
+      Leftover[w] = (w >> t & 1) == 0;
+    }
+  }
+  void Shares(const TPlanTables &Tables, int t, size_t q, double (&Split)[WayCount]) const {
+    const double Base = Tables.Base[t][q], Own = Tables.Leftover[t][q] * Tables.Margin[t],
+                 Switching = Tables.Switching[t][q];
+    for (int w = 0; w < WayCount; ++w)
+      Split[w] = Bounds[w] ? (Base + (Leftover[w] ? Own : 0.0)) + Switching * Others[w] : HUGE_VAL;
+  }
+};
 
 // The ranges of one title's stocks: Levels[l][i] covers the stocks
 // i x 2^l to (i + 1) x 2^l - 1, cut at the last stock. The top level has
@@ -76,9 +126,19 @@ inline TTree BuildTree(const TPlanTables &Tables, int t) {
       break;
   }
   Tree.Nodes.resize(Total);
+  bool LeftoverBounds[TitleCount];
+  bool MarginsBound = true;
+  for (int u = 0; u < TitleCount; ++u) {
+    const std::vector<double> &Leftover = Tables.Leftover[u];
+    LeftoverBounds[u] = std::all_of(Leftover.begin(), Leftover.end(), [](double L) { return L >= 0; });
+    MarginsBound = MarginsBound && Tables.Margin[u] >= 0;
+  }
+  const TSplitWays Ways(Tables, t, LeftoverBounds, MarginsBound);
   for (size_t q = 0; q < static_cast<size_t>(Tables.Side); ++q) {
     const double Base = Tables.Base[t][q], Switching = Tables.Switching[t][q];
-    Tree.Nodes[q] = {Base, Base + Tables.Leftover[t][q] * Tables.Margin[t], Switching, Switching};
+    TNode &Node = Tree.Nodes[q];
+    Node = {Base, Base + Tables.Leftover[t][q] * Tables.Margin[t], Switching, Switching, {}};
+    Ways.Shares(Tables, t, q, Node.Split);
   }
   for (size_t l = 1; l < Tree.Offset.size(); ++l) {
     const TNode *Below = Tree.Nodes.data() + Tree.Offset[l - 1];
@@ -116,6 +176,15 @@ struct TPlanCube {
   // plans they admit are taken, and the tables were prepared for them.
   const TLimitCuts *Cuts;
 
+  // The least bound of the ways over the box A x B x C, given the sums of
+  // the shares of A and B in each way.
+  double SplitBound(const double (&AB)[WayCount], const TNode &C) const {
+    double Least = HUGE_VAL;
+    for (int w = 0; w < WayCount; ++w)
+      Least = Min(Least, AB[w] + C.Split[w]);
+    return Least + 2 * Tables.Error;
+  }
+
   // At least the estimated total of every plan in the box A x B x C.
   double Bound(const TNode &A, const TNode &B, const TNode &C) const {
     const double *Margin = Tables.Margin;
@@ -125,19 +194,28 @@ struct TPlanCube {
                                  MayPassNothing(A) && MayPassNothing(C));
     const double U2 = TitleBound(C, Margin[2], A.LowSwitching + B.LowSwitching, A.HighSwitching + B.HighSwitching,
                                  MayPassNothing(A) && MayPassNothing(B));
-    return (U0 + U1) + U2;
+    double AB[WayCount];
+    for (int w = 0; w < WayCount; ++w)
+      AB[w] = A.Split[w] + B.Split[w];
+    return Min((U0 + U1) + U2, SplitBound(AB, C));
   }
 
   // Bound for boxes A x B x C with A and B fixed: the same operations,
   // those that do not depend on C done once.
   struct TFixedPair {
+    const TPlanCube &Cube;
     const TNode &A, &B;
     const double *Margin;
     const double LowAB, HighAB;
     const bool PassesA, PassesB, PassesAB;
-    TFixedPair(const TNode &A, const TNode &B, const double *Margin)
-        : A(A), B(B), Margin(Margin), LowAB(A.LowSwitching + B.LowSwitching), HighAB(A.HighSwitching + B.HighSwitching),
-          PassesA(MayPassNothing(A)), PassesB(MayPassNothing(B)), PassesAB(PassesA && PassesB) {}
+    double AB[WayCount];
+    TFixedPair(const TPlanCube &Cube, const TNode &A, const TNode &B)
+        : Cube(Cube), A(A), B(B), Margin(Cube.Tables.Margin), LowAB(A.LowSwitching + B.LowSwitching),
+          HighAB(A.HighSwitching + B.HighSwitching), PassesA(MayPassNothing(A)), PassesB(MayPassNothing(B)),
+          PassesAB(PassesA && PassesB) {
+      for (int w = 0; w < WayCount; ++w)
+        AB[w] = A.Split[w] + B.Split[w];
+    }
     double Of(const TNode &C) const {
       const bool PassesC = MayPassNothing(C);
       const double U0 = TitleBound(A, Margin[0], B.LowSwitching + C.LowSwitching, B.HighSwitching + C.HighSwitching,
@@ -145,7 +223,7 @@ struct TPlanCube {
       const double U1 = TitleBound(B, Margin[1], A.LowSwitching + C.LowSwitching, A.HighSwitching + C.HighSwitching,
                                    PassesA && PassesC);
       const double U2 = TitleBound(C, Margin[2], LowAB, HighAB, PassesAB);
-      return (U0 + U1) + U2;
+      return Min((U0 + U1) + U2, Cube.SplitBound(AB, C));
     }
   };
 
@@ -355,7 +433,7 @@ private:
     const size_t Begin = Pieces.size();
     const int Finest = std::max(B.Level, LeafLevel);
     const TRuleLimit Limit = Rule.Limit();
-    const TPlanCube::TFixedPair Pair(A, Cube.Trees[1].At(B.Level, B.Index), Cube.Tables.Margin);
+    const TPlanCube::TFixedPair Pair(Cube, A, Cube.Trees[1].At(B.Level, B.Index));
     NarrowA = GroupA;
     NarrowB = B;
     for (size_t i = First; i < Last; ++i)
@@ -391,7 +469,7 @@ private:
     const size_t Begin = Pieces.size();
     const int Finest = std::max(B.Level, LeafLevel);
     const TRuleLimit Limit = Rule.Limit();
-    const TPlanCube::TFixedPair Pair(Cube.Trees[0].At(0, a), Cube.Trees[1].At(B.Level, B.Index), Cube.Tables.Margin);
+    const TPlanCube::TFixedPair Pair(Cube, Cube.Trees[0].At(0, a), Cube.Trees[1].At(B.Level, B.Index));
     NarrowA = {0, a};
     NarrowB = B;
     for (size_t i = First; i < Last; ++i)

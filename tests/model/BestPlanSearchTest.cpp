@@ -21,7 +21,6 @@
 #include <filesystem>
 #include <functional>
 #include <iterator>
-#include <optional>
 #include <thread>
 #include <tuple>
 
@@ -327,7 +326,9 @@ TEST(SearchControlThreads, HugeLevelSearchStopsOnRequest) {
 }
 
 // The threads a search of ThreeHundred() starts, with the calling thread's
-// affinity mask set to Mask, which the search and its threads inherit.
+// affinity mask set to Mask, which the search and its threads inherit,
+// counted once it has returned (the pool keeps them): a search long enough
+// to start them, every plan an improvement, stopped after 1.5 million.
 long ThreadsStartedUnder(const cpu_set_t &Mask) {
   cpu_set_t Old;
   if (sched_getaffinity(0, sizeof Old, &Old) != 0 || sched_setaffinity(0, sizeof Mask, &Mask) != 0)
@@ -340,20 +341,19 @@ long ThreadsStartedUnder(const cpu_set_t &Mask) {
   std::thread([] {}).join();
   const auto Before = Tasks();
   TSearchControl Control;
-  std::optional<long> Started;
+  long Reports = 0;
   SearchBestPlan(
-      ThreeHundred(),
+      EveryPlanImproves(200),
       [&](const TOrderPlan &, const TPlanOutcome &) {
-        if (!Started)
-          Started = Tasks() - Before;
-        Control.RequestStop();
+        if (++Reports == 1500000)
+          Control.RequestStop();
       },
       Control);
   sched_setaffinity(0, sizeof Old, &Old);
-  return Started.value_or(-1);
+  return Reports > 0 ? Tasks() - Before : -1;
 }
 
-// The search takes as many of the pool's threads as the CPUs it may run
+// A long search takes as many of the pool's threads as the CPUs it may run
 // on (the caller's thread mostly waits for them). In a child process,
 // whose pool has no threads yet. Regression: it started one per core of the machine
 // whatever the affinity mask (taskset -c 0,1 gave 15 workers).

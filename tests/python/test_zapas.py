@@ -269,8 +269,8 @@ def test_read_case_gives_the_arguments_of_solve(tmp_path):
 
 
 def slow_case():
-    """A search of a few hundred milliseconds on one thread."""
-    levels = list(range(0, 20001, 400))
+    """A search of a few hundred milliseconds on one thread: 99 levels up to 65,535."""
+    levels = [65535 * k // 98 for k in range(99)]
     rnd = random.Random(5)
     return edited(levels=levels, frequencies=[[rnd.randint(1, 30) for _ in levels] for _ in range(3)])
 

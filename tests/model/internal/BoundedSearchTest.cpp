@@ -10,6 +10,7 @@
 #include "tests/support/ProblemMaker.h"
 #include "tests/support/SearchRuns.h"
 
+#include "bench/NoisyProblems.h"
 #include "model/internal/BoundedSearch.h"
 #include "model/reference/FastSearch.h"
 #include "core/Exceptions.h"
@@ -657,5 +658,106 @@ TEST(BoundedSearch, ReportsWhatTheFastSearchReportsOnLargerLevels) {
   }
   EXPECT_GT(Taken, 0);
 }
+
+// A search whose threads it chooses searches alone first and starts the
+// others only after some work: wherever that is (after the first piece of
+// Stock[0] = 0, within it, after a few slices, never), the improvements
+// are those of one thread and every plan is counted. Regression guard for
+// the hand-over: the best, the progress and the first chunk left to the
+// others start where the caller's thread stopped.
+struct TAloneCase {
+  const char *Name;
+  uint64_t Work;
+};
+void PrintTo(const TAloneCase &C, std::ostream *Out) { *Out << C.Name; }
+
+const TAloneCase AloneCases[] = {
+    {"AfterTheFirstPiece", 1},
+    {"WithinTheFirstSlice", 40},
+    {"AfterSomeSlices", 3000},
+    {"NeverStarted", uint64_t{1} << 40},
+};
+
+class SearchAloneFirst : public testing::TestWithParam<TAloneCase> {};
+
+TEST_P(SearchAloneFirst, ReportsWhatOneThreadReports) {
+  const struct {
+    const char *Name;
+    TStockProblem Problem;
+  } Problems[] = {{"three hundred", ThreeHundred()},
+                  {"improves with dips", ImprovesWithDips(150, 10)},
+                  {"slice zero improves", SliceZeroImproves(200)}};
+  for (const auto &C : Problems) {
+    SCOPED_TRACE(C.Name);
+    const auto One = Skipping({Searches[0], 1}, C.Problem);
+    ASSERT_TRUE(One.has_value());
+    for (const unsigned Threads : {2u, 3u}) {
+      SCOPED_TRACE(std::to_string(Threads) + " threads");
+      TSearchControl Control;
+      const TRun Got = Record([&](const TImprovementEvent &On) {
+        ASSERT_TRUE(SearchBestPlanBoundedAfter(C.Problem, On, &Control, Threads, GetParam().Work));
+      });
+      EXPECT_TRUE(SameRun(*One, Got));
+      EXPECT_EQ(Control.Examined(), Control.Total());
+      EXPECT_FALSE(Control.Stopped());
+    }
+  }
+  // A problem of the benchmarks with hundreds of thousands of improvements.
+  const TStockProblem P = NoisyProblem(1, 7);
+  TSearchDigest Digest;
+  TSearchControl Control;
+  ASSERT_TRUE(SearchBestPlanBoundedAfter(
+      P, [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) { Digest.Add(Plan, Outcome); }, &Control, 3,
+      GetParam().Work));
+  EXPECT_EQ(Digest.Count, NoisyDigests[1][6].Count);
+  EXPECT_EQ(Digest.Hash(), NoisyDigests[1][6].Hash);
+  EXPECT_EQ(Control.Examined(), Control.Total());
+}
+
+INSTANTIATE_TEST_SUITE_P(Work, SearchAloneFirst, testing::ValuesIn(AloneCases),
+                         [](const auto &Info) { return std::string(Info.param.Name); });
+
+// Problems of the benchmarks' noisy sets (bench/NoisyProblems.h): their
+// whole sequences of improvements, on one thread and on several, are
+// those of the digests kept with the benchmark, which the search found
+// before its bounds split the total by title. Rows: a few improvements,
+// millions of them nearly all near Stock[0] = 0, and the larger set.
+struct TNoisyCase {
+  const char *Name;
+  int Set;
+  uint32_t Seed;
+  bool Long; // too long under the sanitizers
+};
+void PrintTo(const TNoisyCase &C, std::ostream *Out) { *Out << C.Name; }
+
+const TNoisyCase NoisyCases[] = {
+    {"FewImprovements", 0, 17, false},
+    {"MillionsNearTheStart", 0, 13, true},
+    {"LevelsTo65535", 1, 7, false},
+    {"LevelsTo65535Later", 1, 22, false},
+};
+
+class NoisyDigest : public testing::TestWithParam<TNoisyCase> {};
+
+TEST_P(NoisyDigest, ImprovementsAreThoseOfTheDigest) {
+  const TNoisyCase &C = GetParam();
+  if (Sanitized && C.Long)
+    GTEST_SKIP() << "millions of improvements take too long under the sanitizers";
+  const TStockProblem P = NoisyProblem(C.Set, C.Seed);
+  const TNoisyDigest &Expected = NoisyDigests[C.Set][C.Seed - 1];
+  for (const unsigned Threads : {1u, 3u}) {
+    SCOPED_TRACE(std::to_string(Threads) + " threads");
+    TSearchDigest Digest;
+    TSearchControl Control;
+    ASSERT_TRUE(SearchBestPlanBounded(
+        P, [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) { Digest.Add(Plan, Outcome); }, &Control, Threads));
+    EXPECT_EQ(Digest.Count, Expected.Count);
+    EXPECT_EQ(Digest.Hash(), Expected.Hash);
+    EXPECT_EQ(Control.Examined(), Control.Total());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Problems, NoisyDigest, testing::ValuesIn(NoisyCases),
+                         [](const auto &Info) { return std::string(Info.param.Name); });
 
 } // namespace
