@@ -51,10 +51,68 @@ const QRegularExpression &pattern(int Form) {
 
 QString folded(QStringView Text) { return Text.toString().simplified().toCaseFolded(); }
 
+// A text of digits and marks alone, split without a regular expression
+// (a record of 10^6 days is read in a fraction of a second): up to three
+// groups of digits with the same mark between them.
+struct TNumericText {
+  bool Numeric = false; // only digits and marks, blanks around
+  QChar Mark;
+  int Count = 0; // groups
+  int Value[3] = {0, 0, 0};
+  int Digits[3] = {0, 0, 0};
+};
+
+TNumericText numericText(QStringView Text) {
+  TNumericText N;
+  Text = Text.trimmed();
+  if (Text.isEmpty())
+    return N;
+  for (const QChar C : Text)
+    if (!(C >= u'0' && C <= u'9') && C != u'-' && C != u'.' && C != u'/')
+      return N;
+  N.Numeric = true;
+  int g = 0;
+  for (const QChar C : Text) {
+    if (C >= u'0' && C <= u'9') {
+      if (N.Digits[g] == 4) {
+        N.Count = 0; // too many digits for a date's field
+        return N;
+      }
+      N.Value[g] = N.Value[g] * 10 + (C.unicode() - u'0');
+      ++N.Digits[g];
+      continue;
+    }
+    if (N.Digits[g] == 0 || g == 2 || (g == 1 && C != N.Mark)) {
+      N.Count = 0;
+      return N;
+    }
+    N.Mark = C;
+    ++g;
+  }
+  N.Count = N.Digits[g] == 0 ? 0 : g + 1;
+  return N;
+}
+
+std::optional<QDate> dateOf(int Year, int Month, int Day);
+
+std::optional<QDate> numericDate(const TNumericText &N, bool SlashDayFirst) {
+  if (N.Count != 3)
+    return std::nullopt;
+  const auto shortYear = [&] { return N.Digits[2] == 2 ? 2000 + N.Value[2] : N.Value[2]; };
+  const bool DayMonth = N.Digits[0] <= 2 && N.Digits[1] <= 2 && (N.Digits[2] == 2 || N.Digits[2] == 4);
+  if (N.Mark == u'-' && N.Digits[0] == 4 && N.Digits[1] <= 2 && N.Digits[2] <= 2)
+    return dateOf(N.Value[0], N.Value[1], N.Value[2]);
+  if (N.Mark == u'.' && DayMonth)
+    return dateOf(shortYear(), N.Value[1], N.Value[0]);
+  if (N.Mark == u'/' && DayMonth)
+    return SlashDayFirst ? dateOf(shortYear(), N.Value[1], N.Value[0]) : dateOf(shortYear(), N.Value[0], N.Value[1]);
+  return std::nullopt;
+}
+
 // The first number of a slash text, or 0 for another text.
 int slashFirst(QStringView Text) {
-  const QRegularExpressionMatch M = pattern(4).match(folded(Text));
-  return M.hasMatch() ? M.captured(1).toInt() : 0;
+  const TNumericText N = numericText(Text);
+  return N.Count == 3 && N.Mark == u'/' && N.Digits[0] <= 2 ? N.Value[0] : 0;
 }
 
 QString tr(const char *Text) { return QCoreApplication::translate("SalesRecordCsv", Text); }
@@ -64,6 +122,8 @@ QString tr(const char *Text) { return QCoreApplication::translate("SalesRecordCs
 std::optional<QDate> DayTextDate(QStringView Text, bool SlashDayFirst) {
   if (Text.size() > 64)
     return std::nullopt;
+  if (const TNumericText N = numericText(Text); N.Numeric)
+    return numericDate(N, SlashDayFirst);
   const QString T = folded(Text);
   if (QRegularExpressionMatch M = pattern(0).match(T); M.hasMatch())
     return dateOf(M.captured(1).toInt(), M.captured(2).toInt(), M.captured(3).toInt());
@@ -117,33 +177,49 @@ TDayDates ReadDayDates(const std::vector<QStringView> &Texts, const std::vector<
     }
     Julian[r] = Date->toJulianDay();
   }
-  // Two rows of one date: the pair whose later row comes first.
-  std::vector<std::pair<int64_t, std::size_t>> Sorted(N);
-  for (std::size_t r = 0; r < N; ++r)
-    Sorted[r] = {Julian[r], r};
-  std::sort(Sorted.begin(), Sorted.end());
+  // Two rows of one date: the pair whose later row comes first. Dates
+  // within a span of a few times the rows are marked in a table, others
+  // sorted.
+  const auto [Low, High] = std::minmax_element(Julian.begin(), Julian.end());
+  const int64_t Oldest = *Low, Newest = *High;
   std::size_t First = N, Second = N;
-  for (std::size_t i = 1; i < N; ++i)
-    if (Sorted[i].first == Sorted[i - 1].first && Sorted[i].second < Second) {
-      // The earliest row of this date pairs with the next row of it.
-      std::size_t j = i - 1;
-      while (j > 0 && Sorted[j - 1].first == Sorted[i].first)
-        --j;
-      First = Sorted[j].second;
-      Second = Sorted[j + 1].second;
+  if (static_cast<uint64_t>(Newest - Oldest) < 8 * static_cast<uint64_t>(N) + 64) {
+    std::vector<int32_t> Seen(static_cast<std::size_t>(Newest - Oldest) + 1, -1);
+    for (std::size_t r = 0; r < N && Second == N; ++r) {
+      int32_t &At = Seen[static_cast<std::size_t>(Julian[r] - Oldest)];
+      if (At >= 0) {
+        First = static_cast<std::size_t>(At);
+        Second = r;
+      }
+      At = static_cast<int32_t>(r);
     }
+  } else {
+    std::vector<std::pair<int64_t, std::size_t>> Sorted(N);
+    for (std::size_t r = 0; r < N; ++r)
+      Sorted[r] = {Julian[r], r};
+    std::sort(Sorted.begin(), Sorted.end());
+    for (std::size_t i = 1; i < N; ++i)
+      if (Sorted[i].first == Sorted[i - 1].first && Sorted[i].second < Second) {
+        // The earliest row of this date pairs with the next row of it.
+        std::size_t j = i - 1;
+        while (j > 0 && Sorted[j - 1].first == Sorted[i].first)
+          --j;
+        First = Sorted[j].second;
+        Second = Sorted[j + 1].second;
+      }
+  }
   if (Second < N)
     return undated(tr("строки %1 и %2: один и тот же день дважды (%3 и %4)")
                        .arg(Lines[First])
                        .arg(Lines[Second])
                        .arg(Texts[First].trimmed().toString(), Texts[Second].trimmed().toString()),
                    true);
-  const int64_t Newest = Sorted.back().first;
   Dates.HasDates = true;
   Dates.Weekday.resize(N);
   Dates.Age.resize(N);
   for (std::size_t r = 0; r < N; ++r) {
-    Dates.Weekday[r] = static_cast<int8_t>(QDate::fromJulianDay(Julian[r]).dayOfWeek() - 1);
+    // Julian day 0 was a Monday.
+    Dates.Weekday[r] = static_cast<int8_t>(Julian[r] % 7);
     Dates.Age[r] = static_cast<int32_t>(Newest - Julian[r]);
   }
   // In order: oldest first or newest first throughout.
