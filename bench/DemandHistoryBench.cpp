@@ -4,12 +4,14 @@
 
 #include "model/DemandHistory.h"
 #include "model/DemandTable.h"
+#include "model/WeekDemand.h"
 #include "tests/support/DemandReference.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -72,6 +74,44 @@ void BM_MergeDemandTable(benchmark::State &State) {
   State.counters["union_levels"] = MakeDemandTable(Estimates).UnionLevels;
 }
 BENCHMARK(BM_MergeDemandTable)->Unit(benchmark::kMillisecond);
+
+// A week's demand of 10^6 dated days of one title (the narrow record, a day
+// a row from a Monday on, the newest last), in 7 kinds, each kind estimated
+// and the kinds tested (EstimateWeek): without a half-life, and with one of
+// 10^5 days (every weight distinct, so the weighted estimate runs).
+TDatedRecord DatedRecord() {
+  const std::vector<TSalesDay> R = Record(false);
+  TDatedRecord Dated;
+  Dated[0].reserve(R.size());
+  for (std::size_t i = 0; i < R.size(); ++i)
+    Dated[0].push_back({R[i], static_cast<int>(i % 7), static_cast<int32_t>(R.size() - 1 - i)});
+  return Dated;
+}
+
+void BM_EstimateWeek(benchmark::State &State) {
+  const TDatedRecord R = DatedRecord();
+  const double HalfLife = State.range(0) == 0 ? std::numeric_limits<double>::infinity() : 1e5;
+  for (auto _ : State)
+    benchmark::DoNotOptimize(EstimateWeek(R, TDayGrouping::EachWeekday, HalfLife));
+  State.SetItemsProcessed(State.iterations() * Days);
+}
+BENCHMARK(BM_EstimateWeek)->ArgName("halflife")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The straightforward estimate of the same days: all days, then each
+// weekday's, by the formula as it reads (no test, no weights).
+void BM_EstimateWeekStraightforward(benchmark::State &State) {
+  const std::vector<TSalesDay> R = Record(false);
+  std::vector<std::vector<TSalesDay>> Kinds(7);
+  for (std::size_t i = 0; i < R.size(); ++i)
+    Kinds[i % 7].push_back(R[i]);
+  for (auto _ : State) {
+    benchmark::DoNotOptimize(EstimateDemandStraightforward(R));
+    for (const std::vector<TSalesDay> &K : Kinds)
+      benchmark::DoNotOptimize(EstimateDemandStraightforward(K));
+  }
+  State.SetItemsProcessed(State.iterations() * Days);
+}
+BENCHMARK(BM_EstimateWeekStraightforward)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

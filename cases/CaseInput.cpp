@@ -4,13 +4,18 @@
 #include "document/PlanLimitsJson.h"
 #include "document/TableReader.h"
 
+#include <QDate>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <QRegularExpression>
 
 #include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -18,8 +23,9 @@ struct TBad {
   std::string Message;
 };
 
-constexpr std::array<const char *, 9> NumericMembers = {"name",   "purchase",    "sale",   "handback", "shares",
-                                                        "levels", "frequencies", "limits", "record"};
+constexpr std::array<const char *, 11> NumericMembers = {"name",   "purchase", "sale",        "handback",
+                                                         "shares", "levels",   "frequencies", "limits",
+                                                         "record", "group",    "half_life"};
 
 std::string Utf8(const QString &Text) { return Text.toStdString(); }
 
@@ -73,23 +79,34 @@ std::vector<std::vector<double>> Rows(const QJsonValue &Value, const std::string
 }
 
 // A day of the record: {"Delivered": d, "Sold": s}, numbers (whole ones,
-// as DemandFromRecord checks).
-TNumericDay DayOf(const QJsonValue &Value, const std::string &Name) {
+// as DemandFromRecord and DatedRecordOf check), and perhaps "Date":
+// "2026-03-01".
+TRecordDay DayOf(const QJsonValue &Value, const std::string &Name) {
   const std::string Wanted = Name + ": нужен объект {\"Delivered\": целое, \"Sold\": целое}";
   if (!Value.isObject())
     throw TBad{Wanted};
   const QJsonObject Day = Value.toObject();
   const QJsonValue Delivered = Day.value(QStringLiteral("Delivered")), Sold = Day.value(QStringLiteral("Sold"));
-  if (Day.size() != 2 || !Delivered.isDouble() || !Sold.isDouble())
+  const QJsonValue Date = Day.value(QStringLiteral("Date"));
+  if (Day.size() != (Date.isUndefined() ? 2 : 3) || !Delivered.isDouble() || !Sold.isDouble())
     throw TBad{Wanted};
-  return {Delivered.toDouble(), Sold.toDouble()};
+  TRecordDay Out;
+  if (!Date.isUndefined()) {
+    const QDate D = Date.isString() ? QDate::fromString(Date.toString(), Qt::ISODate) : QDate();
+    if (!D.isValid() || !QRegularExpression(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$")).match(Date.toString()).hasMatch())
+      throw TBad{Name + ".Date: нужна дата ГГГГ-ММ-ДД, например \"2026-03-01\""};
+    Out.Date = D.toJulianDay() - QDate(1970, 1, 1).toJulianDay();
+    Out.DateText = Utf8(Date.toString());
+  }
+  Out.Figures = {Delivered.toDouble(), Sold.toDouble()};
+  return Out;
 }
 
-TNumericRecord RecordOf(const QJsonValue &Value) {
+TRecordDays RecordOf(const QJsonValue &Value) {
   const std::string Wanted = "record: нужно 3 массива дней, по массиву на газету";
   if (!Value.isArray() || Value.toArray().size() != TitleCount)
     throw TBad{Wanted};
-  TNumericRecord Days;
+  TRecordDays Days;
   for (int t = 0; t < TitleCount; ++t) {
     const QJsonValue Title = Value.toArray()[t];
     if (!Title.isArray())
@@ -120,7 +137,31 @@ std::optional<std::string> NameOf(const QJsonObject &Object) {
   return Utf8(Name.toString());
 }
 
-TNumericCase NumbersOf(const QJsonObject &Object) {
+// The week of a record: "group" and "half_life".
+struct TWeekAsked {
+  std::optional<TDayGrouping> Grouping; // with "group"
+  double HalfLife = std::numeric_limits<double>::infinity();
+};
+
+TWeekAsked WeekAskedOf(const QJsonObject &Object) {
+  TWeekAsked Asked;
+  const QJsonValue Group = Object.value(QStringLiteral("group")), Half = Object.value(QStringLiteral("half_life"));
+  if (!Group.isUndefined()) {
+    Asked.Grouping = Group.isString() ? DayGroupingOfCode(Utf8(Group.toString())) : std::nullopt;
+    if (!Asked.Grouping)
+      throw TBad{"group: нужен текст \"all\", \"weekdays\" или \"each\""};
+  }
+  if (!Half.isUndefined() && !Half.isNull()) {
+    Asked.HalfLife = Half.toDouble(std::nan(""));
+    if (!Half.isDouble() || !(Asked.HalfLife > 0))
+      throw TBad{"half_life: нужно число дней больше 0 (или null: все дни равны)"};
+  }
+  if ((!Group.isUndefined() || !Half.isUndefined()) && !Object.contains(QStringLiteral("record")))
+    throw TBad{"group и half_life — о записи продаж: нужен record"};
+  return Asked;
+}
+
+TNumericCase NumbersOf(const QJsonObject &Object, std::optional<TWeekDemand> &Week, bool &Grouped) {
   for (auto It = Object.begin(); It != Object.end(); ++It) {
     const std::string Key = Utf8(It.key());
     bool Known = false;
@@ -139,6 +180,7 @@ TNumericCase NumbersOf(const QJsonObject &Object) {
       throw TBad{std::string("нет члена «") + Name + "»"};
     return Value;
   };
+  const TWeekAsked Asked = WeekAskedOf(Object);
   TNumericCase Case;
   Case.Purchase = Numbers(Member("purchase"), "purchase");
   Case.Sale = Numbers(Member("sale"), "sale");
@@ -147,9 +189,35 @@ TNumericCase NumbersOf(const QJsonObject &Object) {
   if (Object.contains(QStringLiteral("record"))) {
     if (Object.contains(QStringLiteral("levels")) || Object.contains(QStringLiteral("frequencies")))
       throw TBad{"record заменяет levels и frequencies: нужно что-то одно"};
-    const std::string Error = DemandFromRecord(RecordOf(Object.value(QStringLiteral("record"))), Case);
-    if (!Error.empty())
+    const TRecordDays Days = RecordOf(Object.value(QStringLiteral("record")));
+    if (!Asked.Grouping && std::isinf(Asked.HalfLife)) {
+      // As before: the record's table, as the window fills it.
+      TNumericRecord Plain;
+      for (size_t t = 0; t < TitleCount; ++t)
+        for (const TRecordDay &D : Days[t])
+          Plain[t].push_back(D.Figures);
+      const std::string Error = DemandFromRecord(Plain, Case);
+      if (!Error.empty())
+        throw TBad{Error};
+      return Case;
+    }
+    TDatedRecord Record;
+    if (const std::string Error = DatedRecordOf(Days, Record); !Error.empty())
       throw TBad{Error};
+    bool Dated = false;
+    for (const auto &Title : Days)
+      Dated = Dated || (!Title.empty() && Title.front().Date.has_value());
+    TWeekDemand W;
+    if (const std::string Error =
+            WeekFromRecord(Record, Asked.Grouping.value_or(TDayGrouping::AllDays), Asked.HalfLife, Dated, W);
+        !Error.empty())
+      throw TBad{Error};
+    Case.Levels.assign(W.All.Whole.Level.begin(), W.All.Whole.Level.end());
+    Case.Frequencies.clear();
+    for (const std::vector<int32_t> &Row : W.All.Whole.Frequency)
+      Case.Frequencies.emplace_back(Row.begin(), Row.end());
+    Grouped = Asked.Grouping.has_value();
+    Week = std::move(W);
     return Case;
   }
   Case.Levels = Numbers(Member("levels"), "levels");
@@ -182,7 +250,7 @@ TCaseInput ReadCaseLine(const QByteArray &Line, char Separator) {
       if (!Input.Problem)
         throw TBad{Error};
     } else {
-      const TNumericCase Case = NumbersOf(Object);
+      const TNumericCase Case = NumbersOf(Object, Input.Week, Input.Grouped);
       Input.Limits = LimitsOf(Object);
       const TNumericRead Read = MakeProblem(Case);
       if (!Read.Problem)
@@ -192,6 +260,8 @@ TCaseInput ReadCaseLine(const QByteArray &Line, char Separator) {
   } catch (const TBad &Bad) {
     Input.Problem.reset();
     Input.Limits = {};
+    Input.Week.reset();
+    Input.Grouped = false;
     Input.Error = Bad.Message;
   }
   return Input;

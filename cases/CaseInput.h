@@ -23,7 +23,8 @@
 //   "shares": [1, 2, 3]               -> "shares: нужен массив массивов чисел"
 //   "name": 7                         -> "name: нужен текст"
 //   "prices": [...]                   -> "неизвестный член «prices»: ожидаются name, purchase, sale, handback, shares,
-//   levels, frequencies, limits, record" "format": "zapas-case", "version": 9, ... (a case file's fault)
+//   levels, frequencies, limits, record, group, half_life" "format": "zapas-case", "version": 9, ... (a case file's
+//   fault)
 //                                     -> the case file reader's message
 //   a case file's level "1,5" read with ','
 //                                     -> "Уровень спроса, столбец 2: '1,5' is not a valid integer value (уровень спроса
@@ -46,6 +47,19 @@
 //   "record": [[{"Delivered": 10, "Sold": 3}, {"Delivered": 10, "Sold": 5}], [], []]
 //                                     -> levels [3, 5], frequencies [[5000, 5000], [0, 0], [0, 0]]
 //
+// A day may carry its date, "Date": "2026-03-01" (ISO, every day or none;
+// cases/NumericCase.h's DatedRecordOf sets out the rules), and the case may
+// ask for kinds of day, "group": "all", "weekdays" (Mon-Fri, Sat, Sun) or
+// "each" (Mon .. Sun), and for recency, "half_life": 28 (days; null or
+// left out: every day alike), as model/WeekDemand.h estimates them. With
+// "group" the case is solved once per kind, a line each (cases/CaseLine.h):
+//   "group": "weekdays" without dates -> "group: дни без дат (Date) не разделить по дням недели"
+//   "group": "monthly"                -> "group: нужен текст "all", "weekdays" или "each""
+//   "half_life": 0                    -> "half_life: нужно число дней больше 0 (или null: все дни равны)"
+//   "group" with "levels"             -> "group и half_life — о записи продаж: нужен record"
+//   {"Delivered": 5, "Sold": 3, "Date": "1.3.2026"}
+//                                     -> "record[0][0].Date: нужна дата ГГГГ-ММ-ДД, например "2026-03-01""
+//
 // A case file's "record" is the sales record the window keeps: the case
 // is its demand table, as "=" reads it, whatever the record holds.
 
@@ -67,8 +81,14 @@ inline constexpr char CaseLineTooLongText[] = "строка длиннее 4 М�
 struct TCaseInput {
   std::optional<std::string> Name;      // UTF-8, the "name" member
   std::optional<TStockProblem> Problem; // normalised
-  TPlanLimits Limits;                   // the case's, the defaults when it has none
-  std::string Error;                    // UTF-8, when there is no problem
+  // A record with "group" or "half_life": its week (model/WeekDemand.h).
+  // Problem's demand is then the table of all days, weighted; with
+  // "group" (Grouped), each kind is a case of its own: Problem with the
+  // kind's table (ProblemWithDemand).
+  std::optional<TWeekDemand> Week;
+  bool Grouped = false;
+  TPlanLimits Limits; // the case's, the defaults when it has none
+  std::string Error;  // UTF-8, when there is no problem
 };
 
 TCaseInput ReadCaseLine(const QByteArray &Line, char Separator);

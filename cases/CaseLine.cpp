@@ -20,9 +20,35 @@ bool Hopeless(const TStockProblem &Problem) {
                      [](const TInputWarning &W) { return W.Kind == TWarningKind::SlowSearch; });
 }
 
+TLineAnswer Answer(const TCaseInput &Input, TCaseLabel Label, const TLineOptions &Options, TSearchControl *Control);
+
+// A case grouped by the kind of day: a line per kind, in weekday order,
+// each the answer of the case with the kind's table.
+TLineAnswer KindAnswers(const TCaseInput &Input, const TCaseLabel &Label, const TLineOptions &Options,
+                        TSearchControl *Control) {
+  const TWeekDemand &Week = *Input.Week;
+  TLineAnswer All{{}, true, false};
+  for (std::size_t g = 0; g < Week.Kinds.size(); ++g) {
+    TCaseInput Kind;
+    Kind.Name = Input.Name;
+    Kind.Limits = Input.Limits;
+    Kind.Problem = ProblemWithDemand(*Input.Problem, Week.Kinds[g].Whole);
+    TCaseLabel KindLabel = Label;
+    KindLabel.Kind = DayKindCode(Week.Grouping, static_cast<int>(g));
+    KindLabel.KindMembers = KindMembers(Week, static_cast<int>(g));
+    const TLineAnswer One = Answer(Kind, KindLabel, Options, Control);
+    All.Text += (g ? "\n" : "") + One.Text;
+    All.Solved = All.Solved && One.Solved;
+    All.Stopped = All.Stopped || One.Stopped;
+  }
+  return All;
+}
+
 TLineAnswer Answer(const TCaseInput &Input, TCaseLabel Label, const TLineOptions &Options, TSearchControl *Control) {
   if (!Label.Name)
     Label.Name = Input.Name;
+  if (Input.Problem && Input.Grouped && Input.Week)
+    return KindAnswers(Input, Label, Options, Control);
   auto Failed = [&](const std::string &Message) {
     return TLineAnswer{Options.Csv ? CsvErrorRow(Label, Message, Options.Solve) : ErrorLine(Label, Message), false};
   };

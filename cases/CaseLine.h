@@ -20,6 +20,19 @@
 // Options.Solve.CaseSeconds bounds its time: then it is searched for that
 // long, and its line is the best plan found, marked "stopped" (as any
 // case's whose time runs out). The text has no final line break.
+//
+// A case with a "group" (cases/CaseInput.h) is a case per kind of day:
+// its text is a line per kind, in weekday order, joined by line breaks,
+// each the answer for the kind's table with "group" and the kind's
+// members after "case" (cases/SolutionText.h's TCaseLabel), e.g. for
+// "group": "weekdays"
+//   {"case":"k","group":"Mon-Fri","week_days":5,"days":[260,260,260],
+//    "too_short":[false,false,false],"log_rank":[{"chi_square":84.1,"degrees":2,"p":4.3e-19},...],
+//    "plan":[39,0,26],...}
+//   {"case":"k","group":"Sat",...}
+//   {"case":"k","group":"Sun",...}
+// and in CSV a row per kind, its case "k:Mon-Fri", "k:Sat", "k:Sun".
+// Solved is true when every kind is solved, Stopped when any was stopped.
 
 #include "cases/CaseSolution.h"
 #include "model/SearchControl.h"

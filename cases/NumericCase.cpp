@@ -3,6 +3,7 @@
 #include "cases/SolutionText.h"
 #include "model/DemandTable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -138,4 +139,100 @@ std::string DemandFromRecord(const TNumericRecord &Days, TNumericCase &Case) {
   for (const std::vector<int32_t> &Row : Whole.Frequency)
     Case.Frequencies.emplace_back(Row.begin(), Row.end());
   return {};
+}
+
+std::string DatedRecordOf(const TRecordDays &Days, TDatedRecord &Record) {
+  bool AnyDated = false, AnyUndated = false;
+  int64_t Newest = std::numeric_limits<int64_t>::min();
+  for (const std::vector<TRecordDay> &Title : Days)
+    for (const TRecordDay &Day : Title) {
+      (Day.Date ? AnyDated : AnyUndated) = true;
+      if (Day.Date)
+        Newest = std::max(Newest, *Day.Date);
+    }
+  for (size_t t = 0; t < TitleCount; ++t) {
+    Record[t].clear();
+    std::vector<std::pair<int64_t, size_t>> Seen;
+    for (size_t d = 0; d < Days[t].size(); ++d) {
+      const TRecordDay &Day = Days[t][d];
+      const std::string Name = "record[" + std::to_string(t) + "][" + std::to_string(d) + "]";
+      if (AnyDated && !Day.Date)
+        return Name + ": нет даты Date, а у других дней она есть";
+      TSalesDay Figures{};
+      try {
+        Figures = {Whole(Name + ".Delivered", Day.Figures.Delivered), Whole(Name + ".Sold", Day.Figures.Sold)};
+      } catch (const TBad &Bad) {
+        return Bad.Message;
+      }
+      TDatedDay Dated{Figures, -1, static_cast<int32_t>(Days[t].size() - 1 - d)};
+      if (Day.Date) {
+        const int64_t Age = Newest - *Day.Date;
+        if (Age > std::numeric_limits<int32_t>::max())
+          return Name + ": дата " + Day.DateText + " слишком далеко от последней";
+        Dated.Age = static_cast<int32_t>(Age);
+        Dated.Weekday = static_cast<int>(((*Day.Date + 3) % 7 + 7) % 7);
+        Seen.push_back({*Day.Date, d});
+      }
+      Record[t].push_back(Dated);
+    }
+    std::sort(Seen.begin(), Seen.end());
+    size_t Later = SIZE_MAX, Earlier = 0;
+    for (size_t i = 1; i < Seen.size(); ++i)
+      if (Seen[i].first == Seen[i - 1].first && Seen[i].second < Later) {
+        Later = Seen[i].second;
+        Earlier = Seen[i - 1].second;
+      }
+    if (Later != SIZE_MAX)
+      return "record[" + std::to_string(t) + "][" + std::to_string(Later) + "]: дата " + Days[t][Later].DateText +
+             " уже есть у record[" + std::to_string(t) + "][" + std::to_string(Earlier) + "]";
+  }
+  (void)AnyUndated;
+  return {};
+}
+
+std::string WeekFromRecord(const TDatedRecord &Record, TDayGrouping Grouping, double HalfLifeDays, bool Dated,
+                           TWeekDemand &Week) {
+  if (!Dated && Grouping != TDayGrouping::AllDays)
+    return "group: дни без дат (Date) не разделить по дням недели";
+  for (int t = 0; t < TitleCount; ++t)
+    for (size_t d = 0; d < Record[size_t(t)].size(); ++d)
+      if (const TDayFault Fault = CheckSalesDay(Record[size_t(t)][d].Figures); Fault != TDayFault::None)
+        return Index("record", size_t(t)) + ": " + ESalesDayError(int(d), Fault, Record[size_t(t)][d].Figures).what();
+  Week = EstimateWeek(Record, Grouping, HalfLifeDays);
+  if (!Week.All.HasDays)
+    return "record: нет ни одного дня";
+  return {};
+}
+
+std::string KindMembers(const TWeekDemand &Week, int Kind) {
+  const TKindDemand &K = Week.Kinds[size_t(Kind)];
+  std::string Out = ",\"week_days\":";
+  Out += std::to_string(DaysInWeek(Week.Grouping, Kind));
+  Out += ",\"days\":[";
+  for (int t = 0; t < TitleCount; ++t) {
+    if (t)
+      Out += ',';
+    Out += std::to_string(K.Days[size_t(t)]);
+  }
+  Out += "],\"too_short\":[";
+  for (int t = 0; t < TitleCount; ++t) {
+    if (t)
+      Out += ',';
+    Out += K.TooShort[size_t(t)] ? "true" : "false";
+  }
+  Out += "],\"log_rank\":[";
+  for (int t = 0; t < TitleCount; ++t) {
+    const TLogRank &L = Week.Test[size_t(t)];
+    if (t)
+      Out += ',';
+    Out += "{\"chi_square\":";
+    Out += ShortestText(L.ChiSquare);
+    Out += ",\"degrees\":";
+    Out += std::to_string(L.DegreesOfFreedom);
+    Out += ",\"p\":";
+    Out += ShortestText(L.PValue);
+    Out += '}';
+  }
+  Out += ']';
+  return Out;
 }

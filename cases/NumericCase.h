@@ -29,6 +29,7 @@
 
 #include "model/DemandHistory.h"
 #include "model/StockProblem.h"
+#include "model/WeekDemand.h"
 
 #include <array>
 #include <optional>
@@ -73,3 +74,39 @@ struct TNumericDay {
 };
 using TNumericRecord = std::array<std::vector<TNumericDay>, TitleCount>;
 std::string DemandFromRecord(const TNumericRecord &Days, TNumericCase &Case);
+
+// A title's days with their dates, for a record grouped by the kind of day
+// or weighted by recency (EstimateWeek, model/WeekDemand.h): each day's
+// date as a day number, days since 1970-01-01 (a Thursday), or none. The
+// days of the record all have dates or none do; without dates a day's age
+// is its distance from its title's last day (the last the newest). With
+// dates a day's age is its distance from the record's newest date, over
+// the three titles, and the same date twice within a title is refused.
+// The messages name the day as "record" does:
+//   title 0: 2026-03-01 (20513), 2026-03-02 (20514)   -> weekdays 6, 0; ages 1, 0
+//   title 0 with a date, title 1's day 0 without one
+//       -> "record[1][0]: нет даты Date, а у других дней она есть"
+//   title 2's days 1 and 4 both 2026-03-01
+//       -> "record[2][4]: дата 2026-03-01 уже есть у record[2][1]"
+// (the dates in the messages as the caller passes their texts); figures
+// that are not whole numbers are named as DemandFromRecord names them.
+struct TRecordDay {
+  TNumericDay Figures;         // whole numbers, as DemandFromRecord checks them
+  std::optional<int64_t> Date; // days since 1970-01-01
+  std::string DateText;        // for the messages
+};
+using TRecordDays = std::array<std::vector<TRecordDay>, TitleCount>;
+std::string DatedRecordOf(const TRecordDays &Days, TDatedRecord &Record);
+
+// The week's demand of the record: the kinds' tables, or the message of
+// the first day at fault ("record[1]: день 0 (считая с 0): ...", or
+// "record: нет ни одного дня"); "group: дни без дат (Date) не разделить
+// по дням недели" when the grouping needs dates the days do not have.
+std::string WeekFromRecord(const TDatedRecord &Record, TDayGrouping Grouping, double HalfLifeDays, bool Dated,
+                           TWeekDemand &Week);
+// The JSON members of a kind's line after its "group": ",\"week_days\":5,
+// \"days\":[260,260,260],\"too_short\":[false,false,false],\"log_rank\":[{\"chi_square\":84.1,
+// \"degrees\":2,\"p\":4.3e-19},...]" (the days of the kind per title, whether
+// each is too short and takes all days' estimate, and per title the test
+// of whether the kinds differ).
+std::string KindMembers(const TWeekDemand &Week, int Kind);

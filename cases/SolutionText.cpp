@@ -9,9 +9,14 @@ namespace {
 void Append(std::string &Out, double Value) { Out += ShortestText(Value); }
 
 std::string LabelJson(const TCaseLabel &Label) {
-  return Label.Name ? JsonString(*Label.Name) : std::to_string(Label.Line);
+  std::string Out = Label.Name ? JsonString(*Label.Name) : std::to_string(Label.Line);
+  if (!Label.Kind.empty())
+    Out += ",\"group\":" + JsonString(Label.Kind) + Label.KindMembers;
+  return Out;
 }
 std::string LabelCsv(const TCaseLabel &Label) {
+  if (!Label.Kind.empty())
+    return CsvField((Label.Name ? *Label.Name : std::to_string(Label.Line)) + ":" + Label.Kind);
   return Label.Name ? CsvField(*Label.Name) : std::to_string(Label.Line);
 }
 

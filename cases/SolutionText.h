@@ -56,6 +56,13 @@
 struct TCaseLabel {
   std::optional<std::string> Name; // UTF-8: the case's name or its file
   int64_t Line = 0;                // without a name
+  // A case grouped by the kind of day (a "group"): the kind's code
+  // ("Mon-Fri", "Sat", ...; DayKindCode, model/WeekDemand.h), written as
+  // "group" after "case", then KindMembers as they are (",\"days\":[...]..."),
+  // in every line of the kind, an error's too; in a CSV row the case
+  // column is then "<case>:<kind>" ("kiosk-1:Sat", "7:Mon-Fri").
+  std::string Kind;
+  std::string KindMembers;
 };
 
 std::string JsonString(std::string_view Utf8);

@@ -526,6 +526,7 @@ TSalesRecord read(QStringView Text, const TTitleNames &TitleNames, const TSalesR
   while (Tokens.Next(Fields, Width, Extra))
     if (Tokens.RecordLine() == HeaderLine)
       break;
+  std::vector<int> Lines;
   while (Tokens.Next(Fields, Width, Extra)) {
     if (allEmpty(Tokens, Fields, Extra))
       continue;
@@ -592,8 +593,19 @@ TSalesRecord read(QStringView Text, const TTitleNames &TitleNames, const TSalesR
         Record.DayTexts += *Day;
       Record.DayEnd.push_back(Record.DayTexts.size());
     }
+    Lines.push_back(Line);
     ++Record.RowCount;
   }
+  std::vector<QStringView> DayTexts;
+  if (Record.HasDayColumn) {
+    DayTexts.reserve(Record.DayEnd.size());
+    qsizetype Begin = 0;
+    for (const qsizetype End : Record.DayEnd) {
+      DayTexts.push_back(QStringView(Record.DayTexts).mid(Begin, End - Begin));
+      Begin = End;
+    }
+  }
+  Record.Dates = ReadDayDates(DayTexts, Lines, Record.RowCount, Record.HasDayColumn);
   return Record;
 }
 
@@ -754,6 +766,20 @@ QString TSalesRecord::DayText(int32_t Row) const {
     return {};
   const qsizetype Begin = Row == 0 ? 0 : DayEnd[static_cast<std::size_t>(Row) - 1];
   return DayTexts.mid(Begin, DayEnd[static_cast<std::size_t>(Row)] - Begin);
+}
+
+TDatedRecord DatedRecordOf(const TSalesRecord &Record) {
+  TDatedRecord Dated;
+  for (std::size_t t = 0; t < Titles; ++t) {
+    Dated[t].reserve(Record.Days[t].size());
+    for (std::size_t i = 0; i < Record.Days[t].size(); ++i) {
+      const auto Row = static_cast<std::size_t>(Record.Row[t][i]);
+      const bool Known = Row < Record.Dates.Weekday.size() && Row < Record.Dates.Age.size();
+      Dated[t].push_back({Record.Days[t][i], Known ? Record.Dates.Weekday[Row] : -1,
+                          Known ? Record.Dates.Age[Row] : Record.RowCount - 1 - Record.Row[t][i]});
+    }
+  }
+  return Dated;
 }
 
 TSalesRecordRead ParseSalesRecordText(QStringView Text, const TTitleNames &Names, const TSalesRecordBounds &Bounds) {

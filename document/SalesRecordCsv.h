@@ -66,6 +66,11 @@
 //               (знак перед дробной частью); ..."
 //   "1.000"  -> "... то ли 1000 (...), то ли 1 (...)"
 //   "1.200,5" -> a fraction;  "1\u2007200" -> "... (в нём знак U+2007)"
+// The day column's texts may be dates (document/DayDates.h sets out the
+// forms, as Calc writes them too): then each row has its weekday and its
+// age; two rows of one date, or a text that is no date, leave the record
+// without dates (Dates says why), and it reads as before.
+//
 // A row whose fields are all empty is left out (spreadsheets write those
 // for empty rows), and so is a title on a row where both of its fields are
 // empty: no record of it that day. Empty fields past the header's columns
@@ -116,6 +121,8 @@
 
 #include "model/DemandHistory.h"
 #include "model/StockModel.h"
+#include "model/WeekDemand.h"
+#include "document/DayDates.h"
 #include "document/TitleNames.h"
 
 #include <QByteArray>
@@ -153,7 +160,16 @@ struct TSalesRecord {
   // The texts one after another, and where each ends.
   QString DayTexts;
   std::vector<qsizetype> DayEnd;
+
+  // What the day column's dates say of each row (document/DayDates.h):
+  // its weekday and age, or why the record has no dates.
+  TDayDates Dates;
 };
+
+// The days of each title with their weekday and age, for EstimateWeek
+// (model/WeekDemand.h): without dates each has no weekday and its row's
+// age.
+TDatedRecord DatedRecordOf(const TSalesRecord &Record);
 
 struct TSalesRecordRead {
   std::optional<TSalesRecord> Record;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 int DayGroupCount(TDayGrouping Grouping) {
   switch (Grouping) {
@@ -187,4 +189,192 @@ TLogRank LogRankTest(const std::vector<std::vector<TSalesDay>> &Groups) {
     Chi += Diff[g] * x[g];
   const double ChiSquare = StoreDouble(std::max(Chi, LD{0}));
   return {ChiSquare, static_cast<int>(m), ChiSquareUpperTail(ChiSquare, static_cast<int>(m))};
+}
+
+int DaysInWeek(TDayGrouping Grouping, int Kind) {
+  if (Kind < 0 || Kind >= DayGroupCount(Grouping))
+    throw std::invalid_argument("DaysInWeek: no such kind of day");
+  switch (Grouping) {
+  case TDayGrouping::AllDays: return 7;
+  case TDayGrouping::WeekdaysSaturdaySunday: return Kind == 0 ? 5 : 1;
+  case TDayGrouping::EachWeekday: return 1;
+  }
+  return 0;
+}
+
+namespace {
+
+constexpr const char *WeekdayCodes[7] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+constexpr const char *WeekdayTexts[7] = {
+    ZAPAS_MODEL_TEXT("WeekDemand", "понедельник"), ZAPAS_MODEL_TEXT("WeekDemand", "вторник"),
+    ZAPAS_MODEL_TEXT("WeekDemand", "среда"),       ZAPAS_MODEL_TEXT("WeekDemand", "четверг"),
+    ZAPAS_MODEL_TEXT("WeekDemand", "пятница"),     ZAPAS_MODEL_TEXT("WeekDemand", "суббота"),
+    ZAPAS_MODEL_TEXT("WeekDemand", "воскресенье")};
+
+} // namespace
+
+const char *DayKindCode(TDayGrouping Grouping, int Kind) {
+  DaysInWeek(Grouping, Kind); // checks the kind
+  switch (Grouping) {
+  case TDayGrouping::AllDays: return "all";
+  case TDayGrouping::WeekdaysSaturdaySunday: return Kind == 0 ? "Mon-Fri" : WeekdayCodes[Kind + 4];
+  case TDayGrouping::EachWeekday: return WeekdayCodes[Kind];
+  }
+  return "";
+}
+
+const char *DayKindText(TDayGrouping Grouping, int Kind) {
+  DaysInWeek(Grouping, Kind);
+  switch (Grouping) {
+  case TDayGrouping::AllDays: return ZAPAS_MODEL_TEXT("WeekDemand", "все дни");
+  case TDayGrouping::WeekdaysSaturdaySunday:
+    return Kind == 0 ? ZAPAS_MODEL_TEXT("WeekDemand", "будни") : WeekdayTexts[Kind + 4];
+  case TDayGrouping::EachWeekday: return WeekdayTexts[Kind];
+  }
+  return "";
+}
+
+int KindOfNextDay(TDayGrouping Grouping, int NewestWeekday) {
+  if (NewestWeekday < 0)
+    return 0;
+  return DayGroupOf(Grouping, (NewestWeekday + 1) % 7);
+}
+
+std::optional<TDayGrouping> DayGroupingOfCode(const std::string &Code) {
+  for (const TDayGrouping G : {TDayGrouping::AllDays, TDayGrouping::WeekdaysSaturdaySunday, TDayGrouping::EachWeekday})
+    if (Code == DayGroupingCode(G))
+      return G;
+  return std::nullopt;
+}
+
+const char *DayGroupingCode(TDayGrouping Grouping) {
+  switch (Grouping) {
+  case TDayGrouping::AllDays: return "all";
+  case TDayGrouping::WeekdaysSaturdaySunday: return "weekdays";
+  case TDayGrouping::EachWeekday: return "each";
+  }
+  return "";
+}
+
+namespace {
+
+using TTitleSales = std::array<std::vector<TSalesDay>, TitleCount>;
+using TTitleWeights = std::array<std::vector<double>, TitleCount>;
+
+void finishTable(TKindDemand &Kind) {
+  Kind.HasDays = false;
+  for (const TDemandEstimate &E : Kind.Estimate)
+    Kind.HasDays = Kind.HasDays || E.Days > 0;
+  Kind.Table = MakeDemandTable(Kind.Estimate);
+  Kind.Whole = WholeDemand(Kind.Table, WholeDemandTotal, 2);
+}
+
+} // namespace
+
+TWeekDemand EstimateWeek(const TDatedRecord &Record, TDayGrouping Grouping, double HalfLifeDays) {
+  const int Count = DayGroupCount(Grouping);
+  const auto Kinds = static_cast<std::size_t>(Count);
+  TWeekDemand Week;
+  Week.Grouping = Grouping;
+  Week.HalfLifeDays = HalfLifeDays;
+  TTitleSales AllDays;
+  TTitleWeights AllWeights;
+  std::vector<TTitleSales> KindDays(Kinds);
+  std::vector<TTitleWeights> KindWeights(Kinds);
+  for (std::size_t t = 0; t < TitleCount; ++t) {
+    const std::vector<TDatedDay> &Days = Record[t];
+    std::vector<int32_t> Ages;
+    Ages.reserve(Days.size());
+    AllDays[t].reserve(Days.size());
+    for (std::size_t i = 0; i < Days.size(); ++i) {
+      const TDatedDay &Day = Days[i];
+      if (const TDayFault Fault = CheckSalesDay(Day.Figures); Fault != TDayFault::None)
+        throw ESalesDayError(static_cast<int>(i), Fault, Day.Figures);
+      if (Day.Weekday < -1 || Day.Weekday > 6)
+        throw std::invalid_argument("EstimateWeek: a weekday is 0 (Monday) to 6 (Sunday), or -1 without a date");
+      if (Day.Weekday < 0 && Grouping != TDayGrouping::AllDays)
+        throw std::invalid_argument("EstimateWeek: days without dates have no kinds of day");
+      if (Day.Age < 0)
+        throw std::invalid_argument("EstimateWeek: an age is not negative");
+      if (Day.Weekday >= 0 && Week.NewestWeekday < 0)
+        Week.NewestWeekday = static_cast<int>((Day.Weekday + static_cast<int64_t>(Day.Age)) % 7);
+      Ages.push_back(Day.Age);
+      AllDays[t].push_back(Day.Figures);
+    }
+    AllWeights[t] = RecencyWeights(Ages, HalfLifeDays);
+    for (std::size_t i = 0; i < Days.size(); ++i) {
+      const auto g = static_cast<std::size_t>(Days[i].Weekday < 0 ? 0 : DayGroupOf(Grouping, Days[i].Weekday));
+      KindDays[g][t].push_back(Days[i].Figures);
+      KindWeights[g][t].push_back(AllWeights[t][i]);
+    }
+  }
+
+  for (std::size_t t = 0; t < TitleCount; ++t) {
+    Week.All.Days[t] = static_cast<int>(AllDays[t].size());
+    Week.All.Estimate[t] = EstimateDemand(AllDays[t], AllWeights[t]);
+  }
+  finishTable(Week.All);
+  Week.Kinds.resize(Kinds);
+  for (std::size_t g = 0; g < Kinds; ++g) {
+    TKindDemand &Kind = Week.Kinds[g];
+    for (std::size_t t = 0; t < TitleCount; ++t) {
+      Kind.Days[t] = static_cast<int>(KindDays[g][t].size());
+      if (Count == 1) {
+        Kind.Estimate[t] = Week.All.Estimate[t];
+        continue;
+      }
+      if (!AllDays[t].empty() && Kind.Days[t] >= MinKindDays)
+        Kind.Estimate[t] = EstimateDemand(KindDays[g][t], KindWeights[g][t]);
+      // Too short: too few days, or none of weight above 0 (all of them so
+      // old that their weights are below the smallest double).
+      Kind.TooShort[t] = !AllDays[t].empty() && (Kind.Days[t] < MinKindDays || Kind.Estimate[t].Days == 0);
+      if (Kind.TooShort[t])
+        Kind.Estimate[t] = Week.All.Estimate[t];
+    }
+    finishTable(Kind);
+  }
+
+  std::vector<std::vector<TSalesDay>> Groups(Kinds);
+  for (std::size_t t = 0; t < TitleCount; ++t) {
+    for (std::size_t g = 0; g < Kinds; ++g)
+      Groups[g] = std::move(KindDays[g][t]);
+    Week.Test[t] = LogRankTest(Groups);
+  }
+  return Week;
+}
+
+TStockProblem ProblemWithDemand(const TStockProblem &Problem, const TWholeDemand &Whole) {
+  if (Whole.Level.size() > static_cast<std::size_t>(MaxLevelCount))
+    throw std::invalid_argument("ProblemWithDemand: more levels than the table holds");
+  TStockProblem P = Problem;
+  P.LevelCount = static_cast<int32_t>(Whole.Level.size());
+  for (int k = 0; k < MaxLevelCount; ++k) {
+    const auto K = static_cast<std::size_t>(k);
+    P.Level[k] = K < Whole.Level.size() ? Whole.Level[K] : 0;
+    for (int t = 0; t < TitleCount; ++t)
+      P.Frequency[t][k] = K < Whole.Level.size() ? Whole.Frequency[static_cast<std::size_t>(t)][K] : 0;
+  }
+  NormaliseFrequencies(P);
+  return P;
+}
+
+TWeekPlans PlanWeek(const TStockProblem &Problem, const TPlanLimits &Limits, const TWeekDemand &Week,
+                    TSearchControl &Control) {
+  if (!Week.All.HasDays)
+    throw std::invalid_argument("PlanWeek: the record has no day");
+  TWeekPlans Plans;
+  LD Sum = 0;
+  bool Complete = true;
+  for (std::size_t g = 0; g < Week.Kinds.size(); ++g) {
+    TKindPlan &Plan = Plans.Kinds.emplace_back();
+    Plan.DaysInWeek = DaysInWeek(Week.Grouping, static_cast<int>(g));
+    Plan.Answer = AnswerCalculation(ProblemWithDemand(Problem, Week.Kinds[g].Whole), Limits, Control);
+    if (Plan.Answer.Best)
+      Plan.ProfitPerDay = Plan.Answer.Best->Outcome.Total;
+    Complete = Complete && Plan.Answer.Best && !Plan.Answer.Stopped;
+    Sum += static_cast<LD>(Plan.DaysInWeek) * static_cast<LD>(Plan.ProfitPerDay);
+  }
+  if (Complete)
+    Plans.WeekProfit = StoreDouble(Sum);
+  return Plans;
 }

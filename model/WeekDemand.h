@@ -43,8 +43,16 @@
 // day with a fault, in group order, raises ESalesDayError naming its index
 // within its group.
 
+#include "model/CalculationAnswer.h"
 #include "model/DemandHistory.h"
+#include "model/DemandTable.h"
+#include "model/PlanLimits.h"
+#include "model/SearchControl.h"
+#include "model/StockProblem.h"
 
+#include <array>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 enum class TDayGrouping { AllDays, WeekdaysSaturdaySunday, EachWeekday };
@@ -72,3 +80,113 @@ TLogRank LogRankTest(const std::vector<std::vector<TSalesDay>> &Groups);
 //   (1, 3.841458820694124) -> 0.05    (2, 5.991464547107979) -> 0.05
 //   (2, x) -> exp(-x / 2)             (1, x) -> erfc(sqrt(x / 2))
 double ChiSquareUpperTail(double X, int Degrees);
+
+// A week's demand: a title's days split into kinds of day, each kind
+// estimated on its own with recency weights, as the demand table the
+// sales-record window fills. The rules:
+//  - A day carries its weekday (0 Monday .. 6 Sunday) and its age in days
+//    (0 the newest day of the record). Without dates a day has no weekday
+//    (-1) and its age is its row's distance from the last row; then only
+//    AllDays can be asked for.
+//  - Every day is weighted by RecencyWeights(age, HalfLifeDays) (an
+//    infinite half-life: every day 1, the unweighted estimate to the bit).
+//  - A kind's estimate of a title is EstimateDemand over the title's days
+//    of that kind, with their weights. A title with days, but fewer than
+//    MinKindDays of a kind, is too short there: the kind takes the title's
+//    estimate of all days (TooShort says so). AllDays has one kind, all
+//    days, and is never too short.
+//  - A kind's table is MakeDemandTable of its three estimates and its
+//    whole table WholeDemand(Table, WholeDemandTotal, 2): what the window's
+//    "Заполнить таблицу спроса" writes, and what the solver reads.
+//  - Per title, the log-rank test (LogRankTest above) over its days split
+//    by kind, unweighted: the recency weighs the estimate, not the test.
+// E.g. Известия on 7 dated days, Monday to Sunday, sales 10 on weekdays and
+// 20 on Saturday and Sunday, nothing sold out, no half-life:
+//   WeekdaysSaturdaySunday -> kinds Mon-Fri, Sat, Sun with 5, 1 and 1 days;
+//     Mon-Fri {10: 1}; Sat and Sun too short: all days' {10: 5/7, 20: 2/7}
+//   EachWeekday             -> every kind too short: all days' estimate
+//   AllDays                 -> one kind, {10: 5/7, 20: 2/7}, the test
+//                              {0, 0, 1}
+// and with half-life 1 day and all days the Sunday (age 0) weighs 1, the
+// Saturday 1/2, Friday 1/4 ... Monday 1/64: {10: 31/64 / (31/64 + 1.5),
+// 20: the rest} = {10: 31/127, 20: 96/127}.
+// A day with a fault raises ESalesDayError naming its index among the
+// title's days; a weekday outside -1..6, a negative age, or a day without a
+// weekday under another grouping than AllDays, std::invalid_argument.
+
+// One title's day and when it was.
+struct TDatedDay {
+  TSalesDay Figures;
+  int Weekday = -1; // 0 (Monday) .. 6 (Sunday), -1 when the record has no dates
+  int32_t Age = 0;  // days before the record's newest day
+};
+using TDatedRecord = std::array<std::vector<TDatedDay>, TitleCount>;
+
+// A kind with fewer of a title's days is too short to estimate from.
+inline constexpr int MinKindDays = 5;
+
+struct TKindDemand {
+  std::array<int, TitleCount> Days{};      // the title's days of this kind
+  std::array<bool, TitleCount> TooShort{}; // so the estimate is the title's of all days
+  std::array<TDemandEstimate, TitleCount> Estimate{};
+  TDemandTable Table;
+  TWholeDemand Whole;
+  bool HasDays = false; // some title has days: the table has levels
+};
+
+struct TWeekDemand {
+  TDayGrouping Grouping = TDayGrouping::AllDays;
+  double HalfLifeDays = 0;
+  std::vector<TKindDemand> Kinds; // DayGroupCount(Grouping), in weekday order
+  TKindDemand All;                // every day, weighted
+  std::array<TLogRank, TitleCount> Test{};
+  int NewestWeekday = -1; // the weekday of the day of age 0; -1 without dates
+};
+
+TWeekDemand EstimateWeek(const TDatedRecord &Record, TDayGrouping Grouping, double HalfLifeDays);
+
+// How many days of a week are of the kind: AllDays 7; Mon-Fri 5, Saturday
+// and Sunday 1; each weekday 1.
+int DaysInWeek(TDayGrouping Grouping, int Kind);
+// The kind's name as the solver writes it: "all"; "Mon-Fri", "Sat", "Sun";
+// "Mon" .. "Sun".
+const char *DayKindCode(TDayGrouping Grouping, int Kind);
+// The kind in words (the window translates these under the context
+// "WeekDemand"): "все дни"; "будни", "суббота", "воскресенье";
+// "понедельник" .. "воскресенье".
+const char *DayKindText(TDayGrouping Grouping, int Kind);
+// The kind of the day after a day of NewestWeekday (the day a seller
+// orders for): Sunday 6 -> Monday's kind; -1 (no dates) -> 0.
+int KindOfNextDay(TDayGrouping Grouping, int NewestWeekday);
+// The grouping by its code: "all", "weekdays", "each"; none for another.
+std::optional<TDayGrouping> DayGroupingOfCode(const std::string &Code);
+const char *DayGroupingCode(TDayGrouping Grouping);
+
+// A week's plans: per kind, the answer of the calculation (AnswerCalculation)
+// for Problem (its prices and shares) with the kind's demand table read as
+// "=" reads the cells the fill writes, within Limits.
+//  - ProfitPerDay is the answer's plan's expected profit (Outcome.Total).
+//  - WeekProfit = sum over the kinds of DaysInWeek x ProfitPerDay, in
+//    extended precision, rounded once; empty unless every kind has a plan
+//    and no search was stopped.
+// E.g. kinds Mon-Fri, Sat, Sun with best plans earning 40, 55 and 30 a day
+//   -> WeekProfit 5 x 40 + 55 + 30 = 285
+// The searches run one after another on Control; a stop request leaves the
+// kinds not yet searched Unfinished. Week.All.HasDays must hold, else
+// std::invalid_argument. Raises EOverflow as the searches do.
+struct TKindPlan {
+  TCalculationAnswer Answer;
+  int DaysInWeek = 0;
+  double ProfitPerDay = 0; // 0 without a plan
+};
+struct TWeekPlans {
+  std::vector<TKindPlan> Kinds;
+  std::optional<double> WeekProfit;
+};
+
+// Problem with its demand replaced by the whole table's levels and
+// frequencies, normalised, as "=" reads the cells that hold it.
+TStockProblem ProblemWithDemand(const TStockProblem &Problem, const TWholeDemand &Whole);
+
+TWeekPlans PlanWeek(const TStockProblem &Problem, const TPlanLimits &Limits, const TWeekDemand &Week,
+                    TSearchControl &Control);

@@ -1767,6 +1767,30 @@ at most</translation>
         <source>остальной текст файла в ней</source>
         <translation>the rest of the file is</translation>
     </message>
+    <message>
+        <source>в записи нет столбца «День» с датами</source>
+        <translation>the record has no “Day” column of dates</translation>
+    </message>
+    <message>
+        <source>в записи нет ни одного дня</source>
+        <translation>the record has no day</translation>
+    </message>
+    <message>
+        <source>строка %1: день не указан, а в других строках даты</source>
+        <translation>line %1: the day is missing, and the other lines have dates</translation>
+    </message>
+    <message>
+        <source>строка %1: день «%2» — не дата</source>
+        <translation>line %1: the day “%2” is not a date</translation>
+    </message>
+    <message>
+        <source>строки %1 и %2: один и тот же день дважды (%3 и %4)</source>
+        <translation>lines %1 and %2: the same day twice (%3 and %4)</translation>
+    </message>
+    <message>
+        <source>даты идут не по порядку: строка %1 (%2) после строки %3 (%4)</source>
+        <translation>the dates are out of order: line %1 (%2) comes after line %3 (%4)</translation>
+    </message>
 </context>
 <context>
     <name>TCaseDocument</name>
@@ -2562,6 +2586,45 @@ All remarks (%2): %3</translation>
     <message>
         <source>другая газета уже называется «%1»: имена газет должны различаться</source>
         <translation>another title is already called “%1”: the titles&apos; names must differ</translation>
+    </message>
+</context>
+<context>
+    <name>WeekDemand</name>
+    <message>
+        <source>понедельник</source>
+        <translation>Monday</translation>
+    </message>
+    <message>
+        <source>вторник</source>
+        <translation>Tuesday</translation>
+    </message>
+    <message>
+        <source>среда</source>
+        <translation>Wednesday</translation>
+    </message>
+    <message>
+        <source>четверг</source>
+        <translation>Thursday</translation>
+    </message>
+    <message>
+        <source>пятница</source>
+        <translation>Friday</translation>
+    </message>
+    <message>
+        <source>суббота</source>
+        <translation>Saturday</translation>
+    </message>
+    <message>
+        <source>воскресенье</source>
+        <translation>Sunday</translation>
+    </message>
+    <message>
+        <source>все дни</source>
+        <translation>all days</translation>
+    </message>
+    <message>
+        <source>будни</source>
+        <translation>weekdays</translation>
     </message>
 </context>
 </TS>

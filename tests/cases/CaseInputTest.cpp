@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"NameANumber", WithMember("name", "7"), "name: нужен текст"},
         BadLine{"UnknownMember", WithMember("prices", "[1]"),
                 "неизвестный член «prices»: ожидаются name, purchase, sale, handback, shares, levels, frequencies, "
-                "limits, record"},
+                "limits, record, group, half_life"},
         BadLine{"NegativeBudget", WithMember("limits", "{\"Budget\": -1}"), "limits: бюджет Budget — не число от 0"},
         BadLine{"LimitsNotAnObject", WithMember("limits", "[10]"), "limits: …"},
         BadLine{"MinAboveMax", WithMember("limits", "{\"MinStock\": [5, 0, 0], \"MaxStock\": [4, null, null]}"),
