@@ -1,7 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "ZapasInfo.h"
-#include "ui/Language.h"
+#include "ui/settings/Language.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

@@ -1,8 +1,8 @@
 #include "app/Program.h"
 
 #include "widgets/Application.h"
-#include "ui/Language.h"
-#include "ui/Unit1.h"
+#include "ui/settings/Language.h"
+#include "ui/main/Unit1.h"
 
 #include <QTimer>
 
@@ -18,7 +18,7 @@ int RunGuarded(const std::function<void()> &Steps) {
 }
 
 bool InstallQtTranslations(TApplication &) {
-  // The language chosen last, or the desktop's (ui/Language.h); Qt's texts
+  // The language chosen last, or the desktop's (ui/settings/Language.h); Qt's texts
   // in the window follow it.
   return SetLanguage(StartLanguage());
 }

@@ -14,7 +14,7 @@ class TApplication;
 // returned, 1 when an error was shown.
 int RunGuarded(const std::function<void()> &Steps);
 
-// Puts the language the program starts in into effect (ui/Language.h): the
+// Puts the language the program starts in into effect (ui/settings/Language.h): the
 // one chosen last, or the desktop's. For Russian, Qt's own Russian texts
 // (the editor's context menu, the message boxes' buttons, the file dialogs)
 // from Qt's translations folder; for English, the program's English texts.

@@ -20,9 +20,9 @@
 #include "widgets/Application.h"
 #include "widgets/Grids.h"
 #include "document/RangeText.h"
-#include "ui/CaseDocument.h"
-#include "ui/RangeCommands.h"
-#include "ui/Unit1.h"
+#include "ui/main/CaseDocument.h"
+#include "ui/main/RangeCommands.h"
+#include "ui/main/Unit1.h"
 
 #include <QClipboard>
 #include <QLineEdit>

@@ -4,7 +4,7 @@
 # document (GitHub's anchors: the heading in lower case, its punctuation
 # dropped, blanks as hyphens), and every path of the tree they name in
 # backticks (`model/StockModel.h`, `scripts/screenshot.sh`, a unit as
-# `ui/DetailsWindow`; paths with a
+# `ui/details/DetailsWindow`; paths with a
 # wildcard or a <placeholder>, and those below build/, are not files of the
 # tree and are left alone).
 # Usage: check-docs.sh SOURCE_DIR

@@ -20,10 +20,10 @@
 # widgets know nothing of the documents: the cell rule reaches the grid
 # through an interface (widgets/CellRule.h) that the windows give. A file's
 # folder is its first one, app/solve/ for what lies there:
-#   app/solve/SolveRun.cpp: #include "ui/Limits.h"      -> refused
+#   app/solve/SolveRun.cpp: #include "ui/limits/Limits.h"      -> refused
 #   app/solve/SolveRun.cpp: #include "cases/CaseInput.h" -> passes
 #   python/ZapasModule.cpp: #include "widgets/Grids.h" -> refused
-#   app/Program.cpp:        #include "ui/Unit1.h"       -> passes
+#   app/Program.cpp:        #include "ui/main/Unit1.h"       -> passes
 # and that no unit of the product (a header with its source, in any of these
 # folders) is in a cycle of includes with another. The model's own rules
 # (no Qt, its internal headers) are check-model-layers.sh's.

@@ -28,7 +28,7 @@ export EXE=$exe OUT=$out TITLE=$title
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 export XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/data
-# The language as the menu would have chosen it (ui/UserSettings.h).
+# The language as the menu would have chosen it (ui/settings/UserSettings.h).
 mkdir -p "$XDG_CONFIG_HOME/zapas"
 printf '[General]\nlanguage=%s\n' "$language" > "$XDG_CONFIG_HOME/zapas/zapas.conf"
 xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" bash -c '

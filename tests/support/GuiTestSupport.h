@@ -7,9 +7,9 @@
 #include "widgets/Grids.h"
 #include "core/NumberText.h"
 #include "tests/support/TestLocales.h"
-#include "ui/CellTextRule.h"
-#include "ui/Language.h"
-#include "ui/Unit1.h"
+#include "ui/main/CellTextRule.h"
+#include "ui/settings/Language.h"
+#include "ui/main/Unit1.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

@@ -12,24 +12,24 @@ trap 'rm -rf "$tree"' EXIT
 
 # name | what the check does | includes added: FILE<INCLUDED[,FILE<INCLUDED...]
 rows='
-SolverReachesTheWindows           | refuses app/solve/SolveRun.cpp | app/solve/SolveRun.cpp<ui/Limits.h
+SolverReachesTheWindows           | refuses app/solve/SolveRun.cpp | app/solve/SolveRun.cpp<ui/limits/Limits.h
 SolverReadsTheCases               | passes                         | app/solve/SolveRun.cpp<cases/CaseInput.h
 ModuleReachesTheWidgets           | refuses python/ZapasModule.cpp | python/ZapasModule.cpp<widgets/Grids.h
-WindowProgramReachesTheWindows    | passes                         | app/Program.cpp<ui/Unit1.h
+WindowProgramReachesTheWindows    | passes                         | app/Program.cpp<ui/main/Unit1.h
 NothingIncluded                   | passes                         |
 SolverReachesTheWidgets           | refuses app/solve/SolveRun.cpp | app/solve/SolveRun.cpp<widgets/Grids.h
 SolverReachesTheWindowProgram     | refuses app/solve/SolveRun.cpp | app/solve/SolveRun.cpp<app/Program.h
-SolversHeaderReachesTheWindows    | refuses app/solve/SolveRun.h   | app/solve/SolveRun.h<ui/Limits.h
+SolversHeaderReachesTheWindows    | refuses app/solve/SolveRun.h   | app/solve/SolveRun.h<ui/limits/Limits.h
 SolverIncludesItsOwn              | passes                         | app/solve/main.cpp<app/solve/SolveRun.h
 WindowProgramReachesTheSolver     | refuses app/Program.cpp        | app/Program.cpp<app/solve/SolveRun.h
-ModuleReachesTheWindows           | refuses python/ZapasModule.cpp | python/ZapasModule.cpp<ui/Limits.h
+ModuleReachesTheWindows           | refuses python/ZapasModule.cpp | python/ZapasModule.cpp<ui/limits/Limits.h
 ModuleReachesTheSolver            | refuses python/ZapasModule.cpp | python/ZapasModule.cpp<app/solve/SolveRun.h
 ModuleReadsTheCases               | passes                         | python/ZapasModule.cpp<cases/CaseInput.h
 ModelReachesTheDocuments          | refuses model/Model.h          | model/Model.h<cases/CaseInput.h
 IncludeOutsideTheFolders          | refuses ui/Window.cpp          | ui/Window.cpp<tests/support/Helper.h
-UnitsInACycle                     | refuses cycle                  | ui/Window.h<ui/Limits.h,ui/Limits.h<ui/Window.h
+UnitsInACycle                     | refuses cycle                  | ui/Window.h<ui/limits/Limits.h,ui/limits/Limits.h<ui/Window.h
 '
-files="core/Core.h model/Model.h cases/Solution.h cases/CaseInput.h widgets/Grids.h ui/Limits.h ui/Unit1.h
+files="core/Core.h model/Model.h cases/Solution.h cases/CaseInput.h widgets/Grids.h ui/limits/Limits.h ui/main/Unit1.h
 ui/Window.h ui/Window.cpp python/ZapasModule.cpp app/Program.h app/Program.cpp app/solve/SolveRun.h
 app/solve/SolveRun.cpp app/solve/main.cpp"
 

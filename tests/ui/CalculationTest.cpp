@@ -9,10 +9,10 @@
 #include "core/NumberText.h"
 #include "document/TableReader.h"
 #include "model/BestPlanSearch.h"
-#include "ui/CaseDocument.h"
-#include "ui/SearchJob.h"
-#include "ui/CalculationHelp.h"
-#include "ui/Unit1.h"
+#include "ui/main/CaseDocument.h"
+#include "ui/main/SearchJob.h"
+#include "ui/help/CalculationHelp.h"
+#include "ui/main/Unit1.h"
 
 #include <QLineEdit>
 #include <QLabel>

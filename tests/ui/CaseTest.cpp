@@ -8,10 +8,10 @@
 #include "document/CaseFile.h"
 #include "document/CellText.h"
 #include "widgets/Grids.h"
-#include "ui/CaseDocument.h"
-#include "ui/SearchJob.h"
-#include "ui/UserSettings.h"
-#include "ui/Unit1.h"
+#include "ui/main/CaseDocument.h"
+#include "ui/main/SearchJob.h"
+#include "ui/settings/UserSettings.h"
+#include "ui/main/Unit1.h"
 
 #include <QAction>
 #include <QDir>

@@ -11,8 +11,8 @@
 #include "document/CaseFile.h"
 #include "document/CellText.h"
 #include "widgets/Grids.h"
-#include "ui/CaseDocument.h"
-#include "ui/Unit1.h"
+#include "ui/main/CaseDocument.h"
+#include "ui/main/Unit1.h"
 
 #include <QClipboard>
 #include <QDir>

@@ -8,12 +8,12 @@
 
 #include "document/CaseFile.h"
 #include "widgets/Grids.h"
-#include "ui/CaseDocument.h"
-#include "ui/CaseRecord.h"
-#include "ui/DemandWindow.h"
-#include "ui/DetailsParts.h"
-#include "ui/Titles.h"
-#include "ui/Unit1.h"
+#include "ui/main/CaseDocument.h"
+#include "ui/record/CaseRecord.h"
+#include "ui/record/DemandWindow.h"
+#include "ui/details/DetailsParts.h"
+#include "ui/main/Titles.h"
+#include "ui/main/Unit1.h"
 
 #include <QAction>
 #include <QChart>

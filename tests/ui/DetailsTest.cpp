@@ -10,13 +10,13 @@
 #include "model/PlanReport.h"
 #include "widgets/Grids.h"
 #include "tests/support/ExampleProblem.h"
-#include "ui/CalculationHelp.h"
-#include "ui/ReportText.h"
+#include "ui/help/CalculationHelp.h"
+#include "ui/details/ReportText.h"
 #include "core/Float.h"
-#include "ui/DetailsParts.h"
-#include "ui/DetailsWindow.h"
-#include "ui/Unit1.h"
-#include "ui/UserSettings.h"
+#include "ui/details/DetailsParts.h"
+#include "ui/details/DetailsWindow.h"
+#include "ui/main/Unit1.h"
+#include "ui/settings/UserSettings.h"
 
 #include <QApplication>
 #include <QChart>

@@ -5,7 +5,7 @@
 
 #include "widgets/Grids.h"
 #include "core/NumberText.h"
-#include "ui/Unit1.h"
+#include "ui/main/Unit1.h"
 
 #include <QMenuBar>
 #include <QStatusBar>

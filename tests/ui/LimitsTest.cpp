@@ -9,12 +9,12 @@
 #include "document/CaseFile.h"
 #include "document/TableReader.h"
 #include "widgets/Grids.h"
-#include "ui/CaseDocument.h"
-#include "ui/Limits.h"
-#include "ui/LimitsDialog.h"
-#include "ui/SearchJob.h"
-#include "ui/Titles.h"
-#include "ui/Unit1.h"
+#include "ui/main/CaseDocument.h"
+#include "ui/limits/Limits.h"
+#include "ui/limits/LimitsDialog.h"
+#include "ui/main/SearchJob.h"
+#include "ui/main/Titles.h"
+#include "ui/main/Unit1.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -6,9 +6,9 @@
 
 #include "widgets/GridRange.h"
 #include "widgets/Grids.h"
-#include "ui/CaseDocument.h"
-#include "ui/RangeCommands.h"
-#include "ui/Unit1.h"
+#include "ui/main/CaseDocument.h"
+#include "ui/main/RangeCommands.h"
+#include "ui/main/Unit1.h"
 
 #include <QClipboard>
 #include <QLineEdit>

@@ -10,10 +10,10 @@
 
 #include "model/StockModel.h"
 #include "tests/support/ExampleProblem.h"
-#include "ui/ChartScale.h"
-#include "ui/DetailsWindow.h"
-#include "ui/ReportLayout.h"
-#include "ui/Unit1.h"
+#include "ui/common/ChartScale.h"
+#include "ui/details/DetailsWindow.h"
+#include "ui/details/ReportLayout.h"
+#include "ui/main/Unit1.h"
 
 #include <QFile>
 #include <QMarginsF>

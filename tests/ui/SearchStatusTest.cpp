@@ -9,11 +9,11 @@
 #include "model/StockModel.h"
 #include "widgets/Grids.h"
 #include "core/NumberText.h"
-#include "ui/CaseDocument.h"
-#include "ui/DetailsWindow.h"
-#include "ui/SearchJob.h"
-#include "ui/WorkerJob.h"
-#include "ui/Unit1.h"
+#include "ui/main/CaseDocument.h"
+#include "ui/details/DetailsWindow.h"
+#include "ui/main/SearchJob.h"
+#include "ui/common/WorkerJob.h"
+#include "ui/main/Unit1.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

@@ -9,9 +9,9 @@
 
 #include "widgets/GridRange.h"
 #include "tests/support/ExampleProblem.h"
-#include "ui/CalculationHelp.h"
-#include "ui/DetailsWindow.h"
-#include "ui/Unit1.h"
+#include "ui/help/CalculationHelp.h"
+#include "ui/details/DetailsWindow.h"
+#include "ui/main/Unit1.h"
 
 #include <QAction>
 #include <QDialog>

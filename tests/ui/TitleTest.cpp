@@ -10,13 +10,13 @@
 #include "document/CaseFile.h"
 #include "document/CellText.h"
 #include "widgets/Grids.h"
-#include "ui/CaseDocument.h"
-#include "ui/DetailsWindow.h"
-#include "ui/ReportLayout.h"
-#include "ui/SearchJob.h"
-#include "ui/TitleDialog.h"
-#include "ui/Titles.h"
-#include "ui/Unit1.h"
+#include "ui/main/CaseDocument.h"
+#include "ui/details/DetailsWindow.h"
+#include "ui/details/ReportLayout.h"
+#include "ui/main/SearchJob.h"
+#include "ui/main/TitleDialog.h"
+#include "ui/main/Titles.h"
+#include "ui/main/Unit1.h"
 
 #include <QAbstractSeries>
 #include <QAction>

@@ -9,11 +9,11 @@
 #include "tests/support/OwnSettings.h"
 
 #include "tests/support/ExampleProblem.h"
-#include "ui/CalculationHelp.h"
-#include "ui/DemandWindow.h"
-#include "ui/DetailsWindow.h"
-#include "ui/Unit1.h"
-#include "ui/UserSettings.h"
+#include "ui/help/CalculationHelp.h"
+#include "ui/record/DemandWindow.h"
+#include "ui/details/DetailsWindow.h"
+#include "ui/main/Unit1.h"
+#include "ui/settings/UserSettings.h"
 
 #include <QAction>
 #include <QClipboard>

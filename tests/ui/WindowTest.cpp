@@ -6,9 +6,9 @@
 
 #include "app/Program.h"
 #include "widgets/Grids.h"
-#include "ui/SearchJob.h"
-#include "ui/Unit1.h"
-#include "ui/UserSettings.h"
+#include "ui/main/SearchJob.h"
+#include "ui/main/Unit1.h"
+#include "ui/settings/UserSettings.h"
 
 #include "ZapasInfo.h"
 
