@@ -62,16 +62,18 @@ void DetailsWindow::fillTop() {
       const TRankedPlan &ranked = top[size_t(r)];
       for (int t = 0; t < TitleCount; ++t) {
         topTable_->setItem(r, t, item(ReportText::number(ranked.Plan.Stock[t], sep)));
-        topTable_->setItem(r, TitleCount + t, item(ReportText::number(ranked.Outcome.Profit[t], sep)));
+        topTable_->setItem(r, TitleCount + t, moneyItem(ranked.Outcome.Profit[t], sep));
       }
-      topTable_->setItem(r, 2 * TitleCount, item(ReportText::number(ranked.Outcome.Total, sep)));
+      topTable_->setItem(r, 2 * TitleCount, moneyItem(ranked.Outcome.Total, sep));
       const double behind = StoreDouble(static_cast<long double>(top.front().Outcome.Total) -
                                         static_cast<long double>(ranked.Outcome.Total));
-      topTable_->setItem(r, 2 * TitleCount + 1, item(ReportText::money(behind, sep)));
+      topTable_->setItem(r, 2 * TitleCount + 1, moneyItem(behind, sep));
     }
-    setNote(topNote_, (analysis_.TopStopped ? tr("Поиск прерван: лучшие из проверенных планов. ")
-                                            : tr("Лучшие планы из всех, что перебирает «=». ")) +
-                          tr("Прибыль и итог — как в таблице «Итоги»; отставание от лучшего — с 4 знаками."));
+    setNote(topNote_,
+            (analysis_.TopStopped ? tr("Поиск прерван: лучшие из проверенных планов. ")
+                                  : tr("Лучшие планы из всех, что перебирает «=». ")) +
+                tr("Прибыль, итог и отставание от лучшего — до копейки."),
+            tr("Подсказки денег дают их точное значение, как в таблице «Итоги», и копируется тоже оно."));
   }
 }
 
