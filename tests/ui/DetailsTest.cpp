@@ -957,19 +957,22 @@ private slots:
     show(InitialExample(), BestExamplePlan);
     details_->tabs()->setCurrentIndex(details_->tabs()->count() - 1);
     QComboBox *picker = details_->rangeChoice();
-    QTRY_VERIFY(picker->isVisible());
+    // Shown and laid out with the old names first.
+    QTRY_VERIFY(picker->isVisible() && picker->width() >= picker->sizeHint().width());
     TTitleNames names = titles->Names();
     names[0] = name;
     titles->SetNames(names);
     QCOMPARE(titles->Name(0), name);
     const QString chosen = Said("Закупка: %1", "Purchase: %1").arg(name);
     QCOMPARE(picker->currentText(), chosen);
-    QCOMPARE(picker->itemData(0, Qt::ToolTipRole).toString(), chosen);
-    QVERIFY2(picker->toolTip().contains(chosen), qPrintable(picker->toolTip()));
-    // Room for the whole name: the text's own width inside the box.
-    QTRY_VERIFY2(picker->width() >= picker->sizeHint().width(), qPrintable(QString::number(picker->width())));
+    // Room for the whole name: the text's own width inside the box, asked
+    // for as the names change (a hint kept from the box's first showing
+    // fitted the old names) and given once the window lays it out.
     QVERIFY2(picker->sizeHint().width() > picker->fontMetrics().horizontalAdvance(chosen),
              qPrintable(QString::number(picker->sizeHint().width())));
+    QTRY_VERIFY2(picker->width() >= picker->sizeHint().width(), qPrintable(QString::number(picker->width())));
+    QCOMPARE(picker->itemData(0, Qt::ToolTipRole).toString(), chosen);
+    QVERIFY2(picker->toolTip().contains(chosen), qPrintable(picker->toolTip()));
   }
 
   // Regression: the price ranges' chart had no read-out under the pointer.
