@@ -921,10 +921,6 @@ switching</translation>
         <translation>Profit</translation>
     </message>
     <message>
-        <source>Выручка от продаж − затраты на закупку + выручка от сдачи; те же числа, что в таблице «Итоги».</source>
-        <translation>Sales revenue − purchase cost + return revenue; the same figures as in the table “Results”.</translation>
-    </message>
-    <message>
         <source>План</source>
         <translation>Plan</translation>
     </message>
@@ -1339,6 +1335,10 @@ a kopeck above</translation>
     <message>
         <source>Подсказки денег дают их точное значение, как в таблице «Итоги», и копируется тоже оно.</source>
         <translation>A sum of money’s tooltip gives its exact value, as the table “Results” shows it, and a copy gives that value too.</translation>
+    </message>
+    <message>
+        <source>Выручка от продаж − затраты на закупку + выручка от сдачи; те же числа, что в таблице «Итоги», здесь до копейки.</source>
+        <translation>Sales revenue − purchase cost + return revenue; the same figures as in the table “Results”, here rounded to two decimals.</translation>
     </message>
 </context>
 <context>

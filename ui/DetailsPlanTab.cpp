@@ -66,9 +66,8 @@ constexpr TPlanRow PlanRows[] = {
     {QT_TRANSLATE_NOOP("DetailsWindow", "Выручка от сдачи"),
      QT_TRANSLATE_NOOP("DetailsWindow", "Сданные экземпляры по цене сдачи."), TRowKind::Money},
     {QT_TRANSLATE_NOOP("DetailsWindow", "Прибыль"),
-     QT_TRANSLATE_NOOP(
-         "DetailsWindow",
-         "Выручка от продаж − затраты на закупку + выручка от сдачи; те же числа, что в таблице «Итоги»."),
+     QT_TRANSLATE_NOOP("DetailsWindow", "Выручка от продаж − затраты на закупку + выручка от сдачи; те же числа, что в "
+                                        "таблице «Итоги», здесь до копейки."),
      TRowKind::Profit},
 };
 constexpr int PlanRowCount = static_cast<int>(sizeof(PlanRows) / sizeof(PlanRows[0]));
