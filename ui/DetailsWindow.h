@@ -11,8 +11,10 @@
 // window, its state line and notes, and the analysis it starts),
 // DetailsPlanTab.cpp, DetailsTopTab.cpp, DetailsNoSwitchTab.cpp,
 // DetailsCharts.cpp, DetailsWarningsTab.cpp and DetailsRangesTab.cpp (one
-// tab each),
-// DetailsReport.cpp (the report and the file dialogs); the analysis runs on
+// tab each), DetailsCurveLimits.cpp (the profit curves' stretches beyond
+// the limits), DetailsReport.cpp (the report and the file dialogs); money
+// reads to the kopeck everywhere (ReportText::kopecks, DetailsParts::
+// moneyItem) with its exact figure in tooltips and copies; the analysis runs on
 // a worker thread as a TAnalysisJob (ui/DetailsAnalysis.h).
 
 #include "document/TableLayout.h"
