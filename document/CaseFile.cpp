@@ -6,7 +6,6 @@
 #include "document/PlanLimitsJson.h"
 #include "document/RegularFile.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

@@ -720,6 +720,10 @@ Tail of the estimate: %5 %</translation>
         <source>Копировать</source>
         <translation>Copy</translation>
     </message>
+    <message>
+        <source>Точно: %1</source>
+        <translation>Exactly: %1</translation>
+    </message>
 </context>
 <context>
     <name>DetailsReport</name>
@@ -971,10 +975,6 @@ switching</translation>
         <translation>Profit</translation>
     </message>
     <message>
-        <source>Выручка от продаж − затраты на закупку + выручка от сдачи; те же числа, что в таблице «Итоги».</source>
-        <translation>Sales revenue − purchase cost + return revenue; the same figures as in the table “Results”.</translation>
-    </message>
-    <message>
         <source>План</source>
         <translation>Plan</translation>
     </message>
@@ -989,14 +989,6 @@ switching</translation>
     <message>
         <source>План нельзя разобрать: %1.</source>
         <translation>The plan cannot be broken down: %1.</translation>
-    </message>
-    <message>
-        <source>План из таблицы «Итоги»: %1, %2 и %3 экз. Количества — средние за день по частотам спроса; деньги — в тех же единицах, что цены. Спрос, уходящий от распроданной газеты, предлагается целиком каждой из двух других газет.</source>
-        <translation>The plan of the table “Results”: %1, %2 and %3 copies. Quantities are means a day by the demand frequencies; money is in the units of the prices. Demand that leaves a sold-out title is offered whole to each of the two other titles.</translation>
-    </message>
-    <message>
-        <source>Подсказки строк объясняют каждую строку.</source>
-        <translation>The rows&apos; tooltips explain each row.</translation>
     </message>
     <message>
         <source>Проблема запасов: подробности расчёта</source>
@@ -1287,10 +1279,6 @@ a kopeck above</translation>
         <translation>Price ranges are computed only for a best plan, and this plan is not the best at these prices (results from a file, or a stopped search); press “=” to find the best.</translation>
     </message>
     <message>
-        <source>Точно: %1</source>
-        <translation>Exactly: %1</translation>
-    </message>
-    <message>
         <source>План остаётся лучшим при любой цене ниже, вплоть до %1</source>
         <translation>The plan stays the best at any lower price, down to %1</translation>
     </message>
@@ -1483,12 +1471,48 @@ at most</translation>
         <translation>Chart of one day’s total</translation>
     </message>
     <message>
-        <source>Прибыль и итог — как в таблице «Итоги»; отставание от лучшего — с 4 знаками. Ниже — те же планы по отдельным дням: доля убыточных дней и итог, которого не превышают 5 % худших дней (вкладка «День за днём»).</source>
-        <translation>Profits and totals as in the table “Results”; the gap to the best with 4 decimals. Below, the same plans day by day: the share of days at a loss, and the total that the worst 5 % of days do not exceed (tab “Day by day”).</translation>
-    </message>
-    <message>
         <source>Лучшие планы по дням</source>
         <translation>Best plans day by day</translation>
+    </message>
+    <message>
+        <source>%1: запас %2 экз., итого %3 — этот план нарушает ограничения</source>
+        <translation>%1: stock %2 copies, total %3 — this plan breaks the limits</translation>
+    </message>
+    <message>
+        <source>Красной полосой отмечены запасы, при которых план нарушает ограничения («Расчёт» → «Ограничения…»).</source>
+        <translation>A red band marks the stocks at which the plan breaks the limits (“Calculation” → “Limits…”).</translation>
+    </message>
+    <message>
+        <source>Все планы на кривых укладываются в ограничения.</source>
+        <translation>Every plan on the curves is within the limits.</translation>
+    </message>
+    <message>
+        <source>План из таблицы «Итоги»: %1, %2 и %3 экз. Количества — средние за день по частотам спроса, не больше четырёх знаков после запятой; деньги — в тех же единицах, что цены, до копейки. Спрос, уходящий от распроданной газеты, предлагается целиком каждой из двух других газет.</source>
+        <translation>The plan of the table “Results”: %1, %2 and %3 copies. Quantities are daily means weighted by the demand frequencies, to at most four decimals; money is in the units of the prices, to two decimals. Demand that leaves a sold-out title is offered whole to each of the two other titles.</translation>
+    </message>
+    <message>
+        <source>Подсказки строк объясняют каждую строку; подсказки денег дают их точное значение, и копируется тоже оно.</source>
+        <translation>The rows’ tooltips explain each row; a sum of money’s tooltip gives its exact value, and a copy gives that value too.</translation>
+    </message>
+    <message>
+        <source>Граница: цена %1 (точно %2), итого %3</source>
+        <translation>End of the range: price %1 (exactly %2), total %3</translation>
+    </message>
+    <message>
+        <source>Цена %1: итого %2 у плана %3</source>
+        <translation>Price %1: total %2 for the plan %3</translation>
+    </message>
+    <message>
+        <source>Подсказки денег дают их точное значение, как в таблице «Итоги», и копируется тоже оно.</source>
+        <translation>A sum of money’s tooltip gives its exact value, as the table “Results” shows it, and a copy gives that value too.</translation>
+    </message>
+    <message>
+        <source>Выручка от продаж − затраты на закупку + выручка от сдачи; те же числа, что в таблице «Итоги», здесь до копейки.</source>
+        <translation>Sales revenue − purchase cost + return revenue; the same figures as in the table “Results”, here rounded to two decimals.</translation>
+    </message>
+    <message>
+        <source>Прибыль, итог и отставание от лучшего — до копейки. Ниже — те же планы по отдельным дням: доля убыточных дней и итог, которого не превышают 5 % худших дней (вкладка «День за днём»).</source>
+        <translation>Profit, total and the gap to the best are rounded to two decimals. Below, the same plans day by day: the share of days at a loss and the total that the worst 5 % of days do not exceed (the tab “Day by day”).</translation>
     </message>
 </context>
 <context>

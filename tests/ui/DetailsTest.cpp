@@ -6,6 +6,7 @@
 
 #include "model/CalculationAnswer.h"
 #include "model/DayOutcomes.h"
+#include "model/CurveLimits.h"
 #include "model/PlanLimits.h"
 #include "model/PlanReport.h"
 #include "widgets/Grids.h"
@@ -17,6 +18,7 @@
 #include "ui/details/DetailsWindow.h"
 #include "ui/main/Unit1.h"
 #include "ui/settings/UserSettings.h"
+#include "ui/main/Titles.h"
 
 #include <QApplication>
 #include <QChart>
@@ -30,7 +32,11 @@
 #include <QLabel>
 #include <QGraphicsTextItem>
 #include <QHeaderView>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QScatterSeries>
 #include <QRegularExpression>
@@ -48,7 +54,9 @@
 #include <QLocale>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -105,6 +113,57 @@ int pdfPages(const QByteArray &pdf) {
     if (pdf.mid(at + 11, 1) != "s")
       ++pages;
   return pages;
+}
+
+// What makes a chart hard to read once it is laid out: a text cut short
+// ("…"), an axis with fewer than three labels, labels on top of each
+// other, a plot too small to read a line in. Nothing when it reads well.
+QString unreadable(QChartView *view) {
+  QChart *chart = view->chart();
+  const QRectF area = chart->mapRectToScene(chart->plotArea());
+  if (area.width() < 200 || area.height() < 120)
+    return QStringLiteral("plot of %1 × %2").arg(area.width()).arg(area.height());
+  std::vector<QRectF> below, left;
+  for (QGraphicsItem *item : view->scene()->items()) {
+    auto *text = qgraphicsitem_cast<QGraphicsTextItem *>(item);
+    if (!text || !text->isVisible() || !chart->isAncestorOf(text))
+      continue;
+    const QString label = text->toPlainText();
+    if (label.contains(QChar(0x2026)))
+      return QStringLiteral("cut: ") + label;
+    const QRectF box = text->mapRectToScene(text->boundingRect());
+    const bool figure =
+        !label.isEmpty() && std::none_of(label.begin(), label.end(), [](QChar c) { return c.isLetter(); });
+    if (figure && box.top() >= area.bottom() - 2)
+      below.push_back(box);
+    else if (figure && box.right() <= area.left() + 2)
+      left.push_back(box);
+  }
+  if (below.size() < 3 || left.size() < 3)
+    return QStringLiteral("labels: %1 below, %2 at the left").arg(below.size()).arg(left.size());
+  std::sort(below.begin(), below.end(), [](const QRectF &a, const QRectF &b) { return a.left() < b.left(); });
+  for (size_t i = 1; i < below.size(); ++i)
+    if (below[i - 1].right() > below[i].left())
+      return QStringLiteral("labels below overlap");
+  std::sort(left.begin(), left.end(), [](const QRectF &a, const QRectF &b) { return a.top() < b.top(); });
+  for (size_t i = 1; i < left.size(); ++i)
+    if (left[i - 1].bottom() > left[i].top())
+      return QStringLiteral("labels at the left overlap");
+  for (const QAbstractAxis *axis : chart->axes()) {
+    bool whole = false;
+    for (QGraphicsItem *item : view->scene()->items())
+      if (auto *text = qgraphicsitem_cast<QGraphicsTextItem *>(item))
+        whole = whole || (text->isVisible() && text->toPlainText() == axis->titleText());
+    if (!whole)
+      return QStringLiteral("axis title not whole: ") + axis->titleText();
+  }
+  return QString();
+}
+
+// The money cells of the details window's tables, by table: a money
+// figure for the seller reads to the kopeck in every one of them.
+bool isMoneyText(const QString &text) {
+  return QRegularExpression(QStringLiteral("^-?\\d+[.,]\\d\\d$")).match(text).hasMatch();
 }
 
 } // namespace
@@ -181,7 +240,7 @@ private slots:
     QCOMPARE(plan->columnCount(), 4);
     QCOMPARE(row(plan, rowNamed(plan, Said("Заказать, экз.", "Order, copies"))), (QStringList{"31", "0", "30", "61"}));
     QCOMPARE(row(plan, rowNamed(plan, Said("Прибыль", "Profit"))),
-             (QStringList{num("15,384"), "0", num("29,9152"), num("45,2992")}));
+             (QStringList{num("15,38"), num("0,00"), num("29,92"), num("45,30")}));
     QCOMPARE(row(plan, rowNamed(plan, Said("Спрос своих покупателей, экз.", "Demand of its own customers, copies"))),
              (QStringList{num("23,6"), num("23,3"), num("22,9"), num("69,8")}));
     QCOMPARE(
@@ -190,7 +249,7 @@ private slots:
     QCOMPARE(row(plan, rowNamed(plan, Said("Спрос удовлетворён", "Demand met"))).mid(0, 3),
              (QStringList{num("93,8 %"), num("0,0 %"), num("93,9 %")}));
     QCOMPARE(row(plan, rowNamed(plan, Said("Выручка от продаж", "Sales revenue"))).mid(0, 3),
-             (QStringList{num("30,8550"), num("0,0000"), num("59,8940")}));
+             (QStringList{num("30,86"), num("0,00"), num("59,89")}));
     // Every row says what it is.
     for (int r = 0; r < plan->rowCount(); ++r)
       QVERIFY(!plan->verticalHeaderItem(r)->toolTip().isEmpty());
@@ -198,9 +257,9 @@ private slots:
     QTableWidget *top = details_->topTable();
     QCOMPARE(top->rowCount(), 10);
     QCOMPARE(row(top, 0),
-             (QStringList{"31", "0", "30", num("15,384"), "0", num("29,9152"), num("45,2992"), num("0,0000")}));
+             (QStringList{"31", "0", "30", num("15,38"), num("0,00"), num("29,92"), num("45,30"), num("0,00")}));
     QCOMPARE(row(top, 1),
-             (QStringList{"32", "0", "30", num("15,196"), "0", num("29,8704"), num("45,0664"), num("0,2328")}));
+             (QStringList{"32", "0", "30", num("15,20"), num("0,00"), num("29,87"), num("45,07"), num("0,23")}));
     QCOMPARE(row(top, 9).mid(0, 3), (QStringList{"31", "2", "29"}));
 
     QTableWidget *noSwitch = details_->noSwitchTable();
@@ -212,7 +271,7 @@ private slots:
     }
     QCOMPARE(withStocks, (QStringList{"31", "0", "30"}));
     QCOMPARE(withoutStocks, (QStringList{"30", "20", "30"}));
-    QCOMPARE(row(noSwitch, 6), (QStringList{num("45,2992"), num("32,12"), num("13,1792")}));
+    QCOMPARE(row(noSwitch, 6), (QStringList{num("45,30"), num("32,12"), num("13,18")}));
   }
 
   // Within limits: the best plans are those within them, the limits' tab
@@ -233,11 +292,11 @@ private slots:
     QTableWidget *table = details_->limitsTable();
     const double withTotal = EvaluatePlan(problem, *within).Total;
     const double cost = StoreDouble(static_cast<long double>(45.2992) - withTotal);
-    QCOMPARE(row(table, 6), (QStringList{ReportText::number(withTotal, DecimalSeparator()), num("45,2992"),
-                                         ReportText::money(cost, DecimalSeparator())}));
+    QCOMPARE(row(table, 6), (QStringList{ReportText::kopecks(withTotal, DecimalSeparator()), num("45,30"),
+                                         ReportText::kopecks(cost, DecimalSeparator())}));
     const QString note = details_->tabs()->widget(tab)->findChild<QLabel *>()->text();
     QVERIFY2(note.contains(Said("Ограничения стоят %1 в день", "The limits cost %1 a day")
-                               .arg(ReportText::money(cost, DecimalSeparator()))),
+                               .arg(ReportText::kopecks(cost, DecimalSeparator()))),
              qPrintable(note));
     QVERIFY2(
         note.contains(Said("План упирается в ограничения: бюджет", "The plan is at the edge of these limits: budget")),
@@ -275,13 +334,13 @@ private slots:
     QCOMPARE(withoutStocks, (QStringList{"5", "0", "0"}));
     const double alone = EvaluatePlan(WithoutSwitching(problem), TOrderPlan{{5, 0, 0}}).Total;
     const double worth = StoreDouble(static_cast<long double>(answer.Best->Outcome.Total) - alone);
-    QCOMPARE(row(noSwitch, 6), (QStringList{ReportText::number(answer.Best->Outcome.Total, DecimalSeparator()),
-                                            num("-2,62"), ReportText::money(worth, DecimalSeparator())}));
-    QCOMPARE(ReportText::money(worth, DecimalSeparator()), num("0,1200"));
+    QCOMPARE(row(noSwitch, 6), (QStringList{ReportText::kopecks(answer.Best->Outcome.Total, DecimalSeparator()),
+                                            num("-2,62"), ReportText::kopecks(worth, DecimalSeparator())}));
+    QCOMPARE(ReportText::kopecks(worth, DecimalSeparator()), num("0,12"));
     const QString note = details_->noSwitchNote();
     QVERIFY2(note.contains(Said("Переключение покупателей стоит при этих таблицах %1 в день",
                                 "With these tables, switching customers are worth %1 a day")
-                               .arg(num("0,1200"))),
+                               .arg(num("0,12"))),
              qPrintable(note));
     QVERIFY2(note.contains(Said("Без переключения ни один план в пределах ограничений не приносит прибыли; показан "
                                 "лучший из них.",
@@ -301,7 +360,7 @@ private slots:
     QCOMPARE(row(plan, rowNamed(plan, Said("Заказать, экз.", "Order, copies"))), (QStringList{"30", "20", "30", "80"}));
     QCOMPARE(row(plan, rowNamed(plan, Said("Прибыль", "Profit"))).last(), num("32,12"));
     QCOMPARE(row(details_->topTable(), 0).mid(0, 3), (QStringList{"30", "20", "30"}));
-    QCOMPARE(row(details_->noSwitchTable(), 6), (QStringList{num("32,12"), num("32,12"), num("0,0000")}));
+    QCOMPARE(row(details_->noSwitchTable(), 6), (QStringList{num("32,12"), num("32,12"), num("0,00")}));
     QVERIFY(details_->stateText().contains(Said("прерван", "was stopped")));
 
     details_->setTablesChanged(true);
@@ -353,7 +412,7 @@ private slots:
     QChartView *view = details_->chartView(DetailsWindow::ChartKind::Profit);
     QTest::mouseMove(view->viewport(), pointerAt(view, profit[0], QPointF(31, 45.2992), QPoint(3, -2)));
     QCOMPARE(details_->hoverText(),
-             Said("Известия: запас 31 экз., итого ", "Izvestia: stock 31 copies, total ") + num("45,2992"));
+             Said("Известия: запас 31 экз., итого ", "Izvestia: stock 31 copies, total ") + num("45,30"));
   }
 
   void longCurvesAreThinnedToThePlotWidth() {
@@ -429,7 +488,7 @@ private slots:
         QTest::mouseMove(view->viewport(), pointerAt(view, series, p, QPoint(2, 2)));
         QCOMPARE(details_->hoverText(), Said("Известия: запас %1 экз., итого %2", "Izvestia: stock %1 copies, total %2")
                                             .arg(p.x())
-                                            .arg(QString::fromStdString(FloatToStr(p.y(), DecimalSeparator()))));
+                                            .arg(ReportText::kopecks(p.y(), DecimalSeparator())));
       }
     } else {
       const double shares[] = {4, 24, 33, 20, 12, 7};
@@ -688,34 +747,46 @@ private slots:
   void rangesShowTheExamplesEndsAndPlans_data() {
     QTest::addColumn<QString>("price");
     QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<QStringList>("exact");
     const QString none = QStringLiteral("—");
-    // Value, low, high (to four decimals), the plan below and how much better it is a kopeck
-    // below (the slopes' difference x 0.01), the same above.
+    // Value, low, high (to the kopeck), the plan below and how much better it is a kopeck
+    // below (the slopes' difference x 0.01), the same above; the value and the ends as a
+    // copy gives them, to four decimals.
     QTest::newRow("purchase, both ends") << Said("Закупка: Известия", "Purchase: Izvestia")
-                                         << QStringList{num("0,5"),    num("0,2672"),
-                                                        num("0,7146"), QStringLiteral("40; 0; 30"),
-                                                        num("0,0900"), QStringLiteral("0; 24; 27"),
-                                                        num("0,3100")};
+                                         << QStringList{num("0,50"), num("0,27"),
+                                                        num("0,71"), QStringLiteral("40; 0; 30"),
+                                                        num("0,09"), QStringLiteral("0; 24; 27"),
+                                                        num("0,31")}
+                                         << QStringList{num("0,5"), num("0,2672"), num("0,7146")};
     QTest::newRow("no end above")
         << Said("Закупка: Правда", "Purchase: Pravda")
-        << QStringList{num("0,7"), num("0,5718"), Said("нет", "none"), QStringLiteral("24; 18; 22"), num("0,1800"),
-                       none,       none};
+        << QStringList{num("0,70"), num("0,57"), Said("нет", "none"), QStringLiteral("24; 18; 22"), num("0,18"),
+                       none,        none}
+        << QStringList{num("0,7"), num("0,5718"), Said("нет", "none")};
     QTest::newRow("reaching 0") << Said("Продажа: Правда", "Sale: Pravda")
-                                << QStringList{num("1,2"), QStringLiteral("0"),          num("1,3282"), none,
-                                               none,       QStringLiteral("24; 18; 22"), num("0,1800")};
+                                << QStringList{num("1,20"), num("0,00"), num("1,33"),
+                                               none,        none,        QStringLiteral("24; 18; 22"),
+                                               num("0,18")}
+                                << QStringList{num("1,2"), QStringLiteral("0"), num("1,328177")};
     QTest::newRow("hand-back") << Said("Сдача: SPID-инфо", "Return: SPID-info")
-                               << QStringList{num("0,4"), QStringLiteral("0"),         num("0,896"), none,
-                                              none,       QStringLiteral("30; 1; 38"), num("0,0735")};
+                               << QStringList{num("0,40"), num("0,00"), num("0,90"),
+                                              none,        none,        QStringLiteral("30; 1; 38"),
+                                              num("0,07")}
+                               << QStringList{num("0,4"), QStringLiteral("0"), num("0,896")};
   }
   void rangesShowTheExamplesEndsAndPlans() {
     QFETCH(QString, price);
     QFETCH(QStringList, cells);
+    QFETCH(QStringList, exact);
     show(InitialExample(), BestExamplePlan);
     QTableWidget *ranges = details_->rangesTable();
     QCOMPARE(ranges->rowCount(), 9);
     const int r = rowNamed(ranges, price);
     QVERIFY2(r >= 0, qPrintable(price));
     QCOMPARE(row(ranges, r), cells);
+    for (int c = 0; c < exact.size(); ++c)
+      QVERIFY2(DetailsParts::copiedText(ranges, r, c).startsWith(exact[c]),
+               qPrintable(DetailsParts::copiedText(ranges, r, c)));
     QCOMPARE(details_->tabs()->tabText(details_->tabs()->count() - 1), Said("Устойчивость плана", "Plan stability"));
   }
 
@@ -774,6 +845,303 @@ private slots:
     QVERIFY(said);
   }
 
+  // Regression: the best plans read "17,446484", the plan tab "30,0000"
+  // beside "15" in one column. Money reads to the kopeck, its exact figure
+  // in the tooltip and in a copy of the cell.
+  void moneyReadsToTheKopeckAndCopiesExactly_data() {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("rowCaption");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("exact");
+    QTest::newRow("the plan's profit") << "planTable" << Said("Прибыль", "Profit") << -1 << 0 << num("15,38")
+                                       << num("15,384");
+    QTest::newRow("the plan's revenue") << "planTable" << Said("Выручка от продаж", "Sales revenue") << -1 << 2
+                                        << num("59,89") << num("59,894");
+    QTest::newRow("a best plan's total") << "topTable" << QString() << 1 << 6 << num("45,07") << num("45,0664");
+    QTest::newRow("a best plan's gap") << "topTable" << QString() << 1 << 7 << num("0,23") << num("0,2327999");
+    QTest::newRow("what switching is worth")
+        << "noSwitchTable" << QString() << 6 << 2 << num("13,18") << num("13,1792");
+    QTest::newRow("a price's end") << "rangesTable" << Said("Закупка: Правда", "Purchase: Pravda") << -1 << 1
+                                   << num("0,57") << num("0,5718");
+  }
+  void moneyReadsToTheKopeckAndCopiesExactly() {
+    QFETCH(QString, table);
+    QFETCH(QString, rowCaption);
+    QFETCH(int, row);
+    QFETCH(int, col);
+    QFETCH(QString, shown);
+    QFETCH(QString, exact);
+    show(InitialExample(), BestExamplePlan);
+    auto *cells = details_->findChild<QTableWidget *>(table);
+    QVERIFY(cells);
+    if (row < 0)
+      row = rowNamed(cells, rowCaption);
+    QVERIFY2(row >= 0, qPrintable(rowCaption));
+    QTableWidgetItem *cell = cells->item(row, col);
+    QVERIFY(cell);
+    QCOMPARE(cell->text(), shown);
+    // The exact figure, as FloatToStr writes it (the gap to the best has
+    // the last bits of a difference).
+    const QString tip = cell->toolTip();
+    QVERIFY2(tip.contains(Said("Точно: ", "Exactly: ") + exact), qPrintable(tip));
+    for (int tab = 0; tab < details_->tabs()->count(); ++tab)
+      if (details_->tabs()->widget(tab)->isAncestorOf(cells))
+        details_->tabs()->setCurrentIndex(tab);
+    cells->clearSelection();
+    cells->setRangeSelected(QTableWidgetSelectionRange(row, col, row, col), true);
+    QApplication::clipboard()->clear();
+    cells->setFocus();
+    QTest::keyClick(cells, Qt::Key_C, Qt::ControlModifier);
+    QVERIFY2(QApplication::clipboard()->text().startsWith(exact), qPrintable(QApplication::clipboard()->text()));
+    // The report prints what the window shows.
+    QVERIFY(Report::Texts(details_->report()).join(QLatin1Char('\n')).contains(shown));
+  }
+
+  // One format for each kind of figure in a column: every money cell of
+  // every table to the kopeck, stocks whole, on figures with many decimals
+  // (prices a little above the example's).
+  void everyMoneyCellReadsToTheKopeck() {
+    TStockProblem problem = InitialExample();
+    for (int t = 0; t < TitleCount; ++t) {
+      problem.PurchasePrice[t] *= 1.037;
+      problem.SalePrice[t] *= 1.011;
+    }
+    TPlanLimits limits;
+    limits.Budget = 40.123;
+    const TCalculationAnswer answer = AnswerCalculation(problem, limits);
+    QVERIFY(answer.Best);
+    show(problem, answer.Best->Plan, false, limits);
+    auto check = [](const QTableWidget *table, int r, int c, bool money) {
+      const QString text = DetailsParts::cellText(table, r, c);
+      if (text == QStringLiteral("—") || text.isEmpty())
+        return;
+      QVERIFY2(money ? isMoneyText(text) : QRegularExpression(QStringLiteral("^\\d+$")).match(text).hasMatch(),
+               qPrintable(QStringLiteral("%1 %2,%3: %4").arg(table->objectName()).arg(r).arg(c).arg(text)));
+    };
+    QTableWidget *plan = details_->planTable();
+    for (const QString &caption :
+         {Said("Выручка от продаж", "Sales revenue"), Said("Затраты на закупку", "Purchase cost"),
+          Said("Выручка от сдачи", "Return revenue"), Said("Прибыль", "Profit")}) {
+      const int r = rowNamed(plan, caption);
+      QVERIFY2(r >= 0, qPrintable(caption));
+      for (int c = 0; c < plan->columnCount(); ++c)
+        check(plan, r, c, true);
+    }
+    QTableWidget *top = details_->topTable();
+    QVERIFY(top->rowCount() > 0);
+    for (int r = 0; r < top->rowCount(); ++r)
+      for (int c = 0; c < top->columnCount(); ++c)
+        check(top, r, c, c >= TitleCount);
+    for (QTableWidget *table : {details_->noSwitchTable(), details_->limitsTable()}) {
+      QCOMPARE(table->rowCount(), 2 * TitleCount + 1);
+      for (int r = 0; r < table->rowCount(); ++r)
+        for (int c = 0; c < table->columnCount(); ++c)
+          check(table, r, c, r >= TitleCount);
+    }
+  }
+
+  // Regression: after a rename to "Аргументы и факты" the price picker
+  // read "Закупка: Аргументы". It is as wide as its longest name, whatever
+  // the names become, each whole in its tooltip.
+  void pricePickerShowsNamesWhole_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a longer name") << QStringLiteral("Аргументы и факты");
+    QTest::newRow("a much longer name") << QStringLiteral("Московский комсомолец — вечерний выпуск");
+  }
+  void pricePickerShowsNamesWhole() {
+    QFETCH(QString, name);
+    auto *titles = new TTitles(details_.get());
+    details_->setTitles(titles);
+    details_->resize(1000, 600);
+    show(InitialExample(), BestExamplePlan);
+    details_->tabs()->setCurrentIndex(details_->tabs()->count() - 1);
+    QComboBox *picker = details_->rangeChoice();
+    // Shown and laid out with the old names first.
+    QTRY_VERIFY(picker->isVisible() && picker->width() >= picker->sizeHint().width());
+    TTitleNames names = titles->Names();
+    names[0] = name;
+    titles->SetNames(names);
+    QCOMPARE(titles->Name(0), name);
+    const QString chosen = Said("Закупка: %1", "Purchase: %1").arg(name);
+    QCOMPARE(picker->currentText(), chosen);
+    // Room for the whole name: the text's own width inside the box, asked
+    // for as the names change (a hint kept from the box's first showing
+    // fitted the old names) and given once the window lays it out.
+    QVERIFY2(picker->sizeHint().width() > picker->fontMetrics().horizontalAdvance(chosen),
+             qPrintable(QString::number(picker->sizeHint().width())));
+    QTRY_VERIFY2(picker->width() >= picker->sizeHint().width(), qPrintable(QString::number(picker->width())));
+    QCOMPARE(picker->itemData(0, Qt::ToolTipRole).toString(), chosen);
+    QVERIFY2(picker->toolTip().contains(chosen), qPrintable(picker->toolTip()));
+  }
+
+  // Regression: the price ranges' chart had no read-out under the pointer.
+  // It names the price under the pointer to the kopeck, the total there of
+  // the plan whose line is nearest, and at an end the end itself.
+  void rangesChartReadsOutUnderThePointer_data() {
+    QTest::addColumn<double>("price");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("the plan at the table's price")
+        << 0.5 << 0
+        << Said("Цена %1: итого %2 у плана 31; 0; 30", "Price %1: total %2 for the plan 31; 0; 30")
+               .arg(num("0,50"), num("45,30"));
+    // The others' lines at a price beyond the range's ends, where each
+    // earns more than the plan.
+    QTest::newRow("the plan below the range") << 0.1 << 1 << Said("Цена %1: итого", "Price %1: total").arg(num("0,10"));
+    QTest::newRow("the plan above the range") << 0.9 << 2 << Said("Цена %1: итого", "Price %1: total").arg(num("0,90"));
+  }
+  void rangesChartReadsOutUnderThePointer() {
+    QFETCH(double, price);
+    QFETCH(int, line);
+    QFETCH(QString, text);
+    details_->resize(1000, 900);
+    show(InitialExample(), BestExamplePlan);
+    details_->tabs()->setCurrentIndex(details_->tabs()->count() - 1);
+    details_->rangeChoice()->setCurrentIndex(0); // the purchase price of Izvestia
+    QChartView *view = details_->rangesChartView();
+    QTRY_VERIFY(view->isVisible() && view->chart()->plotArea().width() > 100);
+    details_->findChild<QScrollArea *>(QStringLiteral("rangesScroll"))->ensureWidgetVisible(view, 0, 0);
+    const QList<QLineSeries *> lines = lineSeries(view);
+    QCOMPARE(lines.size(), 3);
+    auto at = [](const QLineSeries *series, double x) {
+      const QPointF a = series->at(0), b = series->at(1);
+      return a.y() + (b.y() - a.y()) * (x - a.x()) / (b.x() - a.x());
+    };
+    const QString plans[] = {QStringLiteral("31; 0; 30"), QStringLiteral("40; 0; 30"), QStringLiteral("0; 24; 27")};
+    QTest::mouseMove(view->viewport(),
+                     pointerAt(view, lines[line], QPointF(price, at(lines[line], price)), QPoint(1, 1)));
+    QCOMPARE(details_->hoverText(),
+             Said("Цена %1: итого %2 у плана %3", "Price %1: total %2 for the plan %3")
+                 .arg(ReportText::kopecks(price, DecimalSeparator()),
+                      ReportText::kopecks(at(lines[line], price), DecimalSeparator()), plans[line]));
+    QVERIFY2(details_->hoverText().startsWith(text), qPrintable(details_->hoverText()));
+
+    // At the range's lower end, the end exactly.
+    QScatterSeries *ends = nullptr;
+    for (QAbstractSeries *series : view->chart()->series())
+      if (auto *scatter = qobject_cast<QScatterSeries *>(series))
+        ends = scatter;
+    QVERIFY(ends && ends->count() == 2);
+    const QPointF low = ends->at(0);
+    QTest::mouseMove(view->viewport(), pointerAt(view, ends, low, QPoint(2, 0)));
+    QCOMPARE(details_->hoverText(),
+             Said("Граница: цена %1 (точно %2), итого %3", "End of the range: price %1 (exactly %2), total %3")
+                 .arg(num("0,27"), ReportText::number(low.x(), DecimalSeparator()),
+                      ReportText::kopecks(low.y(), DecimalSeparator())));
+    QVERIFY(ReportText::number(low.x(), DecimalSeparator()).startsWith(num("0,2672")));
+  }
+
+  // Regression: at 1024 × 600 every label of the price ranges' chart read
+  // "…" and its axis title "Ит…" until a splitter was dragged. The chart
+  // keeps a readable size in a window fitted to the screen and at the
+  // window's smallest size (the tab scrolls instead); gui.details.small
+  // runs this on a screen of 1024 × 600.
+  void rangesChartReadsWholeOnASmallScreen_data() {
+    QTest::addColumn<bool>("smallest");
+    QTest::newRow("fitted to the screen") << false;
+    QTest::newRow("at the window's smallest size") << true;
+  }
+  void rangesChartReadsWholeOnASmallScreen() {
+    QFETCH(bool, smallest);
+    form_->show();
+    DetailsWindow *details = form_->showDetails();
+    QVERIFY(details);
+    QTRY_VERIFY(details->isVisible());
+    if (smallest)
+      details->resize(details->minimumSizeHint());
+    calculate(details);
+    const QRect screen = details->screen()->availableGeometry();
+    QVERIFY2(smallest || screen.contains(details->frameGeometry()),
+             qPrintable(QStringLiteral("%1 × %2").arg(screen.width()).arg(screen.height())));
+    details->tabs()->setCurrentIndex(details->tabs()->count() - 1);
+    QChartView *view = details->rangesChartView();
+    QTRY_VERIFY(view->isVisible());
+    QTRY_VERIFY2(unreadable(view).isEmpty(),
+                 qPrintable(unreadable(view) +
+                            QStringLiteral(" in a window of %1 × %2").arg(details->width()).arg(details->height())));
+    // The table whole: all nine prices without a scroll bar of its own.
+    QTableWidget *ranges = details->rangesTable();
+    QCOMPARE(ranges->verticalScrollBar()->maximum(), 0);
+    QCOMPARE(ranges->horizontalScrollBar()->maximum(), 0);
+  }
+
+  // With limits, the profit curves mark the stretches through plans that
+  // break them (the model's CurveBreaks), said in the read-out under the
+  // pointer and in the note (the report's too).
+  void profitCurvesMarkThePlansBeyondTheLimits_data() {
+    QTest::addColumn<double>("budget");
+    QTest::addColumn<bool>("marked");
+    QTest::newRow("a budget the curves run beyond") << 40.0 << true;
+    QTest::newRow("a budget every plan of the curves keeps to") << 1000.0 << false;
+    QTest::newRow("no limits") << std::numeric_limits<double>::infinity() << false;
+  }
+  void profitCurvesMarkThePlansBeyondTheLimits() {
+    QFETCH(double, budget);
+    QFETCH(bool, marked);
+    const TStockProblem problem = InitialExample();
+    TPlanLimits limits;
+    limits.Budget = budget;
+    const TCalculationAnswer answer = AnswerCalculation(problem, limits);
+    QVERIFY(answer.Best);
+    const TOrderPlan plan = answer.Best->Plan;
+    show(problem, plan, false, limits);
+    details_->tabs()->setCurrentIndex(3);
+    QChartView *view = details_->chartView(DetailsWindow::ChartKind::Profit);
+    QTRY_VERIFY(view->chart()->plotArea().width() > 100);
+    QChart *chart = view->chart();
+    QList<QLineSeries *> bands;
+    for (QLineSeries *line : lineSeries(view))
+      if (line->property(DetailsParts::MarkSeriesProperty).toBool())
+        bands << line;
+    QCOMPARE(!bands.isEmpty(), marked);
+    QCOMPARE(lineSeries(view).size() - bands.size(), 3);
+    const QString note = details_->tabs()->currentWidget()->findChild<QLabel *>()->text();
+    const QString marks = Said("Красной полосой отмечены запасы", "A red band marks the stocks");
+    QVERIFY2(note.contains(marks) == marked, qPrintable(note));
+    QVERIFY2(note.contains(Said("Все планы на кривых укладываются в ограничения",
+                                "Every plan on the curves is within the limits")) == (!marked && HasLimits(limits)),
+             qPrintable(note));
+    if (!marked)
+      return;
+    // Each band runs along its curve over exactly the stocks whose plans
+    // break the limits: those the model names.
+    // No fourth entry in the legend to cut the titles' names short.
+    for (QLineSeries *band : bands)
+      for (QLegendMarker *marker : chart->legend()->markers(band))
+        QVERIFY(!marker->isVisible());
+    const QList<QLineSeries *> curves = lineSeries(view).mid(0, 3);
+    int band = 0;
+    for (int t = 0; t < TitleCount; ++t) {
+      const std::vector<TCurvePoint> curve = ProfitCurve(problem, plan, t, 1 << 30);
+      for (const TStockStretch &stretch : CurveBreaks(problem, limits, plan, t, curve)) {
+        QVERIFY(band < bands.size());
+        const QLineSeries *shown = bands[band++];
+        QCOMPARE(shown->at(0).x(), double(stretch.First));
+        QCOMPARE(shown->at(shown->count() - 1).x(), double(stretch.Last));
+        for (const QPointF &p : shown->points())
+          QCOMPARE(p.y(), curve[size_t(p.x())].Total);
+      }
+    }
+    QCOMPARE(band, bands.size());
+    // Under the pointer: a plan beyond the limits says so, one within not.
+    const TOrderPlan broken = [&] {
+      TOrderPlan p = plan;
+      p.Stock[0] = 50;
+      return p;
+    }();
+    QVERIFY(!MeetsLimits(problem, limits, broken));
+    QTest::mouseMove(view->viewport(), pointerAt(view, curves[0], curves[0]->at(50), QPoint(1, 1)));
+    QVERIFY2(details_->hoverText().contains(Said("нарушает ограничения", "breaks the limits")),
+             qPrintable(details_->hoverText()));
+    QTest::mouseMove(view->viewport(), pointerAt(view, curves[0], curves[0]->at(plan.Stock[0]), QPoint(1, 1)));
+    QVERIFY2(!details_->hoverText().contains(Said("нарушает ограничения", "breaks the limits")),
+             qPrintable(details_->hoverText()));
+    // The report says what the band means.
+    QVERIFY(Report::Texts(details_->report()).join(QLatin1Char('\n')).contains(marks));
+  }
+
   void reportIsAPdfOfFivePages() {
     show(InitialExample(), BestExamplePlan);
     QTemporaryDir dir;
@@ -806,9 +1174,9 @@ private slots:
          {Said("Цены на газету", "Newspaper prices"), Said("Спрос на газету", "Newspaper demand"),
           Said("Итоги", "Results"), Said("Разбор плана", "Plan breakdown"), Said("Лучшие планы", "Best plans"),
           Said("Без переключения", "Without switching"), Said("Проверка данных", "Data checks"),
-          Said("Графики", "Charts"), num("45,2992"), num("13,1792"), Said("Устойчивость плана", "Plan stability"),
-          num("0,2672"), titleName(2), Said("День за днём", "Day by day"), Said("каждый 61-й день", "one day in 61"),
-          num("36,0991")})
+          Said("Графики", "Charts"), num("45,2992"), num("13,18"), Said("Устойчивость плана", "Plan stability"),
+          num("0,27"), titleName(2), Said("День за днём", "Day by day"), Said("каждый 61-й день", "one day in 61"),
+          num("36,10")})
       QVERIFY2(text.contains(part), qPrintable(part));
     // The result table as the main window shows it, and the four charts
     // drawn (the price ranges' and the days' too).
@@ -820,8 +1188,8 @@ private slots:
   }
 
   // The example's best plan day by day: the figures of the model's
-  // distribution, the loss chance in words, and the mean day beside the
-  // model's total with why they differ.
+  // distribution (money to the kopeck), the loss chance in words, and the
+  // mean day beside the model's total with why they differ.
   void daysShowTheExamplesFigures() {
     show(InitialExample(), BestExamplePlan);
     QCOMPARE(details_->tabs()->tabText(details_->tabs()->count() - 2), Said("День за днём", "Day by day"));
@@ -830,17 +1198,17 @@ private slots:
       QString Caption, Cell;
     } rows[] = {
         {Said("Убыточных дней", "Days at a loss"), num("1,6 %")},
-        {Said("Худший день", "Worst day"), num("-27,3000")},
-        {Said("5 % дней приносят не больше", "5 % of days earn at most"), num("12,7000")},
-        {Said("50 % дней приносят не больше", "50 % of days earn at most"), num("40,7000")},
-        {Said("95 % дней приносят не больше", "95 % of days earn at most"), num("45,5000")},
-        {Said("Лучший день", "Best day"), num("45,5000")},
+        {Said("Худший день", "Worst day"), num("-27,30")},
+        {Said("5 % дней приносят не больше", "5 % of days earn at most"), num("12,70")},
+        {Said("50 % дней приносят не больше", "50 % of days earn at most"), num("40,70")},
+        {Said("95 % дней приносят не больше", "95 % of days earn at most"), num("45,50")},
+        {Said("Лучший день", "Best day"), num("45,50")},
         {Said("Весь запас продан: ", "Sold out: ") + titleName(0), num("14,0 %")},
         {Said("Весь запас продан: ", "Sold out: ") + titleName(1), num("100,0 %")},
         {Said("Весь запас продан: ", "Sold out: ") + titleName(2), num("39,0 %")},
-        {Said("Средний день", "Mean day"), num("36,0991")},
-        {Said("Итог модели (как в «Итогах»)", "The model’s total (as in “Results”)"), num("45,2992")},
-        {Said("Итог модели минус средний день", "The model’s total less the mean day"), num("9,2001")},
+        {Said("Средний день", "Mean day"), num("36,10")},
+        {Said("Итог модели (как в «Итогах»)", "The model’s total (as in “Results”)"), num("45,30")},
+        {Said("Итог модели минус средний день", "The model’s total less the mean day"), num("9,20")},
     };
     for (const auto &[caption, cell] : rows) {
       const int r = rowNamed(days, caption);
@@ -862,7 +1230,7 @@ private slots:
     // The best plans' tab: the same figures for the best, row for row.
     QTableWidget *top = details_->topDaysTable();
     QCOMPARE(top->rowCount(), 10);
-    QCOMPARE(row(top, 0), (QStringList{num("45,2992"), num("1,6 %"), num("12,7000")}));
+    QCOMPARE(row(top, 0), (QStringList{num("45,30"), num("1,6 %"), num("12,70")}));
     QCOMPARE(top->item(9, 0)->text(), details_->topTable()->item(9, 6)->text());
 
     // Copied as tab-separated text: a line for each row, and the captions.

@@ -2,7 +2,8 @@
 // (pdftotext): every figure of every table is there, no word is broken,
 // nothing runs off the page, no on-screen hint is printed, and the charts
 // are vector drawings with text of a readable size. Also the rules, by
-// example, of the page layout and of the charts' axis steps.
+// example, of the page layout, of the charts' axis steps and of money to
+// the kopeck.
 
 #include "tests/support/GuiTestSupport.h"
 #include "tests/support/OwnSettings.h"
@@ -14,6 +15,7 @@
 #include "ui/details/DetailsWindow.h"
 #include "ui/details/ReportLayout.h"
 #include "ui/main/Unit1.h"
+#include "ui/details/ReportText.h"
 
 #include <QFile>
 #include <QMarginsF>
@@ -27,6 +29,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -209,6 +213,38 @@ private slots:
     QCOMPARE(ChartScale::RoundUp(-0.5, 0.2), -0.4);
     QCOMPARE(ChartScale::StepDecimals(0.5), 1);
     QCOMPARE(ChartScale::StepDecimals(0.02), 2);
+  }
+
+  // The rule of a money figure as the seller reads it, in the details
+  // window and the report alike, by the examples of its header.
+  void moneyReadsToTheKopeck_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<char>("separator");
+    QTest::addColumn<QString>("text");
+    const double infinity = std::numeric_limits<double>::infinity();
+    QTest::newRow("many decimals") << 17.446484 << ',' << "17,45";
+    QTest::newRow("whole") << 30.0 << ',' << "30,00";
+    QTest::newRow("a result table's profit") << 15.384 << ',' << "15,38";
+    QTest::newRow("fifteen digits") << 77906.1750924979 << ',' << "77906,18";
+    QTest::newRow("a gap") << 0.2328 << ',' << "0,23";
+    QTest::newRow("a half as the exact text has it") << 2.675 << ',' << "2,68";
+    QTest::newRow("up to a whole") << 0.995 << ',' << "1,00";
+    QTest::newRow("up to a new digit") << 99.996 << ',' << "100,00";
+    QTest::newRow("negative") << -2.5 << ',' << "-2,50";
+    QTest::newRow("negative to zero") << -0.004 << ',' << "0,00";
+    QTest::newRow("tiny") << 0.00001 << ',' << "0,00";
+    QTest::newRow("negative zero") << -0.0 << ',' << "0,00";
+    QTest::newRow("the largest with kopecks") << 999999999999999.4 << ',' << "999999999999999,00";
+    QTest::newRow("beyond the kopeck's reach") << 1e15 << ',' << "1E15";
+    QTest::newRow("infinity") << infinity << ',' << "INF";
+    QTest::newRow("not a number") << std::nan("") << ',' << "NAN";
+    QTest::newRow("a point") << 17.446484 << '.' << "17.45";
+  }
+  void moneyReadsToTheKopeck() {
+    QFETCH(double, value);
+    QFETCH(char, separator);
+    QFETCH(QString, text);
+    QCOMPARE(ReportText::kopecks(value, separator), text);
   }
 
   void reportHoldsEveryFigureWhole_data() {

@@ -51,6 +51,9 @@ void TAnalysisJob::Start(const TStockProblem &Problem, const std::optional<TOrde
       if (A.CurvePlan)
         for (int t = 0; t < TitleCount; ++t)
           A.Curve[t] = ProfitCurve(Problem, *A.CurvePlan, t, std::numeric_limits<int>::max());
+      if (A.CurvePlan)
+        for (int t = 0; t < TitleCount; ++t)
+          A.CurveBreaks[t] = CurveBreaks(Problem, Limits, *A.CurvePlan, t, A.Curve[t]);
       if (A.CurvePlan) {
         A.Ranges = PriceRanges(Problem, *A.CurvePlan, &Control);
         A.RangesStopped = Control.Stopped();

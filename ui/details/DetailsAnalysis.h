@@ -9,6 +9,7 @@
 
 #include "model/CalculationAnswer.h"
 #include "model/DayOutcomes.h"
+#include "model/CurveLimits.h"
 #include "model/PlanLimits.h"
 #include "model/PlanReport.h"
 #include "model/PriceRanges.h"
@@ -36,6 +37,8 @@ struct TAnalysis {
   bool UnlimitedStopped = false;
   std::optional<TOrderPlan> CurvePlan; // the plan the curves run around
   std::vector<TCurvePoint> Curve[TitleCount];
+  // With limits: the stretches of each curve whose plans break them.
+  std::vector<TStockStretch> CurveBreaks[TitleCount];
   std::vector<TPriceRange> Ranges; // of CurvePlan: none when it is not a best plan
   bool RangesDone = false;
   bool RangesStopped = false;

@@ -166,7 +166,7 @@ TNearest nearestPoint(QChart *chart, const QPointF &place) {
   const QList<QAbstractSeries *> all = chart->series();
   for (int t = 0; t < all.size(); ++t) {
     auto *series = qobject_cast<QXYSeries *>(all[t]);
-    if (!series)
+    if (!series || series->property(MarkSeriesProperty).toBool())
       continue;
     const QList<QPointF> points = series->points();
     for (const QPointF &point : points) {
@@ -343,6 +343,17 @@ void DetailsWindow::buildChartsTab() {
   addChart(ChartKind::Demand, demandView_);
 }
 
+void DetailsParts::addHoverMark(QChart *chart) { new HoverMark(chart); }
+
+void DetailsParts::placeHoverMark(QChart *chart, const QPointF *place) {
+  QGraphicsEllipseItem *mark = hoverMarkOf(chart);
+  if (!mark)
+    return;
+  if (place)
+    mark->setPos(*place);
+  mark->setVisible(place != nullptr);
+}
+
 QChartView *DetailsParts::makeChartView(QWidget *parent, std::function<void(QChart *, const QPointF &)> hover) {
   return new HoverChartView(parent, std::move(hover));
 }
@@ -448,6 +459,8 @@ QChart *DetailsWindow::makeChart(ChartKind kind, int pixels, bool print) const {
   }
   if (kind == ChartKind::Demand)
     new StemsItem(chart, std::move(stems), std::move(titles));
+  else
+    markLimitBreaks(chart, x, y, pixels);
   new HoverMark(chart);
 
   // The ticks for the size the chart is expected to have, and again for the
@@ -479,8 +492,15 @@ void DetailsWindow::hoverAt(ChartKind kind, QChart *chart, const QPointF &place)
   }
   const char s = shown_->Separator;
   const QString x = ReportText::number(nearest.Value.x(), s), y = ReportText::number(nearest.Value.y(), s);
-  hoverText_ = kind == ChartKind::Profit ? tr("%1: запас %2 экз., итого %3").arg(titleName(nearest.Title), x, y)
-                                         : tr("%1: спрос %2 экз. в %3 % дней").arg(titleName(nearest.Title), x, y);
+  if (kind == ChartKind::Profit) {
+    const QString total = ReportText::kopecks(nearest.Value.y(), s);
+    hoverText_ =
+        breaksLimits(nearest.Title, nearest.Value.x())
+            ? tr("%1: запас %2 экз., итого %3 — этот план нарушает ограничения").arg(titleName(nearest.Title), x, total)
+            : tr("%1: запас %2 экз., итого %3").arg(titleName(nearest.Title), x, total);
+  } else {
+    hoverText_ = tr("%1: спрос %2 экз. в %3 % дней").arg(titleName(nearest.Title), x, y);
+  }
   if (mark) {
     mark->setPos(nearest.Place);
     mark->show();
@@ -502,7 +522,7 @@ void DetailsWindow::fillCharts() {
   else if (!analysisReady_)
     setNote(chartNote_, tr("Идёт расчёт кривых…"));
   else
-    setNote(chartNote_, tr("Отмечен запас плана, вокруг которого построены кривые."),
+    setNote(chartNote_, tr("Отмечен запас плана, вокруг которого построены кривые.") + limitMarksNote(),
             tr("Наведите указатель на график, чтобы увидеть значения ближайшей точки."));
   for (ChartKind kind : {ChartKind::Profit, ChartKind::Demand})
     rethin(kind);

@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <vector>
 
 using namespace DetailsParts;
 
@@ -132,28 +133,32 @@ void DetailsWindow::fillDays() {
   } else if (!days) {
     setNote(daysNote_, analysis_.CurvePlan ? tr("Расчёт итогов по дням прерван.") : tr("Нет плана."));
   } else {
+    // Money to the kopeck, its exact figure in the tooltip and the copy
+    // (moneyItem); shares of days in percent.
     QStringList captions;
-    QStringList cells;
-    auto add = [&](const QString &caption, const QString &cell) {
+    std::vector<QTableWidgetItem *> cells;
+    auto add = [&](const QString &caption, QTableWidgetItem *cell) {
       captions << caption;
-      cells << cell;
+      cells.push_back(cell);
     };
-    add(tr("Убыточных дней"), ReportText::percent(days->LossChance, sep));
-    add(tr("Худший день"), ReportText::money(days->Total.front(), sep));
+    auto money = [sep](double value) { return moneyItem(value, sep); };
+    auto share = [sep](double value) { return item(ReportText::percent(value, sep)); };
+    add(tr("Убыточных дней"), share(days->LossChance));
+    add(tr("Худший день"), money(days->Total.front()));
     for (const int percent : DayQuantilePercents)
       add(tr("%1 % дней приносят не больше").arg(ReportText::money(percent, sep, 0)),
-          ReportText::money(DayQuantile(*days, percent / 100.0), sep));
-    add(tr("Лучший день"), ReportText::money(days->Total.back(), sep));
+          money(DayQuantile(*days, percent / 100.0)));
+    add(tr("Лучший день"), money(days->Total.back()));
     for (int t = 0; t < TitleCount; ++t)
-      add(tr("Весь запас продан: %1").arg(titleName(t)), ReportText::percent(days->SellOutChance[t], sep));
-    add(tr("Средний день"), ReportText::money(days->Mean, sep));
-    add(tr("Итог модели (как в «Итогах»)"), ReportText::money(analysis_.ModelTotal, sep));
+      add(tr("Весь запас продан: %1").arg(titleName(t)), share(days->SellOutChance[t]));
+    add(tr("Средний день"), money(days->Mean));
+    add(tr("Итог модели (как в «Итогах»)"), money(analysis_.ModelTotal));
     const double gap = StoreDouble(static_cast<long double>(analysis_.ModelTotal) - days->Mean);
-    add(tr("Итог модели минус средний день"), ReportText::money(gap, sep));
+    add(tr("Итог модели минус средний день"), money(gap));
     daysTable_->setRowCount(static_cast<int>(cells.size()));
     daysTable_->setVerticalHeaderLabels(captions);
-    for (int r = 0; r < cells.size(); ++r)
-      daysTable_->setItem(r, 0, item(cells[r]));
+    for (size_t r = 0; r < cells.size(); ++r)
+      daysTable_->setItem(static_cast<int>(r), 0, cells[r]);
 
     const QString loss = lossWords(days->LossChance, sep);
     QString text = tr("Спрос на каждую газету в любой день — один из уровней таблицы спроса, с её частотами, "
@@ -163,12 +168,12 @@ void DetailsWindow::fillDays() {
                                 .arg(analysis_.CurvePlan->Stock[0])
                                 .arg(analysis_.CurvePlan->Stock[1])
                                 .arg(analysis_.CurvePlan->Stock[2]),
-                            loss, ReportText::money(days->Mean, sep), ReportText::money(analysis_.ModelTotal, sep));
+                            loss, ReportText::kopecks(days->Mean, sep), ReportText::kopecks(analysis_.ModelTotal, sep));
     text += QLatin1Char(' ') +
             tr("Разница в том, что в настоящий день переключившиеся покупатели находят газеты, только если они "
                "остались, а модель предлагает средний дефицит каждой газеты среднему остатку других; "
                "это усреднение и добавляет %1.")
-                .arg(ReportText::money(gap, sep));
+                .arg(ReportText::kopecks(gap, sep));
     setNote(daysNote_, text, tr("Наведите указатель на столбец, чтобы увидеть его долю дней."));
   }
   QChart *old = daysView_->chart();

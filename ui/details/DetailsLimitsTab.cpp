@@ -55,7 +55,7 @@ void DetailsWindow::fillLimits() {
   // What the limits cost: the plan without them less the plan within them.
   const double cost = fillComparison(limitsTable_, without, TDifference::OtherLessShown);
   note += QLatin1Char(' ') + tr("Ограничения стоят %1 в день: на столько итог лучшего плана без них больше.")
-                                 .arg(ReportText::money(cost, sep));
+                                 .arg(ReportText::kopecks(cost, sep));
   if (shown_->Plan) {
     QStringList tight;
     try {

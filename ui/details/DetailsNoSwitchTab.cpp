@@ -49,7 +49,7 @@ void DetailsWindow::fillNoSwitch() {
   else if (!without)
     note += tr("Без переключения ни один план не приносит прибыли; его итог считается равным 0. ");
   note += tr("Переключение покупателей стоит при этих таблицах %1 в день: на столько итог с ним больше.")
-              .arg(ReportText::money(worth, sep));
+              .arg(ReportText::kopecks(worth, sep));
   if (shown_->Cancelled || analysis_.NoSwitchStopped)
     note += tr(" Расчёт был прерван, поэтому планы — лучшие из проверенных.");
   setNote(noSwitchNote_, note);
@@ -84,12 +84,12 @@ double DetailsWindow::fillComparison(QTableWidget *table, const std::optional<TR
     table->setItem(t, 1, item(other ? ReportText::number(other->Plan.Stock[t], sep) : none));
   }
   auto money = [&](int row, double a, double b, bool haveA, bool haveB) {
-    table->setItem(row, 0, item(haveA ? ReportText::number(a, sep) : none));
-    table->setItem(row, 1, item(haveB ? ReportText::number(b, sep) : none));
+    table->setItem(row, 0, haveA ? moneyItem(a, sep) : item(none));
+    table->setItem(row, 1, haveB ? moneyItem(b, sep) : item(none));
     const long double shownMoney = haveA ? a : 0.0, otherMoney = haveB ? b : 0.0;
     const double d =
         StoreDouble(difference == TDifference::ShownLessOther ? shownMoney - otherMoney : otherMoney - shownMoney);
-    table->setItem(row, 2, item(ReportText::money(d, sep)));
+    table->setItem(row, 2, moneyItem(d, sep));
     return d;
   };
   for (int t = 0; t < TitleCount; ++t)

@@ -1,5 +1,7 @@
 #include "ui/details/DetailsParts.h"
 
+#include "ui/details/ReportText.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -48,6 +50,15 @@ QTableWidgetItem *DetailsParts::item(const QString &text, const QString &tip, bo
   return cell;
 }
 
+QTableWidgetItem *DetailsParts::moneyItem(double value, char separator, const QString &tip) {
+  const QString exact = ReportText::number(value, separator);
+  const QString exactTip = QCoreApplication::translate("DetailsParts", "Точно: %1").arg(exact);
+  QTableWidgetItem *cell =
+      item(ReportText::kopecks(value, separator), tip.isEmpty() ? exactTip : tip + QLatin1Char('\n') + exactTip);
+  cell->setData(ExactRole, exact);
+  return cell;
+}
+
 QString tableText(const QTableWidget *table) {
   // The selected rectangle, or the whole table when nothing is selected. A
   // single cell copies as its text; more cells come with their captions.
@@ -64,7 +75,7 @@ QString tableText(const QTableWidget *table) {
     }
   }
   if (top == bottom && left == right && !ranges.isEmpty())
-    return flat(cellText(table, top, left));
+    return flat(copiedText(table, top, left));
 
   QStringList lines;
   QStringList head{QString()};
@@ -74,7 +85,7 @@ QString tableText(const QTableWidget *table) {
   for (int r = top; r <= bottom; ++r) {
     QStringList line{flat(headerText(table, Qt::Vertical, r))};
     for (int c = left; c <= right; ++c)
-      line << flat(cellText(table, r, c));
+      line << flat(copiedText(table, r, c));
     lines << line.join(QLatin1Char('\t'));
   }
   return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');

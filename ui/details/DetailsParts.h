@@ -24,6 +24,8 @@ class QWidget;
 
 // A table's selected rectangle (the whole table when nothing is selected)
 // as tab-separated lines, with their captions; a single cell as its text.
+// A cell rounded for reading (DetailsParts::moneyItem) copies as its exact
+// figure.
 QString tableText(const QTableWidget *table);
 
 namespace DetailsParts {
@@ -44,6 +46,21 @@ private:
 
 // A table cell: a number right-aligned, with a tooltip when Tip is given.
 QTableWidgetItem *item(const QString &text, const QString &tip = QString(), bool number = true);
+
+// The role of a cell's exact figure, where its text is rounded for reading.
+inline constexpr int ExactRole = Qt::UserRole + 1;
+// A cell of money for the seller: to the kopeck (ReportText::kopecks), its
+// exact figure (ReportText::number) in its tooltip after Tip and in what a
+// copy gives.
+QTableWidgetItem *moneyItem(double value, char separator, const QString &tip = QString());
+// A cell's text as a copy gives it: its exact figure, if it has one.
+inline QString copiedText(const QTableWidget *table, int row, int col) {
+  const QTableWidgetItem *cell = table->item(row, col);
+  if (!cell)
+    return QString();
+  const QVariant exact = cell->data(ExactRole);
+  return exact.isValid() ? exact.toString() : cell->text();
+}
 
 // A caption as a header shows it, over lines: "Запас:\nИзвестия".
 inline QString headerText(const QTableWidget *table, Qt::Orientation orientation, int section) {
@@ -146,5 +163,15 @@ TStemPoint markNearestStem(QChart *chart, const QPointF &place);
 // A chart's view that reports where the pointer is over its chart, in the
 // chart's coordinates, and nothing (a null place) when it leaves.
 QChartView *makeChartView(QWidget *parent, std::function<void(QChart *, const QPointF &)> hover);
+
+// The ring that marks the point the pointer reads out: added to a chart
+// hidden, then put at a place in the chart's coordinates, or hidden again
+// with none.
+void addHoverMark(QChart *chart);
+void placeHoverMark(QChart *chart, const QPointF *place);
+
+// The property of a chart's series that only marks a stretch of a curve
+// (plans beyond the limits): the pointer's read-out passes over it.
+inline constexpr const char *MarkSeriesProperty = "marksStretch";
 
 } // namespace DetailsParts

@@ -66,9 +66,8 @@ constexpr TPlanRow PlanRows[] = {
     {QT_TRANSLATE_NOOP("DetailsWindow", "Выручка от сдачи"),
      QT_TRANSLATE_NOOP("DetailsWindow", "Сданные экземпляры по цене сдачи."), TRowKind::Money},
     {QT_TRANSLATE_NOOP("DetailsWindow", "Прибыль"),
-     QT_TRANSLATE_NOOP(
-         "DetailsWindow",
-         "Выручка от продаж − затраты на закупку + выручка от сдачи; те же числа, что в таблице «Итоги»."),
+     QT_TRANSLATE_NOOP("DetailsWindow", "Выручка от продаж − затраты на закупку + выручка от сдачи; те же числа, что в "
+                                        "таблице «Итоги», здесь до копейки."),
      TRowKind::Profit},
 };
 constexpr int PlanRowCount = static_cast<int>(sizeof(PlanRows) / sizeof(PlanRows[0]));
@@ -137,31 +136,34 @@ void DetailsWindow::fillPlan() {
     return;
   }
   setNote(planNote_,
-          tr("План из таблицы «Итоги»: %1, %2 и %3 экз. Количества — средние за день по частотам спроса; "
-             "деньги — в тех же единицах, что цены. Спрос, уходящий от распроданной газеты, предлагается "
-             "целиком каждой из двух других газет.")
+          tr("План из таблицы «Итоги»: %1, %2 и %3 экз. Количества — средние за день по частотам спроса, "
+             "не больше четырёх знаков после запятой; деньги — в тех же единицах, что цены, до копейки. Спрос, "
+             "уходящий от распроданной газеты, предлагается целиком каждой из двух других газет.")
               .arg(plan.Stock[0])
               .arg(plan.Stock[1])
               .arg(plan.Stock[2]),
-          tr("Подсказки строк объясняют каждую строку."));
+          tr("Подсказки строк объясняют каждую строку; подсказки денег дают их точное значение, и копируется "
+             "тоже оно."));
 
   for (int r = 0; r < PlanRowCount; ++r) {
     const TRowKind kind = PlanRows[r].Kind;
     const QString tip = tr(PlanRows[r].Tip);
-    auto text = [&](double value) {
+    // One format for each kind of row: copies as means, shares as
+    // percentages, money to the kopeck with its exact figure kept.
+    auto cell = [&](double value) {
       switch (kind) {
-      case TRowKind::Copies: return ReportText::copies(value, sep);
-      case TRowKind::Profit: return ReportText::number(value, sep);
-      case TRowKind::Money: return ReportText::money(value, sep);
-      case TRowKind::Rate: return ReportText::percent(value, sep);
+      case TRowKind::Copies: return item(ReportText::copies(value, sep), tip);
+      case TRowKind::Rate: return item(ReportText::percent(value, sep), tip);
+      case TRowKind::Money:
+      case TRowKind::Profit: break;
       }
-      return QString();
+      return moneyItem(value, sep, tip);
     };
     long double sum = 0;
     for (int t = 0; t < TitleCount; ++t) {
       const double value = planValue(report.Title[t], plan, t, r);
       sum += value;
-      planTable_->setItem(r, t, item(text(value), tip));
+      planTable_->setItem(r, t, cell(value));
     }
     double total = 0;
     if (kind == TRowKind::Profit) {
@@ -176,6 +178,6 @@ void DetailsWindow::fillPlan() {
     } else {
       total = static_cast<double>(sum);
     }
-    planTable_->setItem(r, TitleCount, item(text(total), tip));
+    planTable_->setItem(r, TitleCount, cell(total));
   }
 }

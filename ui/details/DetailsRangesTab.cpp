@@ -9,10 +9,13 @@
 #include "ui/common/ChartScale.h"
 #include "ui/details/DetailsParts.h"
 #include "ui/details/ReportText.h"
+#include "ui/common/NamePicker.h"
 
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QCursor>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,8 +23,9 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QScatterSeries>
-#include <QSplitter>
+#include <QScrollArea>
 #include <QTableWidget>
+#include <QToolTip>
 #include <QValueAxis>
 #include <QVBoxLayout>
 
@@ -31,6 +35,11 @@
 using namespace DetailsParts;
 
 namespace {
+
+// The smallest size of the chart, at which its labels and titles read
+// whole.
+constexpr int RangesChartWidth = 420;
+constexpr int RangesChartHeight = 300;
 
 constexpr TPriceKind Kinds[3] = {TPriceKind::Purchase, TPriceKind::Sale, TPriceKind::HandBack};
 
@@ -55,40 +64,111 @@ double gainAt(const TStockProblem &problem, const TPriceRange &range, const TOrd
                              LineTotal(own, range.Value, price));
 }
 
+// The properties of a plan's line in the chart: its total at the
+// problem's price, its slope and its plan, for the pointer's read-out.
+const char *const LineTotalProperty = "lineTotal";
+const char *const LineSlopeProperty = "lineSlope";
+const char *const LinePlanProperty = "linePlan";
+
+// What the chart shows of the prices and the totals.
+struct TRangesFrame {
+  double Left, Right, Low, High;
+};
+
+QString tickLabel(const QChart *chart, double value, int decimals) {
+  if (value == 0)
+    value = 0; // no "-0"
+  return chart->locale().toString(value, 'f', decimals);
+}
+
+// Round ticks on both axes, as many as the plot area has room for without
+// their labels crowding or being cut: the prices' labels two letters
+// apart, the totals' three lines of text apart.
+void layOutRangesTicks(QChart *chart, const TRangesFrame &frame, QSizeF plot) {
+  // New ticks change the plot area, which asks for ticks again at once: the
+  // first answer stands.
+  static const char *const Busy = "layingOutTicks";
+  if (chart->property(Busy).toBool())
+    return;
+  chart->setProperty(Busy, true);
+  struct TDone {
+    QChart *Chart;
+    ~TDone() { Chart->setProperty(Busy, false); }
+  } done{chart};
+  const QList<QAbstractAxis *> horizontal = chart->axes(Qt::Horizontal), vertical = chart->axes(Qt::Vertical);
+  if (horizontal.isEmpty() || vertical.isEmpty())
+    return;
+  auto *x = static_cast<QValueAxis *>(horizontal.first());
+  auto *y = static_cast<QValueAxis *>(vertical.first());
+  const QFontMetricsF xMetrics(x->labelsFont()), yMetrics(y->labelsFont());
+
+  double xStep = ChartScale::AxisStep(frame.Left, frame.Right, 2, false);
+  for (int ticks = 12; ticks > 2; --ticks) {
+    const double step = ChartScale::AxisStep(frame.Left, frame.Right, ticks, false);
+    const int decimals = ChartScale::StepDecimals(step);
+    const double from = ChartScale::RoundDown(frame.Left, step), to = ChartScale::RoundUp(frame.Right, step);
+    const double widest = std::max(xMetrics.horizontalAdvance(tickLabel(chart, from, decimals)),
+                                   xMetrics.horizontalAdvance(tickLabel(chart, to, decimals))) +
+                          2 * xMetrics.averageCharWidth();
+    if (ChartScale::TickCount(from, to, step) * widest <= plot.width()) {
+      xStep = step;
+      break;
+    }
+  }
+  const int yTicks = std::max(2, static_cast<int>(plot.height() / (yMetrics.height() * 3.0)) + 1);
+  const double yStep = ChartScale::AxisStep(frame.Low, frame.High, yTicks, false);
+  auto scale = [](QValueAxis *axis, double from, double to, double step) {
+    axis->setRange(ChartScale::RoundDown(from, step), ChartScale::RoundUp(to, step));
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    axis->setTickInterval(step);
+    axis->setLabelFormat(QStringLiteral("%.") + QString::number(ChartScale::StepDecimals(step)) + QStringLiteral("f"));
+  };
+  scale(x, frame.Left, frame.Right, xStep);
+  scale(y, frame.Low, frame.High, yStep);
+}
+
 } // namespace
 
 void DetailsWindow::buildRangesTab() {
   QVBoxLayout *box = addPage(tr("Устойчивость плана"), rangesNote_);
-  auto *splitter = new QSplitter(Qt::Vertical, this);
-  box->addWidget(splitter, 1);
-  rangesTable_ = new CopyTable(3 * TitleCount, 7, splitter);
+  // The table as large as its rows and columns, the chart below it at a
+  // readable size, and the two scrolled as one where the window is small.
+  auto *scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("rangesScroll"));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  box->addWidget(scroll, 1);
+  auto *page = new QWidget(scroll);
+  auto *pageBox = new QVBoxLayout(page);
+  pageBox->setContentsMargins(0, 0, 0, 0);
+  rangesTable_ = new CopyTable(3 * TitleCount, 7, page);
   rangesTable_->setObjectName(QStringLiteral("rangesTable"));
-  splitter->addWidget(rangesTable_);
+  rangesTable_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  rangesTable_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  rangesTable_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  pageBox->addWidget(rangesTable_, 0, Qt::AlignLeft);
 
-  auto *holder = new QWidget(splitter);
-  auto *chartBox = new QVBoxLayout(holder);
-  chartBox->setContentsMargins(0, 0, 0, 0);
   auto *choiceRow = new QHBoxLayout;
-  auto *choiceLabel = new QLabel(holder);
+  auto *choiceLabel = new QLabel(page);
   rangeChoiceLabel_ = choiceLabel;
-  rangeChoice_ = new QComboBox(holder);
+  rangeChoice_ = new QComboBox(page);
   rangeChoice_->setObjectName(QStringLiteral("rangeChoice"));
   choiceLabel->setBuddy(rangeChoice_);
   choiceRow->addWidget(choiceLabel);
   choiceRow->addWidget(rangeChoice_);
   choiceRow->addStretch(1);
-  chartBox->addLayout(choiceRow);
-  rangesView_ = makeChartView(holder, {});
+  pageBox->addLayout(choiceRow);
+  rangesView_ = makeChartView(page, [this](QChart *chart, const QPointF &place) { hoverRanges(chart, place); });
   rangesView_->setRenderHint(QPainter::Antialiasing);
-  rangesView_->setMinimumSize(240, 150);
+  rangesView_->setMinimumSize(RangesChartWidth, RangesChartHeight);
   rangesView_->setObjectName(QStringLiteral("rangesChart"));
-  chartBox->addWidget(rangesView_, 1);
-  auto *save = new QPushButton(holder);
+  pageBox->addWidget(rangesView_, 1);
+  auto *save = new QPushButton(page);
   chartSaveButtons_.push_back(save);
   connect(save, &QPushButton::clicked, this, [this] { askSaveChart(ChartKind::Ranges); });
-  chartBox->addWidget(save, 0, Qt::AlignLeft);
-  splitter->addWidget(holder);
-  splitter->setStretchFactor(1, 1);
+  pageBox->addWidget(save, 0, Qt::AlignLeft);
+  scroll->setWidget(page);
 
   connect(rangeChoice_, &QComboBox::currentIndexChanged, this, &DetailsWindow::showRangeChart);
   // A row of the table chooses its price for the chart.
@@ -98,10 +178,18 @@ void DetailsWindow::buildRangesTab() {
   });
 }
 
+void DetailsWindow::fitRangesTable() {
+  QHeaderView *columns = rangesTable_->horizontalHeader(), *rows = rangesTable_->verticalHeader();
+  columns->resizeSections(QHeaderView::ResizeToContents);
+  rows->resizeSections(QHeaderView::ResizeToContents);
+  const int frame = 2 * rangesTable_->frameWidth();
+  rangesTable_->setFixedSize(rows->sizeHint().width() + columns->length() + frame,
+                             columns->sizeHint().height() + rows->length() + frame);
+}
+
 void DetailsWindow::retranslateRanges() {
   rangesTable_->setAccessibleName(tr("Устойчивость плана"));
   rangeChoiceLabel_->setText(tr("График для цены:"));
-  rangeChoice_->setToolTip(tr("Цена, от которой показан итог плана и планов, сменяющих его за границами"));
   rangesView_->setAccessibleName(tr("График устойчивости плана"));
 }
 
@@ -134,6 +222,7 @@ void DetailsWindow::fillRanges() {
     rangeChoice_->addItems(rows);
     rangeChoice_->setCurrentIndex(chosen);
   }
+  showNamesWhole(rangeChoice_, rangeChoiceLabel_->sizeHint().width());
 
   const std::vector<TPriceRange> &ranges = analysis_.Ranges;
   if (!shown_) {
@@ -153,29 +242,26 @@ void DetailsWindow::fillRanges() {
     const QString none = QStringLiteral("—");
     for (const TPriceRange &range : ranges) {
       const int r = rowOf(range.Kind, range.Title);
-      rangesTable_->setItem(r, 0, item(ReportText::number(range.Value, sep)));
+      rangesTable_->setItem(r, 0, moneyItem(range.Value, sep));
       const bool below = !samePlan(range.BelowPlan, plan), above = !samePlan(range.AbovePlan, plan);
-      // The ends to four decimals, as exactly in their tooltips.
-      rangesTable_->setItem(
-          r, 1,
-          item(ReportText::copies(range.Low, sep), below ? tr("Точно: %1").arg(ReportText::number(range.Low, sep))
-                                                         : tr("План остаётся лучшим при любой цене ниже, вплоть до %1")
-                                                               .arg(ReportText::number(range.Low, sep))));
+      // The ends to the kopeck, exactly in their tooltips.
+      rangesTable_->setItem(r, 1,
+                            moneyItem(range.Low, sep,
+                                      below ? QString()
+                                            : tr("План остаётся лучшим при любой цене ниже, вплоть до %1")
+                                                  .arg(ReportText::kopecks(range.Low, sep))));
       rangesTable_->setItem(r, 2,
                             std::isinf(range.High) ? item(tr("нет"), tr("План остаётся лучшим при любой цене выше"))
-                                                   : item(ReportText::copies(range.High, sep),
-                                                          tr("Точно: %1").arg(ReportText::number(range.High, sep))));
+                                                   : moneyItem(range.High, sep));
       try {
         rangesTable_->setItem(r, 3, item(below ? planText(range.BelowPlan, sep) : none));
         rangesTable_->setItem(
             r, 4,
-            item(below ? ReportText::money(gainAt(problem, range, plan, range.BelowPlan, range.Low - PriceStep), sep)
-                       : none));
+            below ? moneyItem(gainAt(problem, range, plan, range.BelowPlan, range.Low - PriceStep), sep) : item(none));
         rangesTable_->setItem(r, 5, item(above ? planText(range.AbovePlan, sep) : none));
         rangesTable_->setItem(
             r, 6,
-            item(above ? ReportText::money(gainAt(problem, range, plan, range.AbovePlan, range.High + PriceStep), sep)
-                       : none));
+            above ? moneyItem(gainAt(problem, range, plan, range.AbovePlan, range.High + PriceStep), sep) : item(none));
       } catch (const std::exception &) {
         // A gain beyond the double range: the plans stand, the gains do not.
         for (int c = 4; c <= 6; c += 2)
@@ -191,17 +277,15 @@ void DetailsWindow::fillRanges() {
       text = tr("Расчёт прерван: показаны только цены, для которых он закончен.") + QLatin1Char(' ') + text;
     setNote(rangesNote_, text);
   }
-  // The nine rows whole above the chart where the window is high enough;
-  // in a low one, the table scrolls.
-  if (auto *splitter = qobject_cast<QSplitter *>(rangesTable_->parentWidget())) {
-    const int rows = rangesTable_->horizontalHeader()->sizeHint().height() + rangesTable_->verticalHeader()->length() +
-                     2 * rangesTable_->frameWidth();
-    splitter->setSizes({rows, std::max(rows, splitter->height() - rows)});
-  }
+  fitRangesTable();
   showRangeChart();
 }
 
 void DetailsWindow::showRangeChart() {
+  // The price chosen, whole, in the picker's tooltip.
+  rangeChoice_->setToolTip(
+      tr("Цена, от которой показан итог плана и планов, сменяющих его за границами") +
+      (rangeChoice_->currentText().isEmpty() ? QString() : QLatin1Char('\n') + rangeChoice_->currentText()));
   QChart *old = rangesView_->chart();
   rangesView_->setChart(makeRangesChart(false));
   delete old;
@@ -248,6 +332,10 @@ QChart *DetailsWindow::makeRangesChart(bool print) const {
     const TPriceLine l = PlanPriceLine(shown_->Problem, shown, range->Kind, range->Title);
     auto *series = new QLineSeries(chart);
     series->setName(name);
+    // What the pointer's read-out needs of the line.
+    series->setProperty(LineTotalProperty, l.Total);
+    series->setProperty(LineSlopeProperty, l.Slope);
+    series->setProperty(LinePlanProperty, planText(shown, sep));
     const QPointF a(left, LineTotal(l, range->Value, left)), b(right, LineTotal(l, range->Value, right));
     series->append(a);
     series->append(b);
@@ -285,15 +373,71 @@ QChart *DetailsWindow::makeRangesChart(bool print) const {
   if (!(top > low))
     top = low + 1;
   const double margin = (top - low) * 0.05;
-  auto scale = [](QValueAxis *axis, double from, double to) {
-    const double step = ChartScale::AxisStep(from, to, 6, false);
-    axis->setRange(ChartScale::RoundDown(from, step), ChartScale::RoundUp(to, step));
-    axis->setTickType(QValueAxis::TicksDynamic);
-    axis->setTickAnchor(0);
-    axis->setTickInterval(step);
-    axis->setLabelFormat(QStringLiteral("%.") + QString::number(ChartScale::StepDecimals(step)) + QStringLiteral("f"));
-  };
-  scale(x, left, right);
-  scale(y, low - margin, top + margin);
+  const TRangesFrame frame{left, right, low - margin, top + margin};
+  // The ticks for a size the chart may have, and again for the size it
+  // gets.
+  layOutRangesTicks(chart, frame, QSizeF(RangesChartWidth, RangesChartHeight));
+  connect(chart, &QChart::plotAreaChanged, chart, [chart, frame](const QRectF &area) {
+    if (area.width() > 0 && area.height() > 0)
+      layOutRangesTicks(chart, frame, area.size());
+  });
+  addHoverMark(chart);
   return chart;
+}
+
+void DetailsWindow::hoverRanges(QChart *chart, const QPointF &place) {
+  QList<QLineSeries *> lines;
+  QScatterSeries *ends = nullptr;
+  for (QAbstractSeries *series : chart->series()) {
+    if (auto *line = qobject_cast<QLineSeries *>(series); line && line->property(LineSlopeProperty).isValid())
+      lines << line;
+    else if (auto *scatter = qobject_cast<QScatterSeries *>(series))
+      ends = scatter;
+  }
+  const TPriceRange *range = chosenRange();
+  const bool over = !place.isNull() && chart->plotArea().adjusted(-10, -10, 10, 10).contains(place);
+  if (!over || !shown_ || !range || lines.isEmpty() || chart->axes(Qt::Horizontal).isEmpty()) {
+    placeHoverMark(chart, nullptr);
+    QToolTip::hideText();
+    return;
+  }
+  const char sep = shown_->Separator;
+  // An end the pointer is at: the end, exactly.
+  if (ends) {
+    for (const QPointF &end : ends->points()) {
+      const QPointF at = chart->mapToPosition(end, ends);
+      if (std::hypot(at.x() - place.x(), at.y() - place.y()) <= 8) {
+        hoverText_ = tr("Граница: цена %1 (точно %2), итого %3")
+                         .arg(ReportText::kopecks(end.x(), sep), ReportText::number(end.x(), sep),
+                              ReportText::kopecks(end.y(), sep));
+        placeHoverMark(chart, &at);
+        QToolTip::showText(QCursor::pos(), hoverText_);
+        return;
+      }
+    }
+  }
+  // Elsewhere the price under the pointer, to the kopeck, on the line
+  // nearest to the pointer there.
+  const auto *axis = static_cast<const QValueAxis *>(chart->axes(Qt::Horizontal).first());
+  double price = std::clamp(chart->mapToValue(place, lines.first()).x(), axis->min(), axis->max());
+  price = std::round(price * 100) / 100;
+  QLineSeries *nearest = nullptr;
+  double total = 0, distance = HUGE_VAL;
+  QPointF at;
+  for (QLineSeries *line : lines) {
+    const TPriceLine l{line->property(LineTotalProperty).toDouble(), line->property(LineSlopeProperty).toDouble()};
+    const double y = LineTotal(l, range->Value, price);
+    const QPointF onLine = chart->mapToPosition(QPointF(price, y), line);
+    if (std::fabs(onLine.y() - place.y()) < distance) {
+      distance = std::fabs(onLine.y() - place.y());
+      nearest = line;
+      total = y;
+      at = onLine;
+    }
+  }
+  hoverText_ = tr("Цена %1: итого %2 у плана %3")
+                   .arg(ReportText::kopecks(price, sep), ReportText::kopecks(total, sep),
+                        nearest->property(LinePlanProperty).toString());
+  placeHoverMark(chart, &at);
+  QToolTip::showText(QCursor::pos(), hoverText_);
 }

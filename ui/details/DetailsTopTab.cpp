@@ -69,26 +69,27 @@ void DetailsWindow::fillTop() {
       const TRankedPlan &ranked = top[size_t(r)];
       for (int t = 0; t < TitleCount; ++t) {
         topTable_->setItem(r, t, item(ReportText::number(ranked.Plan.Stock[t], sep)));
-        topTable_->setItem(r, TitleCount + t, item(ReportText::number(ranked.Outcome.Profit[t], sep)));
+        topTable_->setItem(r, TitleCount + t, moneyItem(ranked.Outcome.Profit[t], sep));
       }
-      topTable_->setItem(r, 2 * TitleCount, item(ReportText::number(ranked.Outcome.Total, sep)));
+      topTable_->setItem(r, 2 * TitleCount, moneyItem(ranked.Outcome.Total, sep));
       const double behind = StoreDouble(static_cast<long double>(top.front().Outcome.Total) -
                                         static_cast<long double>(ranked.Outcome.Total));
-      topTable_->setItem(r, 2 * TitleCount + 1, item(ReportText::money(behind, sep)));
+      topTable_->setItem(r, 2 * TitleCount + 1, moneyItem(behind, sep));
       // Day by day: how often the plan loses money, and how bad one day in 20 is.
       if (size_t(r) < analysis_.TopRisk.size()) {
         const TAnalysis::TDayRisk &risk = analysis_.TopRisk[size_t(r)];
         topDaysTable_->setRowCount(r + 1);
-        topDaysTable_->setItem(r, 0, item(ReportText::money(ranked.Outcome.Total, sep)));
+        topDaysTable_->setItem(r, 0, moneyItem(ranked.Outcome.Total, sep));
         topDaysTable_->setItem(r, 1, item(ReportText::percent(risk.LossChance, sep)));
-        topDaysTable_->setItem(r, 2, item(ReportText::money(risk.Low, sep)));
+        topDaysTable_->setItem(r, 2, moneyItem(risk.Low, sep));
       }
     }
-    setNote(topNote_, (analysis_.TopStopped ? tr("Поиск прерван: лучшие из проверенных планов. ")
-                                            : tr("Лучшие планы из всех, что перебирает «=». ")) +
-                          tr("Прибыль и итог — как в таблице «Итоги»; отставание от лучшего — с 4 знаками. "
-                             "Ниже — те же планы по отдельным дням: доля убыточных дней и итог, которого не "
-                             "превышают 5 % худших дней (вкладка «День за днём»)."));
+    setNote(topNote_,
+            (analysis_.TopStopped ? tr("Поиск прерван: лучшие из проверенных планов. ")
+                                  : tr("Лучшие планы из всех, что перебирает «=». ")) +
+                tr("Прибыль, итог и отставание от лучшего — до копейки. Ниже — те же планы по отдельным дням: "
+                   "доля убыточных дней и итог, которого не превышают 5 % худших дней (вкладка «День за днём»)."),
+            tr("Подсказки денег дают их точное значение, как в таблице «Итоги», и копируется тоже оно."));
   }
 }
 

@@ -11,9 +11,12 @@
 // window, its state line and notes, and the analysis it starts),
 // DetailsPlanTab.cpp, DetailsTopTab.cpp, DetailsNoSwitchTab.cpp,
 // DetailsCharts.cpp, DetailsWarningsTab.cpp, DetailsDaysTab.cpp and
-// DetailsRangesTab.cpp (one tab each),
-// DetailsReport.cpp (the report and the file dialogs); the analysis runs on
-// a worker thread as a TAnalysisJob (ui/details/DetailsAnalysis.h).
+// DetailsRangesTab.cpp (one tab each), DetailsCurveLimits.cpp (the profit
+// curves' stretches beyond the limits), DetailsReport.cpp (the report and
+// the file dialogs); money reads to the kopeck everywhere
+// (ReportText::kopecks, DetailsParts::moneyItem) with its exact figure in
+// tooltips and copies; the analysis runs on a worker thread as a
+// TAnalysisJob (ui/details/DetailsAnalysis.h).
 
 #include "document/TableLayout.h"
 #include "model/PlanReport.h"
@@ -38,6 +41,7 @@ class QPainter;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
+class QValueAxis;
 class QKeySequence;
 class QVBoxLayout;
 class QXYSeries;
@@ -231,6 +235,20 @@ private:
   QChart *makeChart(ChartKind kind, int pixels, bool print = false) const;
   // Follows the pointer over a chart: the nearest point's values.
   void hoverAt(ChartKind kind, QChart *chart, const QPointF &place);
+
+  // With limits (DetailsCurveLimits.cpp): the profit curves' stretches
+  // through plans that break them, marked on Chart with the curves thinned
+  // to Pixels; whether a title's stock is in one; the sentence of the
+  // charts' note on them.
+  void markLimitBreaks(QChart *chart, QValueAxis *x, QValueAxis *y, int pixels) const;
+  bool breaksLimits(int title, double stock) const;
+  QString limitMarksNote() const;
+
+  // The ranges chart (DetailsRangesTab.cpp): the read-out under the
+  // pointer, and the table as large as its rows and columns, so that the
+  // tab scrolls as a whole and the chart keeps a readable size.
+  void hoverRanges(QChart *chart, const QPointF &place);
+  void fitRangesTable();
 
   TStringGrid *prices_ = nullptr;
   TStringGrid *demand_ = nullptr;

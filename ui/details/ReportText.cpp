@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace ReportText {
 
@@ -38,6 +39,30 @@ QString money(double value, char separator, int decimals) {
   if (text.startsWith(QLatin1Char('-')) && text.toDouble() == 0)
     text.remove(0, 1);
   return withSeparator(text, separator);
+}
+
+QString kopecks(double value, char separator) {
+  if (!std::isfinite(value) || std::abs(value) >= 1e15)
+    return number(value, separator);
+  // The exact text, read digit by digit: "-12.3456" or "1.5E-7".
+  const std::string exact = FloatToStr(value, '.');
+  if (exact.find('E') != std::string::npos)
+    return withSeparator(QStringLiteral("0.00"), separator); // below 0.0001
+  const bool negative = exact.front() == '-';
+  const std::string digits = negative ? exact.substr(1) : exact;
+  const size_t point = digits.find('.');
+  const std::string whole = digits.substr(0, point);
+  std::string fraction = point == std::string::npos ? std::string() : digits.substr(point + 1);
+  fraction.resize(3, '0');
+  long long cents = std::stoll(whole) * 100 + (fraction[0] - '0') * 10 + (fraction[1] - '0');
+  if (fraction[2] >= '5')
+    ++cents;
+  QString text = QStringLiteral("%1%2%3%4")
+                     .arg(negative && cents != 0 ? QStringLiteral("-") : QString())
+                     .arg(cents / 100)
+                     .arg(QLatin1Char(separator))
+                     .arg(cents % 100, 2, 10, QLatin1Char('0'));
+  return text;
 }
 
 QString copies(double value, char separator) {

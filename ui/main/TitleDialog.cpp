@@ -2,6 +2,7 @@
 
 #include "document/CellText.h"
 #include "widgets/Forms.h"
+#include "ui/common/NamePicker.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -24,6 +25,7 @@ TTitleDialog::TTitleDialog(QWidget *Parent, const TTitleNames &Names, int Title)
   for (const QString &Name : Names)
     TitleBox->addItem(Name);
   TitleBox->setCurrentIndex(std::clamp(Title, 0, TitleNameCount - 1));
+  showNamesWhole(TitleBox);
   Form->addRow(tr("&Газета:"), TitleBox);
 
   NameEdit = new QLineEdit(this);
