@@ -158,11 +158,11 @@ than it has left. What is left after that is returned.&lt;/li&gt;
 so the result is the same to the last bit in every calculation.&lt;/p&gt;
 
 &lt;h2&gt;What the search tries&lt;/h2&gt;
-&lt;p&gt;The button “=” tries every plan in which each title&apos;s stock is from 0 to the largest demand level, one
+&lt;p&gt;The “=” button tries every plan in which each title&apos;s stock is from 0 to the largest demand level, one
 copy at a time: with the largest level m that is (m + 1)³ plans. The plan with the greatest “Total” is shown; of plans
 with equal totals, the first in order (the smaller stock of “{name0}”, then of “{name1}”, then of “{name2}”). A plan
-with a total of 0 or less is not shown: if no plan makes a profit, the answer is to order nothing, and the table
-“{results}” shows a stock of 0 and a profit of 0 for every title. A long search
+with a total of 0 or less is not shown: if no plan makes a profit, the answer is to order nothing, and the
+“{results}” table shows a stock of 0 and a profit of 0 for every title. A long search
 can be stopped; the best of the plans examined is then shown.&lt;/p&gt;
 
 &lt;h2&gt;The example the window opens with&lt;/h2&gt;
@@ -274,7 +274,7 @@ Esc closes this window and the “Calculation Details” window.&lt;/p&gt;
     </message>
     <message>
         <source>файл больше 4 МБ, а файлы задач меньше</source>
-        <translation>the file is larger than 4 MB, and case files are smaller</translation>
+        <translation>the file is larger than 4 MB, but case files are smaller</translation>
     </message>
     <message>
         <source>текст файла не в кодировке UTF-8</source>
@@ -390,7 +390,7 @@ Esc closes this window and the “Calculation Details” window.&lt;/p&gt;
     </message>
     <message>
         <source>Не удалось открыть файл %1: он больше 4 МБ, а файлы задач меньше</source>
-        <translation>Could not open the file %1: it is larger than 4 MB, and case files are smaller</translation>
+        <translation>Could not open the file %1: it is larger than 4 MB, but case files are smaller</translation>
     </message>
     <message>
         <source>Не удалось открыть файл %1: %2</source>
@@ -640,7 +640,7 @@ Tail of the estimate: %5 %</translation>
     </message>
     <message>
         <source>он больше %1 МБ, а записи продаж меньше</source>
-        <translation>it is larger than %1 MB, and sales records are smaller</translation>
+        <translation>it is larger than %1 MB, but sales records are smaller</translation>
     </message>
     <message>
         <source>Открыть «%1»</source>
@@ -1190,7 +1190,7 @@ limits</translation>
     </message>
     <message>
         <source>Цена, от которой показан итог плана и планов, сменяющих его за границами</source>
-        <translation>The price along which the chart shows the total of the plan and of the plans that take over beyond its bounds</translation>
+        <translation>The price against which the chart shows the total of the plan and of the plans that take over beyond its bounds</translation>
     </message>
     <message>
         <source>График устойчивости плана</source>
@@ -1657,7 +1657,7 @@ at most</translation>
     </message>
     <message>
         <source>строка %1: нет столбцов ни одной газеты; %2</source>
-        <translation>line %1: no columns of any title; %2</translation>
+        <translation>line %1: there are no columns for any title; %2</translation>
     </message>
     <message>
         <source>строка %1: в записи больше %2 дней</source>
@@ -1721,7 +1721,7 @@ at most</translation>
     </message>
     <message>
         <source>строка %1: в ней %2 знаков, а строка записи — не больше %3</source>
-        <translation>line %1 has %2 characters, and a line of a record has at most %3</translation>
+        <translation>line %1 has %2 characters, but a line of a record has at most %3</translation>
     </message>
     <message>
         <source>строка %1, байт %2: байт %3 не из кодировки UTF-8, хотя %4 (неверных байтов в файле: %5); сохраните файл в UTF-8 заново</source>
@@ -2023,7 +2023,7 @@ at most</translation>
     </message>
     <message>
         <source>Поиск прерван: ни один из %1 проверенных планов не приносит прибыли; в итогах план без заказа</source>
-        <translation>Search stopped: none of the %1 plans examined makes a profit; the results show the plan of ordering nothing</translation>
+        <translation>Search stopped: none of the %1 plans examined makes a profit; the results show the plan that orders nothing</translation>
     </message>
     <message>
         <source>%1: ни один план не приносит прибыли</source>

@@ -347,7 +347,7 @@ private slots:
     const QString page = QTextDocumentFragment::fromHtml(calculationHelpHtml(DecimalSeparator())).toPlainText();
     const QString said = Said("если прибыли не даёт ни один план, ответ — ничего не заказывать, и таблица «Итоги» "
                               "показывает запас 0 и прибыль 0 у каждой газеты",
-                              "if no plan makes a profit, the answer is to order nothing, and the table “Results” "
+                              "if no plan makes a profit, the answer is to order nothing, and the “Results” table "
                               "shows a stock of 0 and a profit of 0 for every title");
     QVERIFY2(page.simplified().contains(said), qPrintable(page));
     QVERIFY(!page.contains(Said("не меняется", "does not change")));
