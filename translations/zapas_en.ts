@@ -5,7 +5,7 @@
     <name>CalculationHelpWindow</name>
     <message>
         <source>Как считается</source>
-        <translation>How it is calculated</translation>
+        <translation>How It Is Calculated</translation>
     </message>
     <message>
         <source>Закрыть</source>
@@ -120,14 +120,14 @@
 Esc закрывает это окно и окно «Подробности расчёта».&lt;/p&gt;
 &lt;/body&gt;&lt;/html&gt;</source>
         <translation>&lt;html&gt;&lt;body&gt;
-&lt;h1&gt;How it is calculated&lt;/h1&gt;
+&lt;h1&gt;How It Is Calculated&lt;/h1&gt;
 &lt;p&gt;The program finds how many copies of each of three newspapers to order for a day for the greatest expected
 profit. All it knows is the main window&apos;s three tables.&lt;/p&gt;
 
 &lt;h2&gt;Tables and units&lt;/h2&gt;
 &lt;ul&gt;
 &lt;li&gt;&lt;b&gt;“{prices}”&lt;/b&gt;: for each title the purchase price of one copy (“{purchase}”), the sale price
-(“{sale}”) and the price at which an unsold copy is handed back (“{handBack}”), in any money units,
+(“{sale}”) and the price at which an unsold copy is returned (“{handBack}”), in any money units,
 the same for all prices. The columns “{share0}”, “{share1}”, “{share2}” are the &lt;b&gt;shares&lt;/b&gt; of the row title&apos;s
 customers who, not finding it, take the column&apos;s title: fractions ({fraction} is four tenths), not percentages.
 The cells on the diagonal are not read.&lt;/li&gt;
@@ -135,7 +135,7 @@ The cells on the diagonal are not read.&lt;/li&gt;
 numbers); a title&apos;s row holds the &lt;b&gt;frequencies&lt;/b&gt;: on how many days its demand was that, in whole numbers. The
 frequencies become percentages: each is divided by its row&apos;s sum and multiplied by 100.&lt;/li&gt;
 &lt;li&gt;&lt;b&gt;“{results}”&lt;/b&gt;: the best plan found, the “{stock}” of each title in copies, and the “{profit}” of each title and
-the “{total}” a day.&lt;/li&gt;
+the “{total}” per day.&lt;/li&gt;
 &lt;/ul&gt;
 &lt;p&gt;Numbers are written with the decimal separator of the regional settings (now “{separator}”).&lt;/p&gt;
 &lt;p&gt;The titles are named as in the built-in example; a double click on a title&apos;s name in a table, or
@@ -143,87 +143,87 @@ the “{total}” a day.&lt;/li&gt;
 
 &lt;h2&gt;How one plan is valued&lt;/h2&gt;
 &lt;ol&gt;
-&lt;li&gt;&lt;b&gt;Own demand.&lt;/b&gt; For each title and each demand level: if demand is no less than the stock, the whole stock
+&lt;li&gt;&lt;b&gt;Own demand.&lt;/b&gt; For each title and each demand level: if demand is at least the stock, the whole stock
 is sold and what is missing is unmet demand; if it is less, as many copies are sold as were asked for, and the rest
 is left over. Everything is weighted by that level&apos;s frequencies.&lt;/li&gt;
 &lt;li&gt;&lt;b&gt;Switching demand.&lt;/b&gt; Of the customers who did not get the title, the unmet demand times the mean of the
 title&apos;s two switching shares goes to the other titles. This demand is offered &lt;b&gt;whole to each&lt;/b&gt; of the two other
 titles, not split between them by the shares; so only the sum of a title&apos;s two shares matters.&lt;/li&gt;
 &lt;li&gt;&lt;b&gt;Extra sales.&lt;/b&gt; Each title sells from what it has left the switching demand of both other titles, but no more
-than it has left. What is left after that is handed back.&lt;/li&gt;
+than it has left. What is left after that is returned.&lt;/li&gt;
 &lt;li&gt;&lt;b&gt;Profit.&lt;/b&gt; A title&apos;s profit = −stock × purchase price + (sold to its own + sold to switchers) × sale price
-+ handed back × return price. “Total” is the sum of the three titles&apos; profits.&lt;/li&gt;
++ returned × return price. “Total” is the sum of the three titles&apos; profits.&lt;/li&gt;
 &lt;/ol&gt;
 &lt;p&gt;Every calculation runs in 80-bit extended precision and is rounded to a double where a number is stored;
 so the result is the same to the last bit in every calculation.&lt;/p&gt;
 
 &lt;h2&gt;What the search tries&lt;/h2&gt;
-&lt;p&gt;The button “=” tries every plan in which each title&apos;s stock is from 0 to the largest demand level, one
+&lt;p&gt;The “=” button tries every plan in which each title&apos;s stock is from 0 to the largest demand level, one
 copy at a time: with the largest level m that is (m + 1)³ plans. The plan with the greatest “Total” is shown; of plans
 with equal totals, the first in order (the smaller stock of “{name0}”, then of “{name1}”, then of “{name2}”). A plan
-with a total of 0 or less is not shown: if no plan makes a profit, the answer is to order nothing, and the table
-“{results}” shows a stock of 0 and a profit of 0 for every title. A long search
-can be stopped; the best of the plans examined is shown then.&lt;/p&gt;
+with a total of 0 or less is not shown: if no plan makes a profit, the answer is to order nothing, and the
+“{results}” table shows a stock of 0 and a profit of 0 for every title. A long search
+can be stopped; the best of the plans examined is then shown.&lt;/p&gt;
 
 &lt;h2&gt;The example the window opens with&lt;/h2&gt;
 &lt;p&gt;Demand levels {levelList}; frequencies of “{name0}” {frequencies0}, of “{name1}” {frequencies1},
 of “{name2}” {frequencies2} (each row sums to 100). The search tries {side}³ = {plans} plans. The best is
-&lt;b&gt;{stock0}, {stock1} and {stock2}&lt;/b&gt; copies; this is how it is valued (quantities are means a day):&lt;/p&gt;
+&lt;b&gt;{stock0}, {stock1} and {stock2}&lt;/b&gt; copies; this is how it is valued (quantities are daily means):&lt;/p&gt;
 &lt;table border=&quot;1&quot; cellspacing=&quot;0&quot; cellpadding=&quot;3&quot;&gt;
 &lt;tr&gt;&lt;th&gt;&lt;/th&gt;&lt;th&gt;{name0}&lt;/th&gt;&lt;th&gt;{name1}&lt;/th&gt;&lt;th&gt;{name2}&lt;/th&gt;&lt;/tr&gt;
 &lt;tr&gt;&lt;th&gt;{stock}&lt;/th&gt;&lt;td&gt;{stock0}&lt;/td&gt;&lt;td&gt;{stock1}&lt;/td&gt;&lt;td&gt;{stock2}&lt;/td&gt;&lt;/tr&gt;
 &lt;tr&gt;&lt;th&gt;Own demand&lt;/th&gt;&lt;td&gt;{demand0}&lt;/td&gt;&lt;td&gt;{demand1}&lt;/td&gt;&lt;td&gt;{demand2}&lt;/td&gt;&lt;/tr&gt;
-&lt;tr&gt;&lt;th&gt;Sold to its own&lt;/th&gt;&lt;td&gt;{sold0}&lt;/td&gt;&lt;td&gt;{sold1}&lt;/td&gt;&lt;td&gt;{sold2}&lt;/td&gt;&lt;/tr&gt;
-&lt;tr&gt;&lt;th&gt;Short for its own&lt;/th&gt;&lt;td&gt;{unmet0}&lt;/td&gt;&lt;td&gt;{unmet1}&lt;/td&gt;&lt;td&gt;{unmet2}&lt;/td&gt;&lt;/tr&gt;
+&lt;tr&gt;&lt;th&gt;Sold to own customers&lt;/th&gt;&lt;td&gt;{sold0}&lt;/td&gt;&lt;td&gt;{sold1}&lt;/td&gt;&lt;td&gt;{sold2}&lt;/td&gt;&lt;/tr&gt;
+&lt;tr&gt;&lt;th&gt;Unmet own demand&lt;/th&gt;&lt;td&gt;{unmet0}&lt;/td&gt;&lt;td&gt;{unmet1}&lt;/td&gt;&lt;td&gt;{unmet2}&lt;/td&gt;&lt;/tr&gt;
 &lt;tr&gt;&lt;th&gt;Switching to other titles&lt;/th&gt;&lt;td&gt;{away0} = {rate0} × {unmet0}&lt;/td&gt;&lt;td&gt;{away1} = {rate1} × {unmet1}&lt;/td&gt;&lt;td&gt;{away2} = {rate2} × {unmet2}&lt;/td&gt;&lt;/tr&gt;
-&lt;tr&gt;&lt;th&gt;Sold to switchers&lt;/th&gt;&lt;td&gt;{extra0} = {away1} + {away2}&lt;/td&gt;&lt;td&gt;{extra1} (nothing left)&lt;/td&gt;&lt;td&gt;{extra2} = {away0} + {away1}&lt;/td&gt;&lt;/tr&gt;
-&lt;tr&gt;&lt;th&gt;Handed back&lt;/th&gt;&lt;td&gt;{back0}&lt;/td&gt;&lt;td&gt;{back1}&lt;/td&gt;&lt;td&gt;{back2}&lt;/td&gt;&lt;/tr&gt;
+&lt;tr&gt;&lt;th&gt;Sold to switching customers&lt;/th&gt;&lt;td&gt;{extra0} = {away1} + {away2}&lt;/td&gt;&lt;td&gt;{extra1} (nothing left)&lt;/td&gt;&lt;td&gt;{extra2} = {away0} + {away1}&lt;/td&gt;&lt;/tr&gt;
+&lt;tr&gt;&lt;th&gt;Returned&lt;/th&gt;&lt;td&gt;{back0}&lt;/td&gt;&lt;td&gt;{back1}&lt;/td&gt;&lt;td&gt;{back2}&lt;/td&gt;&lt;/tr&gt;
 &lt;tr&gt;&lt;th&gt;{profit}&lt;/th&gt;&lt;td&gt;{profit0}&lt;/td&gt;&lt;td&gt;{profit1}&lt;/td&gt;&lt;td&gt;{profit2}&lt;/td&gt;&lt;/tr&gt;
 &lt;/table&gt;
 &lt;p&gt;Profit of “{name0}”: −{stock0} × {purchase0} + ({sold0} + {extra0}) × {sale0} + {back0} × {return0} = {profit0}; profit of “{name2}”:
 −{stock2} × {purchase2} + ({sold2} + {extra2}) × {sale2} + {back2} × {return2} = {profit2}. &lt;b&gt;{total} {totalValue}.&lt;/b&gt; If nobody switched, the best would be
-the plan {alone0}, {alone1}, {alone2} with a total of {aloneTotal}: switching customers are worth {worth} a day here.&lt;/p&gt;
+the plan {alone0}, {alone1}, {alone2} with a total of {aloneTotal}: switching customers are worth {worth} per day here.&lt;/p&gt;
 
-&lt;h2&gt;One day’s total&lt;/h2&gt;
-&lt;p&gt;“Total” is the expected profit a day by the demand frequencies. On a single day each title’s demand is one of the
-levels of the table “{demand}”, with its frequencies, independently of the other titles, and the plan is valued by the
+&lt;h2&gt;One day&apos;s total&lt;/h2&gt;
+&lt;p&gt;“Total” is the expected profit per day over the demand frequencies. On a single day each title&apos;s demand is one of the
+levels of the “{demand}” table, with its frequencies, independently of the other titles, and the plan is valued by the
 same steps for that one day: the switching customers find copies only where some are left. In the example the plan
 {stock0}, {stock1}, {stock2} has {dayTotals} different day totals, from {dayWorst} (no demand for any title) to
-{dayBest}. The mean day earns {dayMean}, and “{total}” is {totalValue}: the model offers each title’s mean shortage to
-the others’ mean leftovers, and that averaging adds {dayGap}. Days at a loss: {dayLoss}, about one day in {dayEvery};
-5 % of days earn at most {dayLow}, half of them at most {dayMedian}. The tab “Day by day” of the details window shows
-this for the calculation’s plan, and the tab “Best plans” the share of days at a loss and the total of the worst 5 % of
+{dayBest}. The mean day earns {dayMean}, and “{total}” is {totalValue}: the model offers each title&apos;s mean unmet demand to
+the others&apos; mean leftovers, and that averaging adds {dayGap}. Days at a loss: {dayLoss}, about one day in {dayEvery};
+5 % of days earn at most {dayLow}, half of them at most {dayMedian}. The “Day by day” tab of the details window shows
+this for the calculated plan, and the “Best plans” tab the share of days at a loss and the total of the worst 5 % of
 days of each of the best plans.&lt;/p&gt;
 
 &lt;h2&gt;How numbers are written&lt;/h2&gt;
-&lt;p&gt;Stocks, profits and totals are written as in the table “{results}”: up to 15 significant digits, without trailing
+&lt;p&gt;Stocks, profits and totals are written as in the “{results}” table: up to 15 significant digits, without trailing
 zeros, with the decimal separator of the regional settings. Numbers that read better so are written with a fixed number
-of decimals: mean quantities of copies with at most 4 decimals (without trailing zeros); revenue, costs, return revenue
-and differences of totals with 4 decimals (prices may be in fractions of a cent); the share of demand met in
+of decimals: mean quantities of copies with at most 4 decimals (without trailing zeros); revenue, costs, revenue from returns
+and differences of totals with 4 decimals (prices may have more than two decimals); the share of demand met in
 percent with one decimal.&lt;/p&gt;
 
 &lt;h2&gt;Demand from the sales record&lt;/h2&gt;
-&lt;p&gt;“Calculation” → “Demand from Sales Record…” builds the table “{demand}” from a record of past days: how many copies
+&lt;p&gt;“Calculation” → “Demand from the Sales Record…” builds the “{demand}” table from a record of past days: how many copies
 of each title were delivered and how many sold. On a day when fewer were sold than delivered, demand was what was sold;
 on a day when everything was sold, demand was at least what was sold, and the estimate takes that into account rather
 than taking sales for demand. The window shows for each title the days, the sold-out days, the mean sales and the
 estimated mean demand; “Fill the demand table” puts the estimate into the table in one step that can be undone.&lt;/p&gt;
 
 &lt;h2&gt;Limits&lt;/h2&gt;
-&lt;p&gt;“Calculation” → “Limits…” sets the limits within which “=” seeks the plan: the budget for the purchase (the stocks
-times the purchase prices), the space (how many copies in all), for each title the least and the largest stock, the
-least service level (the share of its own demand the title meets, in percent) and the largest hand-back share (the part
-of the stock handed back, in percent). An empty field is no limit. “=” then seeks the best plan among those that keep
-to every limit; where none does, the results say so and show no plan. The details window shows what the limits cost a
+&lt;p&gt;“Calculation” → “Limits…” sets the limits within which “=” searches for the plan: the budget for the purchase (the stocks
+times the purchase prices), the space (how many copies in total), for each title the minimum and maximum stock, the
+minimum service level (the share of its own demand the title meets, in percent) and the maximum return share (the part
+of the stock returned, in percent). An empty field means no limit. “=” then searches for the best plan among those that meet
+every limit; where none does, the results say so and show no plan. The details window shows what the limits cost per
 day against the best plan without them, and which of them hold the plan at their edge.&lt;/p&gt;
 
-&lt;h2&gt;The window “Calculation Details”&lt;/h2&gt;
-&lt;p&gt;“Calculation” → “Details…” (Ctrl+D) shows the breakdown of the plan in the table “{results}”, the ten best plans, the
-comparison with the plan without switching, the profit and demand charts and the remarks on the data. The tab “Plan
-stability” shows for each of the nine prices the range within which it may move (the others as in the price table)
-while the plan stays the best, and the plan that takes over beyond each end. Any table can be
+&lt;h2&gt;The “Calculation Details” window&lt;/h2&gt;
+&lt;p&gt;“Calculation” → “Details…” (Ctrl+D) shows the breakdown of the plan in the “{results}” table, the ten best plans, the
+comparison with the plan without switching, the profit and demand charts and the remarks on the data. The “Plan
+stability” tab shows for each of the nine prices the range within which it can move (the other prices as in the price table)
+while the plan stays the best, and the plan that takes over beyond each bound. Any table can be
 copied (Ctrl+C) and pasted into a spreadsheet; “Save Report…” (Ctrl+P) writes it all into one PDF with the date.
-Esc closes this window and the window “Calculation Details”.&lt;/p&gt;
+Esc closes this window and the “Calculation Details” window.&lt;/p&gt;
 &lt;/body&gt;&lt;/html&gt;</translation>
     </message>
 </context>
@@ -250,7 +250,7 @@ Esc closes this window and the window “Calculation Details”.&lt;/p&gt;
     </message>
     <message>
         <source>таблицы итогов</source>
-        <translation>the result table</translation>
+        <translation>the results table</translation>
     </message>
     <message>
         <source>нет %1</source>
@@ -274,7 +274,7 @@ Esc closes this window and the window “Calculation Details”.&lt;/p&gt;
     </message>
     <message>
         <source>файл больше 4 МБ, а файлы задач меньше</source>
-        <translation>the file is larger than 4 MB, and case files are smaller</translation>
+        <translation>the file is larger than 4 MB, but case files are smaller</translation>
     </message>
     <message>
         <source>текст файла не в кодировке UTF-8</source>
@@ -314,7 +314,7 @@ Esc closes this window and the window “Calculation Details”.&lt;/p&gt;
     </message>
     <message>
         <source>(нужно 4 строки одной длины, не короче числа столбцов без первого и не длиннее 99 текстов)</source>
-        <translation>(it needs 4 rows of one length, no shorter than the column count without the first and no longer than 99 texts)</translation>
+        <translation>(it needs 4 rows of equal length, no shorter than the column count less one and no longer than 99 texts)</translation>
     </message>
     <message>
         <source>(нужно 2 строки по 4 текста)</source>
@@ -322,7 +322,7 @@ Esc closes this window and the window “Calculation Details”.&lt;/p&gt;
     </message>
     <message>
         <source>ячейка вмещает не больше %1 знаков, и длинные тексты укорочены (ячеек: %2, первая — %3)</source>
-        <translation>a cell holds at most %1 characters, and longer texts were cut (cells: %2, the first %3)</translation>
+        <translation>a cell holds at most %1 characters, and longer texts were cut (cells: %2, the first: %3)</translation>
     </message>
     <message>
         <source>такого файла нет</source>
@@ -346,7 +346,7 @@ Esc closes this window and the window “Calculation Details”.&lt;/p&gt;
     </message>
     <message>
         <source>часть пути — не папка</source>
-        <translation>a part of the path is not a folder</translation>
+        <translation>part of the path is not a folder</translation>
     </message>
     <message>
         <source>на диске нет места</source>
@@ -390,7 +390,7 @@ Esc closes this window and the window “Calculation Details”.&lt;/p&gt;
     </message>
     <message>
         <source>Не удалось открыть файл %1: он больше 4 МБ, а файлы задач меньше</source>
-        <translation>Could not open the file %1: it is larger than 4 MB, and case files are smaller</translation>
+        <translation>Could not open the file %1: it is larger than 4 MB, but case files are smaller</translation>
     </message>
     <message>
         <source>Не удалось открыть файл %1: %2</source>
@@ -402,7 +402,7 @@ Esc closes this window and the window “Calculation Details”.&lt;/p&gt;
     </message>
     <message>
         <source>неверная запись продаж record (нужен список строк, каждая — список текстов)</source>
-        <translation>wrong sales record “record” (a list of rows is needed, each a list of texts)</translation>
+        <translation>the sales record “record” is wrong (it needs a list of rows, each a list of texts)</translation>
     </message>
     <message>
         <source>запись продаж record длиннее %1 строк</source>
@@ -426,7 +426,7 @@ Esc closes this window and the window “Calculation Details”.&lt;/p&gt;
     </message>
     <message>
         <source>неверные ограничения limits: %1</source>
-        <translation>invalid plan limits in limits: %1</translation>
+        <translation>the plan limits “limits” are wrong: %1</translation>
     </message>
     <message>
         <source>(%1, %2) %3</source>
@@ -441,7 +441,7 @@ Esc closes this window and the window “Calculation Details”.&lt;/p&gt;
     <name>CellText</name>
     <message>
         <source>в ячейку вошло знаков: %1 из %2 (она вмещает не больше %3)</source>
-        <translation>characters that went into the cell: %1 of %2 (it holds at most %3)</translation>
+        <translation>the cell took %1 of %2 characters (it holds at most %3)</translation>
     </message>
     <message>
         <source>табуляции и переводы строк стали пробелами</source>
@@ -464,7 +464,7 @@ Esc closes this window and the window “Calculation Details”.&lt;/p&gt;
     <name>CommandLine</name>
     <message>
         <source>Задача газетного киоска о запасах: заказ трёх газет с наибольшей ожидаемой прибылью.</source>
-        <translation>The newspaper seller&apos;s stock problem: the order of three titles with the greatest expected profit.</translation>
+        <translation>The newspaper seller&apos;s stock problem: how many copies of three titles to order for the greatest expected profit.</translation>
     </message>
     <message>
         <source>Показать эту справку и выйти.</source>
@@ -504,18 +504,18 @@ Esc closes this window and the window “Calculation Details”.&lt;/p&gt;
     </message>
     <message>
         <source>Открывается не больше одного файла, а названо %1.</source>
-        <translation>One file at most, not %1.</translation>
+        <translation>Only one file can be opened, but %1 were given.</translation>
     </message>
 </context>
 <context>
     <name>DemandHistory</name>
     <message>
         <source>завезено %1, а число экземпляров не бывает отрицательным</source>
-        <translation>delivered %1, but a number of copies is never negative</translation>
+        <translation>delivered %1, but a number of copies cannot be negative</translation>
     </message>
     <message>
         <source>продано %1, а число экземпляров не бывает отрицательным</source>
-        <translation>sold %1, but a number of copies is never negative</translation>
+        <translation>sold %1, but a number of copies cannot be negative</translation>
     </message>
     <message>
         <source>продано %1, больше, чем завезено (%2)</source>
@@ -527,18 +527,18 @@ Esc closes this window and the window “Calculation Details”.&lt;/p&gt;
     </message>
     <message>
         <source>день %1 (считая с 0): вес %2 — не число от 0</source>
-        <translation>day %1 (counting from 0): the weight %2 is not a number from 0</translation>
+        <translation>day %1 (counting from 0): the weight %2 is not a number of at least 0</translation>
     </message>
 </context>
 <context>
     <name>DemandWindow</name>
     <message>
         <source>Спрос по истории продаж</source>
-        <translation>Demand from the sales record</translation>
+        <translation>Demand from the Sales Record</translation>
     </message>
     <message>
         <source>Запись продаж: первая строка — заголовки столбцов в любом порядке: «День» (его можно не давать), «%1: завезено», «%1: продано», «%2: завезено», «%2: продано», «%3: завезено», «%3: продано» (или «Газета 1: завезено» и так далее); ниже — строка на каждый день. Запись можно ввести, вставить из электронной таблицы (Ctrl+V) или открыть из файла CSV. В день, когда завезённое распродано, спрос был не меньше проданного: оценка это учитывает.</source>
-        <translation>Sales record: the first row holds the column headers in any order: “Day” (it may be left out), “%1: delivered”, “%1: sold”, “%2: delivered”, “%2: sold”, “%3: delivered”, “%3: sold” (or “Title 1: delivered” and so on); below, a row for each day. The record can be typed, pasted from a spreadsheet (Ctrl+V) or opened from a CSV file. On a day when everything delivered was sold, demand was at least the copies sold: the estimate takes that into account.</translation>
+        <translation>Sales record: the first row holds the column headers, in any order: “Day” (optional), “%1: delivered”, “%1: sold”, “%2: delivered”, “%2: sold”, “%3: delivered”, “%3: sold” (or “Title 1: delivered” and so on), and below it one row for each day. You can type the record, paste it from a spreadsheet (Ctrl+V) or open it from a CSV file. On a day when everything delivered was sold, demand was at least the copies sold; the estimate takes that into account.</translation>
     </message>
     <message>
         <source>Открыть файл CSV…</source>
@@ -578,7 +578,7 @@ Esc closes this window and the window “Calculation Details”.&lt;/p&gt;
     </message>
     <message>
         <source>В записи нет ни одного дня: введите под заголовками завезённое и проданное по дням.</source>
-        <translation>The record has no day: type the copies delivered and sold for each day below the headers.</translation>
+        <translation>The record has no days: under the headers, type the copies delivered and sold on each day.</translation>
     </message>
     <message>
         <source>Уровней спроса в таблице будет %1.</source>
@@ -590,7 +590,7 @@ Esc closes this window and the window “Calculation Details”.&lt;/p&gt;
     </message>
     <message>
         <source>У «%1» перенесено %2 % вероятности.</source>
-        <translation>%2 % of the probability of “%1” moved.</translation>
+        <translation>For “%1”, %2 % of the probability moved.</translation>
     </message>
     <message>
         <source>В записи нет столбцов этой газеты: её частоты в таблице спроса станут нулями.</source>
@@ -612,7 +612,7 @@ Tail of the estimate: %5 %</translation>
     </message>
     <message>
         <source>Внимание: в %1 % дней газета кончалась при %2 экз., и спрос в эти дни был не меньше %2, а насколько больше, запись сказать не может.</source>
-        <translation>Note: on %1 % of the days the title sold out at %2 copies; demand on those days was at least %2, and how far above, the record cannot tell.</translation>
+        <translation>Note: on %1 % of the days the title sold out at %2 copies; demand on those days was at least %2, but the record cannot tell by how much more.</translation>
     </message>
     <message>
         <source>Продажи как спрос</source>
@@ -632,7 +632,7 @@ Tail of the estimate: %5 %</translation>
     </message>
     <message>
         <source>он больше %1 МБ, а записи продаж меньше</source>
-        <translation>it is larger than %1 MB, and sales records are smaller</translation>
+        <translation>it is larger than %1 MB, but sales records are smaller</translation>
     </message>
     <message>
         <source>Открыть «%1»</source>
@@ -737,11 +737,11 @@ Tail of the estimate: %5 %</translation>
     </message>
     <message>
         <source>Запас газеты, экз.</source>
-        <translation>Title&apos;s stock, copies</translation>
+        <translation>Stock of the title, copies</translation>
     </message>
     <message>
         <source>Итого, прибыль за день</source>
-        <translation>Total profit a day</translation>
+        <translation>Total profit per day</translation>
     </message>
     <message>
         <source>Распределение спроса</source>
@@ -749,7 +749,7 @@ Tail of the estimate: %5 %</translation>
     </message>
     <message>
         <source>Спрос, экз. в день</source>
-        <translation>Demand, copies a day</translation>
+        <translation>Demand, copies per day</translation>
     </message>
     <message>
         <source>Доля дней, %</source>
@@ -784,15 +784,15 @@ Tail of the estimate: %5 %</translation>
     </message>
     <message>
         <source>Запас газеты, экз.</source>
-        <translation>Title&apos;s stock, copies</translation>
+        <translation>Stock of the title, copies</translation>
     </message>
     <message>
         <source>Итого, прибыль за день</source>
-        <translation>Total profit a day</translation>
+        <translation>Total profit per day</translation>
     </message>
     <message>
         <source>Спрос, экз. в день</source>
-        <translation>Demand, copies a day</translation>
+        <translation>Demand, copies per day</translation>
     </message>
     <message>
         <source>Доля дней, %</source>
@@ -816,11 +816,11 @@ Tail of the estimate: %5 %</translation>
     </message>
     <message>
         <source>Отмечен запас плана, вокруг которого построены кривые.</source>
-        <translation>The plan&apos;s stock, around which the curves are drawn, is marked.</translation>
+        <translation>The mark shows the plan&apos;s stock, around which the curves are drawn.</translation>
     </message>
     <message>
         <source>Наведите указатель на график, чтобы увидеть значения ближайшей точки.</source>
-        <translation>Point at a chart to see the values of the nearest point.</translation>
+        <translation>Hover over a chart to see the values of the nearest point.</translation>
     </message>
     <message>
         <source>Не удалось записать рисунок в файл «%1».</source>
@@ -876,7 +876,7 @@ switching</translation>
     </message>
     <message>
         <source>Переключение покупателей стоит при этих таблицах %1 в день: на столько итог с ним больше.</source>
-        <translation>With these tables, switching customers are worth %1 a day: the total with them is that much larger.</translation>
+        <translation>With these tables, switching customers are worth %1 per day: the total with them is that much larger.</translation>
     </message>
     <message>
         <source> Расчёт был прерван, поэтому планы — лучшие из проверенных.</source>
@@ -888,15 +888,15 @@ switching</translation>
     </message>
     <message>
         <source>Сколько экземпляров газеты заказать на день по этому плану.</source>
-        <translation>How many copies of the title to order for a day by this plan.</translation>
+        <translation>How many copies of the title to order for a day under this plan.</translation>
     </message>
     <message>
         <source>Спрос своих покупателей, экз.</source>
-        <translation>Demand of its own customers, copies</translation>
+        <translation>Own customers&apos; demand, copies</translation>
     </message>
     <message>
         <source>Сколько экземпляров в среднем спрашивают покупатели, пришедшие именно за этой газетой (по частотам спроса).</source>
-        <translation>How many copies the customers who came for this very title ask for on average (by the demand frequencies).</translation>
+        <translation>How many copies the customers who came for this title itself ask for, on average over the demand frequencies.</translation>
     </message>
     <message>
         <source>Продано своим покупателям, экз.</source>
@@ -908,11 +908,11 @@ switching</translation>
     </message>
     <message>
         <source>Не хватило своим покупателям, экз.</source>
-        <translation>Short for its own customers, copies</translation>
+        <translation>Own customers&apos; unmet demand, copies</translation>
     </message>
     <message>
         <source>Сколько покупателей этой газеты в среднем уходят ни с чем, потому что газета распродана.</source>
-        <translation>How many customers of this title leave with nothing on average, because it is sold out.</translation>
+        <translation>How many customers of this title leave empty-handed on average because it is sold out.</translation>
     </message>
     <message>
         <source>Уходят к другим газетам, экз.</source>
@@ -928,15 +928,15 @@ switching</translation>
     </message>
     <message>
         <source>Сколько оставшихся экземпляров в среднем покупают покупатели, не нашедшие другую газету: спрос переключения обеих других газет, но не больше остатка.</source>
-        <translation>How many of the copies left the customers who missed another title buy on average: the switching demand of both other titles, but no more than is left.</translation>
+        <translation>How many of the copies left are bought on average by customers who missed another title: the switching demand of both other titles, but no more than is left.</translation>
     </message>
     <message>
         <source>Сдано обратно, экз.</source>
-        <translation>Handed back, copies</translation>
+        <translation>Returned, copies</translation>
     </message>
     <message>
         <source>Сколько непроданных экземпляров в среднем остаётся и сдаётся по цене сдачи.</source>
-        <translation>How many unsold copies are left on average and handed back at the return price.</translation>
+        <translation>How many unsold copies are left on average and returned at the return price.</translation>
     </message>
     <message>
         <source>Спрос удовлетворён</source>
@@ -944,7 +944,7 @@ switching</translation>
     </message>
     <message>
         <source>Доля спроса своих покупателей, которую покрывает запас: продано своим / спрос.</source>
-        <translation>The share of its own customers&apos; demand that the stock covers: sold to its own / demand.</translation>
+        <translation>The share of own customers&apos; demand that the stock covers: sold to own customers / own customers&apos; demand.</translation>
     </message>
     <message>
         <source>Выручка от продаж</source>
@@ -964,11 +964,11 @@ switching</translation>
     </message>
     <message>
         <source>Выручка от сдачи</source>
-        <translation>Return revenue</translation>
+        <translation>Revenue from returns</translation>
     </message>
     <message>
         <source>Сданные экземпляры по цене сдачи.</source>
-        <translation>The copies handed back at the return price.</translation>
+        <translation>The copies returned, at the return price.</translation>
     </message>
     <message>
         <source>Прибыль</source>
@@ -984,7 +984,7 @@ switching</translation>
     </message>
     <message>
         <source>Ни один план не приносит прибыли с этими таблицами, поэтому таблица «Итоги» не изменилась. Лучшие из планов с прибылью 0 и меньше — на вкладке «Лучшие планы».</source>
-        <translation>No plan makes a profit with these tables, so the table “Results” has not changed. The best of the plans with a profit of 0 or less are on the tab “Best plans”.</translation>
+        <translation>No plan makes a profit with these tables, so the “Results” table has not changed. The best of the plans with a profit of 0 or less are on the “Best plans” tab.</translation>
     </message>
     <message>
         <source>План нельзя разобрать: %1.</source>
@@ -992,11 +992,11 @@ switching</translation>
     </message>
     <message>
         <source>Проблема запасов: подробности расчёта</source>
-        <translation>The stock problem: calculation details</translation>
+        <translation>The Stock Problem: Calculation Details</translation>
     </message>
     <message>
         <source>Отчёт составлен %1.</source>
-        <translation>Report made %1.</translation>
+        <translation>Report made on %1.</translation>
     </message>
     <message>
         <source>Лучшие планы</source>
@@ -1008,7 +1008,7 @@ switching</translation>
     </message>
     <message>
         <source>Что замечено</source>
-        <translation>What was noticed</translation>
+        <translation>Remark</translation>
     </message>
     <message>
         <source>Ячейка</source>
@@ -1090,11 +1090,11 @@ the best by</translation>
     </message>
     <message>
         <source>Поиск прерван: лучшие из проверенных планов. </source>
-        <translation>The search was stopped: the best of the plans examined. </translation>
+        <translation>The search was stopped: these are the best of the plans examined. </translation>
     </message>
     <message>
         <source>Лучшие планы из всех, что перебирает «=». </source>
-        <translation>The best plans of all those that “=” tries. </translation>
+        <translation>The best of all the plans that “=” tries. </translation>
     </message>
     <message>
         <source>более 1,8·10¹⁹</source>
@@ -1106,7 +1106,7 @@ the best by</translation>
     </message>
     <message>
         <source>Двойной щелчок или Enter — перейти к этой ячейке в главном окне</source>
-        <translation>Double-click or Enter: go to this cell in the main window</translation>
+        <translation>Double-click or press Enter to go to this cell in the main window</translation>
     </message>
     <message>
         <source>В данных не замечено ничего необычного.</source>
@@ -1114,7 +1114,7 @@ the best by</translation>
     </message>
     <message>
         <source>Двойной щелчок по замечанию переходит к его ячейке.</source>
-        <translation>A double click on a remark goes to its cell.</translation>
+        <translation>Double-click a remark to go to its cell.</translation>
     </message>
     <message>
         <source>Сохранить отчёт…</source>
@@ -1126,7 +1126,7 @@ the best by</translation>
     </message>
     <message>
         <source>Как считается</source>
-        <translation>How it is calculated</translation>
+        <translation>How It Is Calculated</translation>
     </message>
     <message>
         <source>Записать таблицы, подробности и графики в один файл PDF (%1)</source>
@@ -1138,7 +1138,7 @@ the best by</translation>
     </message>
     <message>
         <source>Расчёта ещё не было: нажмите «=» в главном окне, и здесь появятся его подробности.</source>
-        <translation>Nothing has been calculated yet: press “=” in the main window, and its details will show here.</translation>
+        <translation>Nothing has been calculated yet: press “=” in the main window, and the calculation&apos;s details will appear here.</translation>
     </message>
     <message>
         <source>Последний расчёт был прерван: показан лучший из проверенных планов, а не лучший из всех.</source>
@@ -1150,11 +1150,11 @@ the best by</translation>
     </message>
     <message>
         <source>Итоги взяты из файла и не пересчитаны: здесь разобран план из таблицы итогов, а не найденный поиском; нажмите «=», чтобы найти лучший.</source>
-        <translation>The results came from a file and were not calculated again: this is the plan of the result table, not one a search found; press “=” to find the best.</translation>
+        <translation>The results come from a file and were not recalculated: this is the plan in the results table, not one found by a search; press “=” to find the best.</translation>
     </message>
     <message>
         <source> Таблицы изменены после этого расчёта: подробности относятся к прежним таблицам; нажмите «=», чтобы пересчитать.</source>
-        <translation> The tables changed after this calculation: the details are of the tables as they were; press “=” to calculate again.</translation>
+        <translation> The tables have changed since this calculation: the details are for the previous tables; press “=” to recalculate.</translation>
     </message>
     <message>
         <source>Ограничения</source>
@@ -1174,7 +1174,7 @@ limits</translation>
     </message>
     <message>
         <source>Ограничения не заданы: план искался среди всех планов («Расчёт» → «Ограничения…»).</source>
-        <translation>No limits are set: the plan was sought among all plans (“Calculation” → “Limits…”).</translation>
+        <translation>No limits are set: the plan was chosen from all plans (“Calculation” → “Limits…”).</translation>
     </message>
     <message>
         <source>Ограничения: %1.</source>
@@ -1186,11 +1186,11 @@ limits</translation>
     </message>
     <message>
         <source>Ограничения стоят %1 в день: на столько итог лучшего плана без них больше.</source>
-        <translation>The limits cost %1 a day: the best plan without them earns that much more.</translation>
+        <translation>The limits cost %1 per day: the best plan without them earns that much more.</translation>
     </message>
     <message>
         <source>Ни одно ограничение не держит план на своей границе.</source>
-        <translation>No limit holds the plan at its edge.</translation>
+        <translation>The plan is not at the edge of any limit.</translation>
     </message>
     <message>
         <source>План упирается в ограничения: %1.</source>
@@ -1214,7 +1214,7 @@ limits</translation>
     </message>
     <message>
         <source>Цена, от которой показан итог плана и планов, сменяющих его за границами</source>
-        <translation>The price against which the chart shows the total of the plan and of the plans that replace it beyond its ends</translation>
+        <translation>The price against which the chart shows the total of the plan and of the plans that take over beyond its bounds</translation>
     </message>
     <message>
         <source>График устойчивости плана</source>
@@ -1223,20 +1223,20 @@ limits</translation>
     <message>
         <source>Цена
 сейчас</source>
-        <translation>Price
-now</translation>
+        <translation>Current
+price</translation>
     </message>
     <message>
         <source>Нижняя
 граница</source>
         <translation>Lower
-end</translation>
+bound</translation>
     </message>
     <message>
         <source>Верхняя
 граница</source>
         <translation>Upper
-end</translation>
+bound</translation>
     </message>
     <message>
         <source>План
@@ -1247,8 +1247,8 @@ below</translation>
     <message>
         <source>Лучше на
 копейку ниже</source>
-        <translation>Better by,
-a kopeck below</translation>
+        <translation>Its gain
+0.01 below</translation>
     </message>
     <message>
         <source>План
@@ -1259,8 +1259,8 @@ above</translation>
     <message>
         <source>Лучше на
 копейку выше</source>
-        <translation>Better by,
-a kopeck above</translation>
+        <translation>Its gain
+0.01 above</translation>
     </message>
     <message>
         <source>%1: %2</source>
@@ -1268,15 +1268,15 @@ a kopeck above</translation>
     </message>
     <message>
         <source>Идёт расчёт устойчивости плана…</source>
-        <translation>Computing the plan&apos;s stability…</translation>
+        <translation>Calculating the plan&apos;s stability…</translation>
     </message>
     <message>
         <source>Расчёт устойчивости плана прерван.</source>
-        <translation>The computation of the plan&apos;s stability was stopped.</translation>
+        <translation>The calculation of the plan&apos;s stability was stopped.</translation>
     </message>
     <message>
         <source>Границы цен считаются только для лучшего плана, а этот план не лучший при этих ценах (итоги из файла или прерванный поиск); нажмите «=», чтобы найти лучший.</source>
-        <translation>Price ranges are computed only for a best plan, and this plan is not the best at these prices (results from a file, or a stopped search); press “=” to find the best.</translation>
+        <translation>Price ranges are calculated only for a best plan, and this plan is not the best at these prices (results from a file, or a stopped search); press “=” to find the best.</translation>
     </message>
     <message>
         <source>План остаётся лучшим при любой цене ниже, вплоть до %1</source>
@@ -1292,15 +1292,15 @@ a kopeck above</translation>
     </message>
     <message>
         <source>Каждая цена может меняться в своих границах (остальные — как в таблице цен), и план %1 остаётся лучшим. За границей его сменяет другой план; «лучше на» — на сколько больше его итог на копейку дальше границы.</source>
-        <translation>Each price may move within its ends (the others as in the price table) and the plan %1 stays the best. Beyond an end another plan takes over; “better by” is how much more its total is a kopeck beyond the end.</translation>
+        <translation>Each price can move within its range (the other prices as in the price table) and the plan %1 stays the best. Beyond a bound another plan takes over; “its gain” is how much more that plan earns 0.01 beyond the bound.</translation>
     </message>
     <message>
         <source>Расчёт прерван: показаны только цены, для которых он закончен.</source>
-        <translation>The computation was stopped: only the prices for which it finished are shown.</translation>
+        <translation>The calculation was stopped: only the prices for which it finished are shown.</translation>
     </message>
     <message>
         <source>Итог плана и сменяющих его планов, если менять цену «%1»</source>
-        <translation>The total of the plan and of the plans that replace it as the price “%1” changes</translation>
+        <translation>The total of the plan and of the plans that take over as the price “%1” changes</translation>
     </message>
     <message>
         <source>Цена «%1»</source>
@@ -1308,7 +1308,7 @@ a kopeck above</translation>
     </message>
     <message>
         <source>Итого за день</source>
-        <translation>Total a day</translation>
+        <translation>Total per day</translation>
     </message>
     <message>
         <source>План %1</source>
@@ -1324,7 +1324,7 @@ a kopeck above</translation>
     </message>
     <message>
         <source>Границы</source>
-        <translation>Ends</translation>
+        <translation>Bounds</translation>
     </message>
     <message>
         <source>Устойчивость.png</source>
@@ -1332,23 +1332,23 @@ a kopeck above</translation>
     </message>
     <message>
         <source>Границы цен считаются только для лучшего плана без ограничений, а этот план — лучший в ограничениях; снимите их («Расчёт» → «Ограничения…») и нажмите «=».</source>
-        <translation>Price ranges are computed only for the best plan without limits, and this plan is the best within the limits; clear them (“Calculation” → “Limits…”) and press “=”.</translation>
+        <translation>Price ranges are calculated only for the best plan without limits, and this plan is the best within the limits; remove them (“Calculation” → “Limits…”) and press “=”.</translation>
     </message>
     <message>
         <source>Ошибка в данных: так, скорее всего, не задумано</source>
-        <translation>A fault in the data: most likely not what was meant</translation>
+        <translation>Error in the data: most likely not what was meant</translation>
     </message>
     <message>
         <source>Замечаний: %1. Это допустимые данные, которые, возможно, введены не так, как задумано; расчёт берёт их как есть.</source>
-        <translation>Remarks: %1. These are valid data that were perhaps not typed as meant; the calculation takes them as they are.</translation>
+        <translation>Remarks: %1. These are valid data that may not have been entered as meant; the calculation uses them as they are.</translation>
     </message>
     <message>
         <source>Замечаний: %1, из них ошибок в данных: %2 (со значком): такие данные, скорее всего, введены не так, как задумано. Остальные — допустимые данные. Расчёт берёт все данные как есть.</source>
-        <translation>Remarks: %1, %2 of them faults in the data (with the icon): these were most likely not typed as meant. The others are valid data. The calculation takes all the data as they are.</translation>
+        <translation>Remarks: %1; errors in the data among them: %2 (marked with the icon): these were most likely not entered as meant. The others are valid data. The calculation uses all the data as they are.</translation>
     </message>
     <message>
         <source>Без переключения ни один план не укладывается в ограничения; его итог считается равным 0. </source>
-        <translation>Without switching no plan keeps within the limits; its total counts as 0. </translation>
+        <translation>Without switching no plan meets the limits; its total counts as 0. </translation>
     </message>
     <message>
         <source>Без переключения ни один план в пределах ограничений не приносит прибыли; показан лучший из них. </source>
@@ -1372,19 +1372,19 @@ a kopeck above</translation>
     </message>
     <message>
         <source>За день</source>
-        <translation>A day</translation>
+        <translation>Per day</translation>
     </message>
     <message>
         <source>Идёт расчёт итогов по дням…</source>
-        <translation>Computing the days’ totals…</translation>
+        <translation>Calculating the day totals…</translation>
     </message>
     <message>
         <source>Итоги по дням не посчитаны: %1.</source>
-        <translation>The days’ totals could not be computed: %1.</translation>
+        <translation>The day totals could not be calculated: %1.</translation>
     </message>
     <message>
         <source>Расчёт итогов по дням прерван.</source>
-        <translation>The days’ totals were stopped.</translation>
+        <translation>The calculation of the day totals was stopped.</translation>
     </message>
     <message>
         <source>Нет плана.</source>
@@ -1416,27 +1416,27 @@ a kopeck above</translation>
     </message>
     <message>
         <source>Итог модели (как в «Итогах»)</source>
-        <translation>The model’s total (as in “Results”)</translation>
+        <translation>The model&apos;s total (as in “Results”)</translation>
     </message>
     <message>
         <source>Итог модели минус средний день</source>
-        <translation>The model’s total less the mean day</translation>
+        <translation>The model&apos;s total minus the mean day</translation>
     </message>
     <message>
         <source>Спрос на каждую газету в любой день — один из уровней таблицы спроса, с её частотами, независимо от других газет; итог дня считается, как в «Итогах», но для одного дня. По плану %1 %2. Средний день приносит %3, модель — %4.</source>
-        <translation>Each day, each title’s demand is one of the levels of the demand table, with its frequencies, independently of the other titles; a day’s total is computed as in “Results”, for that one day. With the plan %1, %2. The mean day earns %3, the model %4.</translation>
+        <translation>Each day, each title&apos;s demand is one of the levels of the demand table, with its frequencies, independently of the other titles; a day&apos;s total is calculated as in “Results”, for that one day. With the plan %1, %2. The mean day earns %3, the model %4.</translation>
     </message>
     <message>
         <source>Разница в том, что в настоящий день переключившиеся покупатели находят газеты, только если они остались, а модель предлагает средний дефицит каждой газеты среднему остатку других; это усреднение и добавляет %1.</source>
-        <translation>They differ because on a real day the switching customers find copies only where some are left, while the model offers each title’s mean shortage to the others’ mean leftovers; that averaging adds %1.</translation>
+        <translation>They differ because on a real day the switching customers find copies only where some are left, while the model offers each title&apos;s mean unmet demand to the others&apos; mean leftovers; that averaging adds %1.</translation>
     </message>
     <message>
         <source>Наведите указатель на столбец, чтобы увидеть его долю дней.</source>
-        <translation>Point at a bar to see its share of days.</translation>
+        <translation>Hover over a bar to see its share of days.</translation>
     </message>
     <message>
         <source>Итог одного дня</source>
-        <translation>The total of one day</translation>
+        <translation>One day&apos;s total</translation>
     </message>
     <message>
         <source>Убыточные дни</source>
@@ -1468,7 +1468,7 @@ at most</translation>
     </message>
     <message>
         <source>График итога одного дня</source>
-        <translation>Chart of one day’s total</translation>
+        <translation>Chart of one day&apos;s total</translation>
     </message>
     <message>
         <source>Лучшие планы по дням</source>
@@ -1559,7 +1559,7 @@ at most</translation>
     </message>
     <message>
         <source>у газеты %1 наименьший запас больше наибольшего</source>
-        <translation>title %1 has a smallest stock above its largest</translation>
+        <translation>title %1 has a minimum stock above its maximum</translation>
     </message>
     <message>
         <source>у газеты %1 уровень обслуживания вне пределов 0..100 %</source>
@@ -1567,7 +1567,7 @@ at most</translation>
     </message>
     <message>
         <source>у газеты %1 доля сдачи вне пределов 0..100 %</source>
-        <translation>title %1 has a hand-back share outside 0..100 %</translation>
+        <translation>title %1 has a return share outside 0..100 %</translation>
     </message>
     <message>
         <source>неизвестное ограничение «%1»: ожидаются %2</source>
@@ -1661,11 +1661,11 @@ at most</translation>
     </message>
     <message>
         <source>ожидаются %1 (или «Газета 1: завезено» и так далее)</source>
-        <translation>expected are %1 (or “Title 1 delivered” and so on)</translation>
+        <translation>expected: %1 (or “Title 1: delivered” and so on)</translation>
     </message>
     <message>
         <source>%1 — дробное число, а экземпляры считаются целыми</source>
-        <translation>%1 is a fraction, and copies are counted whole</translation>
+        <translation>%1 is a fraction, but copies are whole numbers</translation>
     </message>
     <message>
         <source>%1 — слишком большое число (больше 2147483647)</source>
@@ -1677,7 +1677,7 @@ at most</translation>
     </message>
     <message>
         <source>запись пуста: в ней нет ни строки</source>
-        <translation>the record is empty: it has no line</translation>
+        <translation>the record is empty: it has no lines</translation>
     </message>
     <message>
         <source>строка %1: в заголовке больше %2 столбцов</source>
@@ -1685,7 +1685,7 @@ at most</translation>
     </message>
     <message>
         <source>строка %1 — не заголовок: в ней числа, а не названия столбцов; %2</source>
-        <translation>line %1 is no header: it holds numbers, not column names; %2</translation>
+        <translation>line %1 is not a header: it holds numbers, not column names; %2</translation>
     </message>
     <message>
         <source>%1: неизвестный столбец %2 (поля разделяются табуляцией, точкой с запятой или запятой); %3</source>
@@ -1697,7 +1697,7 @@ at most</translation>
     </message>
     <message>
         <source>%1: столбец %2 уже есть (столбец %3 %4)</source>
-        <translation>%1: column %2 is there already (column %3 %4)</translation>
+        <translation>%1: column %2 is already there (column %3 %4)</translation>
     </message>
     <message>
         <source>%1: есть столбец %2, но нет столбца «%3: %4»</source>
@@ -1713,7 +1713,7 @@ at most</translation>
     </message>
     <message>
         <source>строка %1: нет столбцов ни одной газеты; %2</source>
-        <translation>line %1: no columns of any title; %2</translation>
+        <translation>line %1: there are no columns for any title; %2</translation>
     </message>
     <message>
         <source>строка %1: в записи больше %2 дней</source>
@@ -1757,7 +1757,7 @@ at most</translation>
     </message>
     <message>
         <source>%1 — то ли %2 (знак между разрядами), то ли %3 (знак перед дробной частью); запишите число без этого знака или с пробелом между разрядами</source>
-        <translation>%1 is either %2 (the mark between thousands) or %3 (the mark before the fraction); write the number without the mark or with a space between thousands</translation>
+        <translation>%1 is either %2 (a thousands separator) or %3 (a decimal separator); write the number without this mark, or with a space between thousands</translation>
     </message>
     <message>
         <source>%1 — не число экземпляров (в нём знак U+%2)</source>
@@ -1773,11 +1773,11 @@ at most</translation>
     </message>
     <message>
         <source>в конце файла лишний байт: в кодировке UTF-16 (по метке в начале файла) байтов чётное число, и файл, должно быть, обрезан</source>
-        <translation>one byte too many at the end of the file: UTF-16 (the mark at its start) has an even number of bytes, and the file must have been cut</translation>
+        <translation>an extra byte at the end of the file: UTF-16 (as the mark at its start says) has an even number of bytes, so the file must have been cut short</translation>
     </message>
     <message>
         <source>строка %1: в ней %2 знаков, а строка записи — не больше %3</source>
-        <translation>line %1 has %2 characters, and a line of a record has at most %3</translation>
+        <translation>line %1 has %2 characters, but a line of a record has at most %3</translation>
     </message>
     <message>
         <source>строка %1, байт %2: байт %3 не из кодировки UTF-8, хотя %4 (неверных байтов в файле: %5); сохраните файл в UTF-8 заново</source>
@@ -1872,7 +1872,7 @@ at most</translation>
     </message>
     <message>
         <source>Таблиц прошлого сеанса нет</source>
-        <translation>There are no tables of the last session</translation>
+        <translation>There are no tables from the last session</translation>
     </message>
     <message>
         <source>Вернуть таблицы прошлого сеанса</source>
@@ -1880,7 +1880,7 @@ at most</translation>
     </message>
     <message>
         <source>Возвращены таблицы прошлого сеанса</source>
-        <translation>The last session&apos;s tables are back</translation>
+        <translation>Restored the last session&apos;s tables</translation>
     </message>
     <message>
         <source>нет такой газеты</source>
@@ -1955,7 +1955,7 @@ at most</translation>
     </message>
     <message>
         <source>Нажмите «=» или F9, и программа найдёт план заказа с наибольшей прибылью</source>
-        <translation>Press “=” or F9, and the program finds the order plan with the greatest profit</translation>
+        <translation>Press “=” or F9 to find the order plan with the greatest profit</translation>
     </message>
     <message>
         <source>Подро&amp;бности…</source>
@@ -1975,7 +1975,7 @@ at most</translation>
     </message>
     <message>
         <source>Ошибка в данных</source>
-        <translation>A fault in the data</translation>
+        <translation>Error in the data</translation>
     </message>
     <message>
         <source>«Расчёт» → «Подробности…»</source>
@@ -1983,7 +1983,7 @@ at most</translation>
     </message>
     <message>
         <source>Замечаний к данным нет</source>
-        <translation>No remarks on the data</translation>
+        <translation>Nothing to remark on in the data</translation>
     </message>
     <message>
         <source>&lt;a href=&quot;#warnings&quot;&gt;Замечаний к данным: %1&lt;/a&gt;</source>
@@ -1991,7 +1991,7 @@ at most</translation>
     </message>
     <message>
         <source>&lt;a href=&quot;#warnings&quot;&gt;&lt;b&gt;Ошибок в данных: %1&lt;/b&gt;&lt;/a&gt;</source>
-        <translation>&lt;a href=&quot;#warnings&quot;&gt;&lt;b&gt;Faults in the data: %1&lt;/b&gt;&lt;/a&gt;</translation>
+        <translation>&lt;a href=&quot;#warnings&quot;&gt;&lt;b&gt;Errors in the data: %1&lt;/b&gt;&lt;/a&gt;</translation>
     </message>
     <message>
         <source>&amp;Файл</source>
@@ -2071,15 +2071,15 @@ at most</translation>
     </message>
     <message>
         <source>%1 из файла, не пересчитаны</source>
-        <translation>%1 from a file, not calculated again</translation>
+        <translation>%1 from a file, not recalculated</translation>
     </message>
     <message>
         <source>%1 прежних таблиц</source>
-        <translation>%1 of the tables as they were</translation>
+        <translation>%1 for the previous tables</translation>
     </message>
     <message>
         <source>%1: идёт поиск, лучший из проверенных планов</source>
-        <translation>%1: searching, the best plan examined</translation>
+        <translation>%1: searching, the best plan so far</translation>
     </message>
     <message>
         <source>Идёт поиск: в итогах лучший из планов, проверенных до сих пор</source>
@@ -2091,7 +2091,7 @@ at most</translation>
     </message>
     <message>
         <source>%1: поиск прерван, лучший из проверенных планов</source>
-        <translation>%1: search stopped, the best plan examined</translation>
+        <translation>%1: search stopped, the best of the plans examined</translation>
     </message>
     <message>
         <source>Поиск прерван: в итогах лучший из %1 проверенных планов</source>
@@ -2103,7 +2103,7 @@ at most</translation>
     </message>
     <message>
         <source>Поиск прерван: ни один из %1 проверенных планов не приносит прибыли; в итогах план без заказа</source>
-        <translation>Search stopped: none of the %1 plans examined makes a profit; the results show ordering nothing</translation>
+        <translation>Search stopped: none of the %1 plans examined makes a profit; the results show the plan that orders nothing</translation>
     </message>
     <message>
         <source>%1: ни один план не приносит прибыли</source>
@@ -2111,7 +2111,7 @@ at most</translation>
     </message>
     <message>
         <source>Ни один план не приносит прибыли с этими таблицами: лучше ничего не заказывать</source>
-        <translation>No plan makes a profit with these tables: better order nothing</translation>
+        <translation>No plan makes a profit with these tables: it is best to order nothing</translation>
     </message>
     <message>
         <source>Поиск остановлен переполнением: в итогах последний найденный план</source>
@@ -2119,31 +2119,31 @@ at most</translation>
     </message>
     <message>
         <source>Таблицы изменены во время поиска: итоги относятся к прежним таблицам</source>
-        <translation>The tables changed during the search: the results are of the tables as they were</translation>
+        <translation>The tables changed during the search: the results are for the previous tables</translation>
     </message>
     <message>
         <source>Таблицы изменены после расчёта: итоги относятся к прежним таблицам</source>
-        <translation>The tables changed after the calculation: the results are of the tables as they were</translation>
+        <translation>The tables have changed since the calculation: the results are for the previous tables</translation>
     </message>
     <message>
         <source>Итоги взяты из файла и не пересчитаны: «=» найдёт лучший план для этих таблиц</source>
-        <translation>The results came from a file and were not calculated again: “=” finds the best plan for these tables</translation>
+        <translation>The results come from a file and were not recalculated: “=” finds the best plan for these tables</translation>
     </message>
     <message>
         <source>Таблицы изменены: итоги из файла относятся к прежним таблицам</source>
-        <translation>The tables changed: the results from the file are of the tables as they were</translation>
+        <translation>The tables have changed: the results from the file are for the previous tables</translation>
     </message>
     <message>
         <source>Таблицы взяты из файла: нажмите «=», чтобы найти лучший план</source>
-        <translation>The tables came from a file: press “=” to find the best plan</translation>
+        <translation>The tables come from a file: press “=” to find the best plan</translation>
     </message>
     <message>
         <source>%1; в данных ошибка</source>
-        <translation>%1; a fault in the data</translation>
+        <translation>%1; error in the data</translation>
     </message>
     <message>
         <source>%1: в данных ошибка</source>
-        <translation>%1: a fault in the data</translation>
+        <translation>%1: error in the data</translation>
     </message>
     <message>
         <source>Прервать</source>
@@ -2183,7 +2183,7 @@ at most</translation>
     </message>
     <message>
         <source>Имя не дано: %1</source>
-        <translation>The name was not given: %1</translation>
+        <translation>Not renamed: %1</translation>
     </message>
     <message>
         <source>&amp;Язык</source>
@@ -2209,13 +2209,13 @@ at most</translation>
         <source>Похоже на ошибку в данных:
 %1
 Все замечания (%2): %3</source>
-        <translation>This looks like a fault in the data:
+        <translation>This looks like an error in the data:
 %1
 All remarks (%2): %3</translation>
     </message>
     <message>
         <source>&amp;Спрос по истории продаж…</source>
-        <translation>&amp;Demand from Sales Record…</translation>
+        <translation>&amp;Demand from the Sales Record…</translation>
     </message>
     <message>
         <source>Заполнить таблицу спроса по записи завезённого и проданного за прошлые дни</source>
@@ -2227,11 +2227,11 @@ All remarks (%2): %3</translation>
     </message>
     <message>
         <source>Бюджет, место, запасы, уровень обслуживания и доля сдачи, в которых «=» ищет план</source>
-        <translation>The budget, space, stocks, service levels and hand-back shares within which “=” seeks the plan</translation>
+        <translation>The budget, space, stocks, service levels and return shares within which “=” searches for the plan</translation>
     </message>
     <message>
         <source>%1 с ограничениями</source>
-        <translation>%1 within limits</translation>
+        <translation>%1 with limits</translation>
     </message>
     <message>
         <source>Ограничения плана:
@@ -2245,7 +2245,7 @@ All remarks (%2): %3</translation>
     </message>
     <message>
         <source>%1: не ответ — ни один план не укладывается в ограничения</source>
-        <translation>%1: not an answer — no plan meets the limits</translation>
+        <translation>%1: no answer — no plan meets the limits</translation>
     </message>
     <message>
         <source>Ни один план не укладывается в ограничения: ослабьте их («Расчёт» → «Ограничения…»)</source>
@@ -2288,7 +2288,7 @@ All remarks (%2): %3</translation>
     </message>
     <message>
         <source>%1: сдача не больше %2 % запаса</source>
-        <translation>%1: hand-back at most %2 % of the stock</translation>
+        <translation>%1: returned at most %2 % of the stock</translation>
     </message>
     <message>
         <source>бюджет</source>
@@ -2300,11 +2300,11 @@ All remarks (%2): %3</translation>
     </message>
     <message>
         <source>%1: наименьший запас</source>
-        <translation>%1: smallest stock</translation>
+        <translation>%1: minimum stock</translation>
     </message>
     <message>
         <source>%1: наибольший запас</source>
-        <translation>%1: largest stock</translation>
+        <translation>%1: maximum stock</translation>
     </message>
     <message>
         <source>%1: уровень обслуживания</source>
@@ -2312,7 +2312,7 @@ All remarks (%2): %3</translation>
     </message>
     <message>
         <source>%1: доля сдачи</source>
-        <translation>%1: hand-back share</translation>
+        <translation>%1: return share</translation>
     </message>
 </context>
 <context>
@@ -2343,7 +2343,7 @@ All remarks (%2): %3</translation>
     </message>
     <message>
         <source>наименьший запас больше наибольшего</source>
-        <translation>the smallest stock is above the largest</translation>
+        <translation>the minimum stock is above the maximum</translation>
     </message>
     <message>
         <source>Ограничения</source>
@@ -2351,31 +2351,31 @@ All remarks (%2): %3</translation>
     </message>
     <message>
         <source>Пустое поле — без ограничения.</source>
-        <translation>An empty field is no limit.</translation>
+        <translation>An empty field means no limit.</translation>
     </message>
     <message>
         <source>&amp;Бюджет на закупку:</source>
-        <translation>&amp;Budget for the purchase:</translation>
+        <translation>&amp;Budget for purchases:</translation>
     </message>
     <message>
         <source>&amp;Место, экз. всего:</source>
-        <translation>&amp;Space, copies in all:</translation>
+        <translation>&amp;Space, copies in total:</translation>
     </message>
     <message>
         <source>Запас от, экз.</source>
-        <translation>Stock from, copies</translation>
+        <translation>Minimum stock, copies</translation>
     </message>
     <message>
         <source>до, экз.</source>
-        <translation>to, copies</translation>
+        <translation>Maximum stock, copies</translation>
     </message>
     <message>
         <source>Обслуживание не меньше, %</source>
-        <translation>Service at least, %</translation>
+        <translation>Minimum service level, %</translation>
     </message>
     <message>
         <source>Сдача не больше, % запаса</source>
-        <translation>Hand-back at most, % of stock</translation>
+        <translation>Maximum returned, % of stock</translation>
     </message>
     <message>
         <source>OK</source>
@@ -2391,7 +2391,7 @@ All remarks (%2): %3</translation>
     </message>
     <message>
         <source>число копий больше %1</source>
-        <translation>more copies than %1</translation>
+        <translation>more than %1 copies</translation>
     </message>
 </context>
 <context>
@@ -2414,7 +2414,7 @@ All remarks (%2): %3</translation>
     </message>
     <message>
         <source>Вставлено ячеек: %1, не поместилось: %2</source>
-        <translation>Cells pasted: %1, dropped: %2</translation>
+        <translation>Cells pasted: %1, did not fit: %2</translation>
     </message>
     <message>
         <source>, укорочено до %1 знаков: %2</source>
@@ -2523,7 +2523,7 @@ All remarks (%2): %3</translation>
     </message>
     <message>
         <source>Не читается: газета не заменяет сама себя</source>
-        <translation>Not read: a title does not stand in for itself</translation>
+        <translation>Not read: a title cannot replace itself</translation>
     </message>
 </context>
 <context>
@@ -2574,11 +2574,11 @@ All remarks (%2): %3</translation>
     </message>
     <message>
         <source>дробную часть отделяйте запятой: %1</source>
-        <translation>separate the fraction with a comma: %1</translation>
+        <translation>use a comma as the decimal separator: %1</translation>
     </message>
     <message>
         <source>дробную часть отделяйте точкой: %1</source>
-        <translation>separate the fraction with a point: %1</translation>
+        <translation>use a point as the decimal separator: %1</translation>
     </message>
 </context>
 <context>
@@ -2609,7 +2609,7 @@ All remarks (%2): %3</translation>
     </message>
     <message>
         <source>другая газета уже называется «%1»: имена газет должны различаться</source>
-        <translation>another title is already called “%1”: the titles&apos; names must differ</translation>
+        <translation>another title is already called “%1”: title names must differ</translation>
     </message>
 </context>
 <context>

@@ -63,7 +63,7 @@ private slots:
     QTest::newRow("short options bundled")
         << en << QStringList{"-hv"} << 2 << none << "zapas: Unknown option 'hv'\\.\n" + hint;
     QTest::newRow("two files") << en << QStringList{"a.zapas", "b.zapas"} << 2 << none
-                               << "zapas: One file at most, not 2\\.\n" + hint;
+                               << "zapas: Only one file can be opened, but 2 were given\\.\n" + hint;
     QTest::newRow("two files, Russian") << Desktop::Russian << QStringList{"a.zapas", "b.zapas"} << 2 << none
                                         << "zapas: Открывается не больше одного файла, а названо 2\\.\n" + hintRu;
     // Qt's parser says this in its own words, English in either language.

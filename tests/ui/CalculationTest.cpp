@@ -140,11 +140,11 @@ private slots:
     QTest::newRow("a point where the comma is")
         << write(Table::Prices, 5, 1, "0.4") << Table::Prices << 5 << 1 << floating.arg("0.4")
         << Said("Цены, «Известия», «-> Правда» — дробную часть отделяйте запятой: 0,55",
-                "Prices, “Izvestia”, “-> Pravda” — separate the fraction with a comma: 0,55");
+                "Prices, “Izvestia”, “-> Pravda” — use a comma as the decimal separator: 0,55");
     QTest::newRow("a price with a point")
         << write(Table::Prices, 1, 1, "0.55") << Table::Prices << 1 << 1 << floating.arg("0.55")
         << Said("Цены, «Известия», «Закупка» — дробную часть отделяйте запятой: 0,55",
-                "Prices, “Izvestia”, “Purchase” — separate the fraction with a comma: 0,55");
+                "Prices, “Izvestia”, “Purchase” — use a comma as the decimal separator: 0,55");
     QTest::newRow("a share that is no number")
         << write(Table::Prices, 6, 2, "x") << Table::Prices << 6 << 2 << floating.arg("x")
         << Said("Цены, «Правда», «-> SPID-инфо»", "Prices, “Pravda”, “-> SPID-info”") + notANumber;
@@ -347,7 +347,7 @@ private slots:
     const QString page = QTextDocumentFragment::fromHtml(calculationHelpHtml(DecimalSeparator())).toPlainText();
     const QString said = Said("если прибыли не даёт ни один план, ответ — ничего не заказывать, и таблица «Итоги» "
                               "показывает запас 0 и прибыль 0 у каждой газеты",
-                              "if no plan makes a profit, the answer is to order nothing, and the table “Results” "
+                              "if no plan makes a profit, the answer is to order nothing, and the “Results” table "
                               "shows a stock of 0 and a profit of 0 for every title");
     QVERIFY2(page.simplified().contains(said), qPrintable(page));
     QVERIFY(!page.contains(Said("не меняется", "does not change")));
@@ -473,7 +473,7 @@ private slots:
     QTRY_VERIFY_WITH_TIMEOUT(!form_->Search->Running(), 60000);
     QVERIFY(!form_->progressBar->isVisible());
     QCOMPARE(form_->GroupBox3->title(), Said("Итоги: поиск прерван, лучший из проверенных планов",
-                                             "Results: search stopped, the best plan examined"));
+                                             "Results: search stopped, the best of the plans examined"));
     // Some plan is shown, all seven cells of it.
     const Results r = results();
     for (size_t i = 0; i < 7; ++i)

@@ -217,7 +217,7 @@ private slots:
                                  << Said("версия формата 1.5 неверна", "format version 1.5 is wrong");
     QTest::newRow("wrong shape") << file << QByteArray(good).replace("\"results\": [", "\"results\": [[],")
                                  << Said("неверная форма таблицы итогов (нужно 2 строки по 4 текста)",
-                                         "the result table (it needs 2 rows of 4 texts) has the wrong shape");
+                                         "the results table (it needs 2 rows of 4 texts) has the wrong shape");
     QTest::newRow("column count") << file << QByteArray(good).replace("\"demandColumns\": 7", "\"demandColumns\": 101")
                                   << Said("число столбцов таблицы спроса 101 вне пределов 3..100.",
                                           "the demand table's column count 101 is outside 3..100.");

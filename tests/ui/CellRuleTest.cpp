@@ -91,7 +91,7 @@ QString pastedWith(const QString &changes) {
 }
 QString cutTo(qsizetype taken, qsizetype of) {
   return Said("в ячейку вошло знаков: %1 из %2 (она вмещает не больше 256)",
-              "characters that went into the cell: %1 of %2 (it holds at most 256)")
+              "the cell took %1 of %2 characters (it holds at most 256)")
       .arg(taken)
       .arg(of);
 }
@@ -102,7 +102,7 @@ QString cellNote(qsizetype taken, qsizetype of) { return pastedWith(cutTo(taken,
 
 // What the status bar says of a paste of a range.
 QString rangePasted(int cells, int dropped, const QString &more) {
-  return Said("Вставлено ячеек: %1, не поместилось: %2", "Cells pasted: %1, dropped: %2").arg(cells).arg(dropped) +
+  return Said("Вставлено ячеек: %1, не поместилось: %2", "Cells pasted: %1, did not fit: %2").arg(cells).arg(dropped) +
          more;
 }
 
@@ -308,7 +308,7 @@ private slots:
     const bool cut = read != text;
     QCOMPARE(
         form_->statusText().contains(Said("длинные тексты укорочены (ячеек: 1, первая — (1, 0) таблицы спроса)",
-                                          "longer texts were cut (cells: 1, the first (1, 0) of the demand table)")),
+                                          "longer texts were cut (cells: 1, the first: (1, 0) of the demand table)")),
         cut);
     QCOMPARE(form_->isWindowModified(), cut);
     savedOpenedAndKeptComeBackTheSame();

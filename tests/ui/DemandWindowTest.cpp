@@ -713,7 +713,7 @@ private slots:
                                        "line 10002: the record has more than 10000 days");
     QTest::newRow("a long header") << QByteArray(50000, ';') + head + "\""
                                    << Said("строка 1: в ней 50030 знаков, а строка записи — не больше 16384",
-                                           "line 1 has 50030 characters, and a line of a record has at most 16384");
+                                           "line 1 has 50030 characters, but a line of a record has at most 16384");
     QTest::newRow("a large file") << head + QByteArray(DemandWindow::MaxFileSize, '\n')
                                   << Said("он больше 16 МБ", "it is larger than 16 MB");
   }

@@ -241,7 +241,7 @@ private slots:
     QCOMPARE(row(plan, rowNamed(plan, Said("Заказать, экз.", "Order, copies"))), (QStringList{"31", "0", "30", "61"}));
     QCOMPARE(row(plan, rowNamed(plan, Said("Прибыль", "Profit"))),
              (QStringList{num("15,38"), num("0,00"), num("29,92"), num("45,30")}));
-    QCOMPARE(row(plan, rowNamed(plan, Said("Спрос своих покупателей, экз.", "Demand of its own customers, copies"))),
+    QCOMPARE(row(plan, rowNamed(plan, Said("Спрос своих покупателей, экз.", "Own customers' demand, copies"))),
              (QStringList{num("23,6"), num("23,3"), num("22,9"), num("69,8")}));
     QCOMPARE(
         row(plan, rowNamed(plan, Said("Уходят к другим газетам, экз.", "Switching to other titles, copies"))).mid(0, 3),
@@ -295,7 +295,7 @@ private slots:
     QCOMPARE(row(table, 6), (QStringList{ReportText::kopecks(withTotal, DecimalSeparator()), num("45,30"),
                                          ReportText::kopecks(cost, DecimalSeparator())}));
     const QString note = details_->tabs()->widget(tab)->findChild<QLabel *>()->text();
-    QVERIFY2(note.contains(Said("Ограничения стоят %1 в день", "The limits cost %1 a day")
+    QVERIFY2(note.contains(Said("Ограничения стоят %1 в день", "The limits cost %1 per day")
                                .arg(ReportText::kopecks(cost, DecimalSeparator()))),
              qPrintable(note));
     QVERIFY2(
@@ -339,7 +339,7 @@ private slots:
     QCOMPARE(ReportText::kopecks(worth, DecimalSeparator()), num("0,12"));
     const QString note = details_->noSwitchNote();
     QVERIFY2(note.contains(Said("Переключение покупателей стоит при этих таблицах %1 в день",
-                                "With these tables, switching customers are worth %1 a day")
+                                "With these tables, switching customers are worth %1 per day")
                                .arg(num("0,12"))),
              qPrintable(note));
     QVERIFY2(note.contains(Said("Без переключения ни один план в пределах ограничений не приносит прибыли; показан "
@@ -364,9 +364,9 @@ private slots:
     QVERIFY(details_->stateText().contains(Said("прерван", "was stopped")));
 
     details_->setTablesChanged(true);
-    QVERIFY(details_->stateText().contains(Said("Таблицы изменены", "The tables changed")));
+    QVERIFY(details_->stateText().contains(Said("Таблицы изменены", "The tables have changed")));
     details_->setTablesChanged(false);
-    QVERIFY(!details_->stateText().contains(Said("Таблицы изменены", "The tables changed")));
+    QVERIFY(!details_->stateText().contains(Said("Таблицы изменены", "The tables have changed")));
 
     // No plan with a profit: the breakdown says so, the best plans still come.
     TStockProblem loss = InitialExample();
@@ -704,7 +704,7 @@ private slots:
     QCOMPARE(!warnings->item(0, 0)->icon().isNull(), fault);
     const QString note = details_->warningNote()->text();
     if (fault) {
-      QVERIFY2(note.contains(Said("из них ошибок в данных: 1", "1 of them faults in the data")), qPrintable(note));
+      QVERIFY2(note.contains(Said("из них ошибок в данных: 1", "errors in the data among them: 1")), qPrintable(note));
       QVERIFY2(!note.startsWith(Said("Замечаний: 1. Это допустимые", "Remarks: 1. These are valid")), qPrintable(note));
     } else {
       QVERIFY2(note.contains(Said("допустимые данные", "valid data")), qPrintable(note));
@@ -923,7 +923,7 @@ private slots:
     QTableWidget *plan = details_->planTable();
     for (const QString &caption :
          {Said("Выручка от продаж", "Sales revenue"), Said("Затраты на закупку", "Purchase cost"),
-          Said("Выручка от сдачи", "Return revenue"), Said("Прибыль", "Profit")}) {
+          Said("Выручка от сдачи", "Revenue from returns"), Said("Прибыль", "Profit")}) {
       const int r = rowNamed(plan, caption);
       QVERIFY2(r >= 0, qPrintable(caption));
       for (int c = 0; c < plan->columnCount(); ++c)
@@ -1207,8 +1207,8 @@ private slots:
         {Said("Весь запас продан: ", "Sold out: ") + titleName(1), num("100,0 %")},
         {Said("Весь запас продан: ", "Sold out: ") + titleName(2), num("39,0 %")},
         {Said("Средний день", "Mean day"), num("36,10")},
-        {Said("Итог модели (как в «Итогах»)", "The model’s total (as in “Results”)"), num("45,30")},
-        {Said("Итог модели минус средний день", "The model’s total less the mean day"), num("9,20")},
+        {Said("Итог модели (как в «Итогах»)", "The model's total (as in “Results”)"), num("45,30")},
+        {Said("Итог модели минус средний день", "The model's total minus the mean day"), num("9,20")},
     };
     for (const auto &[caption, cell] : rows) {
       const int r = rowNamed(days, caption);
@@ -1320,13 +1320,13 @@ private slots:
     calculate(details);
     QCOMPARE(row(details->topTable(), 0).mid(0, 3), (QStringList{"31", "0", "30"}));
     QVERIFY(form_->saveReportAction->isEnabled());
-    QCOMPARE(form_->warningCount->text(), Said("Замечаний к данным нет", "No remarks on the data"));
+    QCOMPARE(form_->warningCount->text(), Said("Замечаний к данным нет", "Nothing to remark on in the data"));
 
     // A sale price not above the purchase price: a new plan and a warning.
     form_->pricelist->Cells[2][2] = withSeparator("0,7", DecimalSeparator());
-    QVERIFY(details->stateText().contains(Said("Таблицы изменены", "The tables changed")));
+    QVERIFY(details->stateText().contains(Said("Таблицы изменены", "The tables have changed")));
     calculate(details);
-    QVERIFY(!details->stateText().contains(Said("Таблицы изменены", "The tables changed")));
+    QVERIFY(!details->stateText().contains(Said("Таблицы изменены", "The tables have changed")));
     QCOMPARE(details->warningTable()->rowCount(), 1);
     QVERIFY(form_->warningCount->text().contains(Said("Замечаний к данным: 1", "Remarks on the data: 1")));
     // The breakdown is of the plan in the result table.
@@ -1358,7 +1358,7 @@ private slots:
     QVERIFY(details->isVisible());
     QVERIFY(analysed.wait(20000));
     QCOMPARE(row(details->planTable(), 0).mid(0, 3), (QStringList{"30", "20", "30"}));
-    QVERIFY(!details->stateText().contains(Said("Таблицы изменены", "The tables changed")));
+    QVERIFY(!details->stateText().contains(Said("Таблицы изменены", "The tables have changed")));
   }
 
   void detailsOpenedLateShowTheLastCalculation() {
@@ -1399,7 +1399,7 @@ private slots:
     QTest::keyClick(form_.get(), Qt::Key_F1);
     auto *help = form_->findChild<CalculationHelpWindow *>();
     QVERIFY(help && help->isVisible());
-    QVERIFY(help->browser()->toPlainText().contains(Said("Как считается", "How it is calculated")));
+    QVERIFY(help->browser()->toPlainText().contains(Said("Как считается", "How It Is Calculated")));
   }
 
   void helpPageWorksTheExampleThrough_data() { showsTheExamplesFigures_data(); }
@@ -1412,7 +1412,7 @@ private slots:
     if (!UseNumericLocale(locale.toStdString(), separator))
       QSKIP("no locale with that decimal separator can be made here (localedef and the locale sources)");
     CalculationHelpWindow help;
-    QCOMPARE(help.windowTitle(), Said("Как считается", "How it is calculated"));
+    QCOMPARE(help.windowTitle(), Said("Как считается", "How It Is Calculated"));
     const QString text = help.browser()->toPlainText();
 
     const TStockProblem problem = InitialExample();
@@ -1442,12 +1442,13 @@ private slots:
     const std::pair<QString, std::function<QString(int)>> rows[] = {
         {Said("Запас", "Stock"), [&](int t) { return QString::number(plan.Plan.Stock[t]); }},
         {Said("Свой спрос", "Own demand"), [&](int t) { return copies(report.Title[t].Demand); }},
-        {Said("Продано своим", "Sold to its own"), [&](int t) { return copies(report.Title[t].Sold); }},
-        {Said("Не хватило своим", "Short for its own"), [&](int t) { return copies(report.Title[t].Unmet); }},
+        {Said("Продано своим", "Sold to own customers"), [&](int t) { return copies(report.Title[t].Sold); }},
+        {Said("Не хватило своим", "Unmet own demand"), [&](int t) { return copies(report.Title[t].Unmet); }},
         {Said("Уходят к другим газетам", "Switching to other titles"),
          [&](int t) { return copies(report.Title[t].SwitchingAway); }},
-        {Said("Продано перешедшим", "Sold to switchers"), [&](int t) { return copies(report.Title[t].Extra); }},
-        {Said("Сдано", "Handed back"), [&](int t) { return copies(report.Title[t].HandedBack); }},
+        {Said("Продано перешедшим", "Sold to switching customers"),
+         [&](int t) { return copies(report.Title[t].Extra); }},
+        {Said("Сдано", "Returned"), [&](int t) { return copies(report.Title[t].HandedBack); }},
         {Said("Прибыль", "Profit"), [&](int t) { return number(report.Title[t].Profit); }},
     };
     QCOMPARE(table->rows(), int(std::size(rows)) + 1);
@@ -1471,7 +1472,7 @@ private slots:
                               .arg(number(alone.Outcome.Total))));
     const double worth = StoreDouble(static_cast<long double>(report.Total) - alone.Outcome.Total);
     QVERIFY(text.contains(
-        Said("стоит здесь %1 в день", "are worth %1 a day here").arg(ReportText::money(worth, separator))));
+        Said("стоит здесь %1 в день", "are worth %1 per day here").arg(ReportText::money(worth, separator))));
     QVERIFY(text.contains(Said("51³ = 132 651 план", "51³ = 132 651 plans")));
     // One day's total: the model's distribution of the best plan's days.
     const TDayOutcomes days = DayOutcomes(problem, plan.Plan);

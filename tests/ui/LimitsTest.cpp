@@ -91,22 +91,22 @@ private slots:
     QTest::newRow("a minimum above its maximum")
         << Typing{{TLimitField::MinStock, 1, "20"}, {TLimitField::MaxStock, 1, "10"}}
         << Said("Правда: наименьший запас: наименьший запас больше наибольшего",
-                "Pravda: smallest stock: the smallest stock is above the largest");
+                "Pravda: minimum stock: the minimum stock is above the maximum");
     QTest::newRow("a share above 100 %") << Typing{{TLimitField::MaxHandBackShare, 2, "120"}}
                                          << Said("SPID-инфо: доля сдачи: 120 % — вне пределов от 0 до 100 %",
-                                                 "SPID-info: hand-back share: 120 % is outside 0 to 100 %");
+                                                 "SPID-info: return share: 120 % is outside 0 to 100 %");
     QTest::newRow("text in a service level")
         << Typing{{TLimitField::MinFillRate, 0, "90%"}}
         << Said("Известия: уровень обслуживания: «90%» — не число", "Izvestia: service level: “90%” is not a number");
     QTest::newRow("a space above 2^53") << Typing{{TLimitField::Space, -1, "9007199254740993"}}
                                         << Said("Место: число копий больше 9007199254740992",
-                                                "Space: more copies than 9007199254740992");
+                                                "Space: more than 9007199254740992 copies");
     QTest::newRow("a stock above 2147483647") << Typing{{TLimitField::MaxStock, 0, "2147483648"}}
                                               << Said("Известия: наибольший запас: число копий больше 2147483647",
-                                                      "Izvestia: largest stock: more copies than 2147483647");
+                                                      "Izvestia: maximum stock: more than 2147483647 copies");
     QTest::newRow("a space beyond 64 bits")
         << Typing{{TLimitField::Space, -1, "99999999999999999999"}}
-        << Said("Место: число копий больше 9007199254740992", "Space: more copies than 9007199254740992");
+        << Said("Место: число копий больше 9007199254740992", "Space: more than 9007199254740992 copies");
     QTest::newRow("a negative space in digits")
         << Typing{{TLimitField::Space, -1, "-3000000000"}}
         << Said("Место: «-3000000000» — не целое число копий", "Space: “-3000000000” is not a whole number of copies");
@@ -196,7 +196,7 @@ private slots:
     for (int t = 0; t < TitleCount; ++t)
       QCOMPARE(cell(1 + t, 1), std::to_string(best->Stock[t]));
     QVERIFY(MeetsLimits(problem(), limits, *best));
-    QVERIFY2(form_->GroupBox3->title().startsWith(Said("Итоги с ограничениями", "Results within limits")),
+    QVERIFY2(form_->GroupBox3->title().startsWith(Said("Итоги с ограничениями", "Results with limits")),
              qPrintable(form_->GroupBox3->title()));
     QVERIFY2(form_->GroupBox3->toolTip().contains(Said("бюджет 20", "budget 20")),
              qPrintable(form_->GroupBox3->toolTip()));
@@ -220,8 +220,7 @@ private slots:
     QCOMPARE(form_->statusText(),
              Said("Ни один план не укладывается в ограничения: ослабьте их («Расчёт» → «Ограничения…»)",
                   "No plan meets the limits: relax them (“Calculation” → “Limits…”)"));
-    QVERIFY2(form_->GroupBox3->title().contains(Said("не ответ", "not an answer")),
-             qPrintable(form_->GroupBox3->title()));
+    QVERIFY2(form_->GroupBox3->title().contains(Said("не ответ", "no answer")), qPrintable(form_->GroupBox3->title()));
     QVERIFY(form_->lastCalculation()->NoPlanWithin);
     for (int t = 0; t < TitleCount; ++t)
       QCOMPARE(cell(1 + t, 1), std::string());

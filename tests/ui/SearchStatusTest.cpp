@@ -128,23 +128,23 @@ QString done() {
 }
 QString noProfit() {
   return Said("Ни один план не приносит прибыли с этими таблицами: лучше ничего не заказывать",
-              "No plan makes a profit with these tables: better order nothing");
+              "No plan makes a profit with these tables: it is best to order nothing");
 }
 QString changedAfter() {
   return Said("Таблицы изменены после расчёта: итоги относятся к прежним таблицам",
-              "The tables changed after the calculation: the results are of the tables as they were");
+              "The tables have changed since the calculation: the results are for the previous tables");
 }
 QString changedDuring() {
   return Said("Таблицы изменены во время поиска: итоги относятся к прежним таблицам",
-              "The tables changed during the search: the results are of the tables as they were");
+              "The tables changed during the search: the results are for the previous tables");
 }
 QString opened() { return Said("Открыт файл ", "Opened the file "); }
 QString fromFile() {
-  return Said("Итоги взяты из файла и не пересчитаны", "The results came from a file and were not calculated again");
+  return Said("Итоги взяты из файла и не пересчитаны", "The results come from a file and were not recalculated");
 }
 QString fromFileChanged() {
   return Said("Таблицы изменены: итоги из файла относятся к прежним таблицам",
-              "The tables changed: the results from the file are of the tables as they were");
+              "The tables have changed: the results from the file are for the previous tables");
 }
 QString cancelled() {
   return Said("Поиск прерван: в итогах лучший из ", "Search stopped: the results show the best of the ");
@@ -159,30 +159,31 @@ QString searching() {
 // The results box's captions, in the group's language.
 namespace caption {
 QString results() { return Said("Итоги", "Results"); }
-QString withAFault() { return Said("Итоги: в данных ошибка", "Results: a fault in the data"); }
+QString withAFault() { return Said("Итоги: в данных ошибка", "Results: error in the data"); }
 QString noProfit() { return Said("Итоги: ни один план не приносит прибыли", "Results: no plan makes a profit"); }
 QString noProfitWithAFault() {
   return Said("Итоги: ни один план не приносит прибыли; в данных ошибка",
-              "Results: no plan makes a profit; a fault in the data");
+              "Results: no plan makes a profit; error in the data");
 }
-QString earlier() { return Said("Итоги прежних таблиц", "Results of the tables as they were"); }
-QString fromFile() { return Said("Итоги из файла, не пересчитаны", "Results from a file, not calculated again"); }
+QString earlier() { return Said("Итоги прежних таблиц", "Results for the previous tables"); }
+QString fromFile() { return Said("Итоги из файла, не пересчитаны", "Results from a file, not recalculated"); }
 QString cancelled() {
-  return Said("Итоги: поиск прерван, лучший из проверенных планов", "Results: search stopped, the best plan examined");
+  return Said("Итоги: поиск прерван, лучший из проверенных планов",
+              "Results: search stopped, the best of the plans examined");
 }
 QString cancelledWithoutProfitWithAFault() {
   return Said("Итоги: поиск прерван, прибыльных планов не найдено; в данных ошибка",
-              "Results: search stopped, no profitable plan found; a fault in the data");
+              "Results: search stopped, no profitable plan found; error in the data");
 }
 QString searching() {
-  return Said("Итоги: идёт поиск, лучший из проверенных планов", "Results: searching, the best plan examined");
+  return Said("Итоги: идёт поиск, лучший из проверенных планов", "Results: searching, the best plan so far");
 }
 } // namespace caption
 
 // The status bar's link to the data checks: no remarks, or how many
 // faults or remarks there are.
-QString noRemarks() { return Said("Замечаний к данным нет", "No remarks on the data"); }
-QString faults(int count) { return Said("Ошибок в данных: %1", "Faults in the data: %1").arg(count); }
+QString noRemarks() { return Said("Замечаний к данным нет", "Nothing to remark on in the data"); }
+QString faults(int count) { return Said("Ошибок в данных: %1", "Errors in the data: %1").arg(count); }
 QString remarks(int count) { return Said("Замечаний к данным: %1", "Remarks on the data: %1").arg(count); }
 
 // A long search's status line: the time it has left, in one of its forms.
@@ -501,7 +502,7 @@ private slots:
     // At the narrowest the caption says the fault before anything else.
     if (fault) {
       calculateAndStop(*form_);
-      QCOMPARE(form_->GroupBox3->title(), caption::cancelled() + Said("; в данных ошибка", "; a fault in the data"));
+      QCOMPARE(form_->GroupBox3->title(), caption::cancelled() + Said("; в данных ошибка", "; error in the data"));
       form_->resize(form_->minimumSizeHint().width(), form_->height());
       QTRY_COMPARE(form_->GroupBox3->title(), caption::withAFault());
     }

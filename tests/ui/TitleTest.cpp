@@ -362,11 +362,11 @@ private slots:
     QTest::newRow("another title's name")
         << Said("Известия", "Izvestia")
         << Said("Другая газета уже называется «Известия»: имена газет должны различаться.",
-                "Another title is already called “Izvestia”: the titles' names must differ.");
+                "Another title is already called “Izvestia”: title names must differ.");
     QTest::newRow("another title's name in capitals, with blanks")
         << Said(" SPID-ИНФО ", " SPID-INFO ")
         << Said("Другая газета уже называется «SPID-инфо»: имена газет должны различаться.",
-                "Another title is already called “SPID-info”: the titles' names must differ.");
+                "Another title is already called “SPID-info”: title names must differ.");
   }
   void badNamesAreRefusedWithTheDialogsMessage() {
     QFETCH(QString, name);

@@ -80,8 +80,7 @@ private slots:
       for (int o = 0; o < 3; ++o) {
         const QString note = form_->pricelist->CellNote(4 + o, 1 + t);
         if (o == t)
-          QCOMPARE(note,
-                   Said("Не читается: газета не заменяет сама себя", "Not read: a title does not stand in for itself"));
+          QCOMPARE(note, Said("Не читается: газета не заменяет сама себя", "Not read: a title cannot replace itself"));
         else
           QVERIFY2(note.isEmpty(), qPrintable(note));
       }
@@ -151,7 +150,7 @@ private slots:
                                                 Said("&Добавить столбец", "&Add Column"),
                                                 Said("&Убрать столбец", "&Remove Column"),
                                                 "",
-                                                Said("&Спрос по истории продаж…", "&Demand from Sales Record…"),
+                                                Said("&Спрос по истории продаж…", "&Demand from the Sales Record…"),
                                                 "",
                                                 Said("Подро&бности…", "&Details…")};
     QTest::newRow("help") << 3 << Said("&Справка", "&Help")
