@@ -696,7 +696,7 @@ Tail of the estimate: %5 %</translation>
     </message>
     <message>
         <source>Спрос, экз. в день</source>
-        <translation>Demand, copies a day</translation>
+        <translation>Demand, copies per day</translation>
     </message>
     <message>
         <source>%1: спрос %2 экз. в %3 % дней</source>
