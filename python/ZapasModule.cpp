@@ -587,8 +587,8 @@ py::dict DayOutcomesOf(py::handle Purchase, py::handle Sale, py::handle HandBack
   // Up to 40 levels (64,000 combinations) it ends within milliseconds.
   const bool Small = UsedLevels(Problem) <= 40;
   RunStoppable(Stop, Small, [&] { Outcomes = PlanDays(Problem, Plan, Options, Stop.get_token()); });
-  if (!Outcomes)
-    RaiseStopped("расчёт дней", *Timeout);
+  if (!Outcomes) // only a timeout stops it without an exception
+    RaiseStopped("расчёт дней", Timeout.value_or(0));
   py::dict D;
   D["plan"] = Stocks(Plan);
   D["totals"] = ArrayOf(Outcomes->Total);
@@ -669,11 +669,10 @@ PYBIND11_MODULE(zapas, m) {
         py::arg("record") = py::none(), py::arg("timeout") = py::none(), py::arg("days") = false,
         "The best plan of a case, with the fields of zapas-solve's JSON line: plan, profit, total, examined, "
         "improvements, warnings, and with top=K the K best plans, with compare=True the best plan without "
-        "switching, with breakdown=True the best plan's figures per title, with days=True the distribution of the best "
-        "plan's "
-        "day as day_outcomes summarises it (\"days\": mean, loss_chance, quantiles {\"5\": ..., \"95\": ...}, worst, "
-        "best, sell_out). limits: a dict with the model's "
-        "names (Budget, Space, MinStock, MaxStock, MinFillRate, MaxHandBackShare), as a case file holds them; "
+        "switching, with breakdown=True the best plan's figures per title, with days=True the distribution of "
+        "the best plan's day as day_outcomes summarises it (\"days\": mean, loss_chance, quantiles {\"5\": ..., "
+        "\"95\": ...}, worst, best, sell_out). limits: a dict with the model's names (Budget, Space, MinStock, "
+        "MaxStock, MinFillRate, MaxHandBackShare), as a case file holds them; "
         "then every plan is within them and the result has \"limits\" (unlimited_plan, unlimited_total, "
         "tight); ValueError when no plan meets them. record: per title a list of days {\"Delivered\": d, "
         "\"Sold\": s} instead of levels and frequencies, the demand table made as the demand window makes it. "
