@@ -3,6 +3,7 @@
 #include "model/CalculationAnswer.h"
 #include "model/PlanEvaluation.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -52,22 +53,44 @@ std::string LimitName(const TLimitRef &Limit) {
   return Limit.Title < 0 ? Name : Name + "[" + std::to_string(Limit.Title) + "]";
 }
 
-TCaseSolution SolveCase(const TStockProblem &Problem, const TPlanLimits &Limits, const TSolveOptions &Options,
-                        std::stop_token Stop) {
-  // The time bound: a stop at its end, unless the case is done first.
-  std::stop_source Bound;
-  std::stop_callback<std::function<void()>> Caller(Stop, [&Bound] { Bound.request_stop(); });
-  std::jthread Clock;
-  if (Options.CaseSeconds > 0)
-    Clock = std::jthread([&Bound, Seconds = Options.CaseSeconds](std::stop_token Done) {
+// A case's time bound: Token() is stopped through Stop, or when Seconds
+// (above 0) have passed. A bound shorter than the clock's tick has run out
+// at once, before any work starts.
+class TCaseClock {
+public:
+  TCaseClock(double Seconds, std::stop_token Stop) : caller_(std::move(Stop), [this] { bound_.request_stop(); }) {
+    if (!(Seconds > 0))
+      return;
+    // About 31 years: beyond that no case runs, and the clock's count
+    // would overflow.
+    const auto Bound = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(std::min(Seconds, 1e9)));
+    if (Bound <= std::chrono::steady_clock::duration::zero()) {
+      bound_.request_stop();
+      return;
+    }
+    const auto End = std::chrono::steady_clock::now() + Bound;
+    clock_ = std::jthread([this, End](std::stop_token Done) {
       std::mutex Mutex;
       std::condition_variable_any Wake;
       std::unique_lock Lock(Mutex);
-      if (!Wake.wait_for(Lock, Done, std::chrono::duration<double>(Seconds), [] { return false; }))
+      if (!Wake.wait_until(Lock, Done, End, [] { return false; }))
         if (!Done.stop_requested())
-          Bound.request_stop();
+          bound_.request_stop();
     });
-  const std::stop_token Token = Bound.get_token();
+  }
+  std::stop_token Token() const { return bound_.get_token(); }
+
+private:
+  std::stop_source bound_;
+  std::stop_callback<std::function<void()>> caller_;
+  std::jthread clock_; // last: stopped and joined first
+};
+
+TCaseSolution SolveCase(const TStockProblem &Problem, const TPlanLimits &Limits, const TSolveOptions &Options,
+                        std::stop_token Stop) {
+  const TCaseClock Clock(Options.CaseSeconds, std::move(Stop));
+  const std::stop_token Token = Clock.Token();
 
   TCaseSolution S;
   bool Stopped = false;
@@ -121,4 +144,14 @@ TCaseSolution SolveCase(const TStockProblem &Problem, const TPlanLimits &Limits,
     }
   }
   return S;
+}
+
+std::optional<TDayOutcomes> PlanDays(const TStockProblem &Problem, const TOrderPlan &Plan, const TSolveOptions &Options,
+                                     std::stop_token Stop) {
+  const TCaseClock Clock(Options.CaseSeconds, std::move(Stop));
+  TStoppableControl Days(Options.Threads, Clock.Token());
+  TDayOutcomes Outcomes = DayOutcomes(Problem, Plan, &Days.Control);
+  if (Days.Control.Stopped())
+    return std::nullopt;
+  return Outcomes;
 }

@@ -29,7 +29,8 @@ struct TSolveOptions {
   unsigned Threads = 0;   // threads per search, 0 to let the model choose
   // A bound on the case's time in seconds, 0 for none: when it runs out
   // the searches stop and the case is Stopped, with the best plan found so
-  // far. The CSV rows then have a "stopped" column.
+  // far. A bound shorter than the clock's tick (1 ns) has run out before
+  // the first search starts. The CSV rows then have a "stopped" column.
   double CaseSeconds = 0;
 };
 
@@ -81,6 +82,14 @@ TCaseSolution SolveCase(const TStockProblem &Problem, const TPlanLimits &Limits,
 inline TCaseSolution SolveCase(const TStockProblem &Problem, const TSolveOptions &Options) {
   return SolveCase(Problem, TPlanLimits{}, Options);
 }
+
+// The distribution of one day's outcome of Plan (DayOutcomes) on the
+// normalised Problem, on Options.Threads threads, within
+// Options.CaseSeconds as SolveCase's searches are (the other options
+// unused): none when it was stopped, at the end of that time or through
+// Stop. Raises EOverflow as DayOutcomes does.
+std::optional<TDayOutcomes> PlanDays(const TStockProblem &Problem, const TOrderPlan &Plan, const TSolveOptions &Options,
+                                     std::stop_token Stop = {});
 
 // The answer's plan of Problem within Limits (AnswerCalculation), with the
 // search's counts; none when no plan meets the limits. With Stopped, a

@@ -49,6 +49,8 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, qt6-translations-l10n")
 if(ZAPAS_PYTHON_DEPENDS)
   string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", ${ZAPAS_PYTHON_DEPENDS}")
 endif()
+# zapas.day_outcomes gives numpy arrays; the rest of the module needs no numpy.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS python3-numpy)
 # Files owned by root, directories 0755, as dpkg expects.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "calculator for a newspaper seller's stock problem")

@@ -20,7 +20,8 @@
 // The searches run without the GIL on a thread of their own while the
 // calling thread looks for signals every 25 ms: Ctrl+C (any signal handler
 // that raises) stops the search and the exception reaches the caller. A
-// timeout stops the search too.
+// timeout stops the search too. The same holds for the distribution of a
+// plan's day (day_outcomes), whose arrays need numpy.
 
 #include "ZapasInfo.h"
 #include "cases/CaseSolution.h"
@@ -35,6 +36,7 @@
 #include "document/SlowSearchText.h"
 #include "model/PlanEvaluation.h"
 
+#include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
 #include <QJsonArray>
@@ -375,27 +377,52 @@ py::list BreakdownList(const TPlanReport &Report) {
   return Titles;
 }
 
+// The summary of a day's distribution, with the names and figures of
+// zapas-solve's "days" (cases/SolutionText.h): the model's figures, the
+// quantiles by DayQuantile. Outcomes has totals (it was not stopped).
+py::dict DaysDict(const TDayOutcomes &Outcomes) {
+  py::dict D;
+  D["mean"] = Outcomes.Mean;
+  D["loss_chance"] = Outcomes.LossChance;
+  py::dict Quantiles;
+  for (const int Percent : DayQuantilePercents)
+    Quantiles[py::str(std::to_string(Percent))] = DayQuantile(Outcomes, Percent / 100.0);
+  D["quantiles"] = Quantiles;
+  D["worst"] = Outcomes.Total.front();
+  D["best"] = Outcomes.Total.back();
+  D["sell_out"] = py::make_tuple(Outcomes.SellOutChance[0], Outcomes.SellOutChance[1], Outcomes.SellOutChance[2]);
+  return D;
+}
+
+// TimeoutError: "поиск остановлен через 0.3 с (timeout)" and After.
+[[noreturn]] void RaiseStopped(const std::string &What, double Seconds, const std::string &After = {}) {
+  PyErr_SetString(PyExc_TimeoutError,
+                  (What + " остановлен через " + ShortestText(Seconds) + " с (timeout)" + After).c_str());
+  throw py::error_already_set();
+}
+
 int NonNegative(int Value, const char *Name) {
   if (Value < 0)
     throw py::value_error(std::string(Name) + ": нужно целое число от 0, а не " + std::to_string(Value));
   return Value;
 }
 
-TSolveOptions OptionsOf(int Top, int Threads, bool Compare, bool Breakdown) {
+TSolveOptions OptionsOf(int Top, int Threads, bool Compare, bool Breakdown, bool Days) {
   TSolveOptions Options;
   Options.Top = NonNegative(Top, "top");
   Options.Threads = unsigned(NonNegative(Threads, "threads"));
   Options.Compare = Compare;
   Options.Breakdown = Breakdown;
+  Options.Days = Days;
   return Options;
 }
 
 py::dict Solve(py::handle Purchase, py::handle Sale, py::handle HandBack, py::handle Shares, py::handle Levels,
                py::handle Frequencies, int Top, int Threads, bool Compare, bool Breakdown, py::handle LimitsValue,
-               py::handle Record, py::handle TimeoutValue) {
+               py::handle Record, py::handle TimeoutValue, bool Days) {
   const TStockProblem Problem = ProblemOf(Purchase, Sale, HandBack, Shares, Levels, Frequencies, Record);
   const TPlanLimits Limits = LimitsOf(LimitsValue);
-  TSolveOptions Options = OptionsOf(Top, Threads, Compare, Breakdown);
+  TSolveOptions Options = OptionsOf(Top, Threads, Compare, Breakdown, Days);
   const std::optional<double> Timeout = TimeoutOf(TimeoutValue);
   if (!Timeout)
     RefuseHopeless(Problem);
@@ -403,12 +430,8 @@ py::dict Solve(py::handle Purchase, py::handle Sale, py::handle HandBack, py::ha
   TCaseSolution S;
   std::stop_source Stop;
   RunStoppable(Stop, SmallCase(Problem), [&] { S = SolveCase(Problem, Limits, Options, Stop.get_token()); });
-  if (S.Stopped || S.StoppedBeforeAPlan) {
-    PyErr_SetString(
-        PyExc_TimeoutError,
-        ("поиск остановлен через " + ShortestText(*Timeout) + " с (timeout): план не доказан лучшим").c_str());
-    throw py::error_already_set();
-  }
+  if (S.Stopped || S.StoppedBeforeAPlan)
+    RaiseStopped("поиск", *Timeout, ": план не доказан лучшим");
   if (S.NoPlanMeetsLimits)
     throw py::value_error(NoPlanMeetsLimitsText);
   py::dict D = PlanDict(S.Best);
@@ -436,6 +459,8 @@ py::dict Solve(py::handle Purchase, py::handle Sale, py::handle HandBack, py::ha
     D["without_switching"] = PlanDict(*S.WithoutSwitching);
   if (S.Breakdown)
     D["breakdown"] = BreakdownList(*S.Breakdown);
+  if (S.Days && !S.Days->Total.empty())
+    D["days"] = DaysDict(*S.Days);
   if (S.Unlimited) {
     py::dict L;
     L["unlimited_plan"] = Stocks(S.Unlimited->Plan);
@@ -449,9 +474,10 @@ py::dict Solve(py::handle Purchase, py::handle Sale, py::handle HandBack, py::ha
   return D;
 }
 
-TLineOptions LineOptionsOf(int Top, int Threads, bool Compare, bool Breakdown, bool Csv, py::handle Separator) {
+TLineOptions LineOptionsOf(int Top, int Threads, bool Compare, bool Breakdown, bool Days, bool Csv,
+                           py::handle Separator) {
   TLineOptions Options;
-  Options.Solve = OptionsOf(Top, Threads, Compare, Breakdown);
+  Options.Solve = OptionsOf(Top, Threads, Compare, Breakdown, Days);
   Options.Csv = Csv;
   if (!Separator.is_none()) {
     const std::string S = PyUnicode_Check(Separator.ptr()) ? py::cast<std::string>(Separator) : std::string();
@@ -465,7 +491,7 @@ TLineOptions LineOptionsOf(int Top, int Threads, bool Compare, bool Breakdown, b
 constexpr qsizetype SmallLineSize = 16 * 1024;
 
 py::tuple SolveLine(py::handle Text, int64_t Number, int Top, bool Compare, bool Breakdown, bool Csv, int Threads,
-                    py::handle TimeoutValue, py::handle Separator) {
+                    py::handle TimeoutValue, py::handle Separator, bool Days) {
   QByteArray Line;
   if (PyUnicode_Check(Text.ptr()))
     Line = QByteArray::fromStdString(py::cast<std::string>(Text));
@@ -484,7 +510,7 @@ py::tuple SolveLine(py::handle Text, int64_t Number, int Top, bool Compare, bool
   // still counts).
   if (std::all_of(Line.begin(), Line.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r'; }))
     return py::make_tuple(py::none(), true);
-  TLineOptions Options = LineOptionsOf(Top, Threads, Compare, Breakdown, Csv, Separator);
+  TLineOptions Options = LineOptionsOf(Top, Threads, Compare, Breakdown, Days, Csv, Separator);
   Options.Solve.CaseSeconds = TimeoutOf(TimeoutValue).value_or(0);
   TLineAnswer Answer;
   TSearchControl Control;
@@ -502,15 +528,14 @@ py::tuple SolveLine(py::handle Text, int64_t Number, int Top, bool Compare, bool
   return py::make_tuple(py::str(Answer.Text), Answer.Solved);
 }
 
-std::string CsvHeaderOf(int Top, bool Compare, bool Breakdown, py::handle TimeoutValue) {
-  TSolveOptions Options = OptionsOf(Top, 0, Compare, Breakdown);
+std::string CsvHeaderOf(int Top, bool Compare, bool Breakdown, py::handle TimeoutValue, bool Days) {
+  TSolveOptions Options = OptionsOf(Top, 0, Compare, Breakdown, Days);
   Options.CaseSeconds = TimeoutOf(TimeoutValue).value_or(0);
   return CsvHeader(Options);
 }
 
-py::dict Evaluate(py::handle Purchase, py::handle Sale, py::handle HandBack, py::handle Shares, py::handle Levels,
-                  py::handle Frequencies, py::handle PlanValue) {
-  const TStockProblem Problem = ProblemOf(Purchase, Sale, HandBack, Shares, Levels, Frequencies);
+// A plan: three whole numbers of copies from 0.
+TOrderPlan PlanOf(py::handle PlanValue) {
   const std::vector<double> Stocks = PricesOf(PlanValue, "plan");
   if (Stocks.size() != TitleCount)
     throw py::value_error("plan: нужно 3 числа, а не " + std::to_string(Stocks.size()));
@@ -522,6 +547,13 @@ py::dict Evaluate(py::handle Purchase, py::handle Sale, py::handle HandBack, py:
                             " не целое число от 0 до 2147483647");
     Plan.Stock[t] = int32_t(V);
   }
+  return Plan;
+}
+
+py::dict Evaluate(py::handle Purchase, py::handle Sale, py::handle HandBack, py::handle Shares, py::handle Levels,
+                  py::handle Frequencies, py::handle PlanValue) {
+  const TStockProblem Problem = ProblemOf(Purchase, Sale, HandBack, Shares, Levels, Frequencies);
+  const TOrderPlan Plan = PlanOf(PlanValue);
   TPlanOutcome Outcome;
   TPlanReport Report;
   {
@@ -531,6 +563,38 @@ py::dict Evaluate(py::handle Purchase, py::handle Sale, py::handle HandBack, py:
   }
   py::dict D = PlanDict({Plan, Outcome});
   D["breakdown"] = BreakdownList(Report);
+  return D;
+}
+
+py::array_t<double> ArrayOf(const std::vector<double> &Values) {
+  py::array_t<double> Array(py::ssize_t(Values.size()));
+  std::copy(Values.begin(), Values.end(), Array.mutable_data());
+  return Array;
+}
+
+py::dict DayOutcomesOf(py::handle Purchase, py::handle Sale, py::handle HandBack, py::handle Shares, py::handle Levels,
+                       py::handle Frequencies, py::handle PlanValue, int Threads, py::handle TimeoutValue) {
+  const TStockProblem Problem = ProblemOf(Purchase, Sale, HandBack, Shares, Levels, Frequencies);
+  const TOrderPlan Plan = PlanOf(PlanValue);
+  TSolveOptions Options;
+  Options.Threads = unsigned(NonNegative(Threads, "threads"));
+  const std::optional<double> Timeout = TimeoutOf(TimeoutValue);
+  Options.CaseSeconds = Timeout.value_or(0);
+  // numpy first: without it the call fails before the work, not after.
+  py::module_::import("numpy");
+  std::optional<TDayOutcomes> Outcomes;
+  std::stop_source Stop;
+  // Up to 40 levels (64,000 combinations) it ends within milliseconds.
+  const bool Small = UsedLevels(Problem) <= 40;
+  RunStoppable(Stop, Small, [&] { Outcomes = PlanDays(Problem, Plan, Options, Stop.get_token()); });
+  if (!Outcomes) // only a timeout stops it without an exception
+    RaiseStopped("расчёт дней", Timeout.value_or(0));
+  py::dict D;
+  D["plan"] = Stocks(Plan);
+  D["totals"] = ArrayOf(Outcomes->Total);
+  D["probabilities"] = ArrayOf(Outcomes->Probability);
+  for (const auto Item : DaysDict(*Outcomes))
+    D[Item.first] = Item.second;
   return D;
 }
 
@@ -602,11 +666,13 @@ PYBIND11_MODULE(zapas, m) {
   m.def("solve", &Solve, py::arg("purchase"), py::arg("sale"), py::arg("handback"), py::arg("shares"),
         py::arg("levels") = py::none(), py::arg("frequencies") = py::none(), py::arg("top") = 0, py::arg("threads") = 0,
         py::arg("compare") = false, py::arg("breakdown") = false, py::arg("limits") = py::none(),
-        py::arg("record") = py::none(), py::arg("timeout") = py::none(),
+        py::arg("record") = py::none(), py::arg("timeout") = py::none(), py::arg("days") = false,
         "The best plan of a case, with the fields of zapas-solve's JSON line: plan, profit, total, examined, "
         "improvements, warnings, and with top=K the K best plans, with compare=True the best plan without "
-        "switching, with breakdown=True the best plan's figures per title. limits: a dict with the model's "
-        "names (Budget, Space, MinStock, MaxStock, MinFillRate, MaxHandBackShare), as a case file holds them; "
+        "switching, with breakdown=True the best plan's figures per title, with days=True the distribution of "
+        "the best plan's day as day_outcomes summarises it (\"days\": mean, loss_chance, quantiles {\"5\": ..., "
+        "\"95\": ...}, worst, best, sell_out). limits: a dict with the model's names (Budget, Space, MinStock, "
+        "MaxStock, MinFillRate, MaxHandBackShare), as a case file holds them; "
         "then every plan is within them and the result has \"limits\" (unlimited_plan, unlimited_total, "
         "tight); ValueError when no plan meets them. record: per title a list of days {\"Delivered\": d, "
         "\"Sold\": s} instead of levels and frequencies, the demand table made as the demand window makes it. "
@@ -615,20 +681,33 @@ PYBIND11_MODULE(zapas, m) {
         "the GIL, and Ctrl+C stops it.");
   m.def("solve_line", &SolveLine, py::arg("text"), py::arg("number"), py::arg("top") = 0, py::arg("compare") = false,
         py::arg("breakdown") = false, py::arg("csv") = false, py::arg("threads") = 0, py::arg("timeout") = py::none(),
-        py::arg("separator") = py::none(),
+        py::arg("separator") = py::none(), py::arg("days") = false,
         "zapas-solve's output for one input line: (text, solved), text the JSON line (or with csv=True the CSV "
         "row under csv_header()) that zapas-solve writes for that line, without the line break, byte for byte, "
         "and solved False for an error line; (None, True) for a blank line, which zapas-solve skips. number: the "
         "line's number in the input (from 1), which names a "
         "case without \"name\". The options are zapas-solve's --top, --compare, --breakdown, --csv, --threads, "
-        "--case-seconds (timeout) and --separator (for a case file's object). The search runs without the GIL, "
-        "and Ctrl+C stops it.");
+        "--case-seconds (timeout), --separator (for a case file's object) and --days. The search runs "
+        "without the GIL, and Ctrl+C stops it.");
   m.def("csv_header", &CsvHeaderOf, py::arg("top") = 0, py::arg("compare") = false, py::arg("breakdown") = false,
-        py::arg("timeout") = py::none(),
+        py::arg("timeout") = py::none(), py::arg("days") = false,
         "The header row that zapas-solve --csv writes first with these options, without the line break.");
   m.def("evaluate", &Evaluate, py::arg("purchase"), py::arg("sale"), py::arg("handback"), py::arg("shares"),
         py::arg("levels"), py::arg("frequencies"), py::arg("plan"),
         "One plan of a case priced: plan, profit, total and its breakdown per title.");
+  m.def("day_outcomes", &DayOutcomesOf, py::arg("purchase"), py::arg("sale"), py::arg("handback"), py::arg("shares"),
+        py::arg("levels"), py::arg("frequencies"), py::arg("plan"), py::arg("threads") = 0,
+        py::arg("timeout") = py::none(),
+        "The exact distribution of what plan earns on one day, each title's demand one of the levels, drawn "
+        "independently with its frequencies (a title whose frequencies are all 0 has no demand), each day's total "
+        "the model's evaluation of that day. A dict: plan (a tuple); totals, the distinct day totals ascending "
+        "(-0.0 before 0.0), and probabilities, the probability of each, both 1-D numpy float64 arrays of one "
+        "length; and the summary, as solve(days=True) gives it: mean (the sum of probabilities x totals), "
+        "loss_chance (the probability of a total below 0), quantiles {\"5\", \"25\", \"50\", \"75\", \"95\"} (the "
+        "smallest total whose cumulative probability reaches that percent), worst, best, and sell_out (per title "
+        "the probability that its demand reaches its stock). The arguments are checked as for evaluate; threads: "
+        "0 lets the model choose; timeout: seconds, after which it stops and TimeoutError is raised. It runs "
+        "without the GIL, and Ctrl+C stops it. Needs numpy.");
   m.def("read_case", &ReadCase, py::arg("path"), py::arg("separator") = py::none(),
         "A case file (.zapas) as the keyword arguments of solve (limits among them when the file has any); "
         "its texts read with the decimal separator given, ',' or '.', or the locale's.");

@@ -8,7 +8,7 @@
 Every line is solved by zapas.solve_line, the Python module's entry to the
 very reader, solver and writer zapas-solve runs, so the output is zapas-solve's
 byte for byte, in input order, with the same options (--top, --compare,
---breakdown, --csv, --threads, --case-seconds, --separator): limits, records,
+--breakdown, --days, --csv, --threads, --case-seconds, --separator): limits, records,
 case files' objects and error lines included. The input is read as it comes,
 in chunks of --chunk lines, with at most --in-flight chunks on the cluster at
 once, so memory stays bounded whatever the input's size and the first lines
@@ -109,6 +109,7 @@ def arguments():
     parser.add_argument("--top", type=whole(1, 1000), default=0, help="as zapas-solve's --top")
     parser.add_argument("--compare", action="store_true", help="as zapas-solve's --compare")
     parser.add_argument("--breakdown", action="store_true", help="as zapas-solve's --breakdown")
+    parser.add_argument("--days", action="store_true", help="as zapas-solve's --days")
     parser.add_argument("--csv", action="store_true", help="as zapas-solve's --csv")
     parser.add_argument("--threads", type=whole(1, 1024), default=1,
                         help="threads per search (default 1: the cluster runs the cases side by side)")
@@ -125,7 +126,7 @@ def run(args, client, stream, out):
     order; returns the number of failed cases."""
     from distributed import wait
 
-    options = dict(top=args.top, compare=args.compare, breakdown=args.breakdown, csv=args.csv,
+    options = dict(top=args.top, compare=args.compare, breakdown=args.breakdown, days=args.days, csv=args.csv,
                    threads=args.threads, timeout=args.case_seconds, separator=args.separator)
     import zapas
 
@@ -137,7 +138,7 @@ def run(args, client, stream, out):
     threading.Thread(target=read_chunks, args=(stream, args.chunk, zapas.MAX_LINE_BYTES, chunks),
                      daemon=True).start()
     if args.csv:
-        out.write(zapas.csv_header(top=args.top, compare=args.compare, breakdown=args.breakdown,
+        out.write(zapas.csv_header(top=args.top, compare=args.compare, breakdown=args.breakdown, days=args.days,
                                    timeout=args.case_seconds) + "\n")
     pending = collections.deque()
     failed = 0

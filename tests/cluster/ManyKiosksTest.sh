@@ -3,8 +3,8 @@
 # kiosks solved by one zapas-solve run, by GNU parallel over shards of the
 # file (its output joined is the single run's, byte for byte, for lines
 # without a name too) and by the Python module on a Dask LocalCluster of
-# worker processes (the single run's output too). Prints each way's cases
-# per second.
+# worker processes (the single run's output too, with --days --csv as
+# well). Prints each way's cases per second.
 # Usage: ManyKiosksTest.sh SOURCE_DIR ZAPAS_SOLVE_DIR PYTHON_MODULE_DIR [KIOSKS] [JOBS]
 set -euo pipefail
 source_dir=$1
@@ -70,4 +70,12 @@ t0=$(seconds)
 t1=$(seconds)
 echo "Dask LocalCluster of $jobs worker processes, start-up included: $(rate "$t0" "$t1") cases/s"
 cmp solved.jsonl dask.jsonl
+
+# The script's --days, as zapas-solve's: each best plan's day in the CSV
+# rows of the first 1000 kiosks.
+head -n 1000 kiosks.jsonl > some.jsonl
+zapas-solve --jobs "$jobs" --days --csv < some.jsonl > days.csv
+head -n 1 days.csv | grep -q ',days_mean,'
+"$scripts/zapas-dask.py" some.jsonl --workers "$jobs" --days --csv > dask-days.csv
+cmp days.csv dask-days.csv
 echo "many kiosks: all good"

@@ -1,8 +1,9 @@
 """The Python module zapas: the built-in example's answer, bad inputs,
 numpy and list inputs alike, a search on another thread while the
 interpreter runs Python, every field against zapas-solve's lines,
-solve_line's output against zapas-solve's bytes, Ctrl+C and timeouts, and
-what the module takes and refuses."""
+solve_line's output against zapas-solve's bytes, Ctrl+C and timeouts, what
+the module takes and refuses, and the distribution of a plan's day against
+zapas-solve's and against the day by day evaluation of every combination."""
 
 import fractions
 import json
@@ -43,7 +44,10 @@ def bits(value):
 
 def same(a, b, where="result"):
     """Equal in structure, numbers to the bit (the sign of zero included);
-    tuples and lists alike."""
+    tuples and lists alike, numpy arrays with their type."""
+    if numpy is not None and (isinstance(a, numpy.ndarray) or isinstance(b, numpy.ndarray)):
+        assert isinstance(a, numpy.ndarray) and isinstance(b, numpy.ndarray) and a.dtype == b.dtype, where
+        a, b = a.tolist(), b.tolist()
     if isinstance(a, float) or isinstance(b, float):
         assert isinstance(a, (int, float)) and isinstance(b, (int, float)), where
         assert bits(float(a)) == bits(float(b)), f"{where}: {a!r} != {b!r}"
@@ -392,6 +396,8 @@ OPTION_SETS = [
     ("top compare breakdown", dict(top=3, compare=True, breakdown=True), ["--top", "3", "--compare", "--breakdown"]),
     ("csv", dict(csv=True), ["--csv"]),
     ("csv top breakdown", dict(csv=True, top=2, breakdown=True), ["--csv", "--top", "2", "--breakdown"]),
+    ("days", dict(days=True), ["--days"]),
+    ("csv days compare", dict(csv=True, days=True, compare=True), ["--csv", "--days", "--compare"]),
 ]
 
 
@@ -409,7 +415,8 @@ def test_solve_line_gives_zapas_solves_output_byte_for_byte(options, flags):
     all_solved = True
     if options.get("csv"):
         out.append(zapas.csv_header(top=options.get("top", 0), compare=options.get("compare", False),
-                                    breakdown=options.get("breakdown", False)) + "\n")
+                                    breakdown=options.get("breakdown", False), days=options.get("days", False))
+                   + "\n")
     for number, line in enumerate(lines, first):
         answer, solved = zapas.solve_line(line, number, separator=".", **options)
         all_solved = all_solved and solved
@@ -695,3 +702,198 @@ def test_exceptions_other_than_a_failed_conversion_pass_unchanged(changes, error
 def test_a_failed_conversion_names_the_argument():
     with pytest.raises(TypeError, match=r"purchase\[0\]: нужно число"):
         zapas.solve(**edited(purchase=[Raising(ValueError("no")), 0.7, 1]))
+
+
+# The distribution of a plan's day: solve(days=True), solve_line(days=True)
+# and day_outcomes.
+
+def random_day_case(rnd):
+    """A small case for the day by day evaluation: equal and negative
+    levels, zero frequencies, zero shares."""
+    levels = [rnd.randint(-10, 40) for _ in range(rnd.choice([2, 3, 5, 8]))]
+    purchase = [rnd.randint(1, 20) / 10 for _ in range(3)]
+    return dict(
+        purchase=purchase,
+        sale=[p + rnd.choice([rnd.randint(1, 20) / 10, rnd.uniform(0, 2)]) for p in purchase],
+        handback=[p * rnd.choice([0, 0.25, rnd.random()]) for p in purchase],
+        shares=[[0 if i == j else rnd.choice([0, rnd.randint(0, 5) / 10, rnd.uniform(0, 0.5)]) for j in range(3)]
+                for i in range(3)],
+        levels=levels,
+        frequencies=[[rnd.choice([0, rnd.randint(1, 30)]) for _ in levels] for _ in range(3)],
+    )
+
+
+_rnd = random.Random(35)
+DAY_CASES = [
+    # id, the case, the plan (None for the best one)
+    ("the example", EXAMPLE, None),
+    ("the example, another plan", EXAMPLE, (5, 40, 12)),
+    ("a zero frequency row", edited(frequencies=[[3, 17, 37, 29, 12, 2], [0] * 6, [6, 12, 43, 27, 10, 2]]), None),
+    ("two zero frequency rows", edited(frequencies=[[0] * 6, [4, 24, 33, 20, 12, 7], [0] * 6]), (3, 25, 4)),
+    ("negative and equal levels", edited(levels=[-20, -5, 0, 10, 10, 35]), None),
+    ("all levels negative", edited(levels=[-30, -20, -10, -5, -2, -1]), (0, 2, 1)),
+    ("zero shares", edited(shares=[[0] * 3] * 3), None),
+    ("frequencies not adding to 100", edited(frequencies=[[1, 1, 1, 0, 0, 4], [7] * 6, [0, 0, 3, 0, 0, 11]]), None),
+] + [(f"random {i}", random_day_case(_rnd), None) for i in range(8)]
+
+
+def order_key(total):
+    """The order of the distinct totals: by value, -0.0 before 0.0."""
+    bits_ = struct.unpack("<Q", bits(total))[0]
+    return ~bits_ & (2 ** 64 - 1) if bits_ >> 63 else bits_ | 2 ** 63
+
+
+def days_by_enumeration(case, plan):
+    """The distribution of plan's day, every combination of the titles'
+    days evaluated by zapas.evaluate on its one-day problem, the
+    probabilities normalised and merged in extended precision."""
+    ld = numpy.longdouble
+    levels = case["levels"]
+    days = []
+    for row in case["frequencies"]:
+        total = 0.0
+        for f in row:
+            total = float(ld(total) + ld(f))
+        norm = [float(ld(100) / ld(total) * ld(f)) for f in row] if total else [float(f) for f in row]
+        days.append([(k, ld(f) / ld(100)) for k, f in enumerate(norm) if f != 0] or [(-1, ld(1))])
+
+    def day_row(column):
+        return [100 if k == column else 0 for k in range(len(levels))]
+
+    args = {k: case[k] for k in ("purchase", "sale", "handback", "shares", "levels")}
+    merged = {}
+    for c0, p0 in days[0]:
+        block = {}
+        for c1, p1 in days[1]:
+            for c2, p2 in days[2]:
+                rows = [day_row(c0), day_row(c1), day_row(c2)]
+                total = zapas.evaluate(**args, frequencies=rows, plan=plan)["total"]
+                w = p0 * p1 * p2
+                key = order_key(total)
+                block[key] = (total, block[key][1] + w) if key in block else (total, w)
+        for key, (total, w) in block.items():
+            merged[key] = (total, merged[key][1] + w) if key in merged else (total, w)
+    ordered = [merged[key] for key in sorted(merged)]
+    totals = [t for t, _ in ordered]
+    probabilities = [float(w) for _, w in ordered]
+    mean, loss = ld(0), ld(0)
+    for t, p in zip(totals, probabilities):
+        mean += ld(p) * ld(t)
+        if t < 0:
+            loss += ld(p)
+
+    def quantile(percent):
+        cumulative = ld(0)
+        for t, p in zip(totals, probabilities):
+            cumulative += ld(p)
+            if cumulative >= percent / 100:
+                return t
+        return totals[-1]
+
+    sell_out = []
+    for t in range(3):
+        chance = ld(0)
+        for column, p in days[t]:
+            if column >= 0 and levels[column] >= plan[t]:
+                chance += p
+        sell_out.append(float(chance))
+    return dict(plan=tuple(plan), totals=totals, probabilities=probabilities, mean=float(mean),
+                loss_chance=float(loss), quantiles={str(q): quantile(q) for q in (5, 25, 50, 75, 95)},
+                worst=totals[0], best=totals[-1], sell_out=tuple(sell_out))
+
+
+SUMMARY = ("mean", "loss_chance", "quantiles", "worst", "best", "sell_out")
+
+
+@pytest.mark.skipif(numpy is None, reason="numpy (python3-numpy) is not installed")
+@pytest.mark.parametrize("case, plan", [c[1:] for c in DAY_CASES], ids=[c[0] for c in DAY_CASES])
+def test_day_outcomes_are_the_day_by_day_evaluation(case, plan):
+    best = zapas.solve(**case, days=True)
+    plan = best["plan"] if plan is None else plan
+    got = zapas.day_outcomes(**case, plan=plan)
+    for name in ("totals", "probabilities"):
+        array = got[name]
+        assert isinstance(array, numpy.ndarray) and array.dtype == numpy.float64 and array.ndim == 1, name
+    assert len(got["totals"]) == len(got["probabilities"]) > 0
+    keys = [order_key(t) for t in got["totals"].tolist()]
+    assert keys == sorted(set(keys)), "the totals are distinct and ascending"
+    assert (got["probabilities"] > 0).all()
+    assert math.fsum(got["probabilities"].tolist()) == pytest.approx(1, abs=1e-12)
+    as_lists = dict(got, totals=got["totals"].tolist(), probabilities=got["probabilities"].tolist())
+    same(as_lists, days_by_enumeration(case, plan))
+    if tuple(plan) == best["plan"]:
+        same(best["days"], {k: got[k] for k in SUMMARY})
+
+
+@pytest.mark.skipif(not SOLVE, reason="ZAPAS_SOLVE does not name zapas-solve")
+def test_days_are_zapas_solves():
+    cases = [dict(case, name=name) for name, case, _ in DAY_CASES]
+    cases += [dict(random_case(random.Random(7), i), name=f"kiosk-{i}") for i in range(40)]
+    run = subprocess.run([SOLVE, "--days", "--top", "2"], input="".join(json.dumps(c) + "\n" for c in cases),
+                         capture_output=True, text=True)
+    lines = run.stdout.splitlines()
+    assert len(lines) == len(cases), run.stderr
+    with_days = 0
+    for case, line in zip(cases, lines):
+        args = {k: v for k, v in case.items() if k != "name"}
+        try:
+            expected = zapas.solve(**args, top=2, days=True)
+            expected["case"] = case["name"]
+        except (OverflowError, ValueError) as error:
+            expected = {"case": case["name"], "error": str(error)}
+        same(json.loads(line), expected, case["name"])
+        if "days" in expected:
+            with_days += 1
+            summary = {k: v for k, v in zapas.day_outcomes(**args, plan=expected["plan"]).items() if k in SUMMARY}
+            same(summary, expected["days"], case["name"])
+    assert with_days >= len(DAY_CASES)
+
+
+BAD_DAY_ARGUMENTS = [
+    ("two stocks", dict(plan=(31, 0)), ValueError, "plan: нужно 3 числа, а не 2"),
+    ("four stocks", dict(plan=(31, 0, 30, 1)), ValueError, "plan: нужно не больше 3 чисел, а не 4"),
+    ("negative stock", dict(plan=(31, -1, 30)), ValueError, r"plan\[1\]: -1 не целое число от 0 до 2147483647"),
+    ("fractional stock", dict(plan=(31, 0.5, 30)), ValueError, r"plan\[1\]: 0.5 не целое число"),
+    ("stock beyond int32", dict(plan=(2 ** 31, 0, 30)), ValueError, r"plan\[0\]: 2147483648 не целое число"),
+    ("a stock a text", dict(plan=(31, "0", 30)), TypeError, r"plan\[1\]: нужно число, а не str"),
+    ("a stock a bool", dict(plan=(31, False, 30)), TypeError, r"plan\[1\]: нужно число, а не bool"),
+    ("plan a number", dict(plan=31), TypeError, "plan: нужна последовательность чисел"),
+    ("two prices", dict(purchase=[0.5, 0.7]), ValueError, "purchase: нужно 3 числа, а не 2"),
+    ("a price a bool", dict(sale=[1, True, 2]), TypeError, r"sale\[1\]: нужно число, а не bool"),
+    ("short frequency row", dict(frequencies=[[3, 17, 37, 29, 12, 2], [4, 24], [6] * 6]), ValueError,
+     r"frequencies\[1\]: нужно 6 чисел, по числу уровней, а не 2"),
+    ("negative threads", dict(threads=-1), ValueError, "threads: нужно целое число от 0, а не -1"),
+    ("timeout 0", dict(timeout=0), ValueError, "timeout: нужно число секунд больше 0, а не 0"),
+    ("timeout a text", dict(timeout="5"), TypeError, "timeout: нужно число, а не str"),
+    ("an overflow", dict(sale=[1, 1e308, 2], plan=(0, 50, 0)), OverflowError, "Floating point overflow"),
+]
+
+
+@pytest.mark.parametrize("changes, error, message", [b[1:] for b in BAD_DAY_ARGUMENTS],
+                         ids=[b[0] for b in BAD_DAY_ARGUMENTS])
+def test_day_outcomes_refuses_bad_arguments(changes, error, message):
+    arguments = dict(EXAMPLE, plan=(31, 0, 30))
+    arguments.update(changes)
+    with pytest.raises(error, match=message):
+        zapas.day_outcomes(**arguments)
+
+
+# A bound below the clock's tick has run out before the work starts: the
+# stop without a race against the clock.
+STOPPED_AT_ONCE = 1e-10
+
+
+def test_a_stopped_day_raises_timeout_error():
+    with pytest.raises(TimeoutError, match=r"расчёт дней остановлен через 1e-10 с \(timeout\)"):
+        zapas.day_outcomes(**EXAMPLE, plan=(31, 0, 30), timeout=STOPPED_AT_ONCE)
+    with pytest.raises(TimeoutError, match=r"поиск остановлен через 1e-10 с \(timeout\)"):
+        zapas.solve(**EXAMPLE, days=True, timeout=STOPPED_AT_ONCE)
+    answer, solved = zapas.solve_line(json.dumps(EXAMPLE), 1, days=True, timeout=STOPPED_AT_ONCE)
+    assert solved and json.loads(answer)["stopped"] is True and "days" not in json.loads(answer)
+    if SOLVE:
+        run = subprocess.run([SOLVE, "--days", "--case-seconds", str(STOPPED_AT_ONCE)],
+                             input=json.dumps(EXAMPLE) + "\n", capture_output=True, text=True)
+        assert run.stdout == answer + "\n"
+    # A bound that does not run out changes nothing.
+    same(zapas.day_outcomes(**EXAMPLE, plan=(31, 0, 30), timeout=1000, threads=2),
+         zapas.day_outcomes(**EXAMPLE, plan=(31, 0, 30)))
