@@ -9,6 +9,7 @@
 // at their edge (TightLimits). Every figure is the model's; this only
 // gathers them.
 
+#include "core/Texts.h"
 #include "model/PlanLimits.h"
 #include "model/PlanReport.h"
 #include "model/StockModel.h"
@@ -35,9 +36,13 @@ struct TCaseWarning {
   bool Serious; // IsSeriousWarning
 };
 
-inline constexpr char NoPlanMeetsLimitsText[] = "ни один план не укладывается в ограничения (limits)";
-inline constexpr char StoppedBeforeAPlanText[] =
-    "поиск остановлен раньше, чем нашёлся план, который укладывается в ограничения (limits)";
+// The errors of a case that has no plan to give, as sources: shown in the
+// language in effect through TranslatedText("CaseSolution", ...)
+// (core/Texts.h), as CaseAnswerError below gives them.
+inline constexpr char NoPlanMeetsLimitsText[] =
+    ZAPAS_MODEL_TEXT("CaseSolution", "ни один план не укладывается в ограничения (limits)");
+inline constexpr char StoppedBeforeAPlanText[] = ZAPAS_MODEL_TEXT(
+    "CaseSolution", "поиск остановлен раньше, чем нашёлся план, который укладывается в ограничения (limits)");
 
 struct TCaseSolution {
   // The answer of the calculation (AnswerCalculation,

@@ -8,8 +8,9 @@
 // levels, the frequencies normalised by the model. The levels are taken as
 // the window takes them: 2 to 99 of them (a demand table of 3 to 100
 // columns), in any order, equal and negative ones included. The diagonal
-// of the shares is never read. The messages are Russian and name the
-// member, as the JSON line and the Python arguments call it:
+// of the shares is never read. The messages name the member, as the JSON
+// line and the Python arguments call it, in the language in effect
+// (core/Texts.h; Russian here):
 //
 //   purchase [0.5, 1.0]            -> "purchase: нужно 3 числа, а не 2"
 //   shares [[0,0.4,0],[0.6,0]]     -> "shares: нужно 3 строки по 3 числа"

@@ -1,6 +1,7 @@
 #include "document/CaseInput.h"
 
 #include "batch/SolutionText.h"
+#include "core/Texts.h"
 #include "document/CaseFile.h"
 #include "document/PlanLimitsJson.h"
 #include "document/TableReader.h"
@@ -50,13 +51,13 @@ TTablesRead ReadTables(const TCaseTables &Tables, char Separator, bool Normalise
 
 std::vector<double> Numbers(const QJsonValue &Value, const std::string &Name) {
   if (!Value.isArray())
-    throw TBad{Name + ": нужен массив чисел"};
+    throw TBad{FillText(ZAPAS_TEXT("CaseInput", "%1: нужен массив чисел"), {Name})};
   const QJsonArray Array = Value.toArray();
   std::vector<double> Out;
   Out.reserve(size_t(Array.size()));
   for (qsizetype i = 0; i < Array.size(); ++i) {
     if (!Array[i].isDouble())
-      throw TBad{Name + "[" + std::to_string(i) + "]: нужно число"};
+      throw TBad{FillText(ZAPAS_TEXT("CaseInput", "%1: нужно число"), {Name + "[" + std::to_string(i) + "]"})};
     Out.push_back(Array[i].toDouble());
   }
   return Out;
@@ -64,12 +65,12 @@ std::vector<double> Numbers(const QJsonValue &Value, const std::string &Name) {
 
 std::vector<std::vector<double>> Rows(const QJsonValue &Value, const std::string &Name) {
   if (!Value.isArray())
-    throw TBad{Name + ": нужен массив массивов чисел"};
+    throw TBad{FillText(ZAPAS_TEXT("CaseInput", "%1: нужен массив массивов чисел"), {Name})};
   const QJsonArray Array = Value.toArray();
   std::vector<std::vector<double>> Out;
   for (qsizetype i = 0; i < Array.size(); ++i) {
     if (!Array[i].isArray())
-      throw TBad{Name + ": нужен массив массивов чисел"};
+      throw TBad{FillText(ZAPAS_TEXT("CaseInput", "%1: нужен массив массивов чисел"), {Name})};
     Out.push_back(Numbers(Array[i], Name + "[" + std::to_string(i) + "]"));
   }
   return Out;
@@ -77,7 +78,8 @@ std::vector<std::vector<double>> Rows(const QJsonValue &Value, const std::string
 
 // A day of the record: {"Delivered": d, "Sold": s}, whole numbers.
 TSalesDay DayOf(const QJsonValue &Value, const std::string &Name) {
-  const std::string Wanted = Name + ": нужен объект {\"Delivered\": целое, \"Sold\": целое}";
+  const std::string Wanted =
+      FillText(ZAPAS_TEXT("CaseInput", "%1: нужен объект {\"Delivered\": целое, \"Sold\": целое}"), {Name});
   if (!Value.isObject())
     throw TBad{Wanted};
   const QJsonObject Day = Value.toObject();
@@ -87,14 +89,15 @@ TSalesDay DayOf(const QJsonValue &Value, const std::string &Name) {
   auto Whole = [&](const QJsonValue &Figure, const char *Member) {
     const double V = Figure.toDouble();
     if (!(V == std::trunc(V) && V >= INT32_MIN && V <= INT32_MAX))
-      throw TBad{Name + "." + Member + ": " + ShortestText(V) + " не целое число от -2147483648 до 2147483647"};
+      throw TBad{FillText(ZAPAS_TEXT("NumericCase", "%1: %2 не целое число от -2147483648 до 2147483647"),
+                          {Name + "." + Member, ShortestText(V)})};
     return int32_t(V);
   };
   return {Whole(Delivered, "Delivered"), Whole(Sold, "Sold")};
 }
 
 TSalesRecordDays RecordOf(const QJsonValue &Value) {
-  const std::string Wanted = "record: нужно 3 массива дней, по массиву на газету";
+  const std::string Wanted = ZAPAS_TEXT("CaseInput", "record: нужно 3 массива дней, по массиву на газету");
   if (!Value.isArray() || Value.toArray().size() != TitleCount)
     throw TBad{Wanted};
   TSalesRecordDays Days;
@@ -124,7 +127,7 @@ std::optional<std::string> NameOf(const QJsonObject &Object) {
   if (Name.isUndefined())
     return std::nullopt;
   if (!Name.isString())
-    throw TBad{"name: нужен текст"};
+    throw TBad{ZAPAS_TEXT("CaseInput", "name: нужен текст")};
   return Utf8(Name.toString());
 }
 
@@ -138,13 +141,13 @@ TNumericCase NumbersOf(const QJsonObject &Object) {
       std::string List;
       for (const char *Member : NumericMembers)
         List += (List.empty() ? "" : ", ") + std::string(Member);
-      throw TBad{"неизвестный член «" + Key + "»: ожидаются " + List};
+      throw TBad{FillText(ZAPAS_TEXT("CaseInput", "неизвестный член «%1»: ожидаются %2"), {Key, List})};
     }
   }
   auto Member = [&](const char *Name) {
     const QJsonValue Value = Object.value(QLatin1String(Name));
     if (Value.isUndefined())
-      throw TBad{std::string("нет члена «") + Name + "»"};
+      throw TBad{FillText(ZAPAS_TEXT("CaseInput", "нет члена «%1»"), {Name})};
     return Value;
   };
   TNumericCase Case;
@@ -154,7 +157,7 @@ TNumericCase NumbersOf(const QJsonObject &Object) {
   Case.Shares = Rows(Member("shares"), "shares");
   if (Object.contains(QStringLiteral("record"))) {
     if (Object.contains(QStringLiteral("levels")) || Object.contains(QStringLiteral("frequencies")))
-      throw TBad{"record заменяет levels и frequencies: нужно что-то одно"};
+      throw TBad{ZAPAS_TEXT("CaseInput", "record заменяет levels и frequencies: нужно что-то одно")};
     const std::string Error = DemandFromRecord(RecordOf(Object.value(QStringLiteral("record"))), Case);
     if (!Error.empty())
       throw TBad{Error};
@@ -167,17 +170,22 @@ TNumericCase NumbersOf(const QJsonObject &Object) {
 
 } // namespace
 
+std::string CaseLineTooLongText() {
+  return FillText(ZAPAS_TEXT("CaseInput", "строка длиннее %1"), {ByteSizeText(MaxCaseLineSize)});
+}
+
 TCaseInput ReadCaseLine(const QByteArray &Line, char Separator) {
   TCaseInput Input;
   try {
     if (Line.size() > MaxCaseLineSize)
-      throw TBad{CaseLineTooLongText};
+      throw TBad{CaseLineTooLongText()};
     QJsonParseError Parse;
     const QJsonDocument Document = QJsonDocument::fromJson(Line, &Parse);
     if (Parse.error != QJsonParseError::NoError)
-      throw TBad{"строка не JSON: " + Utf8(Parse.errorString()) + " (знак " + std::to_string(Parse.offset + 1) + ")"};
+      throw TBad{FillText(ZAPAS_TEXT("CaseInput", "строка не JSON: %1 (знак %2)"),
+                          {Utf8(Parse.errorString()), std::to_string(Parse.offset + 1)})};
     if (!Document.isObject())
-      throw TBad{"нужен объект JSON"};
+      throw TBad{ZAPAS_TEXT("CaseInput", "нужен объект JSON")};
     const QJsonObject Object = Document.object();
     Input.Name = NameOf(Object);
     if (Object.contains(QStringLiteral("format"))) {

@@ -2,8 +2,10 @@
 
 #include "batch/SolutionText.h"
 #include "core/NumberText.h"
+#include "core/Texts.h"
 #include "document/CaseInput.h"
 #include "document/SlowSearchText.h"
+#include "document/Translations.h"
 
 #include <QLocale>
 
@@ -29,14 +31,14 @@ TLineAnswer Answer(const TCaseInput &Input, TCaseLabel Label, const TLineOptions
   if (!Input.Problem)
     return Failed(Input.Error);
   if (Options.Solve.CaseSeconds <= 0 && Hopeless(*Input.Problem))
-    return Failed(SlowSearchText(QLocale(QLocale::Russian)).toStdString());
+    return Failed(SlowSearchText(TextLocale()).toStdString());
   try {
     const TCaseSolution Solution =
         SolveCase(*Input.Problem, Input.Limits, Options.Solve, Control ? Control->StopToken() : std::stop_token());
     if (Solution.NoPlanMeetsLimits)
-      return Failed(NoPlanMeetsLimitsText);
+      return Failed(TranslatedText("CaseSolution", NoPlanMeetsLimitsText));
     if (Solution.StoppedBeforeAPlan)
-      return Failed(StoppedBeforeAPlanText);
+      return Failed(TranslatedText("CaseSolution", StoppedBeforeAPlanText));
     return {Options.Csv ? CsvRow(Label, Solution, Options.Solve) : SolutionLine(Label, Solution), true,
             Solution.Stopped};
   } catch (const std::exception &E) {
@@ -57,7 +59,7 @@ TLineAnswer SolveCaseLine(const QByteArray &Line, int64_t LineNo, const TLineOpt
 
 TLineAnswer CaseLineTooLong(int64_t LineNo, const TLineOptions &Options) {
   TCaseInput Input;
-  Input.Error = CaseLineTooLongText;
+  Input.Error = CaseLineTooLongText();
   TCaseLabel Label;
   Label.Line = LineNo;
   return Answer(Input, Label, Options, nullptr);

@@ -71,13 +71,11 @@
 // the exact one for any record of fewer than some thousand sold-out sales;
 // each one more adds at most about 2^-63 relative.
 //
-// Messages are Russian: the window shows them to the user as they are.
+// Messages are in the language in effect (core/Texts.h), Russian in the
+// examples: the window shows them to the user as they are.
 
 #include "core/Exceptions.h"
-
-// Marks a model text that the Qt layer translates: the text itself, in the
-// program's language, read by Qt's lupdate under Context.
-#define ZAPAS_MODEL_TEXT(Context, Text) Text
+#include "core/Texts.h"
 
 #include <cstdint>
 #include <string>
