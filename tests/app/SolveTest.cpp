@@ -1005,8 +1005,7 @@ TEST_P(SolveLanguage, ErrorLinesAreInTheDesktopsLanguage) {
   const std::vector<TSaidError> Rows = {
       {"NotJson", TSource::Line, "{\"purchase\": [0.5,", "строка не JSON: ", "the line is not JSON: "},
       {"NotAnObject", TSource::Line, "[1, 2]", "нужен объект JSON", "a JSON object is needed"},
-      {"NoSale", TSource::Line, Replaced(Good, R"("sale": [1, 1.2, 2], )", ""), "нет члена «sale»",
-       "no member “sale”"},
+      {"NoSale", TSource::Line, Replaced(Good, R"("sale": [1, 1.2, 2], )", ""), "нет члена «sale»", "no member “sale”"},
       {"TwoPrices", TSource::Line, Replaced(Good, "[1, 1.2, 2]", "[1, 1.2]"), "sale: нужно 3 числа, а не 2",
        "sale: 3 numbers are needed, not 2"},
       {"FractionalLevel", TSource::Line, Replaced(Good, "40, 50]", "40, 50.5]"),
