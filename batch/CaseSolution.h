@@ -83,6 +83,11 @@ inline TCaseSolution SolveCase(const TStockProblem &Problem, const TSolveOptions
   return SolveCase(Problem, TPlanLimits{}, Options);
 }
 
+// Adds warnings that the data check of the tables cannot give (a record's
+// LargeTail, batch/NumericCase.h) after Solution's own, as the kinds' order
+// has them; none to a case that has no plan.
+void AddWarnings(TCaseSolution &Solution, const std::vector<TInputWarning> &Warnings);
+
 // The answer's plan of Problem within Limits (AnswerCalculation), with the
 // search's counts; none when no plan meets the limits. With Stopped, a
 // stop through Stop ends it early and sets *Stopped: the plan is then the

@@ -113,7 +113,7 @@ TNumericCase NumericCaseOf(const TStockProblem &Typed) {
   return Case;
 }
 
-std::string DemandFromRecord(const TSalesRecordDays &Days, TNumericCase &Case) {
+std::string DemandFromRecord(const TSalesRecordDays &Days, TNumericCase &Case, std::vector<TInputWarning> *Warnings) {
   std::array<TDemandEstimate, TitleCount> Estimates;
   bool HasDays = false;
   for (int t = 0; t < TitleCount; ++t) {
@@ -126,6 +126,10 @@ std::string DemandFromRecord(const TSalesRecordDays &Days, TNumericCase &Case) {
   }
   if (!HasDays)
     return ZAPAS_TEXT("NumericCase", "record: нет ни одного дня");
+  if (Warnings)
+    for (int t = 0; t < TitleCount; ++t)
+      if (HasLargeTail(Estimates[size_t(t)]))
+        Warnings->push_back({TWarningKind::LargeTail, t, -1, TWarningField::None});
   const TWholeDemand Whole = WholeDemand(MakeDemandTable(Estimates));
   Case.Levels.assign(Whole.Level.begin(), Whole.Level.end());
   Case.Frequencies.clear();

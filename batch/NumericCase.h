@@ -29,6 +29,7 @@
 // A shares row of 3 numbers is needed even though its diagonal is ignored.
 
 #include "model/DemandHistory.h"
+#include "model/PlanReport.h"
 #include "model/StockProblem.h"
 
 #include <array>
@@ -67,5 +68,13 @@ TNumericCase NumericCaseOf(const TStockProblem &Typed);
 //                           -> levels [3, 5], frequencies [[5000, 5000], [0, 0], [0, 0]]
 //   no title with a day     -> "record: нет ни одного дня"
 //   title 1's day 0 (3, 4)  -> "record[1]: день 0 (считая с 0): продано 4, больше, чем завезено (3)"
+//
+// Warnings, when given, gets a LargeTail warning (model/PlanReport.h) for
+// each title whose estimate the demand window warns of (HasLargeTail,
+// model/DemandHistory.h), in the order of the titles:
+//   title 0 (4, 4)* (6, 6)*, title 2 (10, 3) (10, 5)
+//                           -> {LargeTail, Title 0, Level -1, Field None}
+//   title 0 (10, 3) (5, 5)* (10, 7)   -> none (its tail is 0)
 using TSalesRecordDays = std::array<std::vector<TSalesDay>, TitleCount>;
-std::string DemandFromRecord(const TSalesRecordDays &Days, TNumericCase &Case);
+std::string DemandFromRecord(const TSalesRecordDays &Days, TNumericCase &Case,
+                             std::vector<TInputWarning> *Warnings = nullptr);

@@ -131,7 +131,7 @@ std::optional<std::string> NameOf(const QJsonObject &Object) {
   return Utf8(Name.toString());
 }
 
-TNumericCase NumbersOf(const QJsonObject &Object) {
+TNumericCase NumbersOf(const QJsonObject &Object, std::vector<TInputWarning> &Warnings) {
   for (auto It = Object.begin(); It != Object.end(); ++It) {
     const std::string Key = Utf8(It.key());
     bool Known = false;
@@ -158,7 +158,7 @@ TNumericCase NumbersOf(const QJsonObject &Object) {
   if (Object.contains(QStringLiteral("record"))) {
     if (Object.contains(QStringLiteral("levels")) || Object.contains(QStringLiteral("frequencies")))
       throw TBad{ZAPAS_TEXT("CaseInput", "record заменяет levels и frequencies: нужно что-то одно")};
-    const std::string Error = DemandFromRecord(RecordOf(Object.value(QStringLiteral("record"))), Case);
+    const std::string Error = DemandFromRecord(RecordOf(Object.value(QStringLiteral("record"))), Case, &Warnings);
     if (!Error.empty())
       throw TBad{Error};
     return Case;
@@ -198,7 +198,7 @@ TCaseInput ReadCaseLine(const QByteArray &Line, char Separator) {
       if (!Input.Problem)
         throw TBad{Error};
     } else {
-      const TNumericCase Case = NumbersOf(Object);
+      const TNumericCase Case = NumbersOf(Object, Input.RecordWarnings);
       Input.Limits = LimitsOf(Object);
       const TNumericRead Read = MakeProblem(Case);
       if (!Read.Problem)
@@ -208,6 +208,7 @@ TCaseInput ReadCaseLine(const QByteArray &Line, char Separator) {
   } catch (const TBad &Bad) {
     Input.Problem.reset();
     Input.Limits = {};
+    Input.RecordWarnings.clear();
     Input.Error = Bad.Message;
   }
   return Input;

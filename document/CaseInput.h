@@ -53,6 +53,7 @@
 #include "batch/NumericCase.h"
 #include "document/CaseFile.h"
 #include "model/PlanLimits.h"
+#include "model/PlanReport.h"
 #include "model/StockProblem.h"
 
 #include <QByteArray>
@@ -60,6 +61,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // Lines longer than a case file may be are refused unread, with this
 // message: "строка длиннее 4 МБ" (ByteSizeText, core/Texts.h, of the
@@ -72,6 +74,9 @@ struct TCaseInput {
   std::optional<TStockProblem> Problem; // normalised
   TPlanLimits Limits;                   // the case's, the defaults when it has none
   std::string Error;                    // UTF-8, when there is no problem
+  // The warnings of a "record" (DemandFromRecord's LargeTail), which the
+  // case's line adds to the data check's.
+  std::vector<TInputWarning> RecordWarnings;
 };
 
 TCaseInput ReadCaseLine(const QByteArray &Line, char Separator);

@@ -33,8 +33,9 @@ TLineAnswer Answer(const TCaseInput &Input, TCaseLabel Label, const TLineOptions
   if (Options.Solve.CaseSeconds <= 0 && Hopeless(*Input.Problem))
     return Failed(SlowSearchText(TextLocale()).toStdString());
   try {
-    const TCaseSolution Solution =
+    TCaseSolution Solution =
         SolveCase(*Input.Problem, Input.Limits, Options.Solve, Control ? Control->StopToken() : std::stop_token());
+    AddWarnings(Solution, Input.RecordWarnings);
     if (Solution.NoPlanMeetsLimits)
       return Failed(TranslatedText("CaseSolution", NoPlanMeetsLimitsText));
     if (Solution.StoppedBeforeAPlan)

@@ -210,6 +210,8 @@ TDemandEstimate EstimateDemand(const std::vector<TSalesDay> &Days) {
   return Estimate;
 }
 
+bool HasLargeTail(const TDemandEstimate &Estimate) { return Estimate.TailMass > LargeTail; }
+
 const char *const SalesWeightErrorPattern =
     ZAPAS_MODEL_TEXT("DemandHistory", "день %1 (считая с 0): вес %2 — не число от 0");
 

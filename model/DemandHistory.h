@@ -175,6 +175,19 @@ TDemandEstimate EstimateDemand(const std::vector<TSalesDay> &Days);
 //                             вес -1 — не число от 0"
 TDemandEstimate EstimateDemand(const std::vector<TSalesDay> &Days, const std::vector<double> &Weights);
 
+// Whether an estimate's tail is large enough to warn of: above LargeTail
+// of its probability lies at the largest sale only because days sold out
+// there, and how far above it demand went the record cannot tell. The
+// demand window says so beside the title's figures, and a batch case made
+// of a record (batch/NumericCase.h) has a LargeTail warning for the title.
+//   TailMass 0 (no day sold out at the largest sale)     -> false
+//   TailMass 0.1 (exactly LargeTail)                     -> false
+//   TailMass 1/3 (the six days of the worked example)    -> true
+//   TailMass 1 ((4, 4)* (6, 6)*: every day sold out)      -> true
+//   no days (TailMass 0)                                 -> false
+inline constexpr double LargeTail = 0.1;
+bool HasLargeTail(const TDemandEstimate &Estimate);
+
 // A day's weight that cannot be counted (negative, infinite or NaN).
 // Message: SalesWeightErrorPattern with the day for %1 and the weight for %2.
 extern const char *const SalesWeightErrorPattern;

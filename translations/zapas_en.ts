@@ -1126,6 +1126,10 @@ a kopeck above</translation>
         <source>«%1»</source>
         <translation>“%1”</translation>
     </message>
+    <message>
+        <source>Спрос на %1 оценён по записи продаж, в которой газета часто кончалась: насколько спрос был больше наибольших продаж, запись сказать не может</source>
+        <translation>The demand for %1 is estimated from a sales record in which the title often sold out: how far demand went above the largest sales, the record cannot tell</translation>
+    </message>
 </context>
 <context>
     <name>TCaseDocument</name>
