@@ -111,7 +111,8 @@ TPlanLimits LimitsOf(py::handle Value) {
 }
 
 TStockProblem ProblemOf(py::handle Purchase, py::handle Sale, py::handle HandBack, py::handle Shares, py::handle Levels,
-                        py::handle Frequencies, py::handle Record = py::none()) {
+                        py::handle Frequencies, py::handle Record = py::none(),
+                        std::vector<TInputWarning> *RecordWarnings = nullptr) {
   TNumericCase Case;
   Case.Purchase = Numbers(Purchase, "purchase");
   Case.Sale = Numbers(Sale, "sale");
@@ -120,7 +121,7 @@ TStockProblem ProblemOf(py::handle Purchase, py::handle Sale, py::handle HandBac
   if (!Record.is_none()) {
     if (!Levels.is_none() || !Frequencies.is_none())
       throw py::value_error("record заменяет levels и frequencies: нужно что-то одно");
-    const std::string Error = DemandFromRecord(RecordOf(Record), Case);
+    const std::string Error = DemandFromRecord(RecordOf(Record), Case, RecordWarnings);
     if (!Error.empty())
       throw py::value_error(Error);
   } else {
@@ -165,7 +166,9 @@ int NonNegative(int Value, const char *Name) {
 py::dict Solve(py::handle Purchase, py::handle Sale, py::handle HandBack, py::handle Shares, py::handle Levels,
                py::handle Frequencies, int Top, int Threads, bool Compare, bool Breakdown, py::handle LimitsValue,
                py::handle Record) {
-  const TStockProblem Problem = ProblemOf(Purchase, Sale, HandBack, Shares, Levels, Frequencies, Record);
+  std::vector<TInputWarning> RecordWarnings;
+  const TStockProblem Problem =
+      ProblemOf(Purchase, Sale, HandBack, Shares, Levels, Frequencies, Record, &RecordWarnings);
   const TPlanLimits Limits = LimitsOf(LimitsValue);
   TSolveOptions Options;
   Options.Top = NonNegative(Top, "top");
@@ -177,6 +180,7 @@ py::dict Solve(py::handle Purchase, py::handle Sale, py::handle HandBack, py::ha
     py::gil_scoped_release Unlocked;
     S = SolveCase(Problem, Limits, Options);
   }
+  AddWarnings(S, RecordWarnings);
   if (S.NoPlanMeetsLimits)
     throw py::value_error(NoPlanMeetsLimitsText);
   py::dict D = PlanDict(S.Best);
