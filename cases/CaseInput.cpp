@@ -1,5 +1,7 @@
 #include "cases/CaseInput.h"
 
+#include "cases/SolutionText.h"
+#include "core/Texts.h"
 #include "document/CaseFile.h"
 #include "document/PlanLimitsJson.h"
 #include "document/TableReader.h"
@@ -53,13 +55,13 @@ TTablesRead ReadTables(const TCaseTables &Tables, char Separator, bool Normalise
 
 std::vector<double> Numbers(const QJsonValue &Value, const std::string &Name) {
   if (!Value.isArray())
-    throw TBad{Name + ": нужен массив чисел"};
+    throw TBad{FillText(ZAPAS_TEXT("CaseInput", "%1: нужен массив чисел"), {Name})};
   const QJsonArray Array = Value.toArray();
   std::vector<double> Out;
   Out.reserve(size_t(Array.size()));
   for (qsizetype i = 0; i < Array.size(); ++i) {
     if (!Array[i].isDouble())
-      throw TBad{Name + "[" + std::to_string(i) + "]: нужно число"};
+      throw TBad{FillText(ZAPAS_TEXT("CaseInput", "%1: нужно число"), {Name + "[" + std::to_string(i) + "]"})};
     Out.push_back(Array[i].toDouble());
   }
   return Out;
@@ -67,12 +69,12 @@ std::vector<double> Numbers(const QJsonValue &Value, const std::string &Name) {
 
 std::vector<std::vector<double>> Rows(const QJsonValue &Value, const std::string &Name) {
   if (!Value.isArray())
-    throw TBad{Name + ": нужен массив массивов чисел"};
+    throw TBad{FillText(ZAPAS_TEXT("CaseInput", "%1: нужен массив массивов чисел"), {Name})};
   const QJsonArray Array = Value.toArray();
   std::vector<std::vector<double>> Out;
   for (qsizetype i = 0; i < Array.size(); ++i) {
     if (!Array[i].isArray())
-      throw TBad{Name + ": нужен массив массивов чисел"};
+      throw TBad{FillText(ZAPAS_TEXT("CaseInput", "%1: нужен массив массивов чисел"), {Name})};
     Out.push_back(Numbers(Array[i], Name + "[" + std::to_string(i) + "]"));
   }
   return Out;
@@ -82,7 +84,8 @@ std::vector<std::vector<double>> Rows(const QJsonValue &Value, const std::string
 // as DemandFromRecord and DatedRecordOf check), and perhaps "Date":
 // "2026-03-01".
 TRecordDay DayOf(const QJsonValue &Value, const std::string &Name) {
-  const std::string Wanted = Name + ": нужен объект {\"Delivered\": целое, \"Sold\": целое}";
+  const std::string Wanted =
+      FillText(ZAPAS_TEXT("CaseInput", "%1: нужен объект {\"Delivered\": целое, \"Sold\": целое}"), {Name});
   if (!Value.isObject())
     throw TBad{Wanted};
   const QJsonObject Day = Value.toObject();
@@ -94,7 +97,7 @@ TRecordDay DayOf(const QJsonValue &Value, const std::string &Name) {
   if (!Date.isUndefined()) {
     const QDate D = Date.isString() ? QDate::fromString(Date.toString(), Qt::ISODate) : QDate();
     if (!D.isValid() || !QRegularExpression(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$")).match(Date.toString()).hasMatch())
-      throw TBad{Name + ".Date: нужна дата ГГГГ-ММ-ДД, например \"2026-03-01\""};
+      throw TBad{FillText(ZAPAS_TEXT("CaseInput", "%1.Date: нужна дата ГГГГ-ММ-ДД, например \"2026-03-01\""), {Name})};
     Out.Date = D.toJulianDay() - QDate(1970, 1, 1).toJulianDay();
     Out.DateText = Utf8(Date.toString());
   }
@@ -103,7 +106,7 @@ TRecordDay DayOf(const QJsonValue &Value, const std::string &Name) {
 }
 
 TRecordDays RecordOf(const QJsonValue &Value) {
-  const std::string Wanted = "record: нужно 3 массива дней, по массиву на газету";
+  const std::string Wanted = ZAPAS_TEXT("CaseInput", "record: нужно 3 массива дней, по массиву на газету");
   if (!Value.isArray() || Value.toArray().size() != TitleCount)
     throw TBad{Wanted};
   TRecordDays Days;
@@ -133,7 +136,7 @@ std::optional<std::string> NameOf(const QJsonObject &Object) {
   if (Name.isUndefined())
     return std::nullopt;
   if (!Name.isString())
-    throw TBad{"name: нужен текст"};
+    throw TBad{ZAPAS_TEXT("CaseInput", "name: нужен текст")};
   return Utf8(Name.toString());
 }
 
@@ -149,19 +152,20 @@ TWeekAsked WeekAskedOf(const QJsonObject &Object) {
   if (!Group.isUndefined()) {
     Asked.Grouping = Group.isString() ? DayGroupingOfCode(Utf8(Group.toString())) : std::nullopt;
     if (!Asked.Grouping)
-      throw TBad{"group: нужен текст \"all\", \"weekdays\" или \"each\""};
+      throw TBad{ZAPAS_TEXT("CaseInput", "group: нужен текст \"all\", \"weekdays\" или \"each\"")};
   }
   if (!Half.isUndefined() && !Half.isNull()) {
     Asked.HalfLife = Half.toDouble(std::nan(""));
     if (!Half.isDouble() || !(Asked.HalfLife > 0))
-      throw TBad{"half_life: нужно число дней больше 0 (или null: все дни равны)"};
+      throw TBad{ZAPAS_TEXT("CaseInput", "half_life: нужно число дней больше 0 (или null: все дни равны)")};
   }
   if ((!Group.isUndefined() || !Half.isUndefined()) && !Object.contains(QStringLiteral("record")))
-    throw TBad{"group и half_life — о записи продаж: нужен record"};
+    throw TBad{ZAPAS_TEXT("CaseInput", "group и half_life — о записи продаж: нужен record")};
   return Asked;
 }
 
-TNumericCase NumbersOf(const QJsonObject &Object, std::optional<TWeekDemand> &Week, bool &Grouped) {
+TNumericCase NumbersOf(const QJsonObject &Object, std::optional<TWeekDemand> &Week, bool &Grouped,
+                       std::vector<TInputWarning> &Warnings) {
   for (auto It = Object.begin(); It != Object.end(); ++It) {
     const std::string Key = Utf8(It.key());
     bool Known = false;
@@ -171,13 +175,13 @@ TNumericCase NumbersOf(const QJsonObject &Object, std::optional<TWeekDemand> &We
       std::string List;
       for (const char *Member : NumericMembers)
         List += (List.empty() ? "" : ", ") + std::string(Member);
-      throw TBad{"неизвестный член «" + Key + "»: ожидаются " + List};
+      throw TBad{FillText(ZAPAS_TEXT("CaseInput", "неизвестный член «%1»: ожидаются %2"), {Key, List})};
     }
   }
   auto Member = [&](const char *Name) {
     const QJsonValue Value = Object.value(QLatin1String(Name));
     if (Value.isUndefined())
-      throw TBad{std::string("нет члена «") + Name + "»"};
+      throw TBad{FillText(ZAPAS_TEXT("CaseInput", "нет члена «%1»"), {Name})};
     return Value;
   };
   const TWeekAsked Asked = WeekAskedOf(Object);
@@ -188,7 +192,7 @@ TNumericCase NumbersOf(const QJsonObject &Object, std::optional<TWeekDemand> &We
   Case.Shares = Rows(Member("shares"), "shares");
   if (Object.contains(QStringLiteral("record"))) {
     if (Object.contains(QStringLiteral("levels")) || Object.contains(QStringLiteral("frequencies")))
-      throw TBad{"record заменяет levels и frequencies: нужно что-то одно"};
+      throw TBad{ZAPAS_TEXT("CaseInput", "record заменяет levels и frequencies: нужно что-то одно")};
     const TRecordDays Days = RecordOf(Object.value(QStringLiteral("record")));
     if (!Asked.Grouping && std::isinf(Asked.HalfLife)) {
       // As before: the record's table, as the window fills it.
@@ -196,7 +200,7 @@ TNumericCase NumbersOf(const QJsonObject &Object, std::optional<TWeekDemand> &We
       for (size_t t = 0; t < TitleCount; ++t)
         for (const TRecordDay &D : Days[t])
           Plain[t].push_back(D.Figures);
-      const std::string Error = DemandFromRecord(Plain, Case);
+      const std::string Error = DemandFromRecord(Plain, Case, &Warnings);
       if (!Error.empty())
         throw TBad{Error};
       return Case;
@@ -227,17 +231,22 @@ TNumericCase NumbersOf(const QJsonObject &Object, std::optional<TWeekDemand> &We
 
 } // namespace
 
+std::string CaseLineTooLongText() {
+  return FillText(ZAPAS_TEXT("CaseInput", "строка длиннее %1"), {ByteSizeText(MaxCaseLineSize)});
+}
+
 TCaseInput ReadCaseLine(const QByteArray &Line, char Separator) {
   TCaseInput Input;
   try {
     if (Line.size() > MaxCaseLineSize)
-      throw TBad{CaseLineTooLongText};
+      throw TBad{CaseLineTooLongText()};
     QJsonParseError Parse;
     const QJsonDocument Document = QJsonDocument::fromJson(Line, &Parse);
     if (Parse.error != QJsonParseError::NoError)
-      throw TBad{"строка не JSON: " + Utf8(Parse.errorString()) + " (знак " + std::to_string(Parse.offset + 1) + ")"};
+      throw TBad{FillText(ZAPAS_TEXT("CaseInput", "строка не JSON: %1 (знак %2)"),
+                          {Utf8(Parse.errorString()), std::to_string(Parse.offset + 1)})};
     if (!Document.isObject())
-      throw TBad{"нужен объект JSON"};
+      throw TBad{ZAPAS_TEXT("CaseInput", "нужен объект JSON")};
     const QJsonObject Object = Document.object();
     Input.Name = NameOf(Object);
     if (Object.contains(QStringLiteral("format"))) {
@@ -250,7 +259,7 @@ TCaseInput ReadCaseLine(const QByteArray &Line, char Separator) {
       if (!Input.Problem)
         throw TBad{Error};
     } else {
-      const TNumericCase Case = NumbersOf(Object, Input.Week, Input.Grouped);
+      const TNumericCase Case = NumbersOf(Object, Input.Week, Input.Grouped, Input.RecordWarnings);
       Input.Limits = LimitsOf(Object);
       const TNumericRead Read = MakeProblem(Case);
       if (!Read.Problem)
@@ -262,6 +271,7 @@ TCaseInput ReadCaseLine(const QByteArray &Line, char Separator) {
     Input.Limits = {};
     Input.Week.reset();
     Input.Grouped = false;
+    Input.RecordWarnings.clear();
     Input.Error = Bad.Message;
   }
   return Input;

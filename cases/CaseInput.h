@@ -13,7 +13,8 @@
 // (document/TableReader.h) with the decimal separator given, so that a file
 // saved where the separator is a comma is read with ','. An optional
 // "name" text names a case file's object too. Every fault refuses the
-// case with a Russian message:
+// case with a message in the language in effect (core/Texts.h, document/
+// Translations.h; Russian here):
 //
 //   not JSON                          -> "строка не JSON: … (знак 12)"
 //   [1, 2]                            -> "нужен объект JSON"
@@ -64,7 +65,10 @@
 // is its demand table, as "=" reads it, whatever the record holds.
 
 #include "cases/NumericCase.h"
+#include "cases/NumericCase.h"
+#include "document/CaseFile.h"
 #include "model/PlanLimits.h"
+#include "model/PlanReport.h"
 #include "model/StockProblem.h"
 
 #include <QByteArray>
@@ -72,11 +76,13 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
-// Lines longer than this are refused unread, as larger case files are,
-// with this message.
-inline constexpr qsizetype MaxCaseLineSize = 4 * 1024 * 1024;
-inline constexpr char CaseLineTooLongText[] = "строка длиннее 4 МБ";
+// Lines longer than a case file may be are refused unread, with this
+// message: "строка длиннее 4 МБ" (ByteSizeText, core/Texts.h, of the
+// limit).
+inline constexpr qsizetype MaxCaseLineSize = CaseFile::MaxFileSize;
+std::string CaseLineTooLongText();
 
 struct TCaseInput {
   std::optional<std::string> Name;      // UTF-8, the "name" member
@@ -89,6 +95,9 @@ struct TCaseInput {
   bool Grouped = false;
   TPlanLimits Limits; // the case's, the defaults when it has none
   std::string Error;  // UTF-8, when there is no problem
+  // The warnings of a "record" (DemandFromRecord's LargeTail), which the
+  // case's line adds to the data check's.
+  std::vector<TInputWarning> RecordWarnings;
 };
 
 TCaseInput ReadCaseLine(const QByteArray &Line, char Separator);

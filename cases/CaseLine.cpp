@@ -3,7 +3,10 @@
 #include "cases/SolutionText.h"
 #include "core/NumberText.h"
 #include "cases/CaseInput.h"
+#include "core/Texts.h"
+#include "cases/CaseInput.h"
 #include "document/SlowSearchText.h"
+#include "document/Translations.h"
 
 #include <QLocale>
 
@@ -55,14 +58,15 @@ TLineAnswer Answer(const TCaseInput &Input, TCaseLabel Label, const TLineOptions
   if (!Input.Problem)
     return Failed(Input.Error);
   if (Options.Solve.CaseSeconds <= 0 && Hopeless(*Input.Problem))
-    return Failed(SlowSearchText(QLocale(QLocale::Russian)).toStdString());
+    return Failed(SlowSearchText(TextLocale()).toStdString());
   try {
-    const TCaseSolution Solution =
+    TCaseSolution Solution =
         SolveCase(*Input.Problem, Input.Limits, Options.Solve, Control ? Control->StopToken() : std::stop_token());
+    AddWarnings(Solution, Input.RecordWarnings);
     if (Solution.NoPlanMeetsLimits)
-      return Failed(NoPlanMeetsLimitsText);
+      return Failed(TranslatedText("CaseSolution", NoPlanMeetsLimitsText));
     if (Solution.StoppedBeforeAPlan)
-      return Failed(StoppedBeforeAPlanText);
+      return Failed(TranslatedText("CaseSolution", StoppedBeforeAPlanText));
     return {Options.Csv ? CsvRow(Label, Solution, Options.Solve) : SolutionLine(Label, Solution), true,
             Solution.Stopped};
   } catch (const std::exception &E) {
@@ -83,7 +87,7 @@ TLineAnswer SolveCaseLine(const QByteArray &Line, int64_t LineNo, const TLineOpt
 
 TLineAnswer CaseLineTooLong(int64_t LineNo, const TLineOptions &Options) {
   TCaseInput Input;
-  Input.Error = CaseLineTooLongText;
+  Input.Error = CaseLineTooLongText();
   TCaseLabel Label;
   Label.Line = LineNo;
   return Answer(Input, Label, Options, nullptr);

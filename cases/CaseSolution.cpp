@@ -48,6 +48,13 @@ std::optional<TRankedPlan> BestPlanOf(const TStockProblem &Problem, const TPlanL
   return Answer.Best;
 }
 
+void AddWarnings(TCaseSolution &Solution, const std::vector<TInputWarning> &Warnings) {
+  if (Solution.NoPlanMeetsLimits || Solution.StoppedBeforeAPlan)
+    return;
+  for (const TInputWarning &W : Warnings)
+    Solution.Warnings.push_back({W, false});
+}
+
 std::string LimitName(const TLimitRef &Limit) {
   const std::string Name = LimitKindName(Limit.Kind);
   return Limit.Title < 0 ? Name : Name + "[" + std::to_string(Limit.Title) + "]";

@@ -11,6 +11,7 @@
 // gathers them.
 
 #include "model/DayOutcomes.h"
+#include "core/Texts.h"
 #include "model/PlanLimits.h"
 #include "model/PlanReport.h"
 #include "model/StockModel.h"
@@ -39,9 +40,13 @@ struct TCaseWarning {
   bool Serious; // IsSeriousWarning
 };
 
-inline constexpr char NoPlanMeetsLimitsText[] = "ни один план не укладывается в ограничения (limits)";
-inline constexpr char StoppedBeforeAPlanText[] =
-    "поиск остановлен раньше, чем нашёлся план, который укладывается в ограничения (limits)";
+// The errors of a case that has no plan to give, as sources: shown in the
+// language in effect through TranslatedText("CaseSolution", ...)
+// (core/Texts.h), as CaseAnswerError below gives them.
+inline constexpr char NoPlanMeetsLimitsText[] =
+    ZAPAS_MODEL_TEXT("CaseSolution", "ни один план не укладывается в ограничения (limits)");
+inline constexpr char StoppedBeforeAPlanText[] = ZAPAS_MODEL_TEXT(
+    "CaseSolution", "поиск остановлен раньше, чем нашёлся план, который укладывается в ограничения (limits)");
 
 struct TCaseSolution {
   // The answer of the calculation (AnswerCalculation,
@@ -90,6 +95,10 @@ inline TCaseSolution SolveCase(const TStockProblem &Problem, const TSolveOptions
 // Stop. Raises EOverflow as DayOutcomes does.
 std::optional<TDayOutcomes> PlanDays(const TStockProblem &Problem, const TOrderPlan &Plan, const TSolveOptions &Options,
                                      std::stop_token Stop = {});
+// Adds warnings that the data check of the tables cannot give (a record's
+// LargeTail, cases/NumericCase.h) after Solution's own, as the kinds' order
+// has them; none to a case that has no plan.
+void AddWarnings(TCaseSolution &Solution, const std::vector<TInputWarning> &Warnings);
 
 // The answer's plan of Problem within Limits (AnswerCalculation), with the
 // search's counts; none when no plan meets the limits. With Stopped, a

@@ -1,6 +1,7 @@
 #include "cases/NumericCase.h"
 
 #include "cases/SolutionText.h"
+#include "core/Texts.h"
 #include "model/DemandTable.h"
 
 #include <algorithm>
@@ -18,12 +19,13 @@ std::string Index(const std::string &Name, size_t i) { return Name + "[" + std::
 
 void CheckCount(const std::string &Name, size_t Count, size_t Wanted) {
   if (Count != Wanted)
-    throw TBad{Name + ": нужно " + std::to_string(Wanted) + " числа, а не " + std::to_string(Count)};
+    throw TBad{FillText(ZAPAS_TEXT("NumericCase", "%1: нужно %2 числа, а не %3"),
+                        {Name, std::to_string(Wanted), std::to_string(Count)})};
 }
 
 double Finite(const std::string &Name, double Value) {
   if (!std::isfinite(Value))
-    throw TBad{Name + ": " + ShortestText(Value) + " не конечное число"};
+    throw TBad{FillText(ZAPAS_TEXT("NumericCase", "%1: %2 не конечное число"), {Name, ShortestText(Value)})};
   return Value;
 }
 
@@ -37,7 +39,8 @@ std::string NumberText(double Value) {
 int32_t Whole(const std::string &Name, double Value) {
   if (!(Value == std::trunc(Value) && Value >= std::numeric_limits<int32_t>::min() &&
         Value <= std::numeric_limits<int32_t>::max()))
-    throw TBad{Name + ": " + NumberText(Value) + " не целое число от -2147483648 до 2147483647"};
+    throw TBad{FillText(ZAPAS_TEXT("NumericCase", "%1: %2 не целое число от -2147483648 до 2147483647"),
+                        {Name, NumberText(Value)})};
   return static_cast<int32_t>(Value);
 }
 
@@ -56,7 +59,7 @@ TNumericRead MakeProblem(const TNumericCase &Case) {
         Fields[p][t] = Finite(Index(PriceNames[p], size_t(t)), (*Prices[p])[size_t(t)]);
     }
     if (Case.Shares.size() != TitleCount)
-      throw TBad{"shares: нужно 3 строки по 3 числа"};
+      throw TBad{ZAPAS_TEXT("NumericCase", "shares: нужно 3 строки по 3 числа")};
     for (int t = 0; t < TitleCount; ++t) {
       const std::string Row = Index("shares", size_t(t));
       CheckCount(Row, Case.Shares[size_t(t)].size(), TitleCount);
@@ -66,18 +69,20 @@ TNumericRead MakeProblem(const TNumericCase &Case) {
     }
     const size_t Levels = Case.Levels.size();
     if (Levels < 2 || Levels > MaxLevelCount)
-      throw TBad{"levels: нужно от 2 до 99 уровней спроса, а не " + std::to_string(Levels)};
+      throw TBad{FillText(ZAPAS_TEXT("NumericCase", "levels: нужно от 2 до 99 уровней спроса, а не %1"),
+                          {std::to_string(Levels)})};
     P.LevelCount = int32_t(Levels);
     for (size_t k = 0; k < Levels; ++k)
       P.Level[k] = Whole(Index("levels", k), Case.Levels[k]);
     if (Case.Frequencies.size() != TitleCount)
-      throw TBad{"frequencies: нужно 3 строки, по строке на газету, а не " + std::to_string(Case.Frequencies.size())};
+      throw TBad{FillText(ZAPAS_TEXT("NumericCase", "frequencies: нужно 3 строки, по строке на газету, а не %1"),
+                          {std::to_string(Case.Frequencies.size())})};
     for (int t = 0; t < TitleCount; ++t) {
       const std::string Row = Index("frequencies", size_t(t));
       const std::vector<double> &F = Case.Frequencies[size_t(t)];
       if (F.size() != Levels)
-        throw TBad{Row + ": нужно " + std::to_string(Levels) + " чисел, по числу уровней, а не " +
-                   std::to_string(F.size())};
+        throw TBad{FillText(ZAPAS_TEXT("NumericCase", "%1: нужно %2 чисел, по числу уровней, а не %3"),
+                            {Row, std::to_string(Levels), std::to_string(F.size())})};
       for (size_t k = 0; k < Levels; ++k)
         P.Frequency[t][k] = Whole(Index(Row, k), F[k]);
     }
@@ -109,7 +114,7 @@ TNumericCase NumericCaseOf(const TStockProblem &Typed) {
   return Case;
 }
 
-std::string DemandFromRecord(const TNumericRecord &Days, TNumericCase &Case) {
+std::string DemandFromRecord(const TNumericRecord &Days, TNumericCase &Case, std::vector<TInputWarning> *Warnings) {
   std::array<TDemandEstimate, TitleCount> Estimates;
   bool HasDays = false;
   for (int t = 0; t < TitleCount; ++t) {
@@ -132,7 +137,11 @@ std::string DemandFromRecord(const TNumericRecord &Days, TNumericCase &Case) {
     HasDays = HasDays || Estimates[size_t(t)].Days > 0;
   }
   if (!HasDays)
-    return "record: нет ни одного дня";
+    return ZAPAS_TEXT("NumericCase", "record: нет ни одного дня");
+  if (Warnings)
+    for (int t = 0; t < TitleCount; ++t)
+      if (HasLargeTail(Estimates[size_t(t)]))
+        Warnings->push_back({TWarningKind::LargeTail, t, -1, TWarningField::None});
   const TWholeDemand Whole = WholeDemand(MakeDemandTable(Estimates));
   Case.Levels.assign(Whole.Level.begin(), Whole.Level.end());
   Case.Frequencies.clear();

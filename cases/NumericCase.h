@@ -8,8 +8,9 @@
 // levels, the frequencies normalised by the model. The levels are taken as
 // the window takes them: 2 to 99 of them (a demand table of 3 to 100
 // columns), in any order, equal and negative ones included. The diagonal
-// of the shares is never read. The messages are Russian and name the
-// member, as the JSON line and the Python arguments call it:
+// of the shares is never read. The messages name the member, as the JSON
+// line and the Python arguments call it, in the language in effect
+// (core/Texts.h; Russian here):
 //
 //   purchase [0.5, 1.0]            -> "purchase: нужно 3 числа, а не 2"
 //   shares [[0,0.4,0],[0.6,0]]     -> "shares: нужно 3 строки по 3 числа"
@@ -28,6 +29,7 @@
 // A shares row of 3 numbers is needed even though its diagonal is ignored.
 
 #include "model/DemandHistory.h"
+#include "model/PlanReport.h"
 #include "model/StockProblem.h"
 #include "model/WeekDemand.h"
 
@@ -73,7 +75,15 @@ struct TNumericDay {
   double Delivered, Sold;
 };
 using TNumericRecord = std::array<std::vector<TNumericDay>, TitleCount>;
-std::string DemandFromRecord(const TNumericRecord &Days, TNumericCase &Case);
+//
+// Warnings, when given, gets a LargeTail warning (model/PlanReport.h) for
+// each title whose estimate the demand window warns of (HasLargeTail,
+// model/DemandHistory.h), in the order of the titles:
+//   title 0 (4, 4)* (6, 6)*, title 2 (10, 3) (10, 5)
+//                           -> {LargeTail, Title 0, Level -1, Field None}
+//   title 0 (10, 3) (5, 5)* (10, 7)   -> none (its tail is 0)
+std::string DemandFromRecord(const TNumericRecord &Days, TNumericCase &Case,
+                             std::vector<TInputWarning> *Warnings = nullptr);
 
 // A title's days with their dates, for a record grouped by the kind of day
 // or weighted by recency (EstimateWeek, model/WeekDemand.h): each day's

@@ -162,6 +162,7 @@ const char *WarningKindName(TWarningKind Kind) {
   case TWarningKind::NegativeValue: return "NegativeValue";
   case TWarningKind::LevelsNotIncreasing: return "LevelsNotIncreasing";
   case TWarningKind::SlowSearch: return "SlowSearch";
+  case TWarningKind::LargeTail: return "LargeTail";
   }
   return "Unknown";
 }

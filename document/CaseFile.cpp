@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "core/Texts.h"
 #include "document/CellText.h"
 #include "document/PlanLimitsJson.h"
 #include "document/RegularFile.h"
@@ -245,7 +246,8 @@ QString versionText(double Version) { return QString::number(Version, 'g', QLoca
 
 TCaseRead parse(const QByteArray &Data) {
   if (Data.size() > CaseFile::MaxFileSize)
-    throw Fault{QCoreApplication::translate("CaseFile", "файл больше 4 МБ, а файлы задач меньше")};
+    throw Fault{QCoreApplication::translate("CaseFile", "файл больше %1, а файлы задач меньше")
+                    .arg(QString::fromStdString(ByteSizeText(CaseFile::MaxFileSize)))};
 
   QStringDecoder Utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   (void)QString(Utf8(Data));
@@ -307,8 +309,8 @@ TCaseRead parse(const QByteArray &Data) {
   if (Version >= 2)
     Tables.Record = readRecord(Root.value(QStringLiteral("record")), Cut);
   if (!RecordFits(Tables.Record))
-    throw Fault{QCoreApplication::translate("CaseFile", "запись продаж record больше %1 МБ")
-                    .arg(CaseFile::MaxRecordSize / (1024 * 1024))};
+    throw Fault{QCoreApplication::translate("CaseFile", "запись продаж record больше %1")
+                    .arg(QString::fromStdString(ByteSizeText(CaseFile::MaxRecordSize)))};
   const QJsonValue LimitsValue = Root.value(QStringLiteral("limits"));
   if (Version >= 2 && !LimitsValue.isUndefined()) {
     const TPlanLimitsRead Limits = PlanLimitsFromJson(LimitsValue);
@@ -379,7 +381,8 @@ TCaseRead LoadCaseFile(const QString &Path) {
   const QString CannotRead = QCoreApplication::translate("CaseFile", "Не удалось прочитать файл %1: %2");
   auto fail = [&](const QString &Reason) { return TCaseRead{std::nullopt, CannotRead.arg(quoted(Path), Reason), {}}; };
   const QString TooLarge =
-      QCoreApplication::translate("CaseFile", "Не удалось открыть файл %1: он больше 4 МБ, а файлы задач меньше");
+      QCoreApplication::translate("CaseFile", "Не удалось открыть файл %1: он больше %2, а файлы задач меньше")
+          .arg(QStringLiteral("%1"), QString::fromStdString(ByteSizeText(CaseFile::MaxFileSize)));
   const TFileBytes File = ReadRegularFile(Path, CaseFile::MaxFileSize);
   if (File.TooLarge)
     return {std::nullopt, TooLarge.arg(quoted(Path)), {}};

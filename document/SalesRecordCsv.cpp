@@ -1,5 +1,7 @@
 #include "document/SalesRecordCsv.h"
 
+#include "core/Texts.h"
+
 #include <QCoreApplication>
 
 #include <QStringDecoder>
@@ -784,7 +786,10 @@ TDatedRecord DatedRecordOf(const TSalesRecord &Record) {
 
 TSalesRecordRead ParseSalesRecordText(QStringView Text, const TTitleNames &Names, const TSalesRecordBounds &Bounds) {
   if (Text.size() > SalesRecordCsv::MaxFileSize)
-    return {std::nullopt, QCoreApplication::translate("SalesRecordCsv", "текст записи больше 64 МБ"), 0, 0};
+    return {std::nullopt,
+            QCoreApplication::translate("SalesRecordCsv", "текст записи больше %1")
+                .arg(QString::fromStdString(ByteSizeText(SalesRecordCsv::MaxFileSize))),
+            0, 0};
   return readOrSay(Text, Names, Bounds);
 }
 
@@ -792,7 +797,8 @@ TSalesRecordRead ParseSalesRecord(const QByteArray &Data, const TTitleNames &Nam
   if (Data.size() > SalesRecordCsv::MaxFileSize)
     return {std::nullopt,
             QCoreApplication::translate("SalesRecordCsv",
-                                        "файл больше 64 МБ, а запись продаж за миллион дней занимает около 30 МБ"),
+                                        "файл больше %1, а запись продаж за миллион дней занимает около 30 МБ")
+                .arg(QString::fromStdString(ByteSizeText(SalesRecordCsv::MaxFileSize))),
             0, 0};
   // A byte order mark stays in the text, as U+FEFF, for the reader to drop
   // as it drops one that starts a pasted text.

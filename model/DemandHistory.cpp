@@ -1,6 +1,7 @@
 #include "model/DemandHistory.h"
 
 #include "core/Float.h"
+#include "core/Texts.h"
 #include "model/internal/Fractions.h"
 
 #include <algorithm>
@@ -93,7 +94,7 @@ const char *DayFaultPattern(TDayFault Fault) {
 }
 
 std::string DayFaultText(TDayFault Fault, const TSalesDay &Day) {
-  std::string Text = DayFaultPattern(Fault);
+  std::string Text = Fault == TDayFault::None ? std::string() : TranslatedText("DemandHistory", DayFaultPattern(Fault));
   const int32_t AtFault = Fault == TDayFault::NegativeDelivered ? Day.Delivered : Day.Sold;
   for (const auto &[Mark, Value] : {std::pair{"%1", AtFault}, std::pair{"%2", Day.Delivered}})
     if (const std::size_t At = Text.find(Mark); At != std::string::npos)
@@ -106,10 +107,7 @@ const char *const SalesDayErrorPattern = ZAPAS_MODEL_TEXT("DemandHistory", "де
 namespace {
 
 std::string salesDayErrorText(int Day, const std::string &FaultText) {
-  std::string Text = SalesDayErrorPattern;
-  Text.replace(Text.find("%2"), 2, FaultText);
-  Text.replace(Text.find("%1"), 2, std::to_string(Day));
-  return Text;
+  return FillText(TranslatedText("DemandHistory", SalesDayErrorPattern), {std::to_string(Day), FaultText});
 }
 
 } // namespace
@@ -212,6 +210,8 @@ TDemandEstimate EstimateDemand(const std::vector<TSalesDay> &Days) {
   return Estimate;
 }
 
+bool HasLargeTail(const TDemandEstimate &Estimate) { return Estimate.TailMass > LargeTail; }
+
 const char *const SalesWeightErrorPattern =
     ZAPAS_MODEL_TEXT("DemandHistory", "день %1 (считая с 0): вес %2 — не число от 0");
 
@@ -228,10 +228,7 @@ std::string weightText(double Weight) {
 }
 
 std::string salesWeightErrorText(int Day, double Weight) {
-  std::string Text = SalesWeightErrorPattern;
-  Text.replace(Text.find("%2"), 2, weightText(Weight));
-  Text.replace(Text.find("%1"), 2, std::to_string(Day));
-  return Text;
+  return FillText(TranslatedText("DemandHistory", SalesWeightErrorPattern), {std::to_string(Day), weightText(Weight)});
 }
 
 } // namespace

@@ -71,13 +71,11 @@
 // the exact one for any record of fewer than some thousand sold-out sales;
 // each one more adds at most about 2^-63 relative.
 //
-// Messages are Russian: the window shows them to the user as they are.
+// Messages are in the language in effect (core/Texts.h), Russian in the
+// examples: the window shows them to the user as they are.
 
 #include "core/Exceptions.h"
-
-// Marks a model text that the Qt layer translates: the text itself, in the
-// program's language, read by Qt's lupdate under Context.
-#define ZAPAS_MODEL_TEXT(Context, Text) Text
+#include "core/Texts.h"
 
 #include <cstdint>
 #include <string>
@@ -176,6 +174,19 @@ TDemandEstimate EstimateDemand(const std::vector<TSalesDay> &Days);
 //   (10, 3)[-1]            -> throws ESalesWeightError "день 0 (считая с 0):
 //                             вес -1 — не число от 0"
 TDemandEstimate EstimateDemand(const std::vector<TSalesDay> &Days, const std::vector<double> &Weights);
+
+// Whether an estimate's tail is large enough to warn of: above LargeTail
+// of its probability lies at the largest sale only because days sold out
+// there, and how far above it demand went the record cannot tell. The
+// demand window says so beside the title's figures, and a batch case made
+// of a record (cases/NumericCase.h) has a LargeTail warning for the title.
+//   TailMass 0 (no day sold out at the largest sale)     -> false
+//   TailMass 0.1 (exactly LargeTail)                     -> false
+//   TailMass 1/3 (the six days of the worked example)    -> true
+//   TailMass 1 ((4, 4)* (6, 6)*: every day sold out)      -> true
+//   no days (TailMass 0)                                 -> false
+inline constexpr double LargeTail = 0.1;
+bool HasLargeTail(const TDemandEstimate &Estimate);
 
 // A day's weight that cannot be counted (negative, infinite or NaN).
 // Message: SalesWeightErrorPattern with the day for %1 and the weight for %2.

@@ -99,7 +99,8 @@ bool IsSeriousWarning(const TStockProblem &Problem, const TInputWarning &Warning
   case TWarningKind::HandBackNotBelowPurchase:
   case TWarningKind::NoDemand:
   case TWarningKind::LevelsNotIncreasing:
-  case TWarningKind::SlowSearch: break;
+  case TWarningKind::SlowSearch:
+  case TWarningKind::LargeTail: break;
   }
   return false;
 }

@@ -60,6 +60,10 @@ enum class TWarningKind {
   NegativeValue,            // a negative price, share, level or frequency
   LevelsNotIncreasing,      // a level not above the one before it
   SlowSearch,               // the largest level makes the search take years
+  // A title's demand made of its sales record with a large tail
+  // (HasLargeTail, model/DemandHistory.h): never CheckProblem's, which sees
+  // only the tables; the batch gives it for a case made of a record.
+  LargeTail,
 };
 
 // The field of the tables a warning points at.
@@ -89,6 +93,7 @@ enum class TWarningField {
 //   LevelsNotIncreasing      Level k (Level[k] <= Level[k - 1]), Field Level
 //   SlowSearch               Level k of the largest level (the last of equal
 //                            ones, as MaxLevel takes it), Field Level
+//   LargeTail                Title t, Level -1, Field None
 struct TInputWarning {
   TWarningKind Kind;
   int Title;

@@ -1,7 +1,18 @@
 #include "model/SearchControl.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <limits>
+#include <thread>
+
+unsigned UsableCpus() {
+  cpu_set_t Set;
+  CPU_ZERO(&Set);
+  if (sched_getaffinity(0, sizeof Set, &Set) == 0)
+    return static_cast<unsigned>(std::max(1, CPU_COUNT(&Set)));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
 
 void TSearchControl::Reset() {
   Source = std::stop_source();

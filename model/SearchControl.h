@@ -11,6 +11,12 @@
 #include <functional>
 #include <stop_token>
 
+// The CPUs this process may run on (its affinity mask, as taskset or a
+// container sets it), at least 1: what a search takes when it chooses its
+// own thread count (SetThreadCount(0) below), and what a caller that runs
+// several searches at once counts on.
+unsigned UsableCpus();
+
 // Takes each plan a search reports, with its outcome.
 using TImprovementEvent = std::function<void(const TOrderPlan &, const TPlanOutcome &)>;
 

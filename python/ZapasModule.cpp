@@ -260,7 +260,8 @@ TPlanLimits LimitsOf(py::handle Value) {
 }
 
 TStockProblem ProblemOf(py::handle Purchase, py::handle Sale, py::handle HandBack, py::handle Shares, py::handle Levels,
-                        py::handle Frequencies, py::handle Record = py::none()) {
+                        py::handle Frequencies, py::handle Record = py::none(),
+                        std::vector<TInputWarning> *RecordWarnings = nullptr) {
   TNumericCase Case;
   Case.Purchase = PricesOf(Purchase, "purchase");
   Case.Sale = PricesOf(Sale, "sale");
@@ -269,7 +270,7 @@ TStockProblem ProblemOf(py::handle Purchase, py::handle Sale, py::handle HandBac
   if (!Record.is_none()) {
     if (!Levels.is_none() || !Frequencies.is_none())
       throw py::value_error("record заменяет levels и frequencies: нужно что-то одно");
-    const std::string Error = DemandFromRecord(RecordOf(Record), Case);
+    const std::string Error = DemandFromRecord(RecordOf(Record), Case, RecordWarnings);
     if (!Error.empty())
       throw py::value_error(Error);
   } else {
@@ -420,7 +421,9 @@ TSolveOptions OptionsOf(int Top, int Threads, bool Compare, bool Breakdown, bool
 py::dict Solve(py::handle Purchase, py::handle Sale, py::handle HandBack, py::handle Shares, py::handle Levels,
                py::handle Frequencies, int Top, int Threads, bool Compare, bool Breakdown, py::handle LimitsValue,
                py::handle Record, py::handle TimeoutValue, bool Days) {
-  const TStockProblem Problem = ProblemOf(Purchase, Sale, HandBack, Shares, Levels, Frequencies, Record);
+  std::vector<TInputWarning> RecordWarnings;
+  const TStockProblem Problem =
+      ProblemOf(Purchase, Sale, HandBack, Shares, Levels, Frequencies, Record, &RecordWarnings);
   const TPlanLimits Limits = LimitsOf(LimitsValue);
   TSolveOptions Options = OptionsOf(Top, Threads, Compare, Breakdown, Days);
   const std::optional<double> Timeout = TimeoutOf(TimeoutValue);
@@ -432,6 +435,7 @@ py::dict Solve(py::handle Purchase, py::handle Sale, py::handle HandBack, py::ha
   RunStoppable(Stop, SmallCase(Problem), [&] { S = SolveCase(Problem, Limits, Options, Stop.get_token()); });
   if (S.Stopped || S.StoppedBeforeAPlan)
     RaiseStopped("поиск", *Timeout, ": план не доказан лучшим");
+  AddWarnings(S, RecordWarnings);
   if (S.NoPlanMeetsLimits)
     throw py::value_error(NoPlanMeetsLimitsText);
   py::dict D = PlanDict(S.Best);

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Fails while translations/zapas_en.ts is not the translation of the sources
+# Fails while translations/zapas_en.ts or zapasdocument_en.ts is not the
+# translation of the sources
 # as they are: a text with no finished translation (a new one comes in
 # unfinished), a translation of a text that no source has any more, or a
 # translation whose markup is not its source's: the same tags with the same
@@ -7,20 +8,25 @@
 # same placeholders (%1, %n). So `<table border=“1”>`, typographic quotes
 # where the source has straight ones, is refused: Qt's rich text would drop
 # the attribute.
-# Reads the sources into a copy of the file as scripts/update-translations.sh
-# does; the file itself is left alone.
+# Reads the sources into copies of the files as scripts/update-translations.sh
+# does; the files themselves are left alone.
 #   scripts/check-translations.sh [LUPDATE]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-ts=translations/zapas_en.ts
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-cp "$ts" "$scratch/zapas_en.ts"
-ZAPAS_LUPDATE_KEEP_OBSOLETE=1 scripts/update-translations.sh "$scratch/zapas_en.ts" "${1:-}" >/dev/null
-if grep -q -E 'type="(unfinished|obsolete|vanished)"' "$scratch/zapas_en.ts"; then
-  echo "$ts is not the translation of the sources: run scripts/update-translations.sh and translate these" >&2
-  /usr/bin/python3 - "$scratch/zapas_en.ts" >&2 <<'PY'
+files=(zapas_en.ts zapasdocument_en.ts)
+for file in "${files[@]}"; do
+  cp "translations/$file" "$scratch/$file"
+done
+ZAPAS_LUPDATE_KEEP_OBSOLETE=1 scripts/update-translations.sh "$scratch" "${1:-}" >/dev/null
+failed=0
+for file in "${files[@]}"; do
+  grep -q -E 'type="(unfinished|obsolete|vanished)"' "$scratch/$file" || continue
+  failed=1
+  echo "translations/$file is not the translation of the sources: run scripts/update-translations.sh and translate these" >&2
+  /usr/bin/python3 - "$scratch/$file" >&2 <<'PY'
 import sys, xml.etree.ElementTree as ET
 for context in ET.parse(sys.argv[1]).getroot().iter('context'):
     name = context.findtext('name')
@@ -29,7 +35,9 @@ for context in ET.parse(sys.argv[1]).getroot().iter('context'):
         if kind in ('unfinished', 'obsolete', 'vanished'):
             print('  %s: %s: %s' % (kind, name, message.findtext('source')))
 PY
-  exit 1
-fi
+done
+((failed == 0)) || exit 1
 
-/usr/bin/python3 scripts/check-translation-markup.py "$ts" >&2
+for file in "${files[@]}"; do
+  /usr/bin/python3 scripts/check-translation-markup.py "translations/$file" >&2
+done

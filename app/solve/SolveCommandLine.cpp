@@ -85,7 +85,11 @@ TSolveCommandLine ParseSolveCommandLine(const QStringList &Arguments) {
   TSolveCommandLine Line;
   if (Parser.isSet(Help)) {
     Line.Action = TSolveCommandLine::TAction::ShowHelp;
-    Line.Text = Parser.helpText().replace(QStringLiteral("<executable_name>"), Program);
+    // The usage names the program as the help calls it, whatever path
+    // started it (or "<executable_name>" with no application object).
+    Line.Text = Parser.helpText();
+    if (const qsizetype Options = Line.Text.indexOf(QStringLiteral(" [options]")); Options > 0)
+      Line.Text.replace(0, Options, QStringLiteral("Usage: ") + Program);
     return Line;
   }
   if (Parser.isSet(Version)) {

@@ -4,8 +4,10 @@
 #include "core/NumberText.h"
 #include "cases/CaseInput.h"
 #include "cases/CaseLine.h"
+#include "cases/CaseInput.h"
+#include "cases/CaseLine.h"
+#include "model/SearchControl.h"
 
-#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,13 +31,6 @@ struct TSource {
   int64_t LineNo = 0;   // of the line
   bool TooLong = false; // the line was longer than MaxCaseLineSize, and not kept
 };
-
-unsigned CpuCount() {
-  cpu_set_t Set;
-  if (sched_getaffinity(0, sizeof Set, &Set) == 0)
-    return unsigned(std::max(1, CPU_COUNT(&Set)));
-  return std::max(1u, std::thread::hardware_concurrency());
-}
 
 bool Blank(const QByteArray &Line) {
   for (const char c : Line)
@@ -233,7 +228,7 @@ private:
 
 int RunSolve(const TSolveCommandLine &Line, std::FILE *Input, std::FILE *Output, std::FILE *Errors) {
   const QStringList Inputs = Line.Inputs.isEmpty() ? QStringList{QStringLiteral("-")} : Line.Inputs;
-  const unsigned Jobs = Line.Jobs ? Line.Jobs : CpuCount();
+  const unsigned Jobs = Line.Jobs ? Line.Jobs : UsableCpus();
   TLineOptions Options;
   Options.Solve = Line.Options;
   Options.Csv = Line.Csv;

@@ -1,9 +1,12 @@
 // zapas-solve: the stock problem's search without the window, for many
-// cases at once (app/solve/SolveCommandLine.h, app/solve/SolveRun.h).
+// cases at once (app/solve/SolveCommandLine.h, app/solve/SolveRun.h), its
+// cases' messages in the language of the desktop (document/Translations.h).
 
 #include "app/solve/SolveCommandLine.h"
 #include "app/solve/SolveRun.h"
+#include "document/Translations.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <cstdio>
@@ -11,6 +14,11 @@
 
 int main(int argc, char **argv) {
   try {
+    // The cases' messages in the desktop's language, as the window's,
+    // through an application object of the program's own name (its help
+    // says it).
+    QCoreApplication Application(argc, argv);
+    InstallTextTranslations(SystemLanguage());
     QStringList Arguments;
     for (int i = 0; i < argc; ++i)
       Arguments << QString::fromLocal8Bit(argv[i]);

@@ -4,6 +4,8 @@
 // takes several (the bounded search, the ranking of the best plans, the
 // fast search kept as a reference) and for the filling of their tables.
 
+#include "model/SearchControl.h"
+
 #include <cstdint>
 
 // The most threads a search takes, whatever it is asked for. Up to it the
@@ -14,13 +16,9 @@ inline constexpr unsigned MaxSearchThreads = 32;
 // for more threads: starting the others would cost more than they gain.
 inline constexpr uint64_t ParallelPlans = uint64_t{1} << 21;
 
-// The CPUs this process may run on (its affinity mask, as set by taskset
-// or a container), at least 1.
-unsigned UsableCpus();
-
 // The threads for a search of Plans plans asked for Requested threads:
 // Requested, or when that is 0, 1 below ParallelPlans plans and else
-// UsableCpus(); at most MaxSearchThreads.
+// UsableCpus() (model/SearchControl.h); at most MaxSearchThreads.
 //   (0, 1000)    -> 1
 //   (0, 2^21)    -> UsableCpus(), at most MaxSearchThreads
 //   (5, 10)      -> 5

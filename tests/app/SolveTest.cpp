@@ -46,8 +46,21 @@ struct TRun {
   QByteArray Out, Err;
 };
 
-TRun Solve(const QStringList &Arguments, const QByteArray &Input = {}) {
+// The environment of a desktop whose locale is Locale: its language is the
+// one the program answers in. The tests' own (an English desktop, say)
+// does not reach the program: the other tests expect the Russian of a C
+// desktop.
+QProcessEnvironment DesktopEnvironment(const char *Locale = "C.UTF-8") {
+  QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+  for (const char *Name : {"LANGUAGE", "LC_MESSAGES", "LANG"})
+    Environment.remove(QString::fromLatin1(Name));
+  Environment.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(Locale));
+  return Environment;
+}
+
+TRun Solve(const QStringList &Arguments, const QByteArray &Input = {}, const char *Locale = "C.UTF-8") {
   QProcess Process;
+  Process.setProcessEnvironment(DesktopEnvironment(Locale));
   Process.start(QStringLiteral(ZAPAS_SOLVE_EXE), Arguments);
   EXPECT_TRUE(Process.waitForStarted(30000));
   Process.write(Input);
@@ -907,6 +920,7 @@ TEST(Solve, AHopelessCaseWithABoundGivesItsBestSoFarAndTheOthersFollow) {
 // input is still open (the wait is for the line, not for a time).
 TEST(Solve, WritesEachLineWhileTheInputIsStillOpen) {
   QProcess Process;
+  Process.setProcessEnvironment(DesktopEnvironment());
   Process.start(QStringLiteral(ZAPAS_SOLVE_EXE), {QStringLiteral("--jobs"), QStringLiteral("2")});
   ASSERT_TRUE(Process.waitForStarted(30000));
   for (int i = 0; i < 3; ++i) {
@@ -936,6 +950,7 @@ TEST(Solve, ALineBeyondTheLimitIsAnErrorLineAndIsNotKept) {
     const rlimit Limit{rlim_t(256) << 20, rlim_t(256) << 20};
     setrlimit(RLIMIT_DATA, &Limit);
   });
+  Process.setProcessEnvironment(DesktopEnvironment());
   Process.start(QStringLiteral(ZAPAS_SOLVE_EXE), {QStringLiteral("--jobs"), QStringLiteral("2")});
   ASSERT_TRUE(Process.waitForStarted(30000));
   for (qsizetype At = 0; At < Long.size(); At += qsizetype(1) << 20) {
@@ -1008,5 +1023,100 @@ TEST(Solve, ShowsItsProgressOnATerminal) {
   ASSERT_TRUE(Out.open(QIODevice::ReadOnly));
   EXPECT_EQ(Lines(Out.readAll()).size(), 3);
 }
+
+// The error lines in the language of the desktop, as the window chooses
+// it: Russian on a Russian or C desktop, English on an English one, the
+// messages of every layer a line goes through (the JSON line's reader, the
+// numbers' check, the model's record, the limits, the data check, the
+// size limits). Regression: zapas-solve answered in Russian whatever the
+// desktop's language, the English being built into the windows alone.
+struct TDesktop {
+  const char *Name;
+  const char *Locale;
+  bool English;
+};
+void PrintTo(const TDesktop &D, std::ostream *Out) { *Out << D.Name; }
+
+struct TSaidError {
+  const char *Name;
+  TSource Source;
+  std::string Content;
+  std::string Russian, English; // the start of the message
+};
+
+class SolveLanguage : public ::testing::TestWithParam<TDesktop> {};
+
+TEST_P(SolveLanguage, ErrorLinesAreInTheDesktopsLanguage) {
+  const std::string Record =
+      R"({"purchase": [0.5, 0.7, 1], "sale": [1, 1.2, 2], "handback": [0.2, 0.3, 0.4],)"
+      R"( "shares": [[0, 0.4, 0], [0.6, 0, 0.1], [0.3, 0.5, 0]], "record": [[], [{"Delivered": 3, "Sold": 4}], []]})";
+  const std::vector<TSaidError> Rows = {
+      {"NotJson", TSource::Line, "{\"purchase\": [0.5,", "строка не JSON: ", "the line is not JSON: "},
+      {"NotAnObject", TSource::Line, "[1, 2]", "нужен объект JSON", "a JSON object is needed"},
+      {"NoSale", TSource::Line, Replaced(Good, R"("sale": [1, 1.2, 2], )", ""), "нет члена «sale»", "no member “sale”"},
+      {"TwoPrices", TSource::Line, Replaced(Good, "[1, 1.2, 2]", "[1, 1.2]"), "sale: нужно 3 числа, а не 2",
+       "sale: 3 numbers are needed, not 2"},
+      {"FractionalLevel", TSource::Line, Replaced(Good, "40, 50]", "40, 50.5]"),
+       "levels[5]: 50.5 не целое число от -2147483648 до 2147483647",
+       "levels[5]: 50.5 is not a whole number from -2147483648 to 2147483647"},
+      {"BadLimits", TSource::Line, Replaced(Good, "{", R"({"limits": {"Budget": -20}, )"),
+       "limits: бюджет Budget — не число от 0", "limits: the budget Budget is not a number of at least 0"},
+      {"LimitsNoPlanMeets", TSource::Line,
+       Replaced(Good, "{", R"({"limits": {"Budget": 1, "MinStock": [10, null, null]}, )"),
+       "ни один план не укладывается в ограничения (limits)", "no plan meets the limits (limits)"},
+      {"RecordSoldAboveDelivered", TSource::Line, Record,
+       "record[1]: день 0 (считая с 0): продано 4, больше, чем завезено (3)",
+       "record[1]: day 0 (counting from 0): sold 4, more than delivered (3)"},
+      {"HopelessLevels", TSource::Line, Replaced(Good, "40, 50]", "40, 300000]"),
+       "Наибольший уровень спроса больше 262\u00a0143: с такими уровнями",
+       "The largest demand level is above 262,143: with such levels"},
+      {"LineLongerThanFourMegabytes", TSource::Line, PaddedTo(FourMegabytes + 1, Good), "строка длиннее 4 МБ",
+       "the line is longer than 4 MB"},
+      {"FileLargerThanFourMegabytes", TSource::File, PaddedTo(FourMegabytes + 1, CaseFileText([](TCaseTables &) {})),
+       "Не удалось открыть файл", "Could not open the file"},
+  };
+  QTemporaryDir Dir;
+  ASSERT_TRUE(Dir.isValid());
+  QStringList Arguments;
+  QByteArray Input;
+  for (const TSaidError &Row : Rows)
+    if (Row.Source == TSource::File) {
+      const QString Path = Dir.filePath(QString::fromLatin1(Row.Name) + QStringLiteral(".zapas"));
+      QFile F(Path);
+      ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+      F.write(QByteArray::fromStdString(Row.Content));
+      Arguments << Path;
+    }
+  for (const TSaidError &Row : Rows)
+    if (Row.Source == TSource::Line)
+      Input += QByteArray::fromStdString(Row.Content) + '\n';
+  Arguments << QStringLiteral("-");
+  const TRun Run = Solve(Arguments, Input, GetParam().Locale);
+  EXPECT_EQ(Run.Code, 1);
+  const QList<QByteArray> Out = Lines(Run.Out);
+  ASSERT_EQ(size_t(Out.size()), Rows.size()) << Run.Out.toStdString();
+  size_t i = 0;
+  for (const bool Files : {true, false})
+    for (const TSaidError &Row : Rows) {
+      if ((Row.Source == TSource::File) != Files)
+        continue;
+      SCOPED_TRACE(Row.Name);
+      const std::string Error =
+          QJsonDocument::fromJson(Out[qsizetype(i++)]).object().value(QStringLiteral("error")).toString().toStdString();
+      const std::string &Said = GetParam().English ? Row.English : Row.Russian;
+      EXPECT_EQ(Error.substr(0, Said.size()), Said) << Error;
+    }
+  // A file too large says its limit in words of the language too.
+  const std::string FileError =
+      QJsonDocument::fromJson(Out[0]).object().value(QStringLiteral("error")).toString().toStdString();
+  EXPECT_NE(FileError.find(GetParam().English ? "larger than 4 MB" : "больше 4 МБ"), std::string::npos) << FileError;
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, SolveLanguage,
+                         ::testing::Values(TDesktop{"Russian", "ru_RU.UTF-8", false}, TDesktop{"C", "C.UTF-8", false},
+                                           TDesktop{"English", "en_US.UTF-8", true},
+                                           TDesktop{"British", "en_GB.UTF-8", true},
+                                           TDesktop{"German", "de_DE.UTF-8", false}),
+                         [](const ::testing::TestParamInfo<TDesktop> &Info) { return std::string(Info.param.Name); });
 
 } // namespace

@@ -118,4 +118,55 @@ TEST(CaseLine, StoppedLineHasTheBestPlanExaminedAndNoUnfinishedFigures) {
   EXPECT_TRUE(O.contains(QStringLiteral("breakdown")));
 }
 
+// A case made of a sales record warns of each title whose estimate has a
+// large tail, as the demand window does (HasLargeTail), after the data
+// check's warnings, in the JSON line and in the CSV row. Regression: the
+// line said "warnings": [] of a record whose every day sold out.
+struct TailLine {
+  const char *name;
+  std::string record;
+  std::vector<int> titles; // the LargeTail warnings' titles, in order
+};
+void PrintTo(const TailLine &Row, std::ostream *Out) { *Out << Row.name; }
+
+class CaseLineTail : public ::testing::TestWithParam<TailLine> {};
+
+TEST_P(CaseLineTail, WarnsOfEachLargeTail) {
+  const std::string Line = R"({"purchase": [0.5, 0.7, 1], "sale": [1, 1.2, 2], "handback": [0.2, 0.3, 0.4],)"
+                           R"( "shares": [[0, 0.4, 0], [0.6, 0, 0.1], [0.3, 0.5, 0]], "record": )" +
+                           GetParam().record + "}";
+  const TLineAnswer Answer = SolveCaseLine(QByteArray::fromStdString(Line), 1, {});
+  ASSERT_TRUE(Answer.Solved) << Answer.Text;
+  std::vector<int> Titles;
+  for (const QJsonValue &W : Json(Answer).value(QStringLiteral("warnings")).toArray()) {
+    const QJsonObject O = W.toObject();
+    if (O.value(QStringLiteral("kind")).toString() != QStringLiteral("LargeTail"))
+      continue;
+    EXPECT_FALSE(O.value(QStringLiteral("serious")).toBool());
+    EXPECT_EQ(O.value(QStringLiteral("field")).toString(), QStringLiteral("None"));
+    EXPECT_EQ(O.value(QStringLiteral("level")).toInt(), -1);
+    Titles.push_back(O.value(QStringLiteral("title")).toInt());
+  }
+  EXPECT_EQ(Titles, GetParam().titles) << Answer.Text;
+  TLineOptions Csv;
+  Csv.Csv = true;
+  const std::string Row = SolveCaseLine(QByteArray::fromStdString(Line), 1, Csv).Text;
+  EXPECT_EQ(Row.find("LargeTail") != std::string::npos, !GetParam().titles.empty()) << Row;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, CaseLineTail,
+    ::testing::Values(
+        TailLine{"EveryDaySoldOut", R"([[{"Delivered": 4, "Sold": 4}, {"Delivered": 6, "Sold": 6}], [], []])", {0}},
+        TailLine{"TwoTitlesOfThree",
+                 R"([[{"Delivered": 5, "Sold": 4}, {"Delivered": 5, "Sold": 5}], [{"Delivered": 10, "Sold": 3}],)"
+                 R"( [{"Delivered": 8, "Sold": 8}, {"Delivered": 9, "Sold": 2}]])",
+                 {0, 2}},
+        TailLine{"NoSoldOutDay", R"([[{"Delivered": 10, "Sold": 3}, {"Delivered": 10, "Sold": 5}], [], []])", {}},
+        TailLine{
+            "SoldOutBelowTheLargestSale",
+            R"([[{"Delivered": 10, "Sold": 5}, {"Delivered": 5, "Sold": 5}, {"Delivered": 10, "Sold": 7}], [], []])",
+            {}}),
+    [](const ::testing::TestParamInfo<TailLine> &Info) { return std::string(Info.param.name); });
+
 } // namespace

@@ -432,4 +432,32 @@ TEST(EstimateDemand, ManySoldOutSales) {
     EXPECT_NEAR(Got.Probability[k], Expected.Probability[k], 1e-12 * Expected.Probability[k]) << "level " << k;
 }
 
+// Whether a tail is warned of, by the examples of HasLargeTail: the
+// window's demand window and the batch's LargeTail both ask it.
+// Regression: the window warned of a record whose every day sold out while
+// the command line's line for it said "warnings": [].
+struct TailCase {
+  const char *Name;
+  std::vector<TSalesDay> Days;
+  bool Large;
+};
+void PrintTo(const TailCase &C, std::ostream *Out) { *Out << C.Name << " " << C.Days; }
+
+class LargeTailTable : public testing::TestWithParam<TailCase> {};
+
+TEST_P(LargeTailTable, IsAboveTheShareWarnedOf) {
+  EXPECT_EQ(HasLargeTail(EstimateDemand(GetParam().Days)), GetParam().Large);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, LargeTailTable,
+    testing::Values(TailCase{"NoSoldOutDayAtTheLargestSale", {{10, 4}, {10, 6}, {10, 6}, {10, 9}}, false},
+                    // One day in ten sold out at the largest sale: exactly
+                    // the share, not above it.
+                    TailCase{"ExactlyTheShare", Repeated({{{10, 3}, 9}, {{8, 8}, 1}}), false},
+                    TailCase{"JustAboveTheShare", Repeated({{{10, 3}, 8}, {{8, 8}, 1}}), true},
+                    TailCase{"TheWorkedExample", {{10, 3}, {5, 5}, {10, 5}, {10, 7}, {6, 6}, {8, 8}}, true},
+                    TailCase{"EveryDaySoldOut", {{4, 4}, {6, 6}}, true}, TailCase{"NoDays", {}, false}),
+    [](const testing::TestParamInfo<TailCase> &Info) { return std::string(Info.param.Name); });
+
 } // namespace

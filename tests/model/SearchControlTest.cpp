@@ -7,9 +7,36 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <cstdint>
 
 namespace {
+
+// The CPUs a caller counts on, through the public header: the command-line
+// solver's cases at once and a search's own thread count both ask it.
+// Regression: the solver counted them with a copy of the rule. Under a
+// mask of one CPU and of two (when the machine has them) it says 1 and 2.
+TEST(SearchControl, UsableCpusFollowsTheAffinityMask) {
+  cpu_set_t Old;
+  ASSERT_EQ(sched_getaffinity(0, sizeof Old, &Old), 0);
+  EXPECT_EQ(UsableCpus(), static_cast<unsigned>(CPU_COUNT(&Old)));
+  for (const int Count : {1, 2}) {
+    if (CPU_COUNT(&Old) < Count)
+      GTEST_SKIP() << "needs " << Count << " CPUs";
+    cpu_set_t Mask;
+    CPU_ZERO(&Mask);
+    for (int Cpu = 0, Taken = 0; Cpu < CPU_SETSIZE && Taken < Count; ++Cpu)
+      if (CPU_ISSET(Cpu, &Old)) {
+        CPU_SET(Cpu, &Mask);
+        ++Taken;
+      }
+    ASSERT_EQ(sched_setaffinity(0, sizeof Mask, &Mask), 0);
+    const unsigned Cpus = UsableCpus();
+    sched_setaffinity(0, sizeof Old, &Old);
+    EXPECT_EQ(Cpus, static_cast<unsigned>(Count));
+  }
+}
 
 TEST(SearchControl, PlanCountSaturates) {
   EXPECT_EQ(TSearchControl::PlanCount(0), 1u);

@@ -121,6 +121,11 @@ QString warningText(const TInputWarning &warning, const TTitleNames &names) {
     return QCoreApplication::translate("ReportText",
                                        "Уровень спроса не больше предыдущего: уровни идут не по возрастанию");
   case TWarningKind::SlowSearch: return SlowSearchText(LanguageLocale());
+  case TWarningKind::LargeTail:
+    return QCoreApplication::translate("ReportText",
+                                       "Спрос на %1 оценён по записи продаж, в которой газета часто кончалась: "
+                                       "насколько спрос был больше наибольших продаж, запись сказать не может")
+        .arg(quoted(t));
   }
   return QString();
 }

@@ -450,7 +450,7 @@ void DemandWindow::showTitle(int Title) {
                   .arg(number(MeanDemand(sales_[T]), 2))
                   .arg(number(MeanDemand(Estimate), 2))
                   .arg(number(100 * Estimate.TailMass, 1));
-    if (Estimate.TailMass > LargeTail)
+    if (HasLargeTail(Estimate))
       Figures += QLatin1Char('\n') + tr("Внимание: в %1 % дней газета кончалась при %2 экз., и спрос в эти дни был "
                                         "не меньше %2, а насколько больше, запись сказать не может.")
                                          .arg(number(100 * Estimate.TailMass, 1))

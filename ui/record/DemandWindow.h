@@ -83,8 +83,6 @@ public:
   static constexpr int MaxDays = CaseFile::MaxRecordRows - 1;
   // Empty rows kept below the last that holds a text, for typing.
   static constexpr int SpareRows = 20;
-  // A tail above this share of the days is warned of in words.
-  static constexpr double LargeTail = 0.1;
   // A file's lines are at most this many characters: a line of the grid,
   // 16 cells of 256 characters, quoted with every quote doubled, is within
   // it. A file of longer lines, or of more than MaxDays days, is refused

@@ -6,7 +6,6 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QTranslator>
 
 namespace {
@@ -24,15 +23,6 @@ void drop(QPointer<QTranslator> &Translator) {
 
 } // namespace
 
-TLanguage DesktopLanguage(const QStringList &UiLanguages) {
-  if (UiLanguages.isEmpty())
-    return TLanguage::Russian;
-  // "en", "en-US", "en_GB": the language before the region.
-  const QString First = UiLanguages.front();
-  const QString Language = First.left(First.indexOf(QRegularExpression(QStringLiteral("[-_]")))).toLower();
-  return Language == QStringLiteral("en") ? TLanguage::English : TLanguage::Russian;
-}
-
 QString LanguageCode(TLanguage Language) {
   return Language == TLanguage::English ? QStringLiteral("en") : QStringLiteral("ru");
 }
@@ -48,7 +38,7 @@ std::optional<TLanguage> LanguageOfCode(const QString &Code) {
 TLanguage StartLanguage() {
   if (const std::optional<TLanguage> Chosen = LanguageOfCode(RememberedLanguage()))
     return *Chosen;
-  return DesktopLanguage(QLocale::system().uiLanguages());
+  return SystemLanguage();
 }
 
 TLanguage CurrentLanguage() { return Current; }
@@ -70,6 +60,9 @@ bool SetLanguage(TLanguage Language) {
     Complete = Qt->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath));
   }
+  // The layers' below the windows first, so that the windows' texts come
+  // last.
+  Complete = InstallTextTranslations(Language) && Complete;
   drop(ProgramTranslator);
   drop(QtTranslator);
   Current = Language;

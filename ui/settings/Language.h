@@ -7,26 +7,21 @@
 // dropped for English, whose texts are Qt's sources.
 //
 // The program starts in the language last chosen in "Справка" -> "Язык"
-// (the user's settings, ui/settings/UserSettings.h), or else in the desktop's: the
-// first of its user-interface languages decides,
-//   {"en-US", "ru-RU"} -> English      {"en"}             -> English
-//   {"en-GB"}          -> English      {"ru-RU", "en-US"} -> Russian
-//   {"de-DE", "en-US"} -> Russian      {"C"}, {}          -> Russian
+// (the user's settings, ui/settings/UserSettings.h), or else in the desktop's
+// (DesktopLanguage, document/Translations.h, whose rule zapas-solve and the
+// Python module follow too). The texts of the layers below the windows have
+// their translation there, put into effect with the windows' own.
 // A language put into effect reaches every window at once: Qt sends each
 // widget a LanguageChange event, and each window says its texts again.
 // Number texts keep the system's decimal separator in either language.
+
+#include "document/Translations.h"
 
 #include <QLocale>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
-
-enum class TLanguage { Russian, English };
-
-// The language the desktop's user-interface languages (as
-// QLocale::uiLanguages() lists them, most wanted first) give the program.
-TLanguage DesktopLanguage(const QStringList &UiLanguages);
 
 // The code that the settings keep: "ru", "en"; and back, nothing for a code
 // of no language the program has.
@@ -42,7 +37,8 @@ TLanguage CurrentLanguage();
 
 // Puts Language into effect for the whole application (an application
 // object must exist). False when a translation it needs is not there: the
-// program's own English, which is built in, or Qt's Russian, which comes
+// program's own English (the windows' and the layers' below them, both
+// built in), or Qt's Russian, which comes
 // with Qt's translations package; what is there is put into effect all the
 // same.
 bool SetLanguage(TLanguage Language);
