@@ -414,17 +414,13 @@ THeader readHeader(QStringView Text, QChar Separator, const THeaderNames &Names)
   return H;
 }
 
-TSalesRecord read(QStringView Text, const TTitleNames &TitleNames, const TSalesRecordBounds &Bounds) {
-  if (Text.startsWith(QChar(0xFEFF)))
-    Text = Text.mid(1);
-  const THeaderNames Names(TitleNames);
-
-  // The separator: the first under which every name is known; if none, the
-  // one that splits the header row into the most fields, to say what is
-  // wrong with it.
-  // A separator under which the header row cannot even be split (a quote
-  // closed before a character that is no separator under it) is passed
-  // over; if none splits it, the first one's fault is the answer.
+// The header row and the separator it is read under: the first under which
+// every name is known; if none, the one that splits the header row into
+// the most fields, to say what is wrong with it. A separator under which
+// the header row cannot even be split (a quote closed before a character
+// that is no separator under it) is passed over; if none splits it, the
+// first one's fault is the answer.
+std::pair<QChar, THeader> readHeaderRow(QStringView Text, const THeaderNames &Names) {
   const QChar Candidates[] = {u'\t', u';', u','};
   QChar Separator;
   THeader Header;
@@ -453,6 +449,11 @@ TSalesRecord read(QStringView Text, const TTitleNames &TitleNames, const TSalesR
   }
   if (Separator.isNull())
     throw *FirstFault;
+  return {Separator, std::move(Header)};
+}
+
+// Refuses a header row too wide, or with a column it does not know.
+void refuseHeaderFaults(const THeader &Header, const THeaderNames &Names) {
   const int HeaderLine = Header.Line;
   if (Header.TooWide)
     throw Fault{QCoreApplication::translate("SalesRecordCsv", "строка %1: в заголовке больше %2 столбцов")
@@ -478,10 +479,22 @@ TSalesRecord read(QStringView Text, const TTitleNames &TitleNames, const TSalesR
                          Names.Expected()),
                 HeaderLine, Column};
   }
+}
 
-  // Each column once; a title's two together.
+// Where each column is: the day's, and each title's two.
+struct TRecordColumns {
   int DayColumn = -1;
   int Delivered[TitleCount] = {-1, -1, -1}, Sold[TitleCount] = {-1, -1, -1};
+};
+
+// Each column once; a title's two together; some title's at all. Sets
+// Record's HasColumns and HasDayColumn.
+TRecordColumns recordColumns(const THeader &Header, const THeaderNames &Names, const TTitleNames &TitleNames,
+                             TSalesRecord &Record) {
+  const int HeaderLine = Header.Line;
+  TRecordColumns Where;
+  int &DayColumn = Where.DayColumn;
+  int *Delivered = Where.Delivered, *Sold = Where.Sold;
   for (std::size_t k = 0; k < Header.Columns.size(); ++k) {
     const TColumn &C = Header.Columns[k];
     int *Slot = C.Kind == TKind::Day         ? &DayColumn
@@ -499,7 +512,6 @@ TSalesRecord read(QStringView Text, const TTitleNames &TitleNames, const TSalesR
                   HeaderLine, Column};
     *Slot = static_cast<int>(k);
   }
-  TSalesRecord Record;
   for (std::size_t t = 0; t < Titles; ++t) {
     const QString &Title = TitleNames[t];
     if ((Delivered[t] < 0) != (Sold[t] < 0)) {
@@ -519,7 +531,15 @@ TSalesRecord read(QStringView Text, const TTitleNames &TitleNames, const TSalesR
                 HeaderLine, 0};
   Record.HasDayColumn = DayColumn >= 0;
 
-  // The day rows.
+  return Where;
+}
+
+// The day rows after the header, into Record; Lines gets each day's line.
+void readDays(QStringView Text, QChar Separator, const THeader &Header, const TRecordColumns &Where,
+              const TSalesRecordBounds &Bounds, TSalesRecord &Record, std::vector<int> &Lines) {
+  const int HeaderLine = Header.Line;
+  const int DayColumn = Where.DayColumn;
+  const int *Delivered = Where.Delivered, *Sold = Where.Sold;
   const int32_t MaxRows = std::clamp(Bounds.MaxRows, 0, SalesRecordCsv::MaxRows);
   TTokenizer Tokens(Text, Separator);
   std::vector<TField> Fields;
@@ -528,7 +548,6 @@ TSalesRecord read(QStringView Text, const TTitleNames &TitleNames, const TSalesR
   while (Tokens.Next(Fields, Width, Extra))
     if (Tokens.RecordLine() == HeaderLine)
       break;
-  std::vector<int> Lines;
   while (Tokens.Next(Fields, Width, Extra)) {
     if (allEmpty(Tokens, Fields, Extra))
       continue;
@@ -598,6 +617,10 @@ TSalesRecord read(QStringView Text, const TTitleNames &TitleNames, const TSalesR
     Lines.push_back(Line);
     ++Record.RowCount;
   }
+}
+
+// The days' dates, from the day column's texts.
+void readDates(const std::vector<int> &Lines, TSalesRecord &Record) {
   std::vector<QStringView> DayTexts;
   if (Record.HasDayColumn) {
     DayTexts.reserve(Record.DayEnd.size());
@@ -608,6 +631,19 @@ TSalesRecord read(QStringView Text, const TTitleNames &TitleNames, const TSalesR
     }
   }
   Record.Dates = ReadDayDates(DayTexts, Lines, Record.RowCount, Record.HasDayColumn);
+}
+
+TSalesRecord read(QStringView Text, const TTitleNames &TitleNames, const TSalesRecordBounds &Bounds) {
+  if (Text.startsWith(QChar(0xFEFF)))
+    Text = Text.mid(1);
+  const THeaderNames Names(TitleNames);
+  const auto [Separator, Header] = readHeaderRow(Text, Names);
+  refuseHeaderFaults(Header, Names);
+  TSalesRecord Record;
+  const TRecordColumns Where = recordColumns(Header, Names, TitleNames, Record);
+  std::vector<int> Lines;
+  readDays(Text, Separator, Header, Where, Bounds, Record, Lines);
+  readDates(Lines, Record);
   return Record;
 }
 
