@@ -657,8 +657,8 @@ bool DemandWindow::Fill() {
                        .arg(Levels)
                        .arg(WholeDemandTotal);
   if (weekDemand_->Grouping != TDayGrouping::AllDays)
-    Status += QLatin1Char(' ') +
-              tr("Таблица — для дней вида «%1».").arg(DayKindName(weekDemand_->Grouping, shownKind()));
+    Status +=
+        QLatin1Char(' ') + tr("Таблица — для дней вида «%1».").arg(DayKindName(weekDemand_->Grouping, shownKind()));
   if (table_->MergedLevels > 0)
     Status += QLatin1Char(' ') + mergeNote();
   if (!Fits)
@@ -713,13 +713,14 @@ QString DemandWindow::weekWords(int Title) const {
   Words += QLatin1Char('\n') + tr("Дней каждого вида: %1.").arg(Kinds.join(QStringLiteral("; ")));
   if (!Short.isEmpty())
     Words += QLatin1Char('\n') + tr("Меньше %1 дней — слишком мало, чтобы оценить спрос: %2; для них взята оценка "
-                                     "по всем дням.")
-                                      .arg(MinKindDays)
-                                      .arg(Short.join(QStringLiteral(", ")));
+                                    "по всем дням.")
+                                     .arg(MinKindDays)
+                                     .arg(Short.join(QStringLiteral(", ")));
   const int Kind = shownKind();
   if (weekDemand_->Kinds[static_cast<std::size_t>(Kind)].TooShort[T])
-    Words += QLatin1Char('\n') + tr("Показана оценка по всем дням: дней вида «%1» слишком мало.")
-                                      .arg(DayKindName(weekDemand_->Grouping, Kind));
+    Words +=
+        QLatin1Char('\n') +
+        tr("Показана оценка по всем дням: дней вида «%1» слишком мало.").arg(DayKindName(weekDemand_->Grouping, Kind));
   else
     Words += QLatin1Char('\n') + tr("Показаны дни вида «%1».").arg(DayKindName(weekDemand_->Grouping, Kind));
   return Words;
@@ -751,10 +752,10 @@ void DemandWindow::planWeek() {
   if (!Read.Problem) {
     const TTableCell &Cell = Read.Fault.Cell;
     const QString *Text = TextAt(Tables, Cell);
-    plans_->Clear(tr("Планов на неделю нет: в главном окне не прочитать ячейку %1 — %2.")
-                      .arg(TableLayout::ShortCellName(Cell, target_.Titles->Names()),
-                           ReadingHint(Read.Fault.Kind, Text ? Text->toStdString() : std::string(),
-                                       DecimalSeparator())));
+    plans_->Clear(
+        tr("Планов на неделю нет: в главном окне не прочитать ячейку %1 — %2.")
+            .arg(TableLayout::ShortCellName(Cell, target_.Titles->Names()),
+                 ReadingHint(Read.Fault.Kind, Text ? Text->toStdString() : std::string(), DecimalSeparator())));
     return;
   }
   plans_->Plan(*Read.Problem, Tables.Limits, *weekDemand_, target_.Titles->Names(), DecimalSeparator());

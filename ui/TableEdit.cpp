@@ -62,8 +62,7 @@ bool TTableEdit::IsEmpty() const {
       return false;
   return (!resized_ || colsBefore_ == colsAfter_) && (!grown_ || rowsBefore_ == rowsAfter_) &&
          (!titles_ || titlesBefore_ == titlesAfter_) && (!record_ || recordBefore_ == recordAfter_) &&
-         (!viewed_ || viewBefore_ == viewAfter_) &&
-         (!limits_ || limitsBefore_ == limitsAfter_);
+         (!viewed_ || viewBefore_ == viewAfter_) && (!limits_ || limitsBefore_ == limitsAfter_);
 }
 
 void TTableEdit::redo() { apply(true); }

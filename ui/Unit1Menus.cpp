@@ -241,7 +241,10 @@ QString TForm1::startHint() { return tr("Нажмите «=» или F9, и пр
 
 DemandWindow *TForm1::showDemandWindow() {
   if (!demand_) {
-    DemandWindow::TTarget target{demandlist, Document->UndoStack(), SalesRecord, Titles,
+    DemandWindow::TTarget target{demandlist,
+                                 Document->UndoStack(),
+                                 SalesRecord,
+                                 Titles,
                                  [this](const QString &text) { showStatus(text); },
                                  [this] { return TablesOf(caseGrids()); }};
     demand_ = new DemandWindow(this, target);

@@ -66,9 +66,8 @@ QString WeekProfitText(const TWeekPlans &Plans, char Separator) {
       Stopped << QString::number(g + 1);
   }
   if (!NoPlan.isEmpty())
-    return QCoreApplication::translate("WeekPanel",
-                                       "Прибыли за неделю нет: ни один план не укладывается в ограничения "
-                                       "(строк таблицы: %1)")
+    return QCoreApplication::translate("WeekPanel", "Прибыли за неделю нет: ни один план не укладывается в ограничения "
+                                                    "(строк таблицы: %1)")
         .arg(NoPlan.size());
   return QCoreApplication::translate("WeekPanel", "Прибыли за неделю нет: поиск планов остановлен");
 }
