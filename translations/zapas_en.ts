@@ -1562,6 +1562,26 @@ at most</translation>
         <source>Лучшие планы по дням</source>
         <translation>Best plans day by day</translation>
     </message>
+    <message>
+        <source>План на неделю</source>
+        <translation>Week&apos;s plans</translation>
+    </message>
+    <message>
+        <source>План на неделю показывается, когда таблица спроса расчёта заполнена по записи продаж, разделённой по дням недели («Расчёт» → «Спрос по истории продаж…»).</source>
+        <translation>The week&apos;s plans are shown when the calculation&apos;s demand table was filled from a sales record split by the day of the week (“Calculation” → “Demand from Sales Record…”).</translation>
+    </message>
+    <message>
+        <source>Планы на неделю не найдены: %1</source>
+        <translation>The week&apos;s plans were not found: %1</translation>
+    </message>
+    <message>
+        <source>Таблица спроса расчёта — таблица дней вида «%1» записи продаж. Ищутся планы для каждого вида дней…</source>
+        <translation>The calculation&apos;s demand table is the table of the days of the kind “%1” of the sales record. Searching for a plan for each kind of day…</translation>
+    </message>
+    <message>
+        <source>Таблица спроса расчёта — таблица дней вида «%1» записи продаж. План каждого вида дней — тот, что нашла бы кнопка «=» по таблице спроса этих дней, с ценами, долями и ограничениями расчёта.</source>
+        <translation>The calculation&apos;s demand table is the table of the days of the kind “%1” of the sales record. Each kind of day&apos;s plan is the one “=” would find from the demand table of those days, at the calculation&apos;s prices, shares and limits.</translation>
+    </message>
 </context>
 <context>
     <name>PlanLimitsJson</name>

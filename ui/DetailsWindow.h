@@ -11,7 +11,7 @@
 // window, its state line and notes, and the analysis it starts),
 // DetailsPlanTab.cpp, DetailsTopTab.cpp, DetailsNoSwitchTab.cpp,
 // DetailsCharts.cpp, DetailsWarningsTab.cpp, DetailsDaysTab.cpp and
-// DetailsRangesTab.cpp (one tab each),
+// DetailsRangesTab.cpp and DetailsWeekTab.cpp (one tab each),
 // DetailsReport.cpp (the report and the file dialogs); the analysis runs on
 // a worker thread as a TAnalysisJob (ui/DetailsAnalysis.h).
 
@@ -20,6 +20,7 @@
 #include "model/StockModel.h"
 #include "ui/DetailsAnalysis.h"
 #include "ui/ReportLayout.h"
+#include "ui/WeekPanel.h"
 
 #include <QRectF>
 #include <QString>
@@ -43,6 +44,7 @@ class QVBoxLayout;
 class QXYSeries;
 class TStringGrid;
 class TTitles;
+class TCaseRecord;
 
 class DetailsWindow : public QWidget {
   Q_OBJECT
@@ -58,6 +60,11 @@ public:
   // report), followed as they change; without them, the built-in names.
   void setTitles(const TTitles *titles);
   QString titleName(int title) const;
+  // The case's sales record and how it is shown: where the calculation's
+  // demand table is that of a kind of day of the record split by weekday,
+  // the tab "План на неделю" shows a plan for each kind (searched on a
+  // worker, as the record's window does) and the week's profit.
+  void setRecord(const TCaseRecord *record);
   TTitleNames titleNames() const;
 
   // No calculation yet.
@@ -111,6 +118,14 @@ public:
   static QString lossWords(double chance, char separator);
   // "День за днём": the plan's day figures and the chart of the day's total.
   QTableWidget *daysTable() const { return daysTable_; }
+  // "План на неделю": the week's plans, their note and the week's profit;
+  // the kind of day the calculation's demand is (-1: none), and whether
+  // the plans are still searched.
+  QTableWidget *weekTable() const { return weekTable_; }
+  QLabel *weekNote() const { return weekNote_; }
+  QLabel *weekProfit() const { return weekProfit_; }
+  int weekKind() const { return weekKind_; }
+  bool weekRunning() const;
 
   // The report: the main window's tables, the breakdown, the best plans,
   // the comparison without switching, the warnings, the charts and the date.
@@ -226,6 +241,12 @@ private:
   // The bar under the pointer: its range of totals and share of days.
   void hoverDays(QChart *chart, const QPointF &place);
 
+  // The tab "План на неделю" (DetailsWeekTab.cpp): the week of the record
+  // found for the calculation shown, its plans searched and shown.
+  void buildWeekTab();
+  void startWeek();
+  void fillWeek();
+
   // A chart of the data shown, its curves thinned to Pixels points; with
   // Print, its texts in pixel sizes for drawing at any scale.
   QChart *makeChart(ChartKind kind, int pixels, bool print = false) const;
@@ -271,6 +292,15 @@ private:
   QTableWidget *daysTable_ = nullptr;
   QLabel *daysNote_ = nullptr;
   QChartView *daysView_ = nullptr;
+  const TCaseRecord *record_ = nullptr;
+  std::optional<TWeekDemand> week_;
+  int weekKind_ = -1;
+  std::optional<TWeekPlans> weekPlans_;
+  QString weekError_;
+  TWeekPlansJob *weekJob_ = nullptr;
+  QTableWidget *weekTable_ = nullptr;
+  QLabel *weekNote_ = nullptr;
+  QLabel *weekProfit_ = nullptr;
   QPushButton *reportButton_ = nullptr;
   QPushButton *closeButton_ = nullptr;
   std::vector<QPushButton *> chartSaveButtons_;
