@@ -45,7 +45,9 @@ void DetailsWindow::buildWeekTab() {
   weekProfit_ = new QLabel(this);
   weekProfit_->setWordWrap(true);
   box->addWidget(weekProfit_);
-  weekJob_ = new TWeekPlansJob(this);
+  // Held by the tab's page, so that the window's own child job is the
+  // analysis's.
+  weekJob_ = new TWeekPlansJob(weekTable_->parentWidget());
   connect(weekJob_, &TWeekPlansJob::Finished, this, [this](const TWeekPlans &plans, std::exception_ptr error) {
     weekPlans_.reset();
     weekError_.clear();
