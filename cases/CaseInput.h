@@ -65,7 +65,6 @@
 // is its demand table, as "=" reads it, whatever the record holds.
 
 #include "cases/NumericCase.h"
-#include "cases/NumericCase.h"
 #include "document/CaseFile.h"
 #include "model/PlanLimits.h"
 #include "model/PlanReport.h"

@@ -4,7 +4,6 @@
 #include "core/NumberText.h"
 #include "cases/CaseInput.h"
 #include "core/Texts.h"
-#include "cases/CaseInput.h"
 #include "document/SlowSearchText.h"
 #include "document/Translations.h"
 

@@ -7,6 +7,7 @@
 #include "document/PlanLimitsJson.h"
 #include "document/RegularFile.h"
 
+#include <QByteArrayList>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -240,6 +241,31 @@ TTextBlock readRecord(const QJsonValue &Value, CutTexts &Cut) {
   return Record;
 }
 
+// How the record's window showed the record: "recordGroup" and
+// "recordHalfLife", each optional.
+TRecordView readRecordView(const QJsonObject &Root) {
+  TRecordView View;
+  const QJsonValue Group = Root.value(QStringLiteral("recordGroup"));
+  if (!Group.isUndefined()) {
+    const auto Grouping =
+        Group.isString() ? DayGroupingOfCode(Group.toString().toStdString()) : std::optional<TDayGrouping>();
+    if (!Grouping)
+      throw Fault{QCoreApplication::translate(
+          "CaseFile", "неверные дни недели записи продаж recordGroup (нужно \"all\", \"weekdays\" или \"each\")")};
+    View.Grouping = *Grouping;
+  }
+  const QJsonValue Half = Root.value(QStringLiteral("recordHalfLife"));
+  if (!Half.isUndefined()) {
+    const auto Days = wholeNumber(Half);
+    if (!Days || *Days < 1 || *Days > TRecordView::MaxHalfLifeDays)
+      throw Fault{QCoreApplication::translate("CaseFile", "неверный полупериод записи продаж recordHalfLife (нужно "
+                                                          "целое число дней от 1 до %1)")
+                      .arg(TRecordView::MaxHalfLifeDays)};
+    View.HalfLifeDays = static_cast<int>(*Days);
+  }
+  return View;
+}
+
 // The version as the file wrote it, near enough: "1.5", "1e+300" (Qt's
 // reader keeps no sign of a zero: "-0" is "0").
 QString versionText(double Version) { return QString::number(Version, 'g', QLocale::FloatingPointShortest); }
@@ -311,6 +337,11 @@ TCaseRead parse(const QByteArray &Data) {
   if (!RecordFits(Tables.Record))
     throw Fault{QCoreApplication::translate("CaseFile", "запись продаж record больше %1")
                     .arg(QString::fromStdString(ByteSizeText(CaseFile::MaxRecordSize)))};
+  if (Version >= 2)
+    Tables.RecordView = readRecordView(Root);
+  // The view of no record is none.
+  if (Tables.Record.empty())
+    Tables.RecordView = TRecordView{};
   const QJsonValue LimitsValue = Root.value(QStringLiteral("limits"));
   if (Version >= 2 && !LimitsValue.isUndefined()) {
     const TPlanLimitsRead Limits = PlanLimitsFromJson(LimitsValue);
@@ -355,11 +386,21 @@ QByteArray FormatCase(const TCaseTables &Given) {
   Text += table("demand", Tables.Demand, demandLength(Tables), false);
   const QByteArray Record = recordRows(Tables.Record);
   const bool Limits = HasLimits(Tables.Limits) && CheckLimits(Tables.Limits).Fault == TLimitsFault::None;
-  Text += table("results", Tables.Results, TCaseTables::ResultCols, Record.isEmpty() && !Limits);
-  if (!Record.isEmpty())
-    Text += "    \"record\": [\n" + Record + (Limits ? "    ],\n" : "    ]\n");
+  // The members after the results, each but the last followed by a comma.
+  QByteArrayList After;
+  if (!Record.isEmpty()) {
+    After.push_back("    \"record\": [\n" + Record + "    ]");
+    const TRecordView &View = Tables.RecordView;
+    if (View.Grouping != TDayGrouping::AllDays)
+      After.push_back(QByteArray("    \"recordGroup\": \"") + DayGroupingCode(View.Grouping) + "\"");
+    if (View.HalfLifeDays >= 1 && View.HalfLifeDays <= TRecordView::MaxHalfLifeDays)
+      After.push_back("    \"recordHalfLife\": " + QByteArray::number(View.HalfLifeDays));
+  }
   if (Limits)
-    Text += "    \"limits\": " + QJsonDocument(PlanLimitsToJson(Tables.Limits)).toJson(QJsonDocument::Compact) + "\n";
+    After.push_back("    \"limits\": " + QJsonDocument(PlanLimitsToJson(Tables.Limits)).toJson(QJsonDocument::Compact));
+  Text += table("results", Tables.Results, TCaseTables::ResultCols, After.isEmpty());
+  for (qsizetype i = 0; i < After.size(); ++i)
+    Text += After[i] + (i + 1 < After.size() ? ",\n" : "\n");
   return Text + "}\n";
 }
 

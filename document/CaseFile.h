@@ -51,6 +51,19 @@
 //
 // A record too large to keep (RecordFits false) is not written, so that a
 // file the writer writes always stays within MaxFileSize.
+// How the record's window showed the record (TRecordView) is kept beside
+// it in the optional members "recordGroup" (the grouping's code, "all",
+// "weekdays" or "each") and "recordHalfLife" (whole days, 1 to 9999), each
+// written only with a record and when it is not the default; a file without
+// them shows all days alike, and without a record they say nothing. They
+// make no figure of the tables (the demand table holds what was filled), so
+// a reader that ignores them loses only the view: the version stays 2.
+//
+//   "recordGroup": "weekdays", "recordHalfLife": 28  -> Mon-Fri, Sat, Sun; 28 days
+//   no "recordGroup", no "recordHalfLife"             -> all days alike, no half-life
+//   "recordGroup": "month"                            -> refused: "неверные дни недели записи продаж recordGroup …"
+//   "recordHalfLife": 0, 1.5 or "28"                  -> refused: "неверный полупериод записи продаж recordHalfLife …"
+//   "version": 1, "recordGroup": "month"              -> the default view (version 1 had none)
 // The plan limits are the optional member "limits" of a version-2 file, an
 // object as document/PlanLimitsJson.h sets out; a file without it has no
 // limits, and a version-1 file has none whatever it holds. The writer

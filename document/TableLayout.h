@@ -43,6 +43,7 @@
 #include "document/RangeText.h"
 #include "document/TitleNames.h"
 #include "model/PlanLimits.h"
+#include "model/WeekDemand.h"
 
 #include <QString>
 
@@ -119,6 +120,16 @@ QString ShortCellName(const TTableCell &Cell, const TTitleNames &Names);
 
 } // namespace TableLayout
 
+// How the record's window shows the sales record: its kinds of day and the
+// half-life of its recency weights, in whole days (0: none, every day
+// alike). Kept with the record, it makes no figure of the tables.
+struct TRecordView {
+  static constexpr int MaxHalfLifeDays = 9999;
+  TDayGrouping Grouping = TDayGrouping::AllDays;
+  int HalfLifeDays = 0; // 0, or 1..MaxHalfLifeDays
+  bool operator==(const TRecordView &) const = default;
+};
+
 // The texts of the cells that are not captions, exactly as typed. A demand
 // column beyond DemandColumns is hidden but keeps its texts, and so does a
 // case file.
@@ -144,6 +155,8 @@ struct TCaseTables {
   // record's window holds it: rows of cell texts, its header row first;
   // empty for none (document/CaseFile.h).
   TTextBlock Record;
+  // How its window showed it; the default without a record.
+  TRecordView RecordView;
   // The limits "=" keeps the plan within (CheckLimits holds for them).
   TPlanLimits Limits;
 

@@ -461,6 +461,70 @@ Tail of the estimate: %5 %</translation>
         <source>Таблица спроса не заполнена.</source>
         <translation>The demand table was not filled.</translation>
     </message>
+    <message>
+        <source>План на неделю</source>
+        <translation>Week&apos;s plans</translation>
+    </message>
+    <message>
+        <source>Таблица спроса для дней:</source>
+        <translation>Demand table for the days:</translation>
+    </message>
+    <message>
+        <source>Дни недели не различить: %1.</source>
+        <translation>The days of the week cannot be told apart: %1.</translation>
+    </message>
+    <message>
+        <source>Дни недели не различить: %1. Все дни считаются одинаковыми.</source>
+        <translation>The days of the week cannot be told apart: %1. Every day counts alike.</translation>
+    </message>
+    <message>
+        <source>В записи %1: порядок строк на оценку не влияет, возраст дня считается по его дате.</source>
+        <translation>In the record, %1: the order of the rows does not change the estimate, a day&apos;s age counts from its date.</translation>
+    </message>
+    <message>
+        <source>Таблица — для дней вида «%1».</source>
+        <translation>The table is that of the days of the kind “%1”.</translation>
+    </message>
+    <message>
+        <source>Различается ли спрос по дням недели, сказать нельзя: дни газеты только одного вида.</source>
+        <translation>Whether demand differs by the day of the week cannot be told: the title&apos;s days are all of one kind.</translation>
+    </message>
+    <message>
+        <source>По дням недели: спрос по дням недели различается (p %1).</source>
+        <translation>By weekday: demand differs by the day of the week (p %1).</translation>
+    </message>
+    <message>
+        <source>По дням недели: заметной разницы нет (p %1).</source>
+        <translation>By weekday: no noticeable difference (p %1).</translation>
+    </message>
+    <message>
+        <source>%1 — %2</source>
+        <translation>%1 — %2</translation>
+    </message>
+    <message>
+        <source>Дней каждого вида: %1.</source>
+        <translation>Days of each kind: %1.</translation>
+    </message>
+    <message>
+        <source>Меньше %1 дней — слишком мало, чтобы оценить спрос: %2; для них взята оценка по всем дням.</source>
+        <translation>Fewer than %1 days are too few to estimate demand from: %2; these take the estimate of all days.</translation>
+    </message>
+    <message>
+        <source>Показана оценка по всем дням: дней вида «%1» слишком мало.</source>
+        <translation>Shown: the estimate of all days, as there are too few days of the kind “%1”.</translation>
+    </message>
+    <message>
+        <source>Показаны дни вида «%1».</source>
+        <translation>Shown: the days of the kind “%1”.</translation>
+    </message>
+    <message>
+        <source>Планов на неделю нет: в записи нет дней.</source>
+        <translation>No week&apos;s plans: the record has no days.</translation>
+    </message>
+    <message>
+        <source>Планов на неделю нет: в главном окне не прочитать ячейку %1 — %2.</source>
+        <translation>No week&apos;s plans: a cell of the main window cannot be read, %1 — %2.</translation>
+    </message>
 </context>
 <context>
     <name>DetailsCharts</name>
@@ -1269,6 +1333,26 @@ at most</translation>
         <source>Прибыль, итог и отставание от лучшего — до копейки. Ниже — те же планы по отдельным дням: доля убыточных дней и итог, которого не превышают 5 % худших дней (вкладка «День за днём»).</source>
         <translation>Profit, total and the gap to the best are rounded to two decimals. Below, the same plans day by day: the share of days at a loss and the total that the worst 5 % of days do not exceed (the tab “Day by day”).</translation>
     </message>
+    <message>
+        <source>План на неделю</source>
+        <translation>Week&apos;s plans</translation>
+    </message>
+    <message>
+        <source>План на неделю показывается, когда таблица спроса расчёта заполнена по записи продаж, разделённой по дням недели («Расчёт» → «Спрос по истории продаж…»).</source>
+        <translation>The week&apos;s plans are shown when the calculation&apos;s demand table was filled from a sales record split by the day of the week (“Calculation” → “Demand from Sales Record…”).</translation>
+    </message>
+    <message>
+        <source>Планы на неделю не найдены: %1</source>
+        <translation>The week&apos;s plans were not found: %1</translation>
+    </message>
+    <message>
+        <source>Таблица спроса расчёта — таблица дней вида «%1» записи продаж. Ищутся планы для каждого вида дней…</source>
+        <translation>The calculation&apos;s demand table is the table of the days of the kind “%1” of the sales record. Searching for a plan for each kind of day…</translation>
+    </message>
+    <message>
+        <source>Таблица спроса расчёта — таблица дней вида «%1» записи продаж. План каждого вида дней — тот, что нашла бы кнопка «=» по таблице спроса этих дней, с ценами, долями и ограничениями расчёта.</source>
+        <translation>The calculation&apos;s demand table is the table of the days of the kind “%1” of the sales record. Each kind of day&apos;s plan is the one “=” would find from the demand table of those days, at the calculation&apos;s prices, shares and limits.</translation>
+    </message>
 </context>
 <context>
     <name>ReportText</name>
@@ -1970,6 +2054,83 @@ All remarks (%2): %3</translation>
     <message>
         <source>Отменено действие «%1»</source>
         <translation>Undone: “%1”</translation>
+    </message>
+</context>
+<context>
+    <name>WeekChoice</name>
+    <message>
+        <source>Дни недели:</source>
+        <translation>Days of the week:</translation>
+    </message>
+    <message>
+        <source>все одинаковы</source>
+        <translation>all alike</translation>
+    </message>
+    <message>
+        <source>будни, суббота и воскресенье</source>
+        <translation>weekdays, Saturday and Sunday</translation>
+    </message>
+    <message>
+        <source>каждый день недели</source>
+        <translation>each day of the week</translation>
+    </message>
+    <message>
+        <source>Недавним дням больший вес: полупериод</source>
+        <translation>More weight to recent days: half-life</translation>
+    </message>
+    <message>
+        <source>Через столько дней день весит вдвое меньше самого нового; пусто — все дни равны</source>
+        <translation>After this many days a day weighs half as much as the newest; empty: every day alike</translation>
+    </message>
+    <message>
+        <source>дней</source>
+        <translation>days</translation>
+    </message>
+</context>
+<context>
+    <name>WeekPanel</name>
+    <message>
+        <source>Дни</source>
+        <translation>Days</translation>
+    </message>
+    <message>
+        <source>Запас «%1»</source>
+        <translation>Stock of “%1”</translation>
+    </message>
+    <message>
+        <source>Прибыль в день</source>
+        <translation>Profit a day</translation>
+    </message>
+    <message>
+        <source>Дней в неделе</source>
+        <translation>Days in a week</translation>
+    </message>
+    <message>
+        <source>Ожидаемая прибыль за неделю: %1</source>
+        <translation>Expected profit for the week: %1</translation>
+    </message>
+    <message>
+        <source>Прибыли за неделю нет: ни один план не укладывается в ограничения (строк таблицы: %1)</source>
+        <translation>No profit for the week: no plan keeps within the limits (rows of the table: %1)</translation>
+    </message>
+    <message>
+        <source>Прибыли за неделю нет: поиск планов остановлен</source>
+        <translation>No profit for the week: the search for plans was stopped</translation>
+    </message>
+</context>
+<context>
+    <name>WeekPlansPanel</name>
+    <message>
+        <source>Ищутся лучшие планы для каждого вида дней, как их нашла бы кнопка «=» по таблице спроса этих дней…</source>
+        <translation>Searching for the best plan of each kind of day, as “=” would find it from the demand table of those days…</translation>
+    </message>
+    <message>
+        <source>Планы на неделю не найдены: %1</source>
+        <translation>The week&apos;s plans were not found: %1</translation>
+    </message>
+    <message>
+        <source>План каждого вида дней — тот, что нашла бы кнопка «=», если заполнить таблицу спроса таблицей этих дней, с ценами, долями и ограничениями главного окна.</source>
+        <translation>Each kind of day&apos;s plan is the one “=” would find with the demand table filled with those days&apos; table, at the main window&apos;s prices, shares and limits.</translation>
     </message>
 </context>
 </TS>

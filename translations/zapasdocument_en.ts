@@ -218,6 +218,14 @@
         <source>это не обычный файл</source>
         <translation>this is not a regular file</translation>
     </message>
+    <message>
+        <source>неверные дни недели записи продаж recordGroup (нужно &quot;all&quot;, &quot;weekdays&quot; или &quot;each&quot;)</source>
+        <translation>bad days of the week of the sales record recordGroup (&quot;all&quot;, &quot;weekdays&quot; or &quot;each&quot; expected)</translation>
+    </message>
+    <message>
+        <source>неверный полупериод записи продаж recordHalfLife (нужно целое число дней от 1 до %1)</source>
+        <translation>bad half-life of the sales record recordHalfLife (a whole number of days from 1 to %1 expected)</translation>
+    </message>
 </context>
 <context>
     <name>CaseInput</name>

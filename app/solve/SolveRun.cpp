@@ -4,8 +4,6 @@
 #include "core/NumberText.h"
 #include "cases/CaseInput.h"
 #include "cases/CaseLine.h"
-#include "cases/CaseInput.h"
-#include "cases/CaseLine.h"
 #include "model/SearchControl.h"
 
 #include <unistd.h>

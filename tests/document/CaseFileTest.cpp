@@ -49,6 +49,8 @@ void PrintTo(const TCaseTables &T, std::ostream *Out) {
   rows("demand", T.Demand);
   rows("results", T.Results);
   rows("record", T.Record);
+  *Out << "record view: " << DayGroupingCode(T.RecordView.Grouping) << ", half-life " << T.RecordView.HalfLifeDays
+       << "\n";
 }
 
 namespace {
@@ -189,6 +191,22 @@ const RoundTrip RoundTrips[] = {
     {"SalesRecordAtItsLimits",
      [](TCaseTables &T) {
        T.Record.assign(CaseFile::MaxRecordRows, std::vector<QString>(CaseFile::MaxRecordColumns, "12"));
+     }},
+    {"SalesRecordShownByWeekdaysWithAHalfLife",
+     [](TCaseTables &T) {
+       T.Record = salesRecord();
+       T.RecordView = {TDayGrouping::WeekdaysSaturdaySunday, 28};
+     }},
+    {"SalesRecordShownByEachWeekday",
+     [](TCaseTables &T) {
+       T.Record = salesRecord();
+       T.RecordView = {TDayGrouping::EachWeekday, 0};
+     }},
+    {"SalesRecordWithTheLongestHalfLifeAndLimits",
+     [](TCaseTables &T) {
+       T.Record = salesRecord();
+       T.RecordView = {TDayGrouping::AllDays, TRecordView::MaxHalfLifeDays};
+       T.Limits.Budget = 40;
      }},
     {"TextsInColumnsHiddenByMinus",
      [](TCaseTables &T) {
@@ -417,6 +435,64 @@ INSTANTIATE_TEST_SUITE_P(
                       VersionOneRecord{"ALongText", "[[\"" + QByteArray(1000, 'x') + "\"]]"}),
     [](const auto &Info) { return std::string(Info.param.Name); });
 
+// How the record's window showed the record is read from the members
+// beside it; they say nothing without a record, nor in a version-1 file.
+struct RecordViewRead {
+  const char *Name;
+  QByteArray Members; // after the record's member
+  int Version;
+  bool WithRecord;
+  TRecordView Expected;
+};
+void PrintTo(const RecordViewRead &Row, std::ostream *Out) { *Out << Row.Name; }
+
+class CaseRecordView : public ::testing::TestWithParam<RecordViewRead> {};
+
+TEST_P(CaseRecordView, IsReadBesideTheRecord) {
+  const RecordViewRead &Row = GetParam();
+  QByteArray Data = FormatCase(example());
+  const QByteArray Record = Row.WithRecord ? "[[\"День\", \"Известия: завезено\"], [\"1\", \"4\"]]" : "[]";
+  Data = withRecord(Data, Record + Row.Members);
+  if (Row.Version == 1)
+    Data.replace("\"version\": 2", "\"version\": 1");
+  const TCaseRead Read = ParseCase(Data);
+  ASSERT_TRUE(Read.Tables) << Read.Error.toStdString();
+  EXPECT_EQ(Read.Tables->RecordView, Row.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Members, CaseRecordView,
+    ::testing::Values(
+        RecordViewRead{"Both",
+                       ", \"recordGroup\": \"weekdays\", \"recordHalfLife\": 28",
+                       2,
+                       true,
+                       {TDayGrouping::WeekdaysSaturdaySunday, 28}},
+        RecordViewRead{"EachWeekdayAlone", ", \"recordGroup\": \"each\"", 2, true, {TDayGrouping::EachWeekday, 0}},
+        RecordViewRead{"AllDaysSaidOutright",
+                       ", \"recordGroup\": \"all\", \"recordHalfLife\": 1",
+                       2,
+                       true,
+                       {TDayGrouping::AllDays, 1}},
+        RecordViewRead{"Neither", "", 2, true, {}},
+        RecordViewRead{"WithoutARecord", ", \"recordGroup\": \"each\", \"recordHalfLife\": 7", 2, false, {}},
+        RecordViewRead{"InVersionOneEvenIfBad", ", \"recordGroup\": \"month\", \"recordHalfLife\": -1", 1, true, {}}),
+    [](const auto &Info) { return std::string(Info.param.Name); });
+
+// The view's members are written with the record, each only when it is
+// not the default, and not at all without a record.
+TEST(CaseFormat, RecordViewIsWrittenOnlyWithARecordAndWhenSet) {
+  TCaseTables T = example();
+  T.RecordView = {TDayGrouping::EachWeekday, 14};
+  EXPECT_FALSE(FormatCase(T).contains("\"recordGroup\""));
+  EXPECT_FALSE(FormatCase(T).contains("\"recordHalfLife\""));
+  T.Record = salesRecord();
+  EXPECT_TRUE(FormatCase(T).contains("    ],\n    \"recordGroup\": \"each\",\n    \"recordHalfLife\": 14\n}"));
+  T.RecordView = {};
+  EXPECT_FALSE(FormatCase(T).contains("\"recordGroup\""));
+  EXPECT_FALSE(FormatCase(T).contains("\"recordHalfLife\""));
+}
+
 // The record's member is written only when there is a record, and a
 // record too large to keep is left out rather than written into a file
 // the reader would refuse.
@@ -622,6 +698,18 @@ const BadFile BadFiles[] = {
        return withRecord(D, Rows + "]");
      },
      "запись продаж record больше 3 МБ"},
+    {"RecordGroupUnknown", [](QByteArray D) { return withRecord(D, "[[\"День\"]], \"recordGroup\": \"month\""); },
+     "неверные дни недели записи продаж recordGroup"},
+    {"RecordGroupNotAText", [](QByteArray D) { return withRecord(D, "[[\"День\"]], \"recordGroup\": 3"); },
+     "неверные дни недели записи продаж recordGroup"},
+    {"RecordHalfLifeZero", [](QByteArray D) { return withRecord(D, "[[\"День\"]], \"recordHalfLife\": 0"); },
+     "неверный полупериод записи продаж recordHalfLife (нужно целое число дней от 1 до 9999)"},
+    {"RecordHalfLifeAFraction", [](QByteArray D) { return withRecord(D, "[[\"День\"]], \"recordHalfLife\": 1.5"); },
+     "неверный полупериод записи продаж recordHalfLife"},
+    {"RecordHalfLifeAText", [](QByteArray D) { return withRecord(D, "[[\"День\"]], \"recordHalfLife\": \"28\""); },
+     "неверный полупериод записи продаж recordHalfLife"},
+    {"RecordHalfLifeTooLong", [](QByteArray D) { return withRecord(D, "[[\"День\"]], \"recordHalfLife\": 10000"); },
+     "неверный полупериод записи продаж recordHalfLife"},
     {"NotUtf8", [](QByteArray D) { return replaced(D, "\"0,7\"", "\"\xcf\xf0\xe0\xe2\xe4\xe0\""); },
      "не в кодировке UTF-8"},
     {"TooLarge", [](QByteArray D) { return paddedTo(D, FourMegabytes + 1); }, "больше 4 МБ"},

@@ -14,11 +14,16 @@
 #include "ui/details/DetailsParts.h"
 #include "ui/main/Titles.h"
 #include "ui/main/Unit1.h"
+#include "ui/record/WeekPanel.h"
+#include "document/SalesRecordCsv.h"
+#include "document/TableReader.h"
 
 #include <QAction>
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
+#include <QComboBox>
+#include <QTableWidget>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -81,6 +86,29 @@ QStringList demandRow(const TForm1 &form, int row) {
   for (int c = 1; c < form.demandlist->ColCount(); ++c)
     texts << QString::fromStdString(form.demandlist->GetCell(c, row));
   return texts;
+}
+
+// Forty dated days of Известия, Monday 2 March 2026 to Friday 10 April (so
+// that the next day is a Saturday): about 10 copies sold on a weekday, 25 on
+// a Saturday, 20 on a Sunday, none sold out; Правда sells alike every day.
+// Each weekday has 6 days, Saturday and Sunday 5 each.
+QString datedRecordText() {
+  QString Text = Said("День\tИзвестия: завезено\tИзвестия: продано\tПравда: завезено\tПравда: продано\n",
+                      "Day\tIzvestia: delivered\tIzvestia: sold\tPravda: delivered\tPravda: sold\n");
+  const QDate First(2026, 3, 2);
+  for (int i = 0; i < 40; ++i) {
+    const QDate Day = First.addDays(i);
+    const int Weekday = Day.dayOfWeek(); // 1 Monday .. 7 Sunday
+    const int Sold = Weekday == 6 ? 25 + i % 2 : Weekday == 7 ? 20 + i % 2 : 10 + i % 3;
+    Text += QStringLiteral("%1\t40\t%2\t30\t%3\n").arg(Day.toString(Qt::ISODate)).arg(Sold).arg(12 + i % 4);
+  }
+  return Text;
+}
+
+// The week the model gives for the record the grid holds, shown as View.
+TWeekDemand modelWeek(const QString &Text, const TTitles &Titles, const TRecordView &View) {
+  const TSalesRecordRead Read = ParseSalesRecordText(Text, Titles.Names());
+  return WeekOfRecord(*Read.Record, View);
 }
 
 // How the window is asked to close.
@@ -586,6 +614,231 @@ private slots:
                  qPrintable(axis->titleText()));
       }
     }
+  }
+
+  // The kinds of day: each grouping lists its kinds to fill, the next day's
+  // kind (a Saturday after the Friday the record ends on) first chosen, and
+  // each title's figures say the test's verdict with its p-value in the
+  // system's separator and the days of each kind; the figures are the
+  // chosen kind's, as the model estimates them.
+  void kindsOfDayAreShownAndTested_data() {
+    QTest::addColumn<int>("grouping");
+    QTest::addColumn<int>("kinds");
+    QTest::addColumn<QString>("nextDay");
+    QTest::addColumn<QString>("verdict");
+    QTest::newRow("all days") << 0 << 1 << Said("все дни", "all days") << QString();
+    QTest::newRow("weekdays, Saturday, Sunday")
+        << 1 << 3 << Said("суббота", "Saturday")
+        << Said("спрос по дням недели различается", "demand differs by the day of the week");
+    QTest::newRow("each weekday") << 2 << 7 << Said("суббота", "Saturday")
+                                  << Said("спрос по дням недели различается", "demand differs by the day of the week");
+  }
+  void kindsOfDayAreShownAndTested() {
+    QFETCH(int, grouping);
+    QFETCH(int, kinds);
+    QFETCH(QString, nextDay);
+    QFETCH(QString, verdict);
+    DemandWindow *window = openWindow();
+    QVERIFY(window);
+    paste(window, datedRecordText());
+    QVERIFY(window->Week()->GroupingBox()->isEnabled());
+    window->Week()->GroupingBox()->setCurrentIndex(grouping);
+    window->Refresh();
+    QCOMPARE(window->KindBox()->count(), kinds);
+    QCOMPARE(window->KindBox()->currentText(), nextDay);
+    const TRecordView View{static_cast<TDayGrouping>(grouping), 0};
+    QCOMPARE(window->WeekDemand()->Grouping, View.Grouping);
+    const TWeekDemand Expected = modelWeek(datedRecordText(), *form_->Titles, View);
+    const int Kind = window->KindBox()->currentIndex();
+    const TDemandEstimate &Estimate = Expected.Kinds[static_cast<std::size_t>(Kind)].Estimate[0];
+    const QString izvestia = window->FiguresLabel(0)->text();
+    QVERIFY2(izvestia.contains(Said("Оценка среднего спроса: %1 экз.", "Estimated mean demand: %1 copies")
+                                   .arg(separated(QString::number(std::round(MeanDemand(Estimate) * 100) / 100)))),
+             qPrintable(izvestia));
+    if (verdict.isEmpty()) {
+      QVERIFY2(!izvestia.contains(QStringLiteral("p = ")), qPrintable(izvestia));
+      return;
+    }
+    QVERIFY2(izvestia.contains(verdict), qPrintable(izvestia));
+    const QRegularExpression p(QStringLiteral("\\(p [=<] 0\\%1\\d+\\)").arg(QChar::fromLatin1(DecimalSeparator())));
+    QVERIFY2(p.match(izvestia).hasMatch(), qPrintable(izvestia));
+    // Правда sells alike whatever the weekday.
+    QVERIFY2(window->FiguresLabel(1)->text().contains(Said("заметной разницы нет", "no noticeable difference")),
+             qPrintable(window->FiguresLabel(1)->text()));
+    const QString saturdays = Said("суббота — 5", "Saturday — 5");
+    QVERIFY2(izvestia.contains(saturdays), qPrintable(izvestia));
+  }
+
+  // A kind of fewer days than the estimate needs is said to be too short
+  // and takes the estimate of all days, said so.
+  void aShortKindTakesTheEstimateOfAllDays() {
+    DemandWindow *window = openWindow();
+    QVERIFY(window);
+    // The last eight days only: one or two of each weekday.
+    QStringList lines = datedRecordText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QString text = lines.front() + QLatin1Char('\n') + lines.mid(lines.size() - 8).join(QLatin1Char('\n'));
+    paste(window, text);
+    window->Week()->GroupingBox()->setCurrentIndex(1);
+    window->Refresh();
+    const QString izvestia = window->FiguresLabel(0)->text();
+    QVERIFY2(izvestia.contains(Said("слишком мало, чтобы оценить спрос", "too few to estimate demand from")),
+             qPrintable(izvestia));
+    QVERIFY2(izvestia.contains(Said("Показана оценка по всем дням", "Shown: the estimate of all days")),
+             qPrintable(izvestia));
+    const TWeekDemand Expected = modelWeek(text, *form_->Titles, {TDayGrouping::WeekdaysSaturdaySunday, 0});
+    QVERIFY(Expected.Kinds[1].TooShort[0]);
+    QVERIFY(Expected.Kinds[1].Estimate[0].Probability == Expected.All.Estimate[0].Probability);
+  }
+
+  // Without dates the kinds of day cannot be chosen, and the window says
+  // why; dates out of order are said.
+  void datesThatCannotSplitTheWeekAreSaid() {
+    DemandWindow *window = openWindow();
+    QVERIFY(window);
+    window->Week()->GroupingBox()->setCurrentIndex(1);
+    paste(window, recordText());
+    QVERIFY(!window->Week()->GroupingBox()->isEnabled());
+    QCOMPARE(window->KindBox()->count(), 1);
+    QVERIFY(window->DatesLabel()->isVisibleTo(window));
+    QVERIFY2(window->DatesLabel()->text().contains(Said("Дни недели не различить", "cannot be told apart")) &&
+                 window->DatesLabel()->text().contains(Said("не дата", "not a date")),
+             qPrintable(window->DatesLabel()->text()));
+
+    QString shuffled =
+        Said("День\tИзвестия: завезено\tИзвестия: продано\n", "Day\tIzvestia: delivered\tIzvestia: sold\n");
+    shuffled += QStringLiteral("2026-03-03\t10\t4\n2026-03-01\t10\t5\n2026-03-02\t10\t6\n");
+    paste(window, shuffled);
+    QVERIFY(window->Week()->GroupingBox()->isEnabled());
+    QVERIFY2(window->DatesLabel()->text().contains(QStringLiteral("2026-03-02")),
+             qPrintable(window->DatesLabel()->text()));
+  }
+
+  // The half-life weighs the recent days more at once: the estimate shown
+  // is the model's with those weights, and it is kept with the record.
+  void theHalfLifeWeighsRecentDays() {
+    DemandWindow *window = openWindow();
+    QVERIFY(window);
+    paste(window, datedRecordText());
+    QTest::keyClicks(window->Week()->HalfLifeEdit(), QStringLiteral("0x7"));
+    QCOMPARE(window->Week()->HalfLifeEdit()->text(), QStringLiteral("7"));
+    window->Refresh();
+    const TWeekDemand Expected = modelWeek(datedRecordText(), *form_->Titles, {TDayGrouping::AllDays, 7});
+    const TWeekDemand Plain = modelWeek(datedRecordText(), *form_->Titles, {});
+    QVERIFY(Expected.All.Estimate[0].Probability != Plain.All.Estimate[0].Probability);
+    QVERIFY(window->WeekDemand()->All.Estimate[0].Probability == Expected.All.Estimate[0].Probability);
+    QVERIFY(window->WeekDemand()->HalfLifeDays == 7);
+  }
+
+  // "Заполнить таблицу спроса" writes the chosen kind's table in one step,
+  // says which kind it was, and keeps the view with the record: the window
+  // opens with it again, and a saved file brings it back.
+  void fillWritesTheChosenKindAndKeepsTheView() {
+    DemandWindow *window = openWindow();
+    QVERIFY(window);
+    paste(window, datedRecordText());
+    window->Week()->GroupingBox()->setCurrentIndex(1);
+    window->Week()->HalfLifeEdit()->setText(QStringLiteral("28"));
+    window->Refresh();
+    QCOMPARE(window->KindBox()->currentIndex(), 1); // Saturday, the next day
+    window->KindBox()->setCurrentIndex(0);
+    window->Refresh();
+    QString status;
+    const QStringList before = demandRow(*form_, 0);
+    QVERIFY(window->Fill());
+    QTRY_VERIFY(!form_->demandWindow());
+    status = form_->statusText();
+    QVERIFY2(status.contains(Said("для дней вида «будни»", "the days of the kind “weekdays”")), qPrintable(status));
+
+    const TRecordView View{TDayGrouping::WeekdaysSaturdaySunday, 28};
+    const TWeekDemand Week = modelWeek(datedRecordText(), *form_->Titles, View);
+    const TWholeDemand &Whole = Week.Kinds[0].Whole;
+    QStringList levels;
+    for (int32_t Level : Whole.Level)
+      levels << QString::number(Level);
+    QCOMPARE(demandRow(*form_, 0).mid(0, levels.size()), levels);
+    QCOMPARE(form_->SalesRecord->View(), View);
+
+    const QString path = dir_->filePath(QStringLiteral("week.zapas"));
+    QVERIFY(form_->Document->SaveTo(path));
+    TForm1 other;
+    other.DoCreate();
+    QVERIFY(other.OpenFile(path));
+    QCOMPARE(other.SalesRecord->View(), View);
+
+    window = openWindow();
+    QVERIFY(window);
+    QCOMPARE(window->Week()->View(), View);
+    QTest::mouseClick(window->CancelButton(), Qt::LeftButton);
+    QTRY_VERIFY(!form_->demandWindow());
+
+    // One step takes back the table and the view alike.
+    form_->Document->UndoAction->trigger();
+    QCOMPARE(demandRow(*form_, 0).mid(0, before.size()), before);
+    QCOMPARE(form_->SalesRecord->View(), TRecordView{});
+  }
+
+  // A week's plans: a row per kind of day with its plan as "=" finds it for
+  // that kind's table at the main window's prices, and the week's profit,
+  // the model's PlanWeek; the search starts again when the inputs change.
+  void weekPlansAreThePlansOfEachKind_data() {
+    QTest::addColumn<int>("grouping");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("all days") << 0 << 1;
+    QTest::newRow("weekdays, Saturday, Sunday") << 1 << 3;
+    QTest::newRow("each weekday") << 2 << 7;
+  }
+  void weekPlansAreThePlansOfEachKind() {
+    QFETCH(int, grouping);
+    QFETCH(int, rows);
+    DemandWindow *window = openWindow();
+    QVERIFY(window);
+    paste(window, datedRecordText());
+    window->Week()->GroupingBox()->setCurrentIndex(grouping);
+    window->Refresh();
+    WeekPlansPanel *panel = window->WeekPlans();
+    QTRY_VERIFY(!panel->Running() && panel->Plans());
+    QCOMPARE(panel->Table()->rowCount(), rows);
+
+    const TRecordView View{static_cast<TDayGrouping>(grouping), 0};
+    const TWeekDemand Week = modelWeek(datedRecordText(), *form_->Titles, View);
+    const TTablesRead Read = ReadProblem(tablesOf(*form_), DecimalSeparator());
+    QVERIFY(Read.Problem);
+    TSearchControl Control;
+    const TWeekPlans Expected = PlanWeek(*Read.Problem, TPlanLimits{}, Week, Control);
+    const auto Cells = WeekPlansRows(Expected, View.Grouping, form_->Titles->Names(), DecimalSeparator());
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < panel->Table()->columnCount(); ++c)
+        QCOMPARE(panel->Table()->item(r, c)->text(),
+                 Cells[static_cast<std::size_t>(r) + 1][static_cast<std::size_t>(c)]);
+    QVERIFY(Expected.WeekProfit);
+    QCOMPARE(panel->ProfitLabel()->text(), WeekProfitText(Expected, DecimalSeparator()));
+    QVERIFY(panel->ProfitLabel()->text().contains(
+        QString::fromStdString(FloatToStr(*Expected.WeekProfit, DecimalSeparator()))));
+
+    // A changed half-life searches again, for the new tables.
+    window->Week()->HalfLifeEdit()->setText(QStringLiteral("3"));
+    window->Refresh();
+    QTRY_VERIFY(!panel->Running() && panel->Plans());
+    const TWeekPlans Again = PlanWeek(*Read.Problem, TPlanLimits{},
+                                      modelWeek(datedRecordText(), *form_->Titles, {View.Grouping, 3}), Control);
+    QCOMPARE(panel->ProfitLabel()->text(), WeekProfitText(Again, DecimalSeparator()));
+  }
+
+  // Prices the main window cannot read give no week's plans, and say which
+  // cell; the window closing with a search running stops it.
+  void weekPlansNeedReadablePrices() {
+    form_->pricelist->SetCell(1, 1, "abc");
+    DemandWindow *window = openWindow();
+    QVERIFY(window);
+    paste(window, datedRecordText());
+    QVERIFY(!window->WeekPlans()->Running());
+    QVERIFY(!window->WeekPlans()->Plans());
+    QVERIFY2(window->WeekPlans()->NoteLabel()->text().contains(Said("не прочитать ячейку", "cannot be read")),
+             qPrintable(window->WeekPlans()->NoteLabel()->text()));
+    form_->pricelist->SetCell(1, 1, separated("0.5").toStdString());
+    window->Refresh();
+    QTest::mouseClick(window->CancelButton(), Qt::LeftButton);
+    QTRY_VERIFY(!form_->demandWindow());
   }
 
   // The record filled from stays with the case: the window shows it when

@@ -19,6 +19,12 @@
 #include "ui/main/Unit1.h"
 #include "ui/settings/UserSettings.h"
 #include "ui/main/Titles.h"
+#include "ui/main/CaseDocument.h"
+#include "ui/record/CaseRecord.h"
+#include "ui/record/DemandWindow.h"
+#include "ui/record/WeekPanel.h"
+#include "document/SalesRecordCsv.h"
+#include "document/TableReader.h"
 
 #include <QApplication>
 #include <QChart>
@@ -1342,6 +1348,74 @@ private slots:
     QCOMPARE(form_->pricelist->Row(), 2);
     QCOMPARE(form_->statusText(), form_->cellDescription(form_->pricelist, 2, 2));
     QCOMPARE(details->warningTable()->item(0, 1)->text(), form_->cellDescription(form_->pricelist, 2, 2));
+  }
+
+  // Where "=" ran on the table of a kind of day of a record split by
+  // weekday, the tab "План на неделю" and the report show a plan for each
+  // kind as the model's PlanWeek finds them, the kind named; without the
+  // split, neither shows one.
+  void weekPlansOfAGroupedRecord_data() {
+    QTest::addColumn<int>("grouping");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("all days") << 0 << 0 << -1;
+    QTest::newRow("weekdays, Saturday, Sunday") << 1 << 3 << 1;
+    QTest::newRow("each weekday") << 2 << 7 << 5;
+  }
+  void weekPlansOfAGroupedRecord() {
+    QFETCH(int, grouping);
+    QFETCH(int, rows);
+    QFETCH(int, kind);
+    // Five weeks and five days from Monday 2 March 2026: the next day is a
+    // Saturday. Known Известия sells more at the weekend.
+    QString text = Said("День\tИзвестия: завезено\tИзвестия: продано\n", "Day\tIzvestia: delivered\tIzvestia: sold\n");
+    for (int i = 0; i < 40; ++i) {
+      const QDate day = QDate(2026, 3, 2).addDays(i);
+      const int sold = day.dayOfWeek() >= 6 ? 24 + i % 3 : 10 + i % 4;
+      text += QStringLiteral("%1\t40\t%2\n").arg(day.toString(Qt::ISODate)).arg(sold);
+    }
+    form_->demandAction->trigger();
+    DemandWindow *window = form_->demandWindow();
+    QVERIFY(window);
+    QVERIFY(window->PasteRecord(text));
+    window->Week()->GroupingBox()->setCurrentIndex(grouping);
+    window->Refresh();
+    QVERIFY(window->Fill());
+    QTRY_VERIFY(!form_->demandWindow());
+
+    DetailsWindow *details = form_->showDetails();
+    calculate(details);
+    QTRY_VERIFY_WITH_TIMEOUT(!details->weekRunning(), 20000);
+    QCOMPARE(details->weekKind(), kind);
+    QCOMPARE(details->weekTable()->rowCount(), rows);
+    const QStringList texts = Report::Texts(details->report());
+    if (rows == 0) {
+      QVERIFY(details->weekNote()->text().contains(Said("разделённой по дням недели", "split by the day of the week")));
+      QVERIFY(!texts.contains(Said("План на неделю", "Week's plans")));
+      return;
+    }
+    const TSalesRecordRead read = ParseSalesRecordText(text, form_->Titles->Names());
+    const TRecordView view{static_cast<TDayGrouping>(grouping), 0};
+    const TWeekDemand week = WeekOfRecord(*read.Record, view);
+    const TTablesRead problem = ReadProblem(
+        TablesOf({form_->pricelist, form_->demandlist, form_->resultlist, form_->Titles, form_->SalesRecord}),
+        DecimalSeparator());
+    QVERIFY(problem.Problem);
+    TSearchControl control;
+    const TWeekPlans expected = PlanWeek(*problem.Problem, TPlanLimits{}, week, control);
+    const auto cells = WeekPlansRows(expected, view.Grouping, form_->Titles->Names(), DecimalSeparator());
+    for (int r = 0; r < rows; ++r) {
+      QCOMPARE(details->weekTable()->verticalHeaderItem(r)->text(), cells[std::size_t(r) + 1][0]);
+      for (int c = 0; c < details->weekTable()->columnCount(); ++c)
+        QCOMPARE(details->weekTable()->item(r, c)->text(), cells[std::size_t(r) + 1][std::size_t(c) + 1]);
+    }
+    QCOMPARE(details->weekProfit()->text(), WeekProfitText(expected, DecimalSeparator()));
+    QVERIFY(details->weekNote()->text().contains(DayKindName(view.Grouping, kind)));
+    // The report, in the language in effect: the heading, the table and the
+    // week's profit.
+    QVERIFY(texts.contains(Said("План на неделю", "Week's plans")));
+    QVERIFY(texts.contains(WeekProfitText(expected, DecimalSeparator())));
+    QVERIFY(texts.contains(cells[1][0]));
   }
 
   void closedDetailsCatchUpWhenOpenedAgain() {

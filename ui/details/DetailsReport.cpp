@@ -134,6 +134,13 @@ Report::TDocument DetailsWindow::report() const {
       table(widgetRows(limitsTable_), true, true);
   }
 
+  if (weekTable_->rowCount()) {
+    document.heading(tr("План на неделю"));
+    note(weekNote_);
+    table(widgetRows(weekTable_), true, true);
+    note(weekProfit_);
+  }
+
   document.heading(tr("Проверка данных"));
   note(warningNote_);
   if (warningTable_->rowCount()) {

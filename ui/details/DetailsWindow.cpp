@@ -53,6 +53,7 @@ DetailsWindow::DetailsWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
   buildChartsTab();
   buildWarningsTab();
   buildLimitsTab();
+  buildWeekTab();
   buildDaysTab();
   buildRangesTab();
 
@@ -95,9 +96,9 @@ DetailsWindow::DetailsWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
 
 void DetailsWindow::retranslate() {
   setWindowTitle(tr("Подробности расчёта"));
-  const QString titles[] = {tr("План"),         tr("Лучшие планы"),      tr("Без переключения"),
-                            tr("Графики"),      tr("Проверка данных"),   tr("Ограничения"),
-                            tr("День за днём"), tr("Устойчивость плана")};
+  const QString titles[] = {tr("План"),           tr("Лучшие планы"),    tr("Без переключения"),
+                            tr("Графики"),        tr("Проверка данных"), tr("Ограничения"),
+                            tr("План на неделю"), tr("День за днём"),    tr("Устойчивость плана")};
   for (int i = 0; i < tabs_->count() && i < int(std::size(titles)); ++i)
     tabs_->setTabText(i, titles[i]);
   // The tab bar names its scroll buttons once, as it is made, in Qt's own
@@ -270,6 +271,7 @@ bool DetailsWindow::analysisRunning() const { return analysisJob_->Running(); }
 
 void DetailsWindow::startAnalysis() {
   analysisJob_->Start(shown_->Problem, shown_->Plan, shown_->Limits);
+  startWeek();
   stopButton_->show();
 }
 
@@ -277,6 +279,7 @@ void DetailsWindow::stopAnalysis() { analysisJob_->Cancel(); }
 
 void DetailsWindow::abandonAnalysis() {
   analysisJob_->Abandon();
+  weekJob_->Abandon();
   stopButton_->hide();
 }
 
@@ -295,6 +298,7 @@ void DetailsWindow::fillAnalysis() {
   fillLimits();
   fillDays();
   fillRanges();
+  fillWeek();
 }
 
 void DetailsWindow::closeEvent(QCloseEvent *event) {

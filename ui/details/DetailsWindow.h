@@ -11,18 +11,19 @@
 // window, its state line and notes, and the analysis it starts),
 // DetailsPlanTab.cpp, DetailsTopTab.cpp, DetailsNoSwitchTab.cpp,
 // DetailsCharts.cpp, DetailsWarningsTab.cpp, DetailsDaysTab.cpp and
-// DetailsRangesTab.cpp (one tab each), DetailsCurveLimits.cpp (the profit
-// curves' stretches beyond the limits), DetailsReport.cpp (the report and
-// the file dialogs); money reads to the kopeck everywhere
-// (ReportText::kopecks, DetailsParts::moneyItem) with its exact figure in
-// tooltips and copies; the analysis runs on a worker thread as a
-// TAnalysisJob (ui/details/DetailsAnalysis.h).
+// DetailsRangesTab.cpp and DetailsWeekTab.cpp (one tab each),
+// DetailsCurveLimits.cpp (the profit curves' stretches beyond the limits),
+// DetailsReport.cpp (the report and the file dialogs); money reads to the
+// kopeck everywhere (ReportText::kopecks, DetailsParts::moneyItem) with its
+// exact figure in tooltips and copies; the analysis runs on a worker thread
+// as a TAnalysisJob (ui/details/DetailsAnalysis.h).
 
 #include "document/TableLayout.h"
 #include "model/PlanReport.h"
 #include "model/StockModel.h"
 #include "ui/details/DetailsAnalysis.h"
 #include "ui/details/ReportLayout.h"
+#include "ui/record/WeekPanel.h"
 
 #include <QRectF>
 #include <QString>
@@ -47,6 +48,7 @@ class QVBoxLayout;
 class QXYSeries;
 class TStringGrid;
 class TTitles;
+class TCaseRecord;
 
 class DetailsWindow : public QWidget {
   Q_OBJECT
@@ -62,6 +64,11 @@ public:
   // report), followed as they change; without them, the built-in names.
   void setTitles(const TTitles *titles);
   QString titleName(int title) const;
+  // The case's sales record and how it is shown: where the calculation's
+  // demand table is that of a kind of day of the record split by weekday,
+  // the tab "План на неделю" shows a plan for each kind (searched on a
+  // worker, as the record's window does) and the week's profit.
+  void setRecord(const TCaseRecord *record);
   TTitleNames titleNames() const;
 
   // No calculation yet.
@@ -115,6 +122,14 @@ public:
   static QString lossWords(double chance, char separator);
   // "День за днём": the plan's day figures and the chart of the day's total.
   QTableWidget *daysTable() const { return daysTable_; }
+  // "План на неделю": the week's plans, their note and the week's profit;
+  // the kind of day the calculation's demand is (-1: none), and whether
+  // the plans are still searched.
+  QTableWidget *weekTable() const { return weekTable_; }
+  QLabel *weekNote() const { return weekNote_; }
+  QLabel *weekProfit() const { return weekProfit_; }
+  int weekKind() const { return weekKind_; }
+  bool weekRunning() const;
 
   // The report: the main window's tables, the breakdown, the best plans,
   // the comparison without switching, the warnings, the charts and the date.
@@ -230,6 +245,12 @@ private:
   // The bar under the pointer: its range of totals and share of days.
   void hoverDays(QChart *chart, const QPointF &place);
 
+  // The tab "План на неделю" (DetailsWeekTab.cpp): the week of the record
+  // found for the calculation shown, its plans searched and shown.
+  void buildWeekTab();
+  void startWeek();
+  void fillWeek();
+
   // A chart of the data shown, its curves thinned to Pixels points; with
   // Print, its texts in pixel sizes for drawing at any scale.
   QChart *makeChart(ChartKind kind, int pixels, bool print = false) const;
@@ -289,6 +310,15 @@ private:
   QTableWidget *daysTable_ = nullptr;
   QLabel *daysNote_ = nullptr;
   QChartView *daysView_ = nullptr;
+  const TCaseRecord *record_ = nullptr;
+  std::optional<TWeekDemand> week_;
+  int weekKind_ = -1;
+  std::optional<TWeekPlans> weekPlans_;
+  QString weekError_;
+  TWeekPlansJob *weekJob_ = nullptr;
+  QTableWidget *weekTable_ = nullptr;
+  QLabel *weekNote_ = nullptr;
+  QLabel *weekProfit_ = nullptr;
   QPushButton *reportButton_ = nullptr;
   QPushButton *closeButton_ = nullptr;
   std::vector<QPushButton *> chartSaveButtons_;

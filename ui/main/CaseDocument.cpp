@@ -68,8 +68,10 @@ TCaseTables TablesOf(const TCaseGrids &Grids) {
   });
   Tables.DemandColumns = Grids.Demand->ColCount();
   Tables.Titles = Grids.Titles ? Grids.Titles->Names() : BuiltInTitleNames();
-  if (Grids.Record)
+  if (Grids.Record) {
     Tables.Record = Grids.Record->Record();
+    Tables.RecordView = Grids.Record->View();
+  }
   Tables.Limits = Grids.Limits ? Grids.Limits->Value() : TPlanLimits{};
   return Tables;
 }
@@ -209,7 +211,7 @@ bool TCaseDocument::Open(const QString &Path) {
   auto *Edit = new TTableEdit(tr("Открыть «%1»").arg(QFileInfo(Path).fileName()), ChangesTo(grids_, *Read.Tables));
   Edit->SetColumns(grids_.Demand, grids_.Demand->ColCount(), Read.Tables->DemandColumns);
   setTitles(*Edit, Read.Tables->Titles);
-  setRecord(*Edit, Read.Tables->Record);
+  setRecord(*Edit, Read.Tables->Record, Read.Tables->RecordView);
   setLimits(*Edit, Read.Tables->Limits);
   const QString Before = path_;
   const QString After = QFileInfo(Path).absoluteFilePath();
@@ -292,7 +294,7 @@ bool TCaseDocument::RestoreKept() {
   auto *Edit = new TTableEdit(tr("Вернуть таблицы прошлого сеанса"), ChangesTo(grids_, *lastSession_));
   Edit->SetColumns(grids_.Demand, grids_.Demand->ColCount(), lastSession_->DemandColumns);
   setTitles(*Edit, lastSession_->Titles);
-  setRecord(*Edit, lastSession_->Record);
+  setRecord(*Edit, lastSession_->Record, lastSession_->RecordView);
   setLimits(*Edit, lastSession_->Limits);
   QString Status = tr("Возвращены таблицы прошлого сеанса");
   if (!lastSessionNotice_.isEmpty())
@@ -314,9 +316,11 @@ void TCaseDocument::setTitles(TTableEdit &Edit, const TTitleNames &Names) const 
     Edit.SetTitles(grids_.Titles, grids_.Titles->Names(), Names);
 }
 
-void TCaseDocument::setRecord(TTableEdit &Edit, const TTextBlock &Record) const {
-  if (grids_.Record)
+void TCaseDocument::setRecord(TTableEdit &Edit, const TTextBlock &Record, const TRecordView &View) const {
+  if (grids_.Record) {
     Edit.SetRecord(grids_.Record, grids_.Record->Record(), Record);
+    Edit.SetRecordView(grids_.Record, grids_.Record->View(), View);
+  }
 }
 
 void TCaseDocument::setLimits(TTableEdit &Edit, const TPlanLimits &Limits) const {

@@ -122,7 +122,7 @@ private:
   // Edit gives the titles Names too.
   void setTitles(TTableEdit &Edit, const TTitleNames &Names) const;
   // Edit gives the case Record as its sales record too.
-  void setRecord(TTableEdit &Edit, const TTextBlock &Record) const;
+  void setRecord(TTableEdit &Edit, const TTextBlock &Record, const TRecordView &View) const;
   // Edit gives the limits Limits too.
   void setLimits(TTableEdit &Edit, const TPlanLimits &Limits) const;
 

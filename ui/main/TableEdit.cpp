@@ -32,6 +32,12 @@ void TTableEdit::SetRecord(TCaseRecord *Record, const TTextBlock &Before, const 
   recordAfter_ = After;
 }
 
+void TTableEdit::SetRecordView(TCaseRecord *Record, const TRecordView &Before, const TRecordView &After) {
+  viewed_ = Record;
+  viewBefore_ = Before;
+  viewAfter_ = After;
+}
+
 void TTableEdit::SetTitles(TTitles *Titles, const TTitleNames &Before, const TTitleNames &After) {
   titles_ = Titles;
   titlesBefore_ = Before;
@@ -56,7 +62,7 @@ bool TTableEdit::IsEmpty() const {
       return false;
   return (!resized_ || colsBefore_ == colsAfter_) && (!grown_ || rowsBefore_ == rowsAfter_) &&
          (!titles_ || titlesBefore_ == titlesAfter_) && (!record_ || recordBefore_ == recordAfter_) &&
-         (!limits_ || limitsBefore_ == limitsAfter_);
+         (!viewed_ || viewBefore_ == viewAfter_) && (!limits_ || limitsBefore_ == limitsAfter_);
 }
 
 void TTableEdit::redo() { apply(true); }
@@ -75,6 +81,8 @@ void TTableEdit::apply(bool Redo) {
     grown_->SetRowCount(Redo ? rowsAfter_ : rowsBefore_);
   if (record_)
     record_->SetRecord(Redo ? recordAfter_ : recordBefore_);
+  if (viewed_)
+    viewed_->SetView(Redo ? viewAfter_ : viewBefore_);
   for (const TCellChange &C : changes_)
     C.Grid->SetCell(C.Col, C.Row, Redo ? C.After : C.Before);
   if (selected_ && selection_)

@@ -9,6 +9,7 @@
 
 #include "widgets/GridRange.h"
 #include "document/RangeText.h"
+#include "document/TableLayout.h"
 #include "document/TitleNames.h"
 #include "model/PlanLimits.h"
 
@@ -43,6 +44,8 @@ public:
   void SetRows(TStringGrid *Grid, int Before, int After);
   // Also gives the case its sales record, likewise.
   void SetRecord(TCaseRecord *Record, const TTextBlock &Before, const TTextBlock &After);
+  // Also gives the case's record the view it is shown in, likewise.
+  void SetRecordView(TCaseRecord *Record, const TRecordView &Before, const TRecordView &After);
   // Also gives the titles their names: Before on undo, After on redo.
   void SetTitles(TTitles *Titles, const TTitleNames &Before, const TTitleNames &After);
   // Also gives the plan limits: Before on undo, After on redo.
@@ -69,6 +72,8 @@ private:
   int rowsBefore_ = 0, rowsAfter_ = 0;
   TCaseRecord *record_ = nullptr;
   TTextBlock recordBefore_, recordAfter_;
+  TCaseRecord *viewed_ = nullptr;
+  TRecordView viewBefore_, viewAfter_;
   TTitles *titles_ = nullptr;
   TTitleNames titlesBefore_, titlesAfter_;
   TLimits *limits_ = nullptr;

@@ -128,6 +128,7 @@ DetailsWindow *TForm1::showDetails(int tab) {
     details_ = new DetailsWindow(this);
     details_->setTables(pricelist, demandlist, resultlist);
     details_->setTitles(Titles);
+    details_->setRecord(SalesRecord);
     connect(details_, &DetailsWindow::helpRequested, this, [this] { showCalculationHelp(); });
     connect(details_, &DetailsWindow::cellActivated, this, [this](TStringGrid *grid, int col, int row) {
       if (!grid)

@@ -241,8 +241,12 @@ QString TForm1::startHint() { return tr("Нажмите «=» или F9, и пр
 
 DemandWindow *TForm1::showDemandWindow() {
   if (!demand_) {
-    DemandWindow::TTarget target{demandlist, Document->UndoStack(), SalesRecord, Titles,
-                                 [this](const QString &text) { showStatus(text); }};
+    DemandWindow::TTarget target{demandlist,
+                                 Document->UndoStack(),
+                                 SalesRecord,
+                                 Titles,
+                                 [this](const QString &text) { showStatus(text); },
+                                 [this] { return TablesOf(caseGrids()); }};
     demand_ = new DemandWindow(this, target);
     demand_->setAttribute(Qt::WA_DeleteOnClose);
     // The tables stay as they are while the record is read: the window

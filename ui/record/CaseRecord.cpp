@@ -24,3 +24,10 @@ void TCaseRecord::SetRecord(const TTextBlock &Record) {
   record_ = Record;
   emit Changed();
 }
+
+void TCaseRecord::SetView(const TRecordView &View) {
+  if (View == view_)
+    return;
+  view_ = View;
+  emit Changed();
+}

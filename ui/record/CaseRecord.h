@@ -2,10 +2,13 @@
 
 // The sales record kept with the case: the record the demand table was last
 // filled from, as the record's window holds it (rows of cell texts, the
-// header row first; empty for none). Case files and the kept tables keep
-// it, an opened file brings its own, and undo brings back the one before.
+// header row first; empty for none), and how the window showed it (its
+// kinds of day and recency, TRecordView). Case files and the kept tables
+// keep both, an opened file brings its own, and undo brings back the ones
+// before.
 
 #include "document/RangeText.h"
+#include "document/TableLayout.h"
 #include "document/TitleNames.h"
 
 #include <QObject>
@@ -26,6 +29,9 @@ public:
   const TTextBlock &Record() const { return record_; }
   // Changed comes when Record differs from the record held.
   void SetRecord(const TTextBlock &Record);
+  const TRecordView &View() const { return view_; }
+  // Changed comes when View differs from the view held.
+  void SetView(const TRecordView &View);
   // The titles' names in effect changed from Before to After with the
   // language, not as an edit: the header follows them (RenamedRecord), and
   // Changed does not come, as the titles' Retranslated does not.
@@ -36,4 +42,5 @@ signals:
 
 private:
   TTextBlock record_;
+  TRecordView view_;
 };

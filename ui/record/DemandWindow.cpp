@@ -4,6 +4,7 @@
 #include "document/CellText.h"
 #include "document/RegularFile.h"
 #include "document/TableLayout.h"
+#include "document/TableReader.h"
 #include "widgets/Grids.h"
 #include "ui/record/CaseRecord.h"
 #include "ui/details/DetailsParts.h"
@@ -11,11 +12,13 @@
 #include "ui/main/TableEdit.h"
 #include "ui/main/Titles.h"
 #include "ui/settings/UserSettings.h"
+#include "ui/record/WeekPanel.h"
 
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
+#include <QComboBox>
 #include <QCursor>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -62,6 +65,17 @@ DetailsParts::TStemSeries stems(const TDemandEstimate &Estimate, const QString &
     Series.Points.emplace_back(Estimate.Level[k], 100 * Estimate.Probability[k]);
   return Series;
 }
+
+// A p-value in words' figures: two decimals, three below 0.01, and "< 0.001"
+// below that.
+QString pValue(double P) {
+  if (P < 0.001)
+    return QStringLiteral("< ") + number(0.001, 3);
+  return QStringLiteral("= ") + number(P, P < 0.01 ? 3 : 2);
+}
+
+// Below this p-value the kinds of day are said to differ.
+constexpr double Significance = 0.05;
 
 // Where the window's size and place are kept.
 const QString PlaceKey = QStringLiteral("salesRecord");
@@ -139,6 +153,21 @@ DemandWindow::DemandWindow(QWidget *Parent, const TTarget &Target)
     Scroll->setWidget(Page);
     titleTabs_->addTab(Scroll, name(t));
   }
+  plans_ = new WeekPlansPanel(titleTabs_);
+  titleTabs_->addTab(plans_, tr("План на неделю"));
+
+  week_ = new WeekChoice(this);
+  week_->SetView(target_.Record->View());
+  connect(week_, &WeekChoice::Changed, refresh_, qOverload<>(&QTimer::start));
+  dates_ = new QLabel(this);
+  dates_->setWordWrap(true);
+  dates_->setTextFormat(Qt::PlainText);
+  dates_->hide();
+  kindBox_ = new QComboBox(this);
+  connect(kindBox_, &QComboBox::currentIndexChanged, refresh_, qOverload<>(&QTimer::start));
+  auto *KindLabel = new QLabel(tr("Таблица спроса для дней:"), this);
+  KindLabel->setTextFormat(Qt::PlainText);
+  KindLabel->setBuddy(kindBox_);
 
   auto *Buttons = new QDialogButtonBox(this);
   fill_ = Buttons->addButton(tr("Заполнить таблицу спроса"), QDialogButtonBox::AcceptRole);
@@ -156,7 +185,15 @@ DemandWindow::DemandWindow(QWidget *Parent, const TTarget &Target)
   // The grid beside the titles' tabs: each as tall as the window allows.
   auto *Split = new QSplitter(Qt::Horizontal, this);
   Split->setChildrenCollapsible(false);
-  Split->addWidget(grid_);
+  // The kinds of day and the recency above the grid, so that the charts
+  // keep their height.
+  auto *Left = new QWidget(Split);
+  auto *LeftLayout = new QVBoxLayout(Left);
+  LeftLayout->setContentsMargins(0, 0, 0, 0);
+  LeftLayout->addWidget(week_);
+  LeftLayout->addWidget(dates_);
+  LeftLayout->addWidget(grid_, 1);
+  Split->addWidget(Left);
   Split->addWidget(titleTabs_);
   Split->setStretchFactor(0, 1);
   Split->setStretchFactor(1, 1);
@@ -165,7 +202,12 @@ DemandWindow::DemandWindow(QWidget *Parent, const TTarget &Target)
   Layout->addWidget(Split, 1);
   Layout->addWidget(note_);
   Layout->addWidget(Status);
-  Layout->addWidget(Buttons);
+  auto *Bottom = new QHBoxLayout;
+  Bottom->addWidget(KindLabel);
+  Bottom->addWidget(kindBox_);
+  Bottom->addStretch(1);
+  Bottom->addWidget(Buttons);
+  Layout->addLayout(Bottom);
   grid_->setMinimumSize(MinGridWidth, MinGridHeight);
   setMinimumSize(MinimumWidth, MinimumHeight);
   resize(1100, 760);
@@ -188,7 +230,7 @@ DemandWindow::DemandWindow(QWidget *Parent, const TTarget &Target)
     grid_->SetCurrent(1, std::min(2, grid_->RowCount() - 1));
 }
 
-DemandWindow::~DemandWindow() = default;
+DemandWindow::~DemandWindow() { plans_->Stop(); }
 
 void DemandWindow::setGridRecord(const TTextBlock &Record) {
   std::size_t Widest = 0;
@@ -284,6 +326,7 @@ void DemandWindow::reject() {
 }
 
 void DemandWindow::done(int Result) {
+  plans_->Stop();
   if (placed_)
     KeepWindowPlace(this, PlaceKey);
   QDialog::done(Result);
@@ -379,21 +422,48 @@ bool DemandWindow::Refresh() {
   const TSalesRecordRead Read = ParseSalesRecordText(gridText(), target_.Titles->Names());
   record_ = Read.Record;
   table_.reset();
+  whole_.reset();
+  weekDemand_.reset();
+  const TRecordView View = week_->View();
+  bool HasDays = false;
+  if (record_)
+    for (const auto &Days : record_->Days)
+      HasDays = HasDays || !Days.empty();
+  week_->SetDatesAvailable(record_ && record_->Dates.HasDates,
+                           record_ ? tr("Дни недели не различить: %1.").arg(record_->Dates.Reason) : QString());
+  QString Dates;
+  if (record_ && !record_->Dates.HasDates && View.Grouping != TDayGrouping::AllDays && HasDays)
+    Dates = tr("Дни недели не различить: %1. Все дни считаются одинаковыми.").arg(record_->Dates.Reason);
+  else if (record_ && record_->Dates.HasDates && !record_->Dates.OrderNote.isEmpty())
+    Dates = tr("В записи %1: порядок строк на оценку не влияет, возраст дня считается по его дате.")
+                .arg(record_->Dates.OrderNote);
+  dates_->setText(Dates);
+  dates_->setVisible(!Dates.isEmpty());
+  if (record_ && HasDays)
+    weekDemand_ = WeekOfRecord(*record_, View);
+  updateKinds();
+  const int Kind = shownKind();
+  const TKindDemand *Shown = weekDemand_ ? &weekDemand_->Kinds[static_cast<std::size_t>(Kind)] : nullptr;
+  const TDatedRecord Dated = record_ ? DatedRecordOf(*record_) : TDatedRecord{};
   for (int t = 0; t < TitleCount; ++t) {
     const auto T = static_cast<std::size_t>(t);
-    estimates_[T] = record_ ? EstimateDemand(record_->Days[T]) : TDemandEstimate{{}, {}, 0, 0, 0};
-    sales_[T] = record_ ? SalesAsDemand(record_->Days[T]) : TDemandEstimate{{}, {}, 0, 0, 0};
+    estimates_[T] = Shown ? Shown->Estimate[T] : TDemandEstimate{{}, {}, 0, 0, 0};
+    // The sales of the days the estimate is of: the kind's, or all days'
+    // where the kind takes the estimate of all days.
+    std::vector<TSalesDay> Sales;
+    for (const TDatedDay &Day : Dated[T])
+      if (Shown && (Shown->TooShort[T] || weekDemand_->Grouping == TDayGrouping::AllDays ||
+                    DayGroupOf(weekDemand_->Grouping, Day.Weekday) == Kind))
+        Sales.push_back(Day.Figures);
+    sales_[T] = SalesAsDemand(Sales);
   }
-  bool HasDays = false;
-  for (const TDemandEstimate &E : estimates_)
-    HasDays = HasDays || E.Days > 0;
-  whole_.reset();
-  if (record_ && HasDays) {
-    table_ = MakeDemandTable(estimates_);
-    whole_ = WholeDemand(*table_, WholeDemandTotal, TableLayout::MinDemandColumns - 1);
+  if (Shown) {
+    table_ = Shown->Table;
+    whole_ = Shown->Whole;
   }
   for (int t = 0; t < TitleCount; ++t)
     showTitle(t);
+  planWeek();
 
   faultCell_.reset();
   if (!record_ && Read.Line > 0 && Read.Line < grid_->RowCount() && Read.Column > 0 && Read.Column < grid_->ColCount())
@@ -455,6 +525,7 @@ void DemandWindow::showTitle(int Title) {
                                         "не меньше %2, а насколько больше, запись сказать не может.")
                                          .arg(number(100 * Estimate.TailMass, 1))
                                          .arg(Estimate.Level.back());
+    Figures += weekWords(Title);
   }
   figures_[T]->setText(Figures);
 
@@ -579,11 +650,15 @@ bool DemandWindow::Fill() {
   const TTextBlock Kept = GridRecord();
   const bool Fits = RecordFits(Kept);
   Edit->SetRecord(target_.Record, target_.Record->Record(), Fits ? Kept : TTextBlock());
+  Edit->SetRecordView(target_.Record, target_.Record->View(), Fits ? week_->View() : TRecordView{});
 
   QString Status = tr("Таблица спроса заполнена по истории продаж: уровней спроса %1, частоты каждой газеты "
                       "в сумме %2.")
                        .arg(Levels)
                        .arg(WholeDemandTotal);
+  if (weekDemand_->Grouping != TDayGrouping::AllDays)
+    Status +=
+        QLatin1Char(' ') + tr("Таблица — для дней вида «%1».").arg(DayKindName(weekDemand_->Grouping, shownKind()));
   if (table_->MergedLevels > 0)
     Status += QLatin1Char(' ') + mergeNote();
   if (!Fits)
@@ -597,4 +672,91 @@ bool DemandWindow::Fill() {
   target_.Stack->push(Edit);
   accept();
   return true;
+}
+
+void DemandWindow::updateKinds() {
+  const TDayGrouping Grouping = weekDemand_ ? weekDemand_->Grouping : TDayGrouping::AllDays;
+  if (listed_ == Grouping)
+    return;
+  listed_ = Grouping;
+  const QSignalBlocker Blocking(kindBox_);
+  kindBox_->clear();
+  for (int k = 0; k < DayGroupCount(Grouping); ++k)
+    kindBox_->addItem(DayKindName(Grouping, k));
+  // A seller orders for tomorrow: the kind of the day after the newest.
+  kindBox_->setCurrentIndex(KindOfNextDay(Grouping, weekDemand_ ? weekDemand_->NewestWeekday : -1));
+  kindBox_->setEnabled(DayGroupCount(Grouping) > 1);
+}
+
+int DemandWindow::shownKind() const { return std::max(0, kindBox_->currentIndex()); }
+
+QString DemandWindow::weekWords(int Title) const {
+  if (!weekDemand_ || weekDemand_->Grouping == TDayGrouping::AllDays)
+    return QString();
+  const auto T = static_cast<std::size_t>(Title);
+  const TLogRank &Test = weekDemand_->Test[T];
+  QString Words(QLatin1Char('\n'));
+  if (Test.DegreesOfFreedom == 0)
+    Words += tr("Различается ли спрос по дням недели, сказать нельзя: дни газеты только одного вида.");
+  else if (Test.PValue < Significance)
+    Words += tr("По дням недели: спрос по дням недели различается (p %1).").arg(pValue(Test.PValue));
+  else
+    Words += tr("По дням недели: заметной разницы нет (p %1).").arg(pValue(Test.PValue));
+  QStringList Kinds, Short;
+  for (std::size_t k = 0; k < weekDemand_->Kinds.size(); ++k) {
+    const TKindDemand &Kind = weekDemand_->Kinds[k];
+    const QString Name = DayKindName(weekDemand_->Grouping, static_cast<int>(k));
+    Kinds << tr("%1 — %2").arg(Name).arg(Kind.Days[T]);
+    if (Kind.TooShort[T])
+      Short << Name;
+  }
+  Words += QLatin1Char('\n') + tr("Дней каждого вида: %1.").arg(Kinds.join(QStringLiteral("; ")));
+  if (!Short.isEmpty())
+    Words += QLatin1Char('\n') + tr("Меньше %1 дней — слишком мало, чтобы оценить спрос: %2; для них взята оценка "
+                                    "по всем дням.")
+                                     .arg(MinKindDays)
+                                     .arg(Short.join(QStringLiteral(", ")));
+  const int Kind = shownKind();
+  if (weekDemand_->Kinds[static_cast<std::size_t>(Kind)].TooShort[T])
+    Words +=
+        QLatin1Char('\n') +
+        tr("Показана оценка по всем дням: дней вида «%1» слишком мало.").arg(DayKindName(weekDemand_->Grouping, Kind));
+  else
+    Words += QLatin1Char('\n') + tr("Показаны дни вида «%1».").arg(DayKindName(weekDemand_->Grouping, Kind));
+  return Words;
+}
+
+void DemandWindow::planWeek() {
+  if (!weekDemand_ || !weekDemand_->All.HasDays) {
+    plans_->Clear(tr("Планов на неделю нет: в записи нет дней."));
+    return;
+  }
+  if (!target_.Tables) {
+    plans_->Clear(QString());
+    return;
+  }
+  // The main window's tables with the demand of the first kind in place of
+  // theirs, read as "=" reads them: a fault can only be the prices'.
+  TCaseTables Tables = target_.Tables();
+  const TWholeDemand &Whole = weekDemand_->Kinds.front().Whole;
+  const int Levels = static_cast<int>(Whole.Level.size());
+  for (int k = 0; k < TCaseTables::DemandCols; ++k) {
+    const auto K = static_cast<std::size_t>(k);
+    *TextAt(Tables, TableLayout::LevelCell(k)) = k < Levels ? QString::number(Whole.Level[K]) : QString();
+    for (int t = 0; t < TitleCount; ++t)
+      *TextAt(Tables, TableLayout::FrequencyCell(t, k)) =
+          k < Levels ? QString::number(Whole.Frequency[static_cast<std::size_t>(t)][K]) : QString();
+  }
+  Tables.DemandColumns = std::max(Levels + 1, TCaseTables::MinDemandColumns);
+  const TTablesRead Read = ReadProblem(Tables, DecimalSeparator());
+  if (!Read.Problem) {
+    const TTableCell &Cell = Read.Fault.Cell;
+    const QString *Text = TextAt(Tables, Cell);
+    plans_->Clear(
+        tr("Планов на неделю нет: в главном окне не прочитать ячейку %1 — %2.")
+            .arg(TableLayout::ShortCellName(Cell, target_.Titles->Names()),
+                 ReadingHint(Read.Fault.Kind, Text ? Text->toStdString() : std::string(), DecimalSeparator())));
+    return;
+  }
+  plans_->Plan(*Read.Problem, Tables.Limits, *weekDemand_, target_.Titles->Names(), DecimalSeparator());
 }

@@ -7,7 +7,21 @@
 // the sales taken as demand beside the estimate (model/DemandHistory.h);
 // and "Заполнить таблицу спроса", which puts the estimates into the main
 // window's demand table (model/DemandTable.h) as one undoable step and keeps
-// the record with the case. "Отмена" changes nothing. Each title has a tab
+// the record with the case. "Отмена" changes nothing.
+//
+// A record whose day column holds dates may be split into kinds of day
+// (WeekChoice, ui/record/WeekPanel.h: all days alike; weekdays, Saturday and
+// Sunday; each weekday) and weigh its recent days more (a half-life in
+// days): each applies at once, and what the window shows and fills is the
+// kind of day chosen below the tabs (by default the kind of the day after
+// the record's newest date), as EstimateWeek (model/WeekDemand.h) gives it.
+// Each title's figures say whether its demand differs by weekday (the
+// log-rank test's verdict and p-value) and how many days each kind has, a
+// kind of too few taking the estimate of all days. The tab "План на
+// неделю" searches a plan per kind of day on a worker with the main
+// window's prices, shares and limits (WeekPlansPanel), again at every
+// change and stopped when the window closes. The view is kept with the
+// record (TCaseRecord::View). Each title has a tab
 // beside the grid, its chart drawn as the details window's demand chart
 // (ui/details/DetailsParts.h, makeStemChart); a tab's page scrolls where the window
 // is too small for it. The window keeps its size and place (and whether it
@@ -38,6 +52,7 @@
 #include "document/CaseFile.h"
 #include "document/SalesRecordCsv.h"
 #include "model/DemandTable.h"
+#include "model/WeekDemand.h"
 
 #include <QDialog>
 #include <QString>
@@ -48,6 +63,7 @@
 #include <utility>
 
 class QChart;
+class QComboBox;
 class QChartView;
 class QPointF;
 class QTabWidget;
@@ -59,6 +75,8 @@ class TCaseRecord;
 class TRangeCommands;
 class TStringGrid;
 class TTitles;
+class WeekChoice;
+class WeekPlansPanel;
 
 class DemandWindow : public QDialog {
   Q_OBJECT
@@ -73,6 +91,9 @@ public:
     // Says in the main window's status bar what the fill did, and that it
     // was undone; called from the undo stack, after this window has gone.
     std::function<void(const QString &)> ShowStatus;
+    // The main window's tables as "=" reads them: their prices, shares and
+    // limits price the week's plans. None: no week's plans.
+    std::function<TCaseTables()> Tables;
   };
 
   // With the case's record in the grid, or the expected headers alone.
@@ -109,6 +130,14 @@ public:
   QChartView *Chart(int Title) const { return charts_[static_cast<std::size_t>(Title)]; }
   // A tab per title: its figures and chart.
   QTabWidget *TitleTabs() const { return titleTabs_; }
+  // The kinds of day and the recency; the kind shown and filled; the
+  // week's plans; what the dates say (none, or out of order).
+  WeekChoice *Week() const { return week_; }
+  QComboBox *KindBox() const { return kindBox_; }
+  WeekPlansPanel *WeekPlans() const { return plans_; }
+  QLabel *DatesLabel() const { return dates_; }
+  // The week the record gives as it was last read, if it has days.
+  const std::optional<TWeekDemand> &WeekDemand() const { return weekDemand_; }
   // What the chart's read-out said last: the stem nearest to the pointer.
   QString HoverText() const { return hoverText_; }
 
@@ -167,6 +196,12 @@ private:
   void pasteWithHeader(const QString &Text);
   QString mergeNote() const;
   TTextBlock recordOf(const TSalesRecord &Record) const;
+  // The kinds of day of the grouping in effect in the kind box, the kind of
+  // the next day chosen when the grouping changed.
+  void updateKinds();
+  int shownKind() const;
+  QString weekWords(int Title) const;
+  void planWeek();
 
   TTarget target_;
   TStringGrid *grid_ = nullptr;
@@ -195,4 +230,12 @@ private:
   // The table in whole numbers that "Заполнить таблицу спроса" writes: the
   // one owner of what the window says of the levels and of what it fills.
   std::optional<TWholeDemand> whole_;
+
+  WeekChoice *week_ = nullptr;
+  QComboBox *kindBox_ = nullptr;
+  WeekPlansPanel *plans_ = nullptr;
+  QLabel *dates_ = nullptr;
+  std::optional<TWeekDemand> weekDemand_;
+  // The grouping the kind box lists the kinds of.
+  std::optional<TDayGrouping> listed_;
 };
