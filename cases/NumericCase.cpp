@@ -203,36 +203,3 @@ std::string WeekFromRecord(const TDatedRecord &Record, TDayGrouping Grouping, do
     return "record: нет ни одного дня";
   return {};
 }
-
-std::string KindMembers(const TWeekDemand &Week, int Kind) {
-  const TKindDemand &K = Week.Kinds[size_t(Kind)];
-  std::string Out = ",\"week_days\":";
-  Out += std::to_string(DaysInWeek(Week.Grouping, Kind));
-  Out += ",\"days\":[";
-  for (int t = 0; t < TitleCount; ++t) {
-    if (t)
-      Out += ',';
-    Out += std::to_string(K.Days[size_t(t)]);
-  }
-  Out += "],\"too_short\":[";
-  for (int t = 0; t < TitleCount; ++t) {
-    if (t)
-      Out += ',';
-    Out += K.TooShort[size_t(t)] ? "true" : "false";
-  }
-  Out += "],\"log_rank\":[";
-  for (int t = 0; t < TitleCount; ++t) {
-    const TLogRank &L = Week.Test[size_t(t)];
-    if (t)
-      Out += ',';
-    Out += "{\"chi_square\":";
-    Out += ShortestText(L.ChiSquare);
-    Out += ",\"degrees\":";
-    Out += std::to_string(L.DegreesOfFreedom);
-    Out += ",\"p\":";
-    Out += ShortestText(L.PValue);
-    Out += '}';
-  }
-  Out += ']';
-  return Out;
-}

@@ -104,9 +104,3 @@ std::string DatedRecordOf(const TRecordDays &Days, TDatedRecord &Record);
 // по дням недели" when the grouping needs dates the days do not have.
 std::string WeekFromRecord(const TDatedRecord &Record, TDayGrouping Grouping, double HalfLifeDays, bool Dated,
                            TWeekDemand &Week);
-// The JSON members of a kind's line after its "group": ",\"week_days\":5,
-// \"days\":[260,260,260],\"too_short\":[false,false,false],\"log_rank\":[{\"chi_square\":84.1,
-// \"degrees\":2,\"p\":4.3e-19},...]" (the days of the kind per title, whether
-// each is too short and takes all days' estimate, and per title the test
-// of whether the kinds differ).
-std::string KindMembers(const TWeekDemand &Week, int Kind);
