@@ -32,6 +32,7 @@
 #include "model/WeekDemand.h"
 
 #include <array>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -104,3 +105,37 @@ std::string DatedRecordOf(const TRecordDays &Days, TDatedRecord &Record);
 // по дням недели" when the grouping needs dates the days do not have.
 std::string WeekFromRecord(const TDatedRecord &Record, TDayGrouping Grouping, double HalfLifeDays, bool Dated,
                            TWeekDemand &Week);
+
+// The kinds of day and the recency a case asks for, as a JSON line's
+// "group" and "half_life" give them: the grouping by its code
+// (DayGroupingOfCode, model/WeekDemand.h) and the half-life in days above
+// 0, an infinite one (or none) every day alike. Only a record has them.
+struct TWeekAsked {
+  std::optional<TDayGrouping> Grouping; // with "group"
+  double HalfLife = std::numeric_limits<double>::infinity();
+};
+inline constexpr char BadGroupText[] = "group: нужен текст \"all\", \"weekdays\" или \"each\"";
+inline constexpr char BadHalfLifeText[] = "half_life: нужно число дней больше 0 (или null: все дни равны)";
+inline constexpr char WeekWithoutRecordText[] = "group и half_life — о записи продаж: нужен record";
+// Asked from the code and the days given (none for a member left out),
+// or the message: "monthly" -> BadGroupText, 0 or nan -> BadHalfLifeText,
+// either without a record -> WeekWithoutRecordText.
+std::string WeekAskedOf(const std::optional<std::string> &Group, std::optional<double> HalfLifeDays, bool HasRecord,
+                        TWeekAsked &Asked);
+
+// The demand of a record (read as "record" is) with what Asked asks for
+// into Case's levels and frequencies: with neither a grouping nor a
+// half-life, DemandFromRecord of the days' figures (their dates read but
+// not used); else DatedRecordOf and WeekFromRecord, the levels and
+// frequencies then the weighted table of all days and Week the week, its
+// kinds each a case when Asked.Grouping is there. The message, when there
+// is one, is theirs.
+std::string DemandFromDatedRecord(const TRecordDays &Days, const TWeekAsked &Asked, TNumericCase &Case,
+                                  std::optional<TWeekDemand> &Week);
+
+// A title's or a group's days as the model takes them, each figure a whole
+// number (checked as DemandFromRecord checks them) and each day without a
+// fault (CheckSalesDay), or the message naming the day from Name:
+//   Name "groups[1]", day 0 (3, 4) -> "groups[1]: день 0 (считая с 0): продано 4, больше, чем завезено (3)"
+//   day 2 (5, 1.5)                 -> "groups[1][2].Sold: 1.5 не целое число от -2147483648 до 2147483647"
+std::string SalesDaysOf(const std::vector<TNumericDay> &Numbers, const std::string &Name, std::vector<TSalesDay> &Days);
