@@ -109,7 +109,8 @@ TNumericCase NumericCaseOf(const TStockProblem &Typed) {
   return Case;
 }
 
-std::string SalesDaysOf(const std::vector<TNumericDay> &Numbers, const std::string &Name, std::vector<TSalesDay> &Days) {
+std::string SalesDaysOf(const std::vector<TNumericDay> &Numbers, const std::string &Name,
+                        std::vector<TSalesDay> &Days) {
   Days.clear();
   Days.reserve(Numbers.size());
   try {
