@@ -1,7 +1,12 @@
 // The Python module zapas: the model's search and breakdown for numbers
-// given from Python, with the fields of zapas-solve's JSON lines
-// (cases/SolutionText.h), and zapas-solve's own line for a JSON line
-// (cases/CaseLine.h).
+// given from Python, with the fields of zapas-solve's JSON lines, and
+// zapas-solve's own line for a JSON line (cases/CaseLine.h). The dicts it
+// returns are the line's members as its writer builds them
+// (TLineValue, cases/SolutionText.h), converted by ToPython: the module
+// names no field of the line itself. A record's days, its kinds of day and
+// its recency are read by the line's own rules (cases/NumericCase.h,
+// cases/CaseInput.h), and a grouped case's kinds are the line's
+// (KindCases, cases/CaseLine.h).
 //
 // What a numeric Python user passes is taken: int, float and numpy's
 // scalars as numbers, lists, tuples, numpy arrays and other ordered
