@@ -200,9 +200,10 @@ std::vector<double> LevelsOf(py::handle Value, const std::string &Name) {
 // is (ReadRecordDate).
 void DateOf(py::handle Value, const std::string &Name, TRecordDay &Day) {
   std::string Text;
-  const py::module_ DateTime = py::module_::import("datetime");
-  const std::optional<TNumpyTypes> Numpy = NumpyTypes();
-  if (PyUnicode_Check(Value.ptr())) {
+  const bool IsText = PyUnicode_Check(Value.ptr());
+  const py::module_ DateTime = IsText ? py::module_() : py::module_::import("datetime");
+  const std::optional<TNumpyTypes> Numpy = IsText ? std::nullopt : NumpyTypes();
+  if (IsText) {
     Text = py::cast<std::string>(Value);
   } else if (IsInstance(Value, DateTime.attr("datetime"))) {
     Text = py::cast<std::string>(Value.attr("date")().attr("isoformat")());
