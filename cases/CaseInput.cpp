@@ -95,11 +95,9 @@ TRecordDay DayOf(const QJsonValue &Value, const std::string &Name) {
     throw TBad{Wanted};
   TRecordDay Out;
   if (!Date.isUndefined()) {
-    const QDate D = Date.isString() ? QDate::fromString(Date.toString(), Qt::ISODate) : QDate();
-    if (!D.isValid() || !QRegularExpression(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$")).match(Date.toString()).hasMatch())
-      throw TBad{FillText(ZAPAS_TEXT("CaseInput", "%1.Date: нужна дата ГГГГ-ММ-ДД, например \"2026-03-01\""), {Name})};
-    Out.Date = D.toJulianDay() - QDate(1970, 1, 1).toJulianDay();
-    Out.DateText = Utf8(Date.toString());
+    if (const std::string Error = ReadRecordDate(Date.isString() ? Date.toString() : QString(), Name + ".Date", Out);
+        !Error.empty())
+      throw TBad{Error};
   }
   Out.Figures = {Delivered.toDouble(), Sold.toDouble()};
   return Out;
@@ -141,26 +139,20 @@ std::optional<std::string> NameOf(const QJsonObject &Object) {
 }
 
 // The week of a record: "group" and "half_life".
-struct TWeekAsked {
-  std::optional<TDayGrouping> Grouping; // with "group"
-  double HalfLife = std::numeric_limits<double>::infinity();
-};
-
 TWeekAsked WeekAskedOf(const QJsonObject &Object) {
-  TWeekAsked Asked;
   const QJsonValue Group = Object.value(QStringLiteral("group")), Half = Object.value(QStringLiteral("half_life"));
-  if (!Group.isUndefined()) {
-    Asked.Grouping = Group.isString() ? DayGroupingOfCode(Utf8(Group.toString())) : std::nullopt;
-    if (!Asked.Grouping)
-      throw TBad{ZAPAS_TEXT("CaseInput", "group: нужен текст \"all\", \"weekdays\" или \"each\"")};
-  }
-  if (!Half.isUndefined() && !Half.isNull()) {
-    Asked.HalfLife = Half.toDouble(std::nan(""));
-    if (!Half.isDouble() || !(Asked.HalfLife > 0))
-      throw TBad{ZAPAS_TEXT("CaseInput", "half_life: нужно число дней больше 0 (или null: все дни равны)")};
-  }
-  if ((!Group.isUndefined() || !Half.isUndefined()) && !Object.contains(QStringLiteral("record")))
-    throw TBad{ZAPAS_TEXT("CaseInput", "group и half_life — о записи продаж: нужен record")};
+  std::optional<std::string> Code;
+  std::optional<double> Days;
+  if (!Group.isUndefined())
+    Code = Group.isString() ? Utf8(Group.toString()) : std::string();
+  if (!Half.isUndefined() && !Half.isNull())
+    Days = Half.isDouble() ? Half.toDouble() : std::nan("");
+  TWeekAsked Asked;
+  if (const std::string Error = WeekAskedOf(Code, Days, Object.contains(QStringLiteral("record")), Asked);
+      !Error.empty())
+    throw TBad{Error};
+  if (!Half.isUndefined() && !Object.contains(QStringLiteral("record")))
+    throw TBad{TranslatedText("NumericCase", WeekWithoutRecordText)};
   return Asked;
 }
 
@@ -194,34 +186,9 @@ TNumericCase NumbersOf(const QJsonObject &Object, std::optional<TWeekDemand> &We
     if (Object.contains(QStringLiteral("levels")) || Object.contains(QStringLiteral("frequencies")))
       throw TBad{ZAPAS_TEXT("CaseInput", "record заменяет levels и frequencies: нужно что-то одно")};
     const TRecordDays Days = RecordOf(Object.value(QStringLiteral("record")));
-    if (!Asked.Grouping && std::isinf(Asked.HalfLife)) {
-      // As before: the record's table, as the window fills it.
-      TNumericRecord Plain;
-      for (size_t t = 0; t < TitleCount; ++t)
-        for (const TRecordDay &D : Days[t])
-          Plain[t].push_back(D.Figures);
-      const std::string Error = DemandFromRecord(Plain, Case, &Warnings);
-      if (!Error.empty())
-        throw TBad{Error};
-      return Case;
-    }
-    TDatedRecord Record;
-    if (const std::string Error = DatedRecordOf(Days, Record); !Error.empty())
+    if (const std::string Error = DemandFromDatedRecord(Days, Asked, Case, Week, &Warnings); !Error.empty())
       throw TBad{Error};
-    bool Dated = false;
-    for (const auto &Title : Days)
-      Dated = Dated || (!Title.empty() && Title.front().Date.has_value());
-    TWeekDemand W;
-    if (const std::string Error =
-            WeekFromRecord(Record, Asked.Grouping.value_or(TDayGrouping::AllDays), Asked.HalfLife, Dated, W);
-        !Error.empty())
-      throw TBad{Error};
-    Case.Levels.assign(W.All.Whole.Level.begin(), W.All.Whole.Level.end());
-    Case.Frequencies.clear();
-    for (const std::vector<int32_t> &Row : W.All.Whole.Frequency)
-      Case.Frequencies.emplace_back(Row.begin(), Row.end());
     Grouped = Asked.Grouping.has_value();
-    Week = std::move(W);
     return Case;
   }
   Case.Levels = Numbers(Member("levels"), "levels");
@@ -233,6 +200,15 @@ TNumericCase NumbersOf(const QJsonObject &Object, std::optional<TWeekDemand> &We
 
 std::string CaseLineTooLongText() {
   return FillText(ZAPAS_TEXT("CaseInput", "строка длиннее %1"), {ByteSizeText(MaxCaseLineSize)});
+}
+
+std::string ReadRecordDate(const QString &Text, const std::string &Name, TRecordDay &Day) {
+  const QDate D = QDate::fromString(Text, Qt::ISODate);
+  if (!D.isValid() || !QRegularExpression(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$")).match(Text).hasMatch())
+    return FillText(ZAPAS_TEXT("CaseInput", "%1: нужна дата ГГГГ-ММ-ДД, например \"2026-03-01\""), {Name});
+  Day.Date = D.toJulianDay() - QDate(1970, 1, 1).toJulianDay();
+  Day.DateText = Utf8(Text);
+  return {};
 }
 
 TCaseInput ReadCaseLine(const QByteArray &Line, char Separator) {

@@ -100,6 +100,13 @@ struct TCaseInput {
 };
 
 TCaseInput ReadCaseLine(const QByteArray &Line, char Separator);
+
+// A day's "Date", an ISO date, into Day.Date (days since 1970-01-01) and
+// Day.DateText; else the message, Name naming the member:
+//   "2026-03-01"  -> 20513
+//   "1.3.2026", "2026-02-30", "2026-3-1"
+//                 -> "record[0][0].Date: нужна дата ГГГГ-ММ-ДД, например "2026-03-01""
+std::string ReadRecordDate(const QString &Text, const std::string &Name, TRecordDay &Day);
 // The error names the file, as the window's does.
 TCaseInput ReadCaseFile(const QString &Path, char Separator);
 

@@ -22,40 +22,33 @@ bool Hopeless(const TStockProblem &Problem) {
                      [](const TInputWarning &W) { return W.Kind == TWarningKind::SlowSearch; });
 }
 
-TLineAnswer Answer(const TCaseInput &Input, TCaseLabel Label, const TLineOptions &Options, TSearchControl *Control);
-
-// A case grouped by the kind of day: a line per kind, in weekday order,
-// each the answer of the case with the kind's table.
-TLineAnswer KindAnswers(const TCaseInput &Input, const TCaseLabel &Label, const TLineOptions &Options,
-                        TSearchControl *Control) {
-  const TWeekDemand &Week = *Input.Week;
-  TLineAnswer All{{}, true, false};
-  for (std::size_t g = 0; g < Week.Kinds.size(); ++g) {
-    TCaseInput Kind;
-    Kind.Name = Input.Name;
-    Kind.Limits = Input.Limits;
-    Kind.Problem = ProblemWithDemand(*Input.Problem, Week.Kinds[g].Whole);
-    TCaseLabel KindLabel = Label;
-    KindLabel.Kind = DayKindCode(Week.Grouping, static_cast<int>(g));
-    KindLabel.KindMembers = KindMembers(Week, static_cast<int>(g));
-    const TLineAnswer One = Answer(Kind, KindLabel, Options, Control);
-    All.Text += (g ? "\n" : "") + One.Text;
-    All.Solved = All.Solved && One.Solved;
-    All.Stopped = All.Stopped || One.Stopped;
-  }
-  return All;
-}
-
 TLineAnswer Answer(const TCaseInput &Input, TCaseLabel Label, const TLineOptions &Options, TSearchControl *Control) {
   if (!Label.Name)
     Label.Name = Input.Name;
-  if (Input.Problem && Input.Grouped && Input.Week)
-    return KindAnswers(Input, Label, Options, Control);
   auto Failed = [&](const std::string &Message) {
     return TLineAnswer{Options.Csv ? CsvErrorRow(Label, Message, Options.Solve) : ErrorLine(Label, Message), false};
   };
   if (!Input.Problem)
     return Failed(Input.Error);
+  const std::vector<TKindCase> Kinds = KindCases(Input);
+  if (Kinds.size() != 1 || !Kinds.front().Kind.empty()) {
+    // A line per kind, in weekday order, each the answer of the case with
+    // the kind's table.
+    TLineAnswer All{{}, true, false};
+    for (const TKindCase &Kind : Kinds) {
+      TCaseInput One;
+      One.Problem = Kind.Problem;
+      One.Limits = Input.Limits;
+      TCaseLabel KindLabel = Label;
+      KindLabel.Kind = Kind.Kind;
+      KindLabel.KindMembers = Kind.Members;
+      const TLineAnswer Answered = Answer(One, KindLabel, Options, Control);
+      All.Text += (All.Text.empty() ? "" : "\n") + Answered.Text;
+      All.Solved = All.Solved && Answered.Solved;
+      All.Stopped = All.Stopped || Answered.Stopped;
+    }
+    return All;
+  }
   if (Options.Solve.CaseSeconds <= 0 && Hopeless(*Input.Problem))
     return Failed(SlowSearchText(TextLocale()).toStdString());
   try {
@@ -76,6 +69,17 @@ TLineAnswer Answer(const TCaseInput &Input, TCaseLabel Label, const TLineOptions
 char SeparatorOf(const TLineOptions &Options) { return Options.Separator ? Options.Separator : DecimalSeparator(); }
 
 } // namespace
+
+std::vector<TKindCase> KindCases(const TCaseInput &Input) {
+  if (!Input.Grouped || !Input.Week)
+    return {TKindCase{{}, TLineValue::Members(), *Input.Problem}};
+  const TWeekDemand &Week = *Input.Week;
+  std::vector<TKindCase> Kinds;
+  for (std::size_t g = 0; g < Week.Kinds.size(); ++g)
+    Kinds.push_back({DayKindCode(Week.Grouping, static_cast<int>(g)), KindValue(Week, static_cast<int>(g)),
+                     ProblemWithDemand(*Input.Problem, Week.Kinds[g].Whole)});
+  return Kinds;
+}
 
 TLineAnswer SolveCaseLine(const QByteArray &Line, int64_t LineNo, const TLineOptions &Options,
                           TSearchControl *Control) {

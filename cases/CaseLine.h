@@ -34,7 +34,9 @@
 // and in CSV a row per kind, its case "k:Mon-Fri", "k:Sat", "k:Sun".
 // Solved is true when every kind is solved, Stopped when any was stopped.
 
+#include "cases/CaseInput.h"
 #include "cases/CaseSolution.h"
+#include "cases/SolutionText.h"
 #include "model/SearchControl.h"
 
 #include <QByteArray>
@@ -42,6 +44,22 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+// The cases a case read stands for, as the line solves them: the case
+// itself (Kind empty), or with "group" one per kind of day, in weekday
+// order, each the case's problem with the kind's table
+// (ProblemWithDemand, model/WeekDemand.h), the kind's code (DayKindCode)
+// and its members (KindValue, cases/SolutionText.h). Input.Problem must
+// be there; the limits are the case's for every kind.
+//   "group": "weekdays" -> "Mon-Fri", "Sat", "Sun"
+//   "half_life": 28 alone, or neither -> the case itself
+struct TKindCase {
+  std::string Kind;
+  TLineValue Members;
+  TStockProblem Problem;
+};
+std::vector<TKindCase> KindCases(const TCaseInput &Input);
 
 struct TLineOptions {
   TSolveOptions Solve; // --top, --compare, --breakdown, --threads, --case-seconds

@@ -114,21 +114,31 @@ TNumericCase NumericCaseOf(const TStockProblem &Typed) {
   return Case;
 }
 
+std::string SalesDaysOf(const std::vector<TNumericDay> &Numbers, const std::string &Name,
+                        std::vector<TSalesDay> &Days) {
+  Days.clear();
+  Days.reserve(Numbers.size());
+  try {
+    for (size_t d = 0; d < Numbers.size(); ++d) {
+      const std::string Day = Index(Name, d);
+      Days.push_back({Whole(Day + ".Delivered", Numbers[d].Delivered), Whole(Day + ".Sold", Numbers[d].Sold)});
+    }
+  } catch (const TBad &Bad) {
+    return Bad.Message;
+  }
+  for (size_t d = 0; d < Days.size(); ++d)
+    if (const TDayFault Fault = CheckSalesDay(Days[d]); Fault != TDayFault::None)
+      return Name + ": " + ESalesDayError(int(d), Fault, Days[d]).what();
+  return {};
+}
+
 std::string DemandFromRecord(const TNumericRecord &Days, TNumericCase &Case, std::vector<TInputWarning> *Warnings) {
   std::array<TDemandEstimate, TitleCount> Estimates;
   bool HasDays = false;
   for (int t = 0; t < TitleCount; ++t) {
-    const std::vector<TNumericDay> &Numbers = Days[size_t(t)];
     std::vector<TSalesDay> Title;
-    Title.reserve(Numbers.size());
-    try {
-      for (size_t d = 0; d < Numbers.size(); ++d) {
-        const std::string Day = Index(Index("record", size_t(t)), d);
-        Title.push_back({Whole(Day + ".Delivered", Numbers[d].Delivered), Whole(Day + ".Sold", Numbers[d].Sold)});
-      }
-    } catch (const TBad &Bad) {
-      return Bad.Message;
-    }
+    if (const std::string Error = SalesDaysOf(Days[size_t(t)], Index("record", size_t(t)), Title); !Error.empty())
+      return Error;
     try {
       Estimates[size_t(t)] = EstimateDemand(Title);
     } catch (const ESalesDayError &E) {
@@ -213,35 +223,50 @@ std::string WeekFromRecord(const TDatedRecord &Record, TDayGrouping Grouping, do
   return {};
 }
 
-std::string KindMembers(const TWeekDemand &Week, int Kind) {
-  const TKindDemand &K = Week.Kinds[size_t(Kind)];
-  std::string Out = ",\"week_days\":";
-  Out += std::to_string(DaysInWeek(Week.Grouping, Kind));
-  Out += ",\"days\":[";
-  for (int t = 0; t < TitleCount; ++t) {
-    if (t)
-      Out += ',';
-    Out += std::to_string(K.Days[size_t(t)]);
+std::string WeekAskedOf(const std::optional<std::string> &Group, std::optional<double> HalfLifeDays, bool HasRecord,
+                        TWeekAsked &Asked) {
+  Asked = {};
+  if (Group) {
+    Asked.Grouping = DayGroupingOfCode(*Group);
+    if (!Asked.Grouping)
+      return TranslatedText("NumericCase", BadGroupText);
   }
-  Out += "],\"too_short\":[";
-  for (int t = 0; t < TitleCount; ++t) {
-    if (t)
-      Out += ',';
-    Out += K.TooShort[size_t(t)] ? "true" : "false";
+  if (HalfLifeDays) {
+    if (!(*HalfLifeDays > 0))
+      return TranslatedText("NumericCase", BadHalfLifeText);
+    Asked.HalfLife = *HalfLifeDays;
   }
-  Out += "],\"log_rank\":[";
-  for (int t = 0; t < TitleCount; ++t) {
-    const TLogRank &L = Week.Test[size_t(t)];
-    if (t)
-      Out += ',';
-    Out += "{\"chi_square\":";
-    Out += ShortestText(L.ChiSquare);
-    Out += ",\"degrees\":";
-    Out += std::to_string(L.DegreesOfFreedom);
-    Out += ",\"p\":";
-    Out += ShortestText(L.PValue);
-    Out += '}';
+  if ((Group || HalfLifeDays) && !HasRecord)
+    return TranslatedText("NumericCase", WeekWithoutRecordText);
+  return {};
+}
+
+std::string DemandFromDatedRecord(const TRecordDays &Days, const TWeekAsked &Asked, TNumericCase &Case,
+                                  std::optional<TWeekDemand> &Week, std::vector<TInputWarning> *Warnings) {
+  Week.reset();
+  if (!Asked.Grouping && std::isinf(Asked.HalfLife)) {
+    // The record's table, as the window fills it.
+    TNumericRecord Plain;
+    for (size_t t = 0; t < TitleCount; ++t)
+      for (const TRecordDay &D : Days[t])
+        Plain[t].push_back(D.Figures);
+    return DemandFromRecord(Plain, Case, Warnings);
   }
-  Out += ']';
-  return Out;
+  TDatedRecord Record;
+  if (const std::string Error = DatedRecordOf(Days, Record); !Error.empty())
+    return Error;
+  bool Dated = false;
+  for (const auto &Title : Days)
+    Dated = Dated || (!Title.empty() && Title.front().Date.has_value());
+  TWeekDemand W;
+  if (const std::string Error =
+          WeekFromRecord(Record, Asked.Grouping.value_or(TDayGrouping::AllDays), Asked.HalfLife, Dated, W);
+      !Error.empty())
+    return Error;
+  Case.Levels.assign(W.All.Whole.Level.begin(), W.All.Whole.Level.end());
+  Case.Frequencies.clear();
+  for (const std::vector<int32_t> &Row : W.All.Whole.Frequency)
+    Case.Frequencies.emplace_back(Row.begin(), Row.end());
+  Week = std::move(W);
+  return {};
 }

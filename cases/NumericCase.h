@@ -28,12 +28,14 @@
 //
 // A shares row of 3 numbers is needed even though its diagonal is ignored.
 
+#include "core/Texts.h"
 #include "model/DemandHistory.h"
 #include "model/PlanReport.h"
 #include "model/StockProblem.h"
 #include "model/WeekDemand.h"
 
 #include <array>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -114,9 +116,41 @@ std::string DatedRecordOf(const TRecordDays &Days, TDatedRecord &Record);
 // по дням недели" when the grouping needs dates the days do not have.
 std::string WeekFromRecord(const TDatedRecord &Record, TDayGrouping Grouping, double HalfLifeDays, bool Dated,
                            TWeekDemand &Week);
-// The JSON members of a kind's line after its "group": ",\"week_days\":5,
-// \"days\":[260,260,260],\"too_short\":[false,false,false],\"log_rank\":[{\"chi_square\":84.1,
-// \"degrees\":2,\"p\":4.3e-19},...]" (the days of the kind per title, whether
-// each is too short and takes all days' estimate, and per title the test
-// of whether the kinds differ).
-std::string KindMembers(const TWeekDemand &Week, int Kind);
+
+// The kinds of day and the recency a case asks for, as a JSON line's
+// "group" and "half_life" give them: the grouping by its code
+// (DayGroupingOfCode, model/WeekDemand.h) and the half-life in days above
+// 0, an infinite one (or none) every day alike. Only a record has them.
+struct TWeekAsked {
+  std::optional<TDayGrouping> Grouping; // with "group"
+  double HalfLife = std::numeric_limits<double>::infinity();
+};
+// (The texts' sources; the messages are their translations, TranslatedText.)
+inline constexpr char BadGroupText[] =
+    ZAPAS_MODEL_TEXT("NumericCase", "group: нужен текст \"all\", \"weekdays\" или \"each\"");
+inline constexpr char BadHalfLifeText[] =
+    ZAPAS_MODEL_TEXT("NumericCase", "half_life: нужно число дней больше 0 (или null: все дни равны)");
+inline constexpr char WeekWithoutRecordText[] =
+    ZAPAS_MODEL_TEXT("NumericCase", "group и half_life — о записи продаж: нужен record");
+// Asked from the code and the days given (none for a member left out),
+// or the message: "monthly" -> BadGroupText, 0 or nan -> BadHalfLifeText,
+// either without a record -> WeekWithoutRecordText.
+std::string WeekAskedOf(const std::optional<std::string> &Group, std::optional<double> HalfLifeDays, bool HasRecord,
+                        TWeekAsked &Asked);
+
+// The demand of a record (read as "record" is) with what Asked asks for
+// into Case's levels and frequencies: with neither a grouping nor a
+// half-life, DemandFromRecord of the days' figures (their dates read but
+// not used); else DatedRecordOf and WeekFromRecord, the levels and
+// frequencies then the weighted table of all days and Week the week, its
+// kinds each a case when Asked.Grouping is there. The message, when there
+// is one, is theirs.
+std::string DemandFromDatedRecord(const TRecordDays &Days, const TWeekAsked &Asked, TNumericCase &Case,
+                                  std::optional<TWeekDemand> &Week, std::vector<TInputWarning> *Warnings = nullptr);
+
+// A title's or a group's days as the model takes them, each figure a whole
+// number (checked as DemandFromRecord checks them) and each day without a
+// fault (CheckSalesDay), or the message naming the day from Name:
+//   Name "groups[1]", day 0 (3, 4) -> "groups[1]: день 0 (считая с 0): продано 4, больше, чем завезено (3)"
+//   day 2 (5, 1.5)                 -> "groups[1][2].Sold: 1.5 не целое число от -2147483648 до 2147483647"
+std::string SalesDaysOf(const std::vector<TNumericDay> &Numbers, const std::string &Name, std::vector<TSalesDay> &Days);

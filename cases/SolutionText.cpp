@@ -8,33 +8,73 @@ namespace {
 
 void Append(std::string &Out, double Value) { Out += ShortestText(Value); }
 
-std::string LabelJson(const TCaseLabel &Label) {
-  std::string Out = Label.Name ? JsonString(*Label.Name) : std::to_string(Label.Line);
-  if (!Label.Kind.empty())
-    Out += ",\"group\":" + JsonString(Label.Kind) + Label.KindMembers;
+// "case", and a kind's "group" and members.
+TLineValue LabelValue(const TCaseLabel &Label) {
+  TLineValue Out = TLineValue::Members();
+  Out.Add("case", Label.Name ? TLineValue::String(*Label.Name) : TLineValue::Whole(Label.Line));
+  if (!Label.Kind.empty()) {
+    Out.Add("group", TLineValue::String(Label.Kind));
+    for (size_t i = 0; i < Label.KindMembers.Items.size(); ++i)
+      Out.Add(Label.KindMembers.Names[i], Label.KindMembers.Items[i]);
+  }
   return Out;
 }
+
+// Out's members followed by More's.
+TLineValue Joined(TLineValue Out, const TLineValue &More) {
+  for (size_t i = 0; i < More.Items.size(); ++i)
+    Out.Add(More.Names[i], More.Items[i]);
+  return Out;
+}
+
+TLineValue Stocks(const TOrderPlan &Plan) {
+  TLineValue Out = TLineValue::List();
+  for (int t = 0; t < TitleCount; ++t)
+    Out.Add(TLineValue::Whole(Plan.Stock[t]));
+  return Out;
+}
+
+template <class TFigures> TLineValue PerTitle(const TFigures &Figures) {
+  TLineValue Out = TLineValue::List();
+  for (int t = 0; t < TitleCount; ++t)
+    Out.Add(TLineValue::Number(Figures[t]));
+  return Out;
+}
+
+void WriteJson(std::string &Out, const TLineValue &V) {
+  switch (V.Kind) {
+  case TLineValue::TKind::Whole: Out += std::to_string(V.WholeValue); return;
+  case TLineValue::TKind::Counted: Out += std::to_string(V.CountedValue); return;
+  case TLineValue::TKind::Number: Out += ShortestText(V.NumberValue); return;
+  case TLineValue::TKind::String: Out += JsonString(V.StringValue); return;
+  case TLineValue::TKind::Truth: Out += V.TruthValue ? "true" : "false"; return;
+  case TLineValue::TKind::List:
+    Out += '[';
+    for (size_t i = 0; i < V.Items.size(); ++i) {
+      if (i)
+        Out += ',';
+      WriteJson(Out, V.Items[i]);
+    }
+    Out += ']';
+    return;
+  case TLineValue::TKind::Members:
+    Out += '{';
+    for (size_t i = 0; i < V.Items.size(); ++i) {
+      if (i)
+        Out += ',';
+      Out += JsonString(V.Names[i]);
+      Out += ':';
+      WriteJson(Out, V.Items[i]);
+    }
+    Out += '}';
+    return;
+  }
+}
+
 std::string LabelCsv(const TCaseLabel &Label) {
   if (!Label.Kind.empty())
     return CsvField((Label.Name ? *Label.Name : std::to_string(Label.Line)) + ":" + Label.Kind);
   return Label.Name ? CsvField(*Label.Name) : std::to_string(Label.Line);
-}
-
-void PlanJson(std::string &Out, const TRankedPlan &P) {
-  Out += "\"plan\":[";
-  for (int t = 0; t < TitleCount; ++t) {
-    if (t)
-      Out += ',';
-    Out += std::to_string(P.Plan.Stock[t]);
-  }
-  Out += "],\"profit\":[";
-  for (int t = 0; t < TitleCount; ++t) {
-    if (t)
-      Out += ',';
-    Append(Out, P.Outcome.Profit[t]);
-  }
-  Out += "],\"total\":";
-  Append(Out, P.Outcome.Total);
 }
 
 void PlanCsv(std::string &Out, const TRankedPlan &P, bool Profits) {
@@ -53,29 +93,6 @@ void PlanCsv(std::string &Out, const TRankedPlan &P, bool Profits) {
 // the loss chance, the quantiles, the worst and best day, each title's
 // sell-out chance.
 constexpr int DayColumnCount = 2 + int(std::size(DayQuantilePercents)) + 2 + TitleCount;
-
-void DaysJson(std::string &Out, const TDayOutcomes &D) {
-  Out += ",\"days\":{\"mean\":";
-  Append(Out, D.Mean);
-  Out += ",\"loss_chance\":";
-  Append(Out, D.LossChance);
-  Out += ",\"quantiles\":{";
-  for (const int Percent : DayQuantilePercents) {
-    Out += (Percent == DayQuantilePercents[0] ? "\"" : ",\"") + std::to_string(Percent) + "\":";
-    Append(Out, DayQuantile(D, Percent / 100.0));
-  }
-  Out += "},\"worst\":";
-  Append(Out, D.Total.front());
-  Out += ",\"best\":";
-  Append(Out, D.Total.back());
-  Out += ",\"sell_out\":[";
-  for (int t = 0; t < TitleCount; ++t) {
-    if (t)
-      Out += ',';
-    Append(Out, D.SellOutChance[t]);
-  }
-  Out += "]}";
-}
 
 void DaysCsv(std::string &Out, const std::optional<TDayOutcomes> &D) {
   if (!D || D->Total.empty()) {
@@ -180,74 +197,180 @@ const char *WarningFieldName(TWarningField Field) {
   return "Unknown";
 }
 
-std::string SolutionLine(const TCaseLabel &Label, const TCaseSolution &S) {
-  std::string Out = "{\"case\":" + LabelJson(Label) + ',';
-  PlanJson(Out, S.Best);
-  Out += ",\"examined\":" + std::to_string(S.Examined) + ",\"improvements\":" + std::to_string(S.Improvements);
-  if (S.Stopped)
-    Out += ",\"stopped\":true";
-  Out += ",\"warnings\":[";
-  for (size_t i = 0; i < S.Warnings.size(); ++i) {
-    const TInputWarning &W = S.Warnings[i].Warning;
-    Out += i ? ",{" : "{";
-    Out += std::string("\"kind\":\"") + WarningKindName(W.Kind) +
-           "\",\"serious\":" + (S.Warnings[i].Serious ? "true" : "false") + ",\"field\":\"" +
-           WarningFieldName(W.Field) + "\",\"title\":" + std::to_string(W.Title) +
-           ",\"level\":" + std::to_string(W.Level) + ",\"other\":" + std::to_string(W.Other) + '}';
-  }
-  Out += ']';
-  if (S.Unlimited) {
-    Out += ",\"limits\":{\"unlimited_plan\":[";
-    for (int t = 0; t < TitleCount; ++t) {
-      if (t)
-        Out += ',';
-      Out += std::to_string(S.Unlimited->Plan.Stock[t]);
-    }
-    Out += "],\"unlimited_total\":";
-    Append(Out, S.Unlimited->Outcome.Total);
-    Out += ",\"tight\":[";
-    for (size_t i = 0; i < S.Tight.size(); ++i) {
-      if (i)
-        Out += ',';
-      Out += JsonString(LimitName(S.Tight[i]));
-    }
-    Out += "]}";
-  }
-  if (!S.Top.empty()) {
-    Out += ",\"top\":[";
-    for (size_t i = 0; i < S.Top.size(); ++i) {
-      Out += i ? ",{" : "{";
-      PlanJson(Out, S.Top[i]);
-      Out += '}';
-    }
-    Out += ']';
-  }
-  if (S.WithoutSwitching) {
-    Out += ",\"without_switching\":{";
-    PlanJson(Out, *S.WithoutSwitching);
-    Out += '}';
-  }
-  if (S.Breakdown) {
-    Out += ",\"breakdown\":[";
-    for (int t = 0; t < TitleCount; ++t) {
-      Out += t ? ",{" : "{";
-      bool First = true;
-      for (const TReportField &F : ReportFields) {
-        Out += std::string(First ? "\"" : ",\"") + F.Name + "\":";
-        Append(Out, S.Breakdown->Title[t].*F.Member);
-        First = false;
-      }
-      Out += '}';
-    }
-    Out += ']';
-  }
-  if (S.Days && !S.Days->Total.empty())
-    DaysJson(Out, *S.Days);
-  return Out + '}';
+TLineValue TLineValue::Whole(int64_t Value) {
+  TLineValue V;
+  V.Kind = TKind::Whole;
+  V.WholeValue = Value;
+  return V;
+}
+TLineValue TLineValue::Counted(uint64_t Value) {
+  TLineValue V;
+  V.Kind = TKind::Counted;
+  V.CountedValue = Value;
+  return V;
+}
+TLineValue TLineValue::Number(double Value) {
+  TLineValue V;
+  V.Kind = TKind::Number;
+  V.NumberValue = Value;
+  return V;
+}
+TLineValue TLineValue::String(std::string Utf8) {
+  TLineValue V;
+  V.Kind = TKind::String;
+  V.StringValue = std::move(Utf8);
+  return V;
+}
+TLineValue TLineValue::Truth(bool Value) {
+  TLineValue V;
+  V.Kind = TKind::Truth;
+  V.TruthValue = Value;
+  return V;
+}
+TLineValue TLineValue::List() {
+  TLineValue V;
+  V.Kind = TKind::List;
+  return V;
+}
+TLineValue TLineValue::Members() { return TLineValue(); }
+
+TLineValue &TLineValue::Add(TLineValue Item) {
+  Items.push_back(std::move(Item));
+  return *this;
+}
+TLineValue &TLineValue::Add(std::string Name, TLineValue Value) {
+  Names.push_back(std::move(Name));
+  Items.push_back(std::move(Value));
+  return *this;
+}
+const TLineValue *TLineValue::Member(std::string_view Name) const {
+  for (size_t i = 0; i < Names.size(); ++i)
+    if (Names[i] == Name)
+      return &Items[i];
+  return nullptr;
 }
 
+std::string JsonText(const TLineValue &Value) {
+  std::string Out;
+  WriteJson(Out, Value);
+  return Out;
+}
+
+TLineValue PlanValue(const TRankedPlan &P) {
+  TLineValue Out = TLineValue::Members();
+  Out.Add("plan", Stocks(P.Plan));
+  Out.Add("profit", PerTitle(P.Outcome.Profit));
+  Out.Add("total", TLineValue::Number(P.Outcome.Total));
+  return Out;
+}
+
+TLineValue BreakdownValue(const TPlanReport &Report) {
+  TLineValue Out = TLineValue::List();
+  for (int t = 0; t < TitleCount; ++t) {
+    TLineValue Title = TLineValue::Members();
+    for (const TReportField &F : ReportFields)
+      Title.Add(F.Name, TLineValue::Number(Report.Title[t].*F.Member));
+    Out.Add(std::move(Title));
+  }
+  return Out;
+}
+
+TLineValue DaysValue(const TDayOutcomes &D) {
+  TLineValue Out = TLineValue::Members();
+  Out.Add("mean", TLineValue::Number(D.Mean));
+  Out.Add("loss_chance", TLineValue::Number(D.LossChance));
+  TLineValue Quantiles = TLineValue::Members();
+  for (const int Percent : DayQuantilePercents)
+    Quantiles.Add(std::to_string(Percent), TLineValue::Number(DayQuantile(D, Percent / 100.0)));
+  Out.Add("quantiles", std::move(Quantiles));
+  Out.Add("worst", TLineValue::Number(D.Total.front()));
+  Out.Add("best", TLineValue::Number(D.Total.back()));
+  Out.Add("sell_out", PerTitle(D.SellOutChance));
+  return Out;
+}
+
+TLineValue LogRankValue(const TLogRank &Test) {
+  TLineValue Out = TLineValue::Members();
+  Out.Add("chi_square", TLineValue::Number(Test.ChiSquare));
+  Out.Add("degrees", TLineValue::Whole(Test.DegreesOfFreedom));
+  Out.Add("p", TLineValue::Number(Test.PValue));
+  return Out;
+}
+
+TLineValue KindValue(const TWeekDemand &Week, int Kind) {
+  const TKindDemand &K = Week.Kinds[size_t(Kind)];
+  TLineValue Out = TLineValue::Members();
+  Out.Add("week_days", TLineValue::Whole(DaysInWeek(Week.Grouping, Kind)));
+  TLineValue Days = TLineValue::List(), TooShort = TLineValue::List(), Tests = TLineValue::List();
+  for (int t = 0; t < TitleCount; ++t) {
+    Days.Add(TLineValue::Whole(K.Days[size_t(t)]));
+    TooShort.Add(TLineValue::Truth(K.TooShort[size_t(t)]));
+    Tests.Add(LogRankValue(Week.Test[size_t(t)]));
+  }
+  Out.Add("days", std::move(Days));
+  Out.Add("too_short", std::move(TooShort));
+  Out.Add("log_rank", std::move(Tests));
+  return Out;
+}
+
+TLineValue SolutionFields(const TCaseSolution &S) {
+  TLineValue Out = PlanValue(S.Best);
+  Out.Add("examined", TLineValue::Counted(S.Examined));
+  Out.Add("improvements", TLineValue::Counted(S.Improvements));
+  if (S.Stopped)
+    Out.Add("stopped", TLineValue::Truth(true));
+  TLineValue Warnings = TLineValue::List();
+  for (const TCaseWarning &CW : S.Warnings) {
+    const TInputWarning &W = CW.Warning;
+    TLineValue One = TLineValue::Members();
+    One.Add("kind", TLineValue::String(WarningKindName(W.Kind)));
+    One.Add("serious", TLineValue::Truth(CW.Serious));
+    One.Add("field", TLineValue::String(WarningFieldName(W.Field)));
+    One.Add("title", TLineValue::Whole(W.Title));
+    One.Add("level", TLineValue::Whole(W.Level));
+    One.Add("other", TLineValue::Whole(W.Other));
+    Warnings.Add(std::move(One));
+  }
+  Out.Add("warnings", std::move(Warnings));
+  if (S.Unlimited) {
+    TLineValue Limits = TLineValue::Members();
+    Limits.Add("unlimited_plan", Stocks(S.Unlimited->Plan));
+    Limits.Add("unlimited_total", TLineValue::Number(S.Unlimited->Outcome.Total));
+    TLineValue Tight = TLineValue::List();
+    for (const TLimitRef &T : S.Tight)
+      Tight.Add(TLineValue::String(LimitName(T)));
+    Limits.Add("tight", std::move(Tight));
+    Out.Add("limits", std::move(Limits));
+  }
+  if (!S.Top.empty()) {
+    TLineValue Top = TLineValue::List();
+    for (const TRankedPlan &P : S.Top)
+      Top.Add(PlanValue(P));
+    Out.Add("top", std::move(Top));
+  }
+  if (S.WithoutSwitching)
+    Out.Add("without_switching", PlanValue(*S.WithoutSwitching));
+  if (S.Breakdown)
+    Out.Add("breakdown", BreakdownValue(*S.Breakdown));
+  if (S.Days && !S.Days->Total.empty())
+    Out.Add("days", DaysValue(*S.Days));
+  return Out;
+}
+
+TLineValue SolutionValue(const TCaseLabel &Label, const TCaseSolution &Solution) {
+  return Joined(LabelValue(Label), SolutionFields(Solution));
+}
+
+TLineValue ErrorValue(const TCaseLabel &Label, const std::string &Message) {
+  TLineValue Out = LabelValue(Label);
+  Out.Add("error", TLineValue::String(Message));
+  return Out;
+}
+
+std::string SolutionLine(const TCaseLabel &Label, const TCaseSolution &S) { return JsonText(SolutionValue(Label, S)); }
+
 std::string ErrorLine(const TCaseLabel &Label, const std::string &Message) {
-  return "{\"case\":" + LabelJson(Label) + ",\"error\":" + JsonString(Message) + '}';
+  return JsonText(ErrorValue(Label, Message));
 }
 
 std::string CsvHeader(const TSolveOptions &Options) {

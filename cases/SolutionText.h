@@ -47,22 +47,61 @@
 
 #include "cases/CaseSolution.h"
 #include "core/ShortestText.h"
+#include "model/WeekDemand.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+// A JSON line as the writer builds it, before it is text: the one place
+// that names the line's members and their types, for the line's text
+// (JsonText) and for the Python module's dicts alike. An object's members
+// are written in the order they were added.
+//   Whole(-1) -> -1                 Counted(226981) -> 226981
+//   Number(45.0) -> 45              Number(-0.0) -> -0.0 (ShortestText)
+//   String("a\"b") -> "a\"b"        Truth(false) -> false
+//   List() with Number(1), Number(0.5) added -> [1,0.5]
+//   Members() with "plan": List() of Whole(31) -> {"plan":[31]}
+struct TLineValue {
+  enum class TKind { Whole, Counted, Number, String, Truth, List, Members };
+  TKind Kind = TKind::Members;
+  int64_t WholeValue = 0;
+  uint64_t CountedValue = 0;
+  double NumberValue = 0;
+  bool TruthValue = false;
+  std::string StringValue;        // UTF-8
+  std::vector<std::string> Names; // a Members' names, one per item
+  std::vector<TLineValue> Items;  // a List's items, or a Members' values
+
+  static TLineValue Whole(int64_t Value);
+  static TLineValue Counted(uint64_t Value);
+  static TLineValue Number(double Value);
+  static TLineValue String(std::string Utf8);
+  static TLineValue Truth(bool Value);
+  static TLineValue List();
+  static TLineValue Members();
+  // A List's next item; a Members' next member.
+  TLineValue &Add(TLineValue Item);
+  TLineValue &Add(std::string Name, TLineValue Value);
+  // A Members' value of that name, or none.
+  const TLineValue *Member(std::string_view Name) const;
+};
+
+// The value as one line of JSON, without a line break.
+std::string JsonText(const TLineValue &Value);
 
 struct TCaseLabel {
   std::optional<std::string> Name; // UTF-8: the case's name or its file
   int64_t Line = 0;                // without a name
   // A case grouped by the kind of day (a "group"): the kind's code
   // ("Mon-Fri", "Sat", ...; DayKindCode, model/WeekDemand.h), written as
-  // "group" after "case", then KindMembers as they are (",\"days\":[...]..."),
+  // "group" after "case", then KindMembers' members (KindValue below),
   // in every line of the kind, an error's too; in a CSV row the case
   // column is then "<case>:<kind>" ("kiosk-1:Sat", "7:Mon-Fri").
   std::string Kind;
-  std::string KindMembers;
+  TLineValue KindMembers = TLineValue::Members();
 };
 
 std::string JsonString(std::string_view Utf8);
@@ -89,7 +128,32 @@ inline constexpr TReportField ReportFields[] = {
     {"profit", &TTitleReport::Profit},
 };
 
-// Without the final line break.
+// The parts of a line, each as it is written:
+//   PlanValue       {"plan":[31,0,30],"profit":[15.384,0,29.9152],"total":45.2992}
+//   BreakdownValue  [{"demand":...,"sold":...,...,"profit":...}, {...}, {...}] (ReportFields)
+//   DaysValue       {"mean":...,"loss_chance":...,"quantiles":{"5":...,...,"95":...},"worst":...,
+//                    "best":...,"sell_out":[...]} (Outcomes with totals)
+//   LogRankValue    {"chi_square":0.6153846153846154,"degrees":1,"p":0.43...}
+//   KindValue       {"week_days":5,"days":[260,260,260],"too_short":[false,false,false],
+//                    "log_rank":[LogRankValue per title]}: the kind's days in a week, its days of
+//                    the record per title, whether each is too short and takes all days' estimate,
+//                    and per title the test of whether the kinds differ
+//   SolutionFields  the line's members after "case" (and a kind's members): plan, profit, total,
+//                   examined, improvements, stopped, warnings, limits, top, without_switching,
+//                   breakdown, days, each only when the line above has it
+TLineValue PlanValue(const TRankedPlan &Plan);
+TLineValue BreakdownValue(const TPlanReport &Report);
+TLineValue DaysValue(const TDayOutcomes &Outcomes);
+TLineValue LogRankValue(const TLogRank &Test);
+TLineValue KindValue(const TWeekDemand &Week, int Kind);
+TLineValue SolutionFields(const TCaseSolution &Solution);
+
+// The whole line: "case", the kind's "group" and members, then
+// SolutionFields; an error's, "case", the kind's, then "error".
+TLineValue SolutionValue(const TCaseLabel &Label, const TCaseSolution &Solution);
+TLineValue ErrorValue(const TCaseLabel &Label, const std::string &Message);
+
+// JsonText of the above, without the final line break.
 std::string SolutionLine(const TCaseLabel &Label, const TCaseSolution &Solution);
 std::string ErrorLine(const TCaseLabel &Label, const std::string &Message);
 

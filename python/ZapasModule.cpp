@@ -1,7 +1,12 @@
 // The Python module zapas: the model's search and breakdown for numbers
-// given from Python, with the fields of zapas-solve's JSON lines
-// (cases/SolutionText.h), and zapas-solve's own line for a JSON line
-// (cases/CaseLine.h).
+// given from Python, with the fields of zapas-solve's JSON lines, and
+// zapas-solve's own line for a JSON line (cases/CaseLine.h). The dicts it
+// returns are the line's members as its writer builds them
+// (TLineValue, cases/SolutionText.h), converted by ToPython: the module
+// names no field of the line itself. A record's days, its kinds of day and
+// its recency are read by the line's own rules (cases/NumericCase.h,
+// cases/CaseInput.h), and a grouped case's kinds are the line's
+// (KindCases, cases/CaseLine.h).
 //
 // What a numeric Python user passes is taken: int, float and numpy's
 // scalars as numbers, lists, tuples, numpy arrays and other ordered
@@ -51,6 +56,7 @@
 #include <exception>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <stop_token>
 #include <string>
 #include <thread>
@@ -73,7 +79,7 @@ std::string TypeName(py::handle Value) { return Py_TYPE(Value.ptr())->tp_name; }
 // numpy's scalar types, when numpy is loaded (without it there are no
 // numpy values to take).
 struct TNumpyTypes {
-  py::object Bool, Integer, Floating, Complex;
+  py::object Bool, Integer, Floating, Complex, DateTime;
 };
 
 std::optional<TNumpyTypes> NumpyTypes() {
@@ -81,7 +87,8 @@ std::optional<TNumpyTypes> NumpyTypes() {
   if (!Modules.contains("numpy"))
     return std::nullopt;
   const py::object Numpy = Modules["numpy"];
-  return TNumpyTypes{Numpy.attr("bool_"), Numpy.attr("integer"), Numpy.attr("floating"), Numpy.attr("complexfloating")};
+  return TNumpyTypes{Numpy.attr("bool_"), Numpy.attr("integer"), Numpy.attr("floating"), Numpy.attr("complexfloating"),
+                     Numpy.attr("datetime64")};
 }
 
 bool IsInstance(py::handle Value, const py::object &Type) {
@@ -188,33 +195,86 @@ std::vector<double> LevelsOf(py::handle Value, const std::string &Name) {
   return SequenceOf<double>(Value, Name, MostLevels, "чисел", NumberOf);
 }
 
-// A day of the record: {"Delivered": d, "Sold": s}.
-TNumericDay DayOf(py::handle Value, const std::string &Name) {
-  if (!PyDict_Check(Value.ptr()) || py::len(Value) != 2 || !Value.contains("Delivered") || !Value.contains("Sold"))
-    RefuseType(Name + ": нужен словарь {\"Delivered\": целое, \"Sold\": целое}");
-  return {NumberOf(Value["Delivered"], Name + ".Delivered"), NumberOf(Value["Sold"], Name + ".Sold")};
+// A day's date: an ISO text, a datetime.date (a datetime's calendar day)
+// or a numpy.datetime64 of a day or finer, read as the JSON line's "Date"
+// is (ReadRecordDate).
+void DateOf(py::handle Value, const std::string &Name, TRecordDay &Day) {
+  std::string Text;
+  const bool IsText = PyUnicode_Check(Value.ptr());
+  const py::module_ DateTime = IsText ? py::module_() : py::module_::import("datetime");
+  const std::optional<TNumpyTypes> Numpy = IsText ? std::nullopt : NumpyTypes();
+  if (IsText) {
+    Text = py::cast<std::string>(Value);
+  } else if (IsInstance(Value, DateTime.attr("datetime"))) {
+    Text = py::cast<std::string>(Value.attr("date")().attr("isoformat")());
+  } else if (IsInstance(Value, DateTime.attr("date"))) {
+    Text = py::cast<std::string>(Value.attr("isoformat")());
+  } else if (Numpy && IsInstance(Value, Numpy->DateTime)) {
+    const py::module_ N = py::module_::import("numpy");
+    const std::string Unit = py::cast<std::string>(N.attr("datetime_data")(Value.attr("dtype"))[py::int_(0)]);
+    if (py::cast<bool>(N.attr("isnat")(Value)))
+      Text = "NaT";
+    else if (Unit == "Y" || Unit == "M" || Unit == "W")
+      throw py::value_error(Name + ": нужна дата дня, а не numpy.datetime64 с единицей " + Unit);
+    else
+      Text = py::cast<std::string>(N.attr("datetime_as_string")(Value, py::arg("unit") = "D"));
+  } else {
+    RefuseType(Name + ": нужна дата (текст ГГГГ-ММ-ДД, datetime.date или numpy.datetime64), а не " + TypeName(Value));
+  }
+  if (const std::string Error = ReadRecordDate(QString::fromStdString(Text), Name, Day); !Error.empty())
+    throw py::value_error(Error);
 }
 
-std::vector<TNumericDay> DaysOf(py::handle Value, const std::string &Name) {
-  return SequenceOf<TNumericDay>(Value, Name, size_t(SalesRecordCsv::MaxRows), "дней", DayOf);
+// A day of the record: {"Delivered": d, "Sold": s}, perhaps with "Date".
+TRecordDay DayOf(py::handle Value, const std::string &Name) {
+  const bool Dated = PyDict_Check(Value.ptr()) && Value.contains("Date");
+  if (!PyDict_Check(Value.ptr()) || py::len(Value) != (Dated ? 3U : 2U) || !Value.contains("Delivered") ||
+      !Value.contains("Sold"))
+    RefuseType(Name + ": нужен словарь {\"Delivered\": целое, \"Sold\": целое} (и \"Date\": дата, если есть)");
+  TRecordDay Day;
+  Day.Figures = {NumberOf(Value["Delivered"], Name + ".Delivered"), NumberOf(Value["Sold"], Name + ".Sold")};
+  if (Dated)
+    DateOf(Value["Date"], Name + ".Date", Day);
+  return Day;
+}
+
+std::vector<TRecordDay> DaysOf(py::handle Value, const std::string &Name) {
+  return SequenceOf<TRecordDay>(Value, Name, size_t(SalesRecordCsv::MaxRows), "дней", DayOf);
 }
 
 // The record: per title a sequence of days.
-TNumericRecord RecordOf(py::handle Value) {
+TRecordDays RecordOf(py::handle Value) {
   const std::string Wanted = "record: нужно 3 последовательности дней, по одной на газету";
   if (PySequence_Check(Value.ptr()) && !PyUnicode_Check(Value.ptr()) && PySequence_Size(Value.ptr()) != TitleCount) {
     if (PyErr_Occurred())
       throw py::error_already_set();
     throw py::value_error(Wanted);
   }
-  const std::vector<std::vector<TNumericDay>> Titles =
-      SequenceOf<std::vector<TNumericDay>>(Value, "record", TitleCount, "последовательностей дней", DaysOf);
+  const std::vector<std::vector<TRecordDay>> Titles =
+      SequenceOf<std::vector<TRecordDay>>(Value, "record", TitleCount, "последовательностей дней", DaysOf);
   if (Titles.size() != TitleCount)
     throw py::value_error(Wanted);
-  TNumericRecord Days;
+  TRecordDays Days;
   for (int t = 0; t < TitleCount; ++t)
     Days[size_t(t)] = Titles[size_t(t)];
   return Days;
+}
+
+// What the record is asked for: group, a code, and half_life, days.
+TWeekAsked WeekAskedOf(py::handle Group, py::handle HalfLife, bool HasRecord) {
+  std::optional<std::string> Code;
+  std::optional<double> Days;
+  if (!Group.is_none()) {
+    if (!PyUnicode_Check(Group.ptr()))
+      RefuseType("group: нужен текст \"all\", \"weekdays\" или \"each\", а не " + TypeName(Group));
+    Code = py::cast<std::string>(Group);
+  }
+  if (!HalfLife.is_none())
+    Days = NumberOf(HalfLife, "half_life");
+  TWeekAsked Asked;
+  if (const std::string Error = WeekAskedOf(Code, Days, HasRecord, Asked); !Error.empty())
+    throw py::value_error(Error);
+  return Asked;
 }
 
 // A member of the limits as JSON: null, a number, or a sequence of them
@@ -259,20 +319,27 @@ TPlanLimits LimitsOf(py::handle Value) {
   return *Read.Limits;
 }
 
-TStockProblem ProblemOf(py::handle Purchase, py::handle Sale, py::handle HandBack, py::handle Shares, py::handle Levels,
-                        py::handle Frequencies, py::handle Record = py::none(),
-                        std::vector<TInputWarning> *RecordWarnings = nullptr) {
+// The case of the arguments as the JSON line's reader would give it
+// (cases/CaseInput.h): its problem, and with a record asked for kinds of
+// day or recency its week.
+TCaseInput CaseOf(py::handle Purchase, py::handle Sale, py::handle HandBack, py::handle Shares, py::handle Levels,
+                  py::handle Frequencies, py::handle Record = py::none(), py::handle Group = py::none(),
+                  py::handle HalfLife = py::none()) {
   TNumericCase Case;
   Case.Purchase = PricesOf(Purchase, "purchase");
   Case.Sale = PricesOf(Sale, "sale");
   Case.HandBack = PricesOf(HandBack, "handback");
   Case.Shares = SequenceOf<std::vector<double>>(Shares, "shares", TitleCount, "строк", PricesOf);
+  const TWeekAsked Asked = WeekAskedOf(Group, HalfLife, !Record.is_none());
+  TCaseInput Input;
   if (!Record.is_none()) {
     if (!Levels.is_none() || !Frequencies.is_none())
       throw py::value_error("record заменяет levels и frequencies: нужно что-то одно");
-    const std::string Error = DemandFromRecord(RecordOf(Record), Case, RecordWarnings);
-    if (!Error.empty())
+    if (const std::string Error =
+            DemandFromDatedRecord(RecordOf(Record), Asked, Case, Input.Week, &Input.RecordWarnings);
+        !Error.empty())
       throw py::value_error(Error);
+    Input.Grouped = Asked.Grouping.has_value();
   } else {
     if (Levels.is_none() || Frequencies.is_none())
       throw py::value_error("нужны levels и frequencies или record");
@@ -282,7 +349,13 @@ TStockProblem ProblemOf(py::handle Purchase, py::handle Sale, py::handle HandBac
   const TNumericRead Read = MakeProblem(Case);
   if (!Read.Problem)
     throw py::value_error(Read.Error);
-  return *Read.Problem;
+  Input.Problem = Read.Problem;
+  return Input;
+}
+
+TStockProblem ProblemOf(py::handle Purchase, py::handle Sale, py::handle HandBack, py::handle Shares, py::handle Levels,
+                        py::handle Frequencies) {
+  return *CaseOf(Purchase, Sale, HandBack, Shares, Levels, Frequencies).Problem;
 }
 
 // Seconds to allow a search, none for no bound.
@@ -351,49 +424,53 @@ bool SmallCase(const TStockProblem &Problem) { return MaxLevel(Problem) <= 100; 
 
 // A case whose search would take years, refused unless a timeout bounds
 // it, as zapas-solve refuses it without --case-seconds.
-void RefuseHopeless(const TStockProblem &Problem) {
+void RefuseHopeless(const TStockProblem &Problem, const std::string &Kind = {}) {
   for (const TInputWarning &W : CheckProblem(Problem))
     if (W.Kind == TWarningKind::SlowSearch)
-      throw py::value_error(SlowSearchText(QLocale(QLocale::Russian)).toStdString() + " (или задайте timeout)");
+      throw py::value_error((Kind.empty() ? "" : Kind + ": ") +
+                            SlowSearchText(QLocale(QLocale::Russian)).toStdString() + " (или задайте timeout)");
 }
 
-py::tuple Stocks(const TOrderPlan &Plan) { return py::make_tuple(Plan.Stock[0], Plan.Stock[1], Plan.Stock[2]); }
-
-py::dict PlanDict(const TRankedPlan &P) {
-  py::dict D;
-  D["plan"] = Stocks(P.Plan);
-  D["profit"] = py::make_tuple(P.Outcome.Profit[0], P.Outcome.Profit[1], P.Outcome.Profit[2]);
-  D["total"] = P.Outcome.Total;
-  return D;
-}
-
-py::list BreakdownList(const TPlanReport &Report) {
-  py::list Titles;
-  for (int t = 0; t < TitleCount; ++t) {
-    py::dict D;
-    for (const TReportField &F : ReportFields)
-      D[F.Name] = Report.Title[t].*F.Member;
-    Titles.append(D);
+// A value of the JSON line (cases/SolutionText.h) as Python's: whole
+// numbers int, doubles float (-0.0 kept), texts str, truth values bool,
+// members a dict in their order, a list of numbers or truth values a tuple
+// (plans, profits, sell-out chances, a kind's days), any other list a list
+// (top, warnings, breakdown, tight, log_rank). A name written twice in one
+// object would lose a figure: it raises RuntimeError instead.
+py::object ToPython(const TLineValue &V) {
+  using TKind = TLineValue::TKind;
+  switch (V.Kind) {
+  case TKind::Whole: return py::int_(V.WholeValue);
+  case TKind::Counted: return py::int_(V.CountedValue);
+  case TKind::Number: return py::float_(V.NumberValue);
+  case TKind::String: return py::str(V.StringValue);
+  case TKind::Truth: return py::bool_(V.TruthValue);
+  case TKind::List: {
+    const bool Figures = !V.Items.empty() && std::all_of(V.Items.begin(), V.Items.end(), [](const TLineValue &I) {
+      return I.Kind == TKind::Whole || I.Kind == TKind::Counted || I.Kind == TKind::Number || I.Kind == TKind::Truth;
+    });
+    py::list Items;
+    for (const TLineValue &I : V.Items)
+      Items.append(ToPython(I));
+    if (Figures)
+      return py::tuple(Items);
+    return Items;
   }
-  return Titles;
+  case TKind::Members: {
+    py::dict Members;
+    for (size_t i = 0; i < V.Items.size(); ++i) {
+      const py::str Name(V.Names[i]);
+      if (Members.contains(Name))
+        throw std::logic_error("the line names «" + V.Names[i] + "» twice");
+      Members[Name] = ToPython(V.Items[i]);
+    }
+    return Members;
+  }
+  }
+  return py::none();
 }
 
-// The summary of a day's distribution, with the names and figures of
-// zapas-solve's "days" (cases/SolutionText.h): the model's figures, the
-// quantiles by DayQuantile. Outcomes has totals (it was not stopped).
-py::dict DaysDict(const TDayOutcomes &Outcomes) {
-  py::dict D;
-  D["mean"] = Outcomes.Mean;
-  D["loss_chance"] = Outcomes.LossChance;
-  py::dict Quantiles;
-  for (const int Percent : DayQuantilePercents)
-    Quantiles[py::str(std::to_string(Percent))] = DayQuantile(Outcomes, Percent / 100.0);
-  D["quantiles"] = Quantiles;
-  D["worst"] = Outcomes.Total.front();
-  D["best"] = Outcomes.Total.back();
-  D["sell_out"] = py::make_tuple(Outcomes.SellOutChance[0], Outcomes.SellOutChance[1], Outcomes.SellOutChance[2]);
-  return D;
-}
+py::dict DictOf(const TLineValue &V) { return ToPython(V).cast<py::dict>(); }
 
 // TimeoutError: "поиск остановлен через 0.3 с (timeout)" and After.
 [[noreturn]] void RaiseStopped(const std::string &What, double Seconds, const std::string &After = {}) {
@@ -418,64 +495,58 @@ TSolveOptions OptionsOf(int Top, int Threads, bool Compare, bool Breakdown, bool
   return Options;
 }
 
-py::dict Solve(py::handle Purchase, py::handle Sale, py::handle HandBack, py::handle Shares, py::handle Levels,
-               py::handle Frequencies, int Top, int Threads, bool Compare, bool Breakdown, py::handle LimitsValue,
-               py::handle Record, py::handle TimeoutValue, bool Days) {
-  std::vector<TInputWarning> RecordWarnings;
-  const TStockProblem Problem =
-      ProblemOf(Purchase, Sale, HandBack, Shares, Levels, Frequencies, Record, &RecordWarnings);
-  const TPlanLimits Limits = LimitsOf(LimitsValue);
-  TSolveOptions Options = OptionsOf(Top, Threads, Compare, Breakdown, Days);
-  const std::optional<double> Timeout = TimeoutOf(TimeoutValue);
-  if (!Timeout)
-    RefuseHopeless(Problem);
-  Options.CaseSeconds = Timeout.value_or(0);
-  TCaseSolution S;
-  std::stop_source Stop;
-  RunStoppable(Stop, SmallCase(Problem), [&] { S = SolveCase(Problem, Limits, Options, Stop.get_token()); });
+// The line's members of a solved case, with "stopped" and a limits'
+// error raised instead, as Python's.
+py::dict SolvedDict(const TCaseSolution &S, const std::string &Kind, const TLineValue &KindMembers,
+                    std::optional<double> Timeout) {
+  const std::string Prefix = Kind.empty() ? "" : Kind + ": ";
   if (S.Stopped || S.StoppedBeforeAPlan)
-    RaiseStopped("поиск", *Timeout, ": план не доказан лучшим");
-  AddWarnings(S, RecordWarnings);
+    RaiseStopped(Kind.empty() ? "поиск" : "поиск для " + Kind, *Timeout, ": план не доказан лучшим");
   if (S.NoPlanMeetsLimits)
-    throw py::value_error(NoPlanMeetsLimitsText);
-  py::dict D = PlanDict(S.Best);
-  D["examined"] = S.Examined;
-  D["improvements"] = S.Improvements;
-  py::list Warnings;
-  for (const TCaseWarning &W : S.Warnings) {
-    py::dict Entry;
-    Entry["kind"] = WarningKindName(W.Warning.Kind);
-    Entry["serious"] = W.Serious;
-    Entry["field"] = WarningFieldName(W.Warning.Field);
-    Entry["title"] = W.Warning.Title;
-    Entry["level"] = W.Warning.Level;
-    Entry["other"] = W.Warning.Other;
-    Warnings.append(Entry);
+    throw py::value_error(Prefix + NoPlanMeetsLimitsText);
+  TLineValue Line = KindMembers;
+  const TLineValue Fields = SolutionFields(S);
+  for (size_t i = 0; i < Fields.Items.size(); ++i)
+    Line.Add(Fields.Names[i], Fields.Items[i]);
+  return DictOf(Line);
+}
+
+py::object Solve(py::handle Purchase, py::handle Sale, py::handle HandBack, py::handle Shares, py::handle Levels,
+                 py::handle Frequencies, int Top, int Threads, bool Compare, bool Breakdown, py::handle LimitsValue,
+                 py::handle Record, py::handle TimeoutValue, bool Days, py::handle Group, py::handle HalfLife) {
+  TCaseInput Input = CaseOf(Purchase, Sale, HandBack, Shares, Levels, Frequencies, Record, Group, HalfLife);
+  Input.Limits = LimitsOf(LimitsValue);
+  TSolveOptions Options = OptionsOf(Top, Threads, Compare, Breakdown, Days);
+  if (Input.Grouped && Days)
+    throw py::value_error("days=True и group вместе не даются: у каждого вида дня «days» — его дни в записи");
+  const std::optional<double> Timeout = TimeoutOf(TimeoutValue);
+  // The case itself, or a case per kind of day, as zapas-solve solves them.
+  const std::vector<TKindCase> Kinds = KindCases(Input);
+  bool Small = true;
+  for (const TKindCase &Kind : Kinds) {
+    if (!Timeout)
+      RefuseHopeless(Kind.Problem, Kind.Kind);
+    Small = Small && SmallCase(Kind.Problem);
   }
-  D["warnings"] = Warnings;
-  if (Options.Top > 0) {
-    py::list Ranked;
-    for (const TRankedPlan &P : S.Top)
-      Ranked.append(PlanDict(P));
-    D["top"] = Ranked;
+  Options.CaseSeconds = Timeout.value_or(0);
+  std::vector<TCaseSolution> Solutions(Kinds.size());
+  std::stop_source Stop;
+  RunStoppable(Stop, Small, [&] {
+    for (size_t k = 0; k < Kinds.size() && !Stop.stop_requested(); ++k) {
+      Solutions[k] = SolveCase(Kinds[k].Problem, Input.Limits, Options, Stop.get_token());
+      if (Solutions[k].Stopped || Solutions[k].StoppedBeforeAPlan)
+        break; // raised below, before the kinds after it
+    }
+  });
+  if (!Input.Grouped) {
+    // A record's warnings, as zapas-solve's line has them.
+    AddWarnings(Solutions.front(), Input.RecordWarnings);
+    return SolvedDict(Solutions.front(), {}, TLineValue::Members(), Timeout);
   }
-  if (S.WithoutSwitching)
-    D["without_switching"] = PlanDict(*S.WithoutSwitching);
-  if (S.Breakdown)
-    D["breakdown"] = BreakdownList(*S.Breakdown);
-  if (S.Days && !S.Days->Total.empty())
-    D["days"] = DaysDict(*S.Days);
-  if (S.Unlimited) {
-    py::dict L;
-    L["unlimited_plan"] = Stocks(S.Unlimited->Plan);
-    L["unlimited_total"] = S.Unlimited->Outcome.Total;
-    py::list Tight;
-    for (const TLimitRef &T : S.Tight)
-      Tight.append(LimitName(T));
-    L["tight"] = Tight;
-    D["limits"] = L;
-  }
-  return D;
+  py::dict ByKind;
+  for (size_t k = 0; k < Kinds.size(); ++k)
+    ByKind[py::str(Kinds[k].Kind)] = SolvedDict(Solutions[k], Kinds[k].Kind, Kinds[k].Members, Timeout);
+  return ByKind;
 }
 
 TLineOptions LineOptionsOf(int Top, int Threads, bool Compare, bool Breakdown, bool Days, bool Csv,
@@ -565,9 +636,9 @@ py::dict Evaluate(py::handle Purchase, py::handle Sale, py::handle HandBack, py:
     Outcome = EvaluatePlan(Problem, Plan);
     Report = ReportPlan(Problem, Plan);
   }
-  py::dict D = PlanDict({Plan, Outcome});
-  D["breakdown"] = BreakdownList(Report);
-  return D;
+  TLineValue Line = ::PlanValue({Plan, Outcome});
+  Line.Add("breakdown", BreakdownValue(Report));
+  return DictOf(Line);
 }
 
 py::array_t<double> ArrayOf(const std::vector<double> &Values) {
@@ -594,12 +665,38 @@ py::dict DayOutcomesOf(py::handle Purchase, py::handle Sale, py::handle HandBack
   if (!Outcomes) // only a timeout stops it without an exception
     RaiseStopped("расчёт дней", Timeout.value_or(0));
   py::dict D;
-  D["plan"] = Stocks(Plan);
+  D["plan"] = py::make_tuple(Plan.Stock[0], Plan.Stock[1], Plan.Stock[2]);
   D["totals"] = ArrayOf(Outcomes->Total);
   D["probabilities"] = ArrayOf(Outcomes->Probability);
-  for (const auto Item : DaysDict(*Outcomes))
+  for (const auto Item : DictOf(DaysValue(*Outcomes)))
     D[Item.first] = Item.second;
   return D;
+}
+
+// At most this many groups in a log-rank test (its work grows with their
+// square).
+constexpr size_t MostGroups = 100;
+
+std::vector<TRecordDay> GroupDaysOf(py::handle Value, const std::string &Name) { return DaysOf(Value, Name); }
+
+py::dict LogRank(py::handle GroupsValue) {
+  const std::vector<std::vector<TRecordDay>> Groups =
+      SequenceOf<std::vector<TRecordDay>>(GroupsValue, "groups", MostGroups, "последовательностей дней", GroupDaysOf);
+  std::vector<std::vector<TSalesDay>> Days(Groups.size());
+  for (size_t g = 0; g < Groups.size(); ++g) {
+    std::vector<TNumericDay> Figures;
+    Figures.reserve(Groups[g].size());
+    for (const TRecordDay &Day : Groups[g])
+      Figures.push_back(Day.Figures);
+    if (const std::string Error = SalesDaysOf(Figures, "groups[" + std::to_string(g) + "]", Days[g]); !Error.empty())
+      throw py::value_error(Error);
+  }
+  TLogRank Test{};
+  {
+    py::gil_scoped_release Unlocked;
+    Test = LogRankTest(Days);
+  }
+  return DictOf(LogRankValue(Test));
 }
 
 py::dict ReadCase(const std::string &Path, py::object Separator) {
@@ -671,6 +768,7 @@ PYBIND11_MODULE(zapas, m) {
         py::arg("levels") = py::none(), py::arg("frequencies") = py::none(), py::arg("top") = 0, py::arg("threads") = 0,
         py::arg("compare") = false, py::arg("breakdown") = false, py::arg("limits") = py::none(),
         py::arg("record") = py::none(), py::arg("timeout") = py::none(), py::arg("days") = false,
+        py::arg("group") = py::none(), py::arg("half_life") = py::none(),
         "The best plan of a case, with the fields of zapas-solve's JSON line: plan, profit, total, examined, "
         "improvements, warnings, and with top=K the K best plans, with compare=True the best plan without "
         "switching, with breakdown=True the best plan's figures per title, with days=True the distribution of "
@@ -681,8 +779,13 @@ PYBIND11_MODULE(zapas, m) {
         "tight); ValueError when no plan meets them. record: per title a list of days {\"Delivered\": d, "
         "\"Sold\": s} instead of levels and frequencies, the demand table made as the demand window makes it. "
         "timeout: seconds, after which the search stops and TimeoutError is raised; without it a case whose "
-        "search would take years (a level above 262143) raises ValueError at once. The search runs without "
-        "the GIL, and Ctrl+C stops it.");
+        "search would take years (a level above 262143) raises ValueError at once. A record's days may carry "
+        "\"Date\" (an ISO text \"2026-03-01\", a datetime.date or a numpy.datetime64; every day or none); "
+        "group=\"all\", \"weekdays\" or \"each\" splits the record by the kind of day and returns a dict of "
+        "kind -> result in weekday order (\"Mon-Fri\", \"Sat\", \"Sun\" or \"Mon\" .. \"Sun\", or \"all\"), each "
+        "result with the kind's week_days, days, too_short and log_rank, as zapas-solve's lines of the kinds; "
+        "half_life: days, each day weighted by 2^(-age / half_life) (None: every day alike). The search runs "
+        "without the GIL, and Ctrl+C stops it.");
   m.def("solve_line", &SolveLine, py::arg("text"), py::arg("number"), py::arg("top") = 0, py::arg("compare") = false,
         py::arg("breakdown") = false, py::arg("csv") = false, py::arg("threads") = 0, py::arg("timeout") = py::none(),
         py::arg("separator") = py::none(), py::arg("days") = false,
@@ -712,6 +815,11 @@ PYBIND11_MODULE(zapas, m) {
         "the probability that its demand reaches its stock). The arguments are checked as for evaluate; threads: "
         "0 lets the model choose; timeout: seconds, after which it stops and TimeoutError is raised. It runs "
         "without the GIL, and Ctrl+C stops it. Needs numpy.");
+  m.def("log_rank", &LogRank, py::arg("groups"),
+        "The log-rank test of whether groups of days differ in demand, sold-out days taken as the demand "
+        "estimate takes them: groups, a sequence of sequences of days {\"Delivered\": d, \"Sold\": s} (at most "
+        "100 groups); a dict chi_square, degrees (the groups with days less one) and p (the chi-square "
+        "distribution's upper tail); 0, 0 and 1 with fewer than two groups with days.");
   m.def("read_case", &ReadCase, py::arg("path"), py::arg("separator") = py::none(),
         "A case file (.zapas) as the keyword arguments of solve (limits among them when the file has any); "
         "its texts read with the decimal separator given, ',' or '.', or the locale's.");

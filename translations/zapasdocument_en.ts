@@ -278,20 +278,8 @@
         <translation>a JSON object is needed</translation>
     </message>
     <message>
-        <source>%1.Date: нужна дата ГГГГ-ММ-ДД, например &quot;2026-03-01&quot;</source>
-        <translation>%1.Date: a date YYYY-MM-DD is needed, e.g. &quot;2026-03-01&quot;</translation>
-    </message>
-    <message>
-        <source>group: нужен текст &quot;all&quot;, &quot;weekdays&quot; или &quot;each&quot;</source>
-        <translation>group: the text &quot;all&quot;, &quot;weekdays&quot; or &quot;each&quot; is needed</translation>
-    </message>
-    <message>
-        <source>half_life: нужно число дней больше 0 (или null: все дни равны)</source>
-        <translation>half_life: a number of days above 0 is needed (or null: every day alike)</translation>
-    </message>
-    <message>
-        <source>group и half_life — о записи продаж: нужен record</source>
-        <translation>group and half_life are about a sales record: a record is needed</translation>
+        <source>%1: нужна дата ГГГГ-ММ-ДД, например &quot;2026-03-01&quot;</source>
+        <translation>%1: a date YYYY-MM-DD is needed, e.g. &quot;2026-03-01&quot;</translation>
     </message>
 </context>
 <context>
@@ -384,6 +372,18 @@
     <message>
         <source>record: нет ни одного дня</source>
         <translation>record: there is not a single day</translation>
+    </message>
+    <message>
+        <source>group: нужен текст &quot;all&quot;, &quot;weekdays&quot; или &quot;each&quot;</source>
+        <translation>group: the text &quot;all&quot;, &quot;weekdays&quot; or &quot;each&quot; is needed</translation>
+    </message>
+    <message>
+        <source>half_life: нужно число дней больше 0 (или null: все дни равны)</source>
+        <translation>half_life: a number of days above 0 is needed (or null: every day alike)</translation>
+    </message>
+    <message>
+        <source>group и half_life — о записи продаж: нужен record</source>
+        <translation>group and half_life are about a sales record: a record is needed</translation>
     </message>
 </context>
 <context>

@@ -11,6 +11,9 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 #include <limits>
 #include <random>
 
@@ -63,6 +66,69 @@ INSTANTIATE_TEST_SUITE_P(
         TextExample{"CsvFormulaWithComma", TWriter::Csv, "=A1,B1", 0, "\"'=A1,B1\""},
         TextExample{"CsvSignInside", TWriter::Csv, "a-b", 0, "a-b"}),
     [](const auto &Info) { return std::string(Info.param.name); });
+
+// The line's value as text: the header's examples of TLineValue, and a
+// log-rank test's members.
+struct LineValueExample {
+  const char *name;
+  std::function<TLineValue()> value;
+  std::string expected;
+};
+
+void PrintTo(const LineValueExample &Row, std::ostream *Out) { *Out << Row.name; }
+
+class LineValueText : public ::testing::TestWithParam<LineValueExample> {};
+
+TEST_P(LineValueText, IsTheHeadersExample) { EXPECT_EQ(JsonText(GetParam().value()), GetParam().expected); }
+
+INSTANTIATE_TEST_SUITE_P(
+    , LineValueText,
+    ::testing::Values(LineValueExample{"Whole", [] { return TLineValue::Whole(-1); }, "-1"},
+                      LineValueExample{"Counted", [] { return TLineValue::Counted(226981); }, "226981"},
+                      LineValueExample{"CountedBeyondInt64", [] { return TLineValue::Counted(18446744073709551615U); },
+                                       "18446744073709551615"},
+                      LineValueExample{"WholeNumber", [] { return TLineValue::Number(45.0); }, "45"},
+                      LineValueExample{"NegativeZero", [] { return TLineValue::Number(-0.0); }, "-0.0"},
+                      LineValueExample{"String", [] { return TLineValue::String("a\"b"); }, "\"a\\\"b\""},
+                      LineValueExample{"Truth", [] { return TLineValue::Truth(false); }, "false"},
+                      LineValueExample{"List",
+                                       [] {
+                                         TLineValue L = TLineValue::List();
+                                         L.Add(TLineValue::Number(1)).Add(TLineValue::Number(0.5));
+                                         return L;
+                                       },
+                                       "[1,0.5]"},
+                      LineValueExample{"EmptyList", [] { return TLineValue::List(); }, "[]"},
+                      LineValueExample{"Members",
+                                       [] {
+                                         TLineValue Plan = TLineValue::List();
+                                         Plan.Add(TLineValue::Whole(31));
+                                         TLineValue M = TLineValue::Members();
+                                         M.Add("plan", Plan);
+                                         return M;
+                                       },
+                                       "{\"plan\":[31]}"},
+                      LineValueExample{"NamesEscaped",
+                                       [] {
+                                         TLineValue M = TLineValue::Members();
+                                         M.Add("a\"", TLineValue::Truth(true)).Add("b", TLineValue::Members());
+                                         return M;
+                                       },
+                                       "{\"a\\\"\":true,\"b\":{}}"},
+                      LineValueExample{"LogRank",
+                                       [] {
+                                         return LogRankValue({8.0 / 13, 1, 0.5});
+                                       },
+                                       "{\"chi_square\":0.6153846153846154,\"degrees\":1,\"p\":0.5}"}),
+    [](const auto &Info) { return std::string(Info.param.name); });
+
+TEST(LineValue, AMemberIsFoundByItsName) {
+  TLineValue M = TLineValue::Members();
+  M.Add("plan", TLineValue::Whole(1)).Add("total", TLineValue::Number(2.5));
+  ASSERT_NE(M.Member("total"), nullptr);
+  EXPECT_EQ(M.Member("total")->NumberValue, 2.5);
+  EXPECT_EQ(M.Member("days"), nullptr);
+}
 
 // Every double's text reads back to the same double, the sign of zero
 // included.
@@ -162,6 +228,84 @@ INSTANTIATE_TEST_SUITE_P(
 // The diagonal of the shares is not read, whatever it holds; levels out of
 // order, equal and negative are taken as they are, as the window takes
 // them, and the frequencies come normalised.
+// The kinds of day and the recency asked, and the days of a group: the
+// header's examples.
+struct WeekAskedExample {
+  const char *name;
+  std::optional<std::string> group;
+  std::optional<double> halfLife;
+  bool hasRecord;
+  std::string error;
+};
+
+void PrintTo(const WeekAskedExample &Row, std::ostream *Out) { *Out << Row.name; }
+
+class WeekAsked : public ::testing::TestWithParam<WeekAskedExample> {};
+
+TEST_P(WeekAsked, IsTheHeadersRule) {
+  const WeekAskedExample &Row = GetParam();
+  TWeekAsked Asked;
+  EXPECT_EQ(WeekAskedOf(Row.group, Row.halfLife, Row.hasRecord, Asked), Row.error);
+  if (Row.error.empty()) {
+    EXPECT_EQ(Asked.Grouping.has_value(), Row.group.has_value());
+    EXPECT_EQ(Asked.HalfLife, Row.halfLife.value_or(std::numeric_limits<double>::infinity()));
+  }
+}
+
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+const double Infinite = std::numeric_limits<double>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    , WeekAsked,
+    ::testing::Values(WeekAskedExample{"Neither", std::nullopt, std::nullopt, false, ""},
+                      WeekAskedExample{"Weekdays", "weekdays", std::nullopt, true, ""},
+                      WeekAskedExample{"EachAndHalfLife", "each", 28.0, true, ""},
+                      WeekAskedExample{"AnInfiniteHalfLifeIsNone", std::nullopt, Infinite, true, ""},
+                      WeekAskedExample{"UnknownGroup", "monthly", std::nullopt, true, BadGroupText},
+                      WeekAskedExample{"HalfLifeZero", std::nullopt, 0.0, true, BadHalfLifeText},
+                      WeekAskedExample{"HalfLifeNegative", "all", -1.0, true, BadHalfLifeText},
+                      WeekAskedExample{"HalfLifeNaN", std::nullopt, NaN, true, BadHalfLifeText},
+                      WeekAskedExample{"GroupWithoutRecord", "all", std::nullopt, false, WeekWithoutRecordText},
+                      WeekAskedExample{"HalfLifeWithoutRecord", std::nullopt, 7.0, false, WeekWithoutRecordText}),
+    [](const auto &Info) { return std::string(Info.param.name); });
+
+struct SalesDaysExample {
+  const char *name;
+  std::vector<TNumericDay> days;
+  std::string error;
+};
+
+void PrintTo(const SalesDaysExample &Row, std::ostream *Out) { *Out << Row.name; }
+
+class SalesDays : public ::testing::TestWithParam<SalesDaysExample> {};
+
+TEST_P(SalesDays, AreTheModelsDaysOrTheHeadersMessage) {
+  std::vector<TSalesDay> Days;
+  EXPECT_EQ(SalesDaysOf(GetParam().days, "groups[1]", Days), GetParam().error);
+  if (GetParam().error.empty()) {
+    ASSERT_EQ(Days.size(), GetParam().days.size());
+    for (size_t d = 0; d < Days.size(); ++d) {
+      EXPECT_EQ(Days[d].Delivered, GetParam().days[d].Delivered);
+      EXPECT_EQ(Days[d].Sold, GetParam().days[d].Sold);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , SalesDays,
+    ::testing::Values(SalesDaysExample{"Whole", {{10, 3}, {5, 5}}, ""}, SalesDaysExample{"None", {}, ""},
+                      SalesDaysExample{"SoldAboveDelivered",
+                                       {{3, 4}},
+                                       "groups[1]: день 0 (считая с 0): продано 4, больше, чем завезено (3)"},
+                      SalesDaysExample{"Fractional",
+                                       {{10, 3}, {6, 2}, {5, 1.5}},
+                                       "groups[1][2].Sold: 1.5 не целое число от -2147483648 до 2147483647"},
+                      // Whole numbers are checked for every day before any day's fault.
+                      SalesDaysExample{"FractionalAfterAFault",
+                                       {{3, 4}, {5, 1.5}},
+                                       "groups[1][1].Sold: 1.5 не целое число от -2147483648 до 2147483647"}),
+    [](const auto &Info) { return std::string(Info.param.name); });
+
 TEST(NumericCase, TakesTheLevelsAsTheWindowDoes) {
   TNumericCase C = Example();
   C.Shares[1][1] = std::nan("");

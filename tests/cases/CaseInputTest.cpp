@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <optional>
 #include <random>
 
 namespace {
@@ -333,5 +335,45 @@ TEST(CaseFileNumbers, MakeTheWindowsProblem) {
   EXPECT_FALSE(Missing.Problem);
   EXPECT_NE(Missing.Error.find("такого файла нет"), std::string::npos) << Missing.Error;
 }
+
+} // namespace
+
+namespace {
+
+// A record day's date: the header's examples of ReadRecordDate.
+struct RecordDateExample {
+  const char *name;
+  const char *text;
+  std::optional<int64_t> day; // none: refused
+};
+
+void PrintTo(const RecordDateExample &Row, std::ostream *Out) { *Out << Row.name; }
+
+class RecordDate : public ::testing::TestWithParam<RecordDateExample> {};
+
+TEST_P(RecordDate, IsTheHeadersExample) {
+  TRecordDay Day;
+  const std::string Error = ReadRecordDate(QString::fromUtf8(GetParam().text), "record[0][0].Date", Day);
+  if (GetParam().day) {
+    EXPECT_EQ(Error, "");
+    EXPECT_EQ(Day.Date, GetParam().day);
+    EXPECT_EQ(Day.DateText, GetParam().text);
+  } else {
+    EXPECT_EQ(Error, "record[0][0].Date: нужна дата ГГГГ-ММ-ДД, например \"2026-03-01\"");
+    EXPECT_FALSE(Day.Date);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(, RecordDate,
+                         ::testing::Values(RecordDateExample{"Iso", "2026-03-01", 20513},
+                                           RecordDateExample{"TheEpoch", "1970-01-01", 0},
+                                           RecordDateExample{"BeforeTheEpoch", "1969-12-31", -1},
+                                           RecordDateExample{"Dotted", "1.3.2026", std::nullopt},
+                                           RecordDateExample{"NoSuchDay", "2026-02-30", std::nullopt},
+                                           RecordDateExample{"Unpadded", "2026-3-1", std::nullopt},
+                                           RecordDateExample{"WithATime", "2026-03-01T10:00", std::nullopt},
+                                           RecordDateExample{"NotADate", "NaT", std::nullopt},
+                                           RecordDateExample{"Empty", "", std::nullopt}),
+                         [](const auto &Info) { return std::string(Info.param.name); });
 
 } // namespace

@@ -5,6 +5,7 @@ solve_line's output against zapas-solve's bytes, Ctrl+C and timeouts, what
 the module takes and refuses, and the distribution of a plan's day against
 zapas-solve's and against the day by day evaluation of every combination."""
 
+import datetime
 import fractions
 import json
 import math
@@ -897,3 +898,266 @@ def test_a_stopped_day_raises_timeout_error():
     # A bound that does not run out changes nothing.
     same(zapas.day_outcomes(**EXAMPLE, plan=(31, 0, 30), timeout=1000, threads=2),
          zapas.day_outcomes(**EXAMPLE, plan=(31, 0, 30)))
+
+
+# A record by the kind of day: solve(record=..., group=..., half_life=...)
+# and log_rank.
+
+WEEK_START = datetime.date(2026, 1, 5)  # a Monday
+
+
+def week_record(seed, weeks=10, short_title_weeks=None):
+    """Dated days of three titles over some weeks from a Monday: Известия
+    sells more at the weekend, Правда alike every day, the third title
+    (with short_title_weeks) recorded for fewer weeks; a few days missing,
+    some sold out."""
+    rnd = random.Random(seed)
+    record = [[], [], []]
+    for t in range(3):
+        days = 7 * (short_title_weeks if t == 2 and short_title_weeks else weeks)
+        for d in range(days):
+            if rnd.random() < 0.08:
+                continue
+            weekday = d % 7
+            base = [12, 9, 15][t] + (14 if t == 0 and weekday >= 5 else 0)
+            delivered = rnd.randint(base - 2, base + 8)
+            demand = max(0, base + rnd.randint(-5, 5))
+            record[t].append({"Delivered": delivered, "Sold": min(delivered, demand),
+                              "Date": (WEEK_START + datetime.timedelta(days=d)).isoformat()})
+    return record
+
+
+WEEK_CASES = [
+    # id, the record, group, half_life, the module's options, zapas-solve's flags, limits
+    ("weekdays", week_record(1), "weekdays", None, {}, [], None),
+    ("each weekday, a title too short", week_record(2, short_title_weeks=4), "each", None, {}, [], None),
+    ("all days", week_record(3), "all", None, {}, [], None),
+    ("weekdays and a half-life", week_record(4), "weekdays", 14, {}, [], None),
+    ("weekdays, top, compare, breakdown and a budget", week_record(5), "weekdays", 30,
+     dict(top=2, compare=True, breakdown=True), ["--top", "2", "--compare", "--breakdown"], {"Budget": 15}),
+    ("a half-life alone", week_record(6), None, 7, dict(top=2), ["--top", "2"], None),
+    ("a half-life alone, days", week_record(7), None, 3.5, dict(days=True), ["--days"], None),
+]
+
+
+def week_line(record, group, half_life, limits):
+    line = dict(recorded(record), name="week")
+    if group is not None:
+        line["group"] = group
+    if half_life is not None:
+        line["half_life"] = half_life
+    if limits is not None:
+        line["limits"] = limits
+    return line
+
+
+@pytest.mark.skipif(not SOLVE, reason="ZAPAS_SOLVE does not name zapas-solve")
+@pytest.mark.parametrize("record, group, half_life, options, flags, limits", [c[1:] for c in WEEK_CASES],
+                         ids=[c[0] for c in WEEK_CASES])
+def test_kinds_of_day_are_zapas_solves_lines(record, group, half_life, options, flags, limits):
+    run = subprocess.run([SOLVE] + flags, input=json.dumps(week_line(record, group, half_life, limits)) + "\n",
+                         capture_output=True, text=True, check=True)
+    lines = [json.loads(line) for line in run.stdout.splitlines()]
+    got = zapas.solve(**recorded(record), group=group, half_life=half_life, limits=limits, **options)
+    if group is None:
+        assert len(lines) == 1 and "group" not in lines[0]
+        lines[0].pop("case")
+        same(got, lines[0])
+        return
+    assert list(got) == [line["group"] for line in lines]
+    assert list(got) == {"weekdays": ["Mon-Fri", "Sat", "Sun"], "all": ["all"],
+                         "each": ["Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"]}[group]
+    for line in lines:
+        assert line.pop("case") == "week"
+        same(got[line.pop("group")], line, line.get("group"))
+    for result in got.values():
+        assert {"week_days", "days", "too_short", "log_rank"} <= set(result)
+
+
+def test_a_title_with_too_few_days_of_a_kind_is_said_so():
+    got = zapas.solve(**recorded(week_record(2, short_title_weeks=4)), group="each")
+    # Four weeks less the missing days: fewer than 5 of some weekday.
+    assert any(r["too_short"][2] for r in got.values())
+    assert not any(r["too_short"][0] for r in got.values())
+    assert sum(r["days"][2] for r in got.values()) == len(week_record(2, short_title_weeks=4)[2])
+    assert [r["week_days"] for r in got.values()] == [1] * 7
+
+
+def dated(record, form):
+    return [[dict(day, Date=form(day["Date"])) for day in title] for title in record]
+
+
+DATE_FORMS = [
+    ("datetime.date", datetime.date.fromisoformat),
+    ("datetime.datetime at noon", lambda text: datetime.datetime.fromisoformat(text + "T12:30")),
+]
+if numpy is not None:
+    DATE_FORMS += [
+        ("numpy.datetime64 of a day", numpy.datetime64),
+        ("numpy.datetime64 in nanoseconds", lambda text: numpy.datetime64(text + "T23:59:59", "ns")),
+    ]
+
+
+@pytest.mark.parametrize("form", [f[1] for f in DATE_FORMS], ids=[f[0] for f in DATE_FORMS])
+def test_a_date_as_python_passes_it_is_its_iso_text(form):
+    record = week_record(8)
+    expected = zapas.solve(**recorded(record), group="weekdays", half_life=10)
+    same(zapas.solve(**recorded(dated(record, form)), group="weekdays", half_life=10), expected)
+
+
+def test_whole_figures_of_the_line_stay_floats():
+    # The fault it guards: a double the line writes as a whole number ("9")
+    # read back as an int, an array of figures as a list.
+    got = zapas.solve(**recorded(week_record(9)), group="weekdays", top=2, compare=True, breakdown=True,
+                      limits={"Budget": 15})["Sat"]
+    assert type(got["plan"]) is tuple and all(type(s) is int for s in got["plan"])
+    assert type(got["profit"]) is tuple and all(type(p) is float for p in got["profit"])
+    assert type(got["total"]) is float and type(got["examined"]) is int
+    assert type(got["warnings"]) is list and type(got["top"]) is list and type(got["top"][0]) is dict
+    assert type(got["limits"]["unlimited_plan"]) is tuple and type(got["limits"]["tight"]) is list
+    assert all(type(v) is float for title in got["breakdown"] for v in title.values())
+    assert type(got["days"]) is tuple and type(got["too_short"]) is tuple and type(got["too_short"][0]) is bool
+    assert type(got["log_rank"]) is list and type(got["log_rank"][0]["degrees"]) is int
+    assert all(type(got["log_rank"][t][k]) is float for t in range(3) for k in ("chi_square", "p"))
+    whole = zapas.solve([1, 1, 1], [2, 2, 2], [0, 0, 0], [[0] * 3] * 3, [0, 10], [[0, 1]] * 3)
+    assert whole["total"] == 30 and type(whole["total"]) is float
+    assert type(whole["profit"][0]) is float
+
+
+def day(delivered, sold):
+    return {"Delivered": delivered, "Sold": sold}
+
+
+LOG_RANKS = [
+    # id, groups, chi_square, degrees, p
+    ("the worked example", [[day(10, 2), day(10, 4)], [day(10, 3), day(5, 5)]], 8 / 13, 1,
+     math.erfc(math.sqrt(4 / 13))),
+    ("no groups", [], 0, 0, 1),
+    ("one group", [[day(10, 2), day(10, 4)]], 0, 0, 1),
+    ("one group with days, one without", [[day(10, 2), day(10, 4)], []], 0, 0, 1),
+    ("two groups alike", [[day(10, 2), day(10, 4)], [day(10, 2), day(10, 4)]], 0, 1, 1),
+    ("only sold-out days", [[day(3, 3)], [day(5, 5)]], 0, 1, 1),
+]
+
+
+@pytest.mark.parametrize("groups, chi_square, degrees, p", [c[1:] for c in LOG_RANKS], ids=[c[0] for c in LOG_RANKS])
+def test_log_rank_is_the_models_test(groups, chi_square, degrees, p):
+    got = zapas.log_rank(groups)
+    assert set(got) == {"chi_square", "degrees", "p"}
+    assert got["chi_square"] == pytest.approx(chi_square, rel=1e-14, abs=1e-300)
+    assert got["degrees"] == degrees and type(got["degrees"]) is int
+    assert got["p"] == pytest.approx(p, rel=1e-14)
+
+
+@pytest.mark.parametrize("group", ["weekdays", "each"])
+def test_log_rank_of_a_titles_kinds_is_the_lines_test(group):
+    # The test of a kind's line is the log-rank test of the title's days
+    # split by kind; the generator's iterables are taken as lists are.
+    record = week_record(10)
+    got = zapas.solve(**recorded(record), group=group)
+    kinds = list(got)
+    for t in range(3):
+        groups = [[] for _ in kinds]
+        for d in record[t]:
+            weekday = datetime.date.fromisoformat(d["Date"]).weekday()
+            kind = weekday if group == "each" else max(0, weekday - 4)  # Mon-Fri 0, Sat 1, Sun 2
+            groups[kind].append(d)
+        test = zapas.log_rank(((day(x["Delivered"], x["Sold"]) for x in g) for g in groups))
+        for kind in kinds:
+            same(got[kind]["log_rank"][t], test, f"{kind}, title {t}")
+    assert got[kinds[0]]["log_rank"][0]["p"] < 1e-3, "Известия's weekend shows"
+    assert got[kinds[0]]["log_rank"][1]["p"] > 1e-3, "Правда's days are alike"
+
+
+REFUSED_WEEKS = [
+    # id, the record's day 0 of title 0 changed to, the other arguments, error, message
+    ("a date not ISO", dict(Date="5.1.2026"), {}, ValueError,
+     r'record\[0\]\[0\].Date: нужна дата ГГГГ-ММ-ДД, например "2026-03-01"'),
+    ("a date that is not one", dict(Date="2026-02-30"), {}, ValueError, r"record\[0\]\[0\].Date: нужна дата"),
+    ("a date a number", dict(Date=20260105), {}, TypeError,
+     r"record\[0\]\[0\].Date: нужна дата \(текст ГГГГ-ММ-ДД, datetime.date или numpy.datetime64\), а не int"),
+    ("a date None", dict(Date=None), {}, TypeError, r"record\[0\]\[0\].Date: нужна дата .*а не NoneType"),
+    ("a date twice", dict(Date="2026-01-06"), {}, ValueError, r"record\[0\]\[\d\]: дата 2026-01-06 уже есть у"),
+    ("a day without a date", dict(Date=...), {}, ValueError,
+     r"record\[0\]\[0\]: нет даты Date, а у других дней она есть"),
+    ("an unknown member", dict(When="2026-01-05"), {}, TypeError, r"record\[0\]\[0\]: нужен словарь"),
+    ("a group not a text", {}, dict(group=3), TypeError, r'group: нужен текст "all", "weekdays" или "each", а не int'),
+    ("an unknown group", {}, dict(group="monthly"), ValueError, 'group: нужен текст "all", "weekdays" или "each"$'),
+    ("a half-life of 0", {}, dict(half_life=0), ValueError,
+     r"half_life: нужно число дней больше 0 \(или null: все дни равны\)"),
+    ("a negative half-life", {}, dict(half_life=-7), ValueError, "half_life: нужно число дней больше 0"),
+    ("a half-life nan", {}, dict(half_life=math.nan), ValueError, "half_life: нужно число дней больше 0"),
+    ("a half-life a text", {}, dict(half_life="28"), TypeError, "half_life: нужно число, а не str"),
+    ("a half-life a bool", {}, dict(half_life=True), TypeError, "half_life: нужно число, а не bool"),
+    ("days with a group", {}, dict(group="weekdays", days=True), ValueError, "days=True и group вместе не даются"),
+    ("no plan meets the limits on some kind", {}, dict(group="weekdays", limits={"Budget": 1, "MinStock": [10, 0, 0]}),
+     ValueError, r"^Mon-Fri: ни один план не укладывается в ограничения \(limits\)"),
+]
+if numpy is not None:
+    REFUSED_WEEKS += [
+        ("a numpy date of a month", dict(Date=numpy.datetime64("2026-01")), {}, ValueError,
+         r"record\[0\]\[0\].Date: нужна дата дня, а не numpy.datetime64 с единицей M"),
+        ("a numpy date NaT", dict(Date=numpy.datetime64("NaT")), {}, ValueError,
+         r"record\[0\]\[0\].Date: нужна дата ГГГГ-ММ-ДД"),
+    ]
+
+
+@pytest.mark.parametrize("first_day, arguments, error, message", [r[1:] for r in REFUSED_WEEKS],
+                         ids=[r[0] for r in REFUSED_WEEKS])
+def test_bad_dates_groups_and_half_lives_are_refused(first_day, arguments, error, message):
+    record = week_record(11)
+    first = dict(record[0][0], **first_day)
+    if first.get("Date") is ...:
+        del first["Date"]
+    record[0][0] = first
+    arguments = dict(dict(group="weekdays"), **arguments)
+    with pytest.raises(error, match=message) as caught:
+        zapas.solve(**recorded(record), **arguments)
+    assert isinstance(caught.value, ValueError)
+    assert isinstance(caught.value, TypeError) == (error is TypeError)
+
+
+REFUSED_WITHOUT_A_WEEK = [
+    ("a group without a record", dict(EXAMPLE, group="weekdays"), "group и half_life — о записи продаж: нужен record"),
+    ("a half-life without a record", dict(EXAMPLE, half_life=28), "group и half_life — о записи продаж"),
+    ("a group of days without dates", dict(recorded(RECORD), group="weekdays"),
+     r"group: дни без дат \(Date\) не разделить по дням недели"),
+]
+
+
+@pytest.mark.parametrize("arguments, message", [r[1:] for r in REFUSED_WITHOUT_A_WEEK],
+                         ids=[r[0] for r in REFUSED_WITHOUT_A_WEEK])
+def test_a_week_needs_a_dated_record(arguments, message):
+    with pytest.raises(ValueError, match=message):
+        zapas.solve(**arguments)
+
+
+def test_a_record_without_dates_takes_a_half_life_and_all_days():
+    # Without dates a day's age is its distance from its title's last day.
+    same(zapas.solve(**recorded(RECORD), group="all")["all"]["plan"],
+         zapas.solve(**recorded(RECORD))["plan"])
+    assert zapas.solve(**recorded(RECORD), half_life=1)["plan"] != zapas.solve(**recorded(RECORD))["plan"]
+
+
+def test_a_stopped_kind_raises_timeout_error():
+    with pytest.raises(TimeoutError, match=r"поиск для Mon-Fri остановлен через 1e-10 с \(timeout\)"):
+        zapas.solve(**recorded(week_record(12)), group="weekdays", timeout=STOPPED_AT_ONCE)
+
+
+BAD_LOG_RANKS = [
+    ("groups a dict", {0: []}, TypeError, "groups: нужна последовательность последовательностей дней, а не dict"),
+    ("a group a number", [3], TypeError, r"groups\[0\]: нужна последовательность дней, а не int"),
+    ("a day a list", [[[10, 2]]], TypeError, r"groups\[0\]\[0\]: нужен словарь"),
+    ("a day sold above delivered", [[day(10, 2)], [day(3, 4)]], ValueError,
+     r"groups\[1\]: день 0 \(считая с 0\): продано 4, больше, чем завезено \(3\)"),
+    ("a fractional day", [[day(10, 1.5)]], ValueError,
+     r"groups\[0\]\[0\].Sold: 1.5 не целое число от -2147483648 до 2147483647"),
+    ("a day a text", [[day("10", 2)]], TypeError, r"groups\[0\]\[0\].Delivered: нужно число, а не str"),
+    ("101 groups", [[]] * 101, ValueError, "groups: нужно не больше 100 последовательностей дней, а не 101"),
+]
+
+
+@pytest.mark.parametrize("groups, error, message", [b[1:] for b in BAD_LOG_RANKS], ids=[b[0] for b in BAD_LOG_RANKS])
+def test_log_rank_refuses_bad_groups(groups, error, message):
+    with pytest.raises(error, match=message):
+        zapas.log_rank(groups)
