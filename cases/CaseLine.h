@@ -26,7 +26,7 @@
 // each the answer for the kind's table with "group" and the kind's
 // members after "case" (cases/SolutionText.h's TCaseLabel), e.g. for
 // "group": "weekdays"
-//   {"case":"k","group":"Mon-Fri","week_days":5,"days":[260,260,260],
+//   {"case":"k","group":"Mon-Fri","week_days":5,"record_days":[260,260,260],
 //    "too_short":[false,false,false],"log_rank":[{"chi_square":84.1,"degrees":2,"p":4.3e-19},...],
 //    "plan":[39,0,26],...}
 //   {"case":"k","group":"Sat",...}

@@ -307,7 +307,7 @@ TLineValue KindValue(const TWeekDemand &Week, int Kind) {
     TooShort.Add(TLineValue::Truth(K.TooShort[size_t(t)]));
     Tests.Add(LogRankValue(Week.Test[size_t(t)]));
   }
-  Out.Add("days", std::move(Days));
+  Out.Add("record_days", std::move(Days));
   Out.Add("too_short", std::move(TooShort));
   Out.Add("log_rank", std::move(Tests));
   return Out;

@@ -134,7 +134,7 @@ inline constexpr TReportField ReportFields[] = {
 //   DaysValue       {"mean":...,"loss_chance":...,"quantiles":{"5":...,...,"95":...},"worst":...,
 //                    "best":...,"sell_out":[...]} (Outcomes with totals)
 //   LogRankValue    {"chi_square":0.6153846153846154,"degrees":1,"p":0.43...}
-//   KindValue       {"week_days":5,"days":[260,260,260],"too_short":[false,false,false],
+//   KindValue       {"week_days":5,"record_days":[260,260,260],"too_short":[false,false,false],
 //                    "log_rank":[LogRankValue per title]}: the kind's days in a week, its days of
 //                    the record per title, whether each is too short and takes all days' estimate,
 //                    and per title the test of whether the kinds differ

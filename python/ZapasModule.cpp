@@ -517,8 +517,6 @@ py::object Solve(py::handle Purchase, py::handle Sale, py::handle HandBack, py::
   TCaseInput Input = CaseOf(Purchase, Sale, HandBack, Shares, Levels, Frequencies, Record, Group, HalfLife);
   Input.Limits = LimitsOf(LimitsValue);
   TSolveOptions Options = OptionsOf(Top, Threads, Compare, Breakdown, Days);
-  if (Input.Grouped && Days)
-    throw py::value_error("days=True и group вместе не даются: у каждого вида дня «days» — его дни в записи");
   const std::optional<double> Timeout = TimeoutOf(TimeoutValue);
   // The case itself, or a case per kind of day, as zapas-solve solves them.
   const std::vector<TKindCase> Kinds = KindCases(Input);

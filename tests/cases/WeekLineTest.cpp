@@ -68,7 +68,7 @@ TEST(WeekLine, ALinePerKindInWeekdayOrder) {
     EXPECT_EQ(L.value("case").toString(), "k");
     EXPECT_EQ(L.value("group").toString(), Codes[g]);
     EXPECT_EQ(L.value("week_days").toInt(), g == 0 ? 5 : 1);
-    EXPECT_EQ(L.value("days").toArray()[0].toInt(), g == 0 ? 25 : 5);
+    EXPECT_EQ(L.value("record_days").toArray()[0].toInt(), g == 0 ? 25 : 5);
     EXPECT_FALSE(L.value("too_short").toArray()[0].toBool());
     // Each kind's demand of Известия is one sale, and nothing sold out:
     // its best stock is that sale.
@@ -108,7 +108,7 @@ TEST(WeekLine, ALinePerKindInWeekdayOrder) {
                           QByteArray::fromStdString(SolveCaseLine(QByteArray::fromStdString(Plain), 1, Options).Text))
                           .object();
     QJsonObject Kind = Lines[size_t(g)];
-    for (const char *Member : {"group", "week_days", "days", "too_short", "log_rank"})
+    for (const char *Member : {"group", "week_days", "record_days", "too_short", "log_rank"})
       Kind.remove(QLatin1String(Member));
     EXPECT_EQ(Kind, Own) << Codes[g] << ": " << QJsonDocument(Own).toJson().toStdString();
   }

@@ -937,6 +937,9 @@ WEEK_CASES = [
      dict(top=2, compare=True, breakdown=True), ["--top", "2", "--compare", "--breakdown"], {"Budget": 15}),
     ("a half-life alone", week_record(6), None, 7, dict(top=2), ["--top", "2"], None),
     ("a half-life alone, days", week_record(7), None, 3.5, dict(days=True), ["--days"], None),
+    # Regression: a kind's line named its days in the record "days", as --days
+    # names the day's distribution, so that one member hid the other.
+    ("weekdays with the day's distribution", week_record(8), "weekdays", None, dict(days=True), ["--days"], None),
 ]
 
 
@@ -971,7 +974,7 @@ def test_kinds_of_day_are_zapas_solves_lines(record, group, half_life, options, 
         assert line.pop("case") == "week"
         same(got[line.pop("group")], line, line.get("group"))
     for result in got.values():
-        assert {"week_days", "days", "too_short", "log_rank"} <= set(result)
+        assert {"week_days", "record_days", "too_short", "log_rank"} <= set(result)
 
 
 def test_a_title_with_too_few_days_of_a_kind_is_said_so():
@@ -979,7 +982,7 @@ def test_a_title_with_too_few_days_of_a_kind_is_said_so():
     # Four weeks less the missing days: fewer than 5 of some weekday.
     assert any(r["too_short"][2] for r in got.values())
     assert not any(r["too_short"][0] for r in got.values())
-    assert sum(r["days"][2] for r in got.values()) == len(week_record(2, short_title_weeks=4)[2])
+    assert sum(r["record_days"][2] for r in got.values()) == len(week_record(2, short_title_weeks=4)[2])
     assert [r["week_days"] for r in got.values()] == [1] * 7
 
 
@@ -1016,7 +1019,7 @@ def test_whole_figures_of_the_line_stay_floats():
     assert type(got["warnings"]) is list and type(got["top"]) is list and type(got["top"][0]) is dict
     assert type(got["limits"]["unlimited_plan"]) is tuple and type(got["limits"]["tight"]) is list
     assert all(type(v) is float for title in got["breakdown"] for v in title.values())
-    assert type(got["days"]) is tuple and type(got["too_short"]) is tuple and type(got["too_short"][0]) is bool
+    assert type(got["record_days"]) is tuple and type(got["too_short"]) is tuple and type(got["too_short"][0]) is bool
     assert type(got["log_rank"]) is list and type(got["log_rank"][0]["degrees"]) is int
     assert all(type(got["log_rank"][t][k]) is float for t in range(3) for k in ("chi_square", "p"))
     whole = zapas.solve([1, 1, 1], [2, 2, 2], [0, 0, 0], [[0] * 3] * 3, [0, 10], [[0, 1]] * 3)
@@ -1089,7 +1092,6 @@ REFUSED_WEEKS = [
     ("a half-life nan", {}, dict(half_life=math.nan), ValueError, "half_life: нужно число дней больше 0"),
     ("a half-life a text", {}, dict(half_life="28"), TypeError, "half_life: нужно число, а не str"),
     ("a half-life a bool", {}, dict(half_life=True), TypeError, "half_life: нужно число, а не bool"),
-    ("days with a group", {}, dict(group="weekdays", days=True), ValueError, "days=True и group вместе не даются"),
     ("no plan meets the limits on some kind", {}, dict(group="weekdays", limits={"Budget": 1, "MinStock": [10, 0, 0]}),
      ValueError, r"^Mon-Fri: ни один план не укладывается в ограничения \(limits\)"),
 ]
