@@ -19,19 +19,6 @@ namespace {
 
 using LD = long double;
 
-TLimitCuts CutsOf(const TPlanLimits &Limits) {
-  TLimitCuts Cuts;
-  Cuts.Budget = Limits.Budget;
-  Cuts.Space = Limits.Space;
-  for (int t = 0; t < TitleCount; ++t) {
-    Cuts.MinStock[t] = Limits.MinStock[t];
-    Cuts.MaxStock[t] = Limits.MaxStock[t];
-    Cuts.MinFillRate[t] = Limits.MinFillRate[t];
-    Cuts.MaxHandBackShare[t] = Limits.MaxHandBackShare[t];
-  }
-  return Cuts;
-}
-
 // SearchBestPlanStraightforward with each plan that beats the best checked
 // by MeetsLimits itself, which raises EOverflow where it does.
 void SearchWithinStraightforward(const TStockProblem &Problem, const TPlanLimits &Limits,
@@ -187,7 +174,7 @@ int32_t SearchedMaxLevel(const TStockProblem &Problem, const TPlanLimits &Limits
 
 bool MeetsLimits(const TStockProblem &Problem, const TPlanLimits &Limits, const TOrderPlan &Plan) {
   const TPlanReport Report = ReportPlan(Problem, Plan);
-  const TLimitCuts Cuts = CutsOf(Limits);
+  const TLimitCuts Cuts(Limits);
   double Cost[TitleCount];
   for (int t = 0; t < TitleCount; ++t) {
     const TTitleReport &R = Report.Title[t];
@@ -207,25 +194,9 @@ bool MeetsLimits(const TStockProblem &Problem, const TPlanLimits &Limits, const 
          Cuts.CostWithin(Cost[0], Cost[1], Cost[2]);
 }
 
-bool HasLimits(const TPlanLimits &Limits) { return !(Limits == TPlanLimits{}); }
-
-bool IsLimitSet(const TPlanLimits &Limits, TLimitRef Limit) {
-  const TPlanLimits None;
-  const auto t = static_cast<size_t>(std::clamp(Limit.Title, 0, TitleCount - 1));
-  switch (Limit.Kind) {
-  case TLimitKind::Budget: return !(Limits.Budget == None.Budget);
-  case TLimitKind::Space: return Limits.Space != None.Space;
-  case TLimitKind::MinStock: return Limits.MinStock[t] != None.MinStock[t];
-  case TLimitKind::MaxStock: return Limits.MaxStock[t] != None.MaxStock[t];
-  case TLimitKind::MinFillRate: return !(Limits.MinFillRate[t] == None.MinFillRate[t]);
-  case TLimitKind::MaxHandBackShare: return !(Limits.MaxHandBackShare[t] == None.MaxHandBackShare[t]);
-  }
-  return false;
-}
-
 void SearchBestPlan(const TStockProblem &Problem, const TPlanLimits &Limits, const TImprovementEvent &OnImprovement,
                     TSearchControl &Control) {
-  const TLimitCuts Cuts = CutsOf(Limits);
+  const TLimitCuts Cuts(Limits);
   if (!Cuts.ChecksAnything()) {
     SearchBestPlan(Problem, OnImprovement, Control);
     return;
@@ -239,20 +210,20 @@ void SearchBestPlan(const TStockProblem &Problem, const TPlanLimits &Limits, con
   // Beyond the largest level: the bounded search on the problem with the
   // level of the reach, or every plan of the widened search evaluated.
   if (!W->Problem || W->Reach > BoundedSearchMaxLevel ||
-      !SearchBestPlanBounded(*W->Problem, OnImprovement, &Control, Control.ThreadCount(), CutsOf(W->Limits)))
+      !SearchBestPlanBounded(*W->Problem, OnImprovement, &Control, Control.ThreadCount(), TLimitCuts(W->Limits)))
     SearchWidenedStraightforward(Problem, *W, OnImprovement, Control);
 }
 
 std::vector<TRankedPlan> SearchTopPlans(const TStockProblem &Problem, const TPlanLimits &Limits, int Count,
                                         TSearchControl *Control) {
-  const TLimitCuts Cuts = CutsOf(Limits);
+  const TLimitCuts Cuts(Limits);
   if (!Cuts.ChecksAnything())
     return SearchTopPlans(Problem, Count, Control);
   const std::optional<TWidened> W = WidenedSearch(Problem, Limits);
   if (!W)
     return SearchTopPlansWithin(Problem, Count, Control, &Cuts);
   if (W->Problem && W->Reach <= BoundedSearchMaxLevel) {
-    const TLimitCuts WideCuts = CutsOf(W->Limits);
+    const TLimitCuts WideCuts(W->Limits);
     return SearchTopPlansWithin(*W->Problem, Count, Control, &WideCuts);
   }
   if (Count <= 0) {
@@ -269,7 +240,6 @@ std::vector<TLimitRef> TightLimits(const TStockProblem &Problem, const TPlanLimi
   std::vector<TLimitRef> Out;
   if (!MeetsLimits(Problem, Limits, Plan))
     return Out;
-  const TLimitCuts Cuts = CutsOf(Limits);
   // The plan with one copy more (Step 1) or fewer (Step -1) of title t;
   // false when there is no such plan.
   const auto Moved = [&](int t, int Step, TOrderPlan &To) {
@@ -284,7 +254,7 @@ std::vector<TLimitRef> TightLimits(const TStockProblem &Problem, const TPlanLimi
     TOrderPlan To;
     return Moved(t, Step, To) && !MeetsLimits(Problem, Only, To);
   };
-  if (Cuts.ChecksBudget()) {
+  if (IsLimitSet(Limits, {TLimitKind::Budget, -1})) {
     TPlanLimits Only;
     Only.Budget = Limits.Budget;
     bool AllBreak = true;
@@ -296,7 +266,7 @@ std::vector<TLimitRef> TightLimits(const TStockProblem &Problem, const TPlanLimi
     if (AllBreak)
       Out.push_back({TLimitKind::Budget, -1});
   }
-  if (Cuts.ChecksSpace()) {
+  if (IsLimitSet(Limits, {TLimitKind::Space, -1})) {
     TPlanLimits Only;
     Only.Space = Limits.Space;
     if (Breaks(Only, 0, 1))
@@ -324,12 +294,12 @@ std::vector<TLimitRef> TightLimits(const TStockProblem &Problem, const TPlanLimi
         Only.MaxStock[t] = Limits.MaxStock[t];
         break;
       case TLimitKind::MinFillRate:
-        if (!Cuts.ChecksFillRate(t))
+        if (!IsLimitSet(Limits, {TLimitKind::MinFillRate, t}))
           continue;
         Only.MinFillRate[t] = Limits.MinFillRate[t];
         break;
       case TLimitKind::MaxHandBackShare:
-        if (!Cuts.ChecksHandBack(t))
+        if (!IsLimitSet(Limits, {TLimitKind::MaxHandBackShare, t}))
           continue;
         Only.MaxHandBackShare[t] = Limits.MaxHandBackShare[t];
         break;
@@ -339,22 +309,4 @@ std::vector<TLimitRef> TightLimits(const TStockProblem &Problem, const TPlanLimi
         Out.push_back({Each.Kind, t});
     }
   return Out;
-}
-
-TLimitsCheck CheckLimits(const TPlanLimits &Limits) {
-  if (!(Limits.Budget >= 0))
-    return {TLimitsFault::NegativeBudget, -1};
-  if (Limits.Space < 0)
-    return {TLimitsFault::NegativeSpace, -1};
-  for (int t = 0; t < TitleCount; ++t) {
-    if (Limits.MinStock[t] < 0 || Limits.MaxStock[t] < 0)
-      return {TLimitsFault::NegativeStock, t};
-    if (Limits.MinStock[t] > Limits.MaxStock[t])
-      return {TLimitsFault::MinAboveMax, t};
-    if (!(Limits.MinFillRate[t] >= 0 && Limits.MinFillRate[t] <= 1))
-      return {TLimitsFault::FillRateOutside, t};
-    if (!(Limits.MaxHandBackShare[t] >= 0 && Limits.MaxHandBackShare[t] <= 1))
-      return {TLimitsFault::HandBackOutside, t};
-  }
-  return {};
 }

@@ -119,6 +119,6 @@ bool SearchBestPlanBoundedAfter(const TStockProblem &Problem, const TImprovement
 // The same within the plan limits: it reports exactly the improvements of
 // the straightforward search among the plans Limits admits, and cuts what
 // they exclude (LimitCuts.h).
-struct TLimitCuts;
+class TLimitCuts;
 bool SearchBestPlanBounded(const TStockProblem &Problem, const TImprovementEvent &OnImprovement,
                            TSearchControl *Control, unsigned ThreadCount, const TLimitCuts &Limits);
