@@ -6,6 +6,7 @@
 #include "model/SearchLimits.h"
 #include "model/StraightforwardSearch.h"
 #include "model/internal/BoundedSearch.h"
+#include "model/internal/EveryPlan.h"
 #include "model/internal/LimitCuts.h"
 #include "model/internal/LimitedRanking.h"
 #include "model/internal/PlanSteps.h"
@@ -31,10 +32,10 @@ void SearchWithinStraightforward(const TStockProblem &Problem, const TPlanLimits
 // stock above the largest level m, the cube reaches to Reach, the largest
 // least stock, and each title keeps to its own stocks by its stock limits.
 struct TWidened {
-  int64_t Reach = 0;           // SearchedMaxLevel
-  int64_t First[TitleCount]{}; // each title's stocks searched, First..Last
-  int64_t Last[TitleCount]{};
-  TPlanLimits Limits; // with MaxStock down to Last
+  // Each title's stocks searched, in the cube of the stocks 0 to Reach,
+  // SearchedMaxLevel.
+  TPlanBox Box{};
+  TPlanLimits Limits; // with MaxStock down to Box.Last
   // The problem with a level Reach of frequency 0 in every title, which
   // changes no plan's evaluation (each of its terms is +0) and makes the
   // searches' cube reach there; none when all the levels are taken by
@@ -47,18 +48,19 @@ struct TWidened {
 std::optional<TWidened> WidenedSearch(const TStockProblem &Problem, const TPlanLimits &Limits) {
   const int64_t m = MaxLevel(Problem);
   TWidened W;
-  W.Reach = m;
+  TPlanBox &Box = W.Box;
+  Box.Reach = m;
   W.Limits = Limits;
   for (int t = 0; t < TitleCount; ++t) {
     const int64_t Least = Limits.MinStock[t];
-    W.First[t] = Least > m ? Least : 0;
-    W.Last[t] = std::max(m, Least);
-    W.Reach = std::max(W.Reach, W.Last[t]);
+    Box.First[t] = Least > m ? Least : 0;
+    Box.Last[t] = std::max(m, Least);
+    Box.Reach = std::max(Box.Reach, Box.Last[t]);
   }
-  if (W.Reach == m)
+  if (Box.Reach == m)
     return std::nullopt;
   for (int t = 0; t < TitleCount; ++t)
-    W.Limits.MaxStock[t] = static_cast<int32_t>(std::min<int64_t>(Limits.MaxStock[t], W.Last[t]));
+    W.Limits.MaxStock[t] = static_cast<int32_t>(std::min<int64_t>(Limits.MaxStock[t], Box.Last[t]));
   const int Used = UsedLevels(Problem);
   int Free = Used < MaxLevelCount ? Used : -1;
   for (int k = 0; k < Used && Free < 0; ++k)
@@ -66,7 +68,7 @@ std::optional<TWidened> WidenedSearch(const TStockProblem &Problem, const TPlanL
       Free = k;
   if (Free >= 0) {
     TStockProblem P = Problem;
-    P.Level[Free] = static_cast<int32_t>(W.Reach);
+    P.Level[Free] = static_cast<int32_t>(Box.Reach);
     for (int t = 0; t < TitleCount; ++t)
       P.Frequency[t][Free] = 0;
     P.LevelCount = std::max(Used, Free + 1);
@@ -75,61 +77,11 @@ std::optional<TWidened> WidenedSearch(const TStockProblem &Problem, const TPlanL
   return W;
 }
 
-// Every plan of the widened search in loop order, each handed to Visit
-// with its outcome (Visit returns whether to go on), with the control's
-// counts those of the cube of side Reach + 1: a plan's place in loop
-// order counts every plan before it, searched or not.
-template <class TVisit>
-void VisitWidened(const TStockProblem &Problem, const TWidened &W, TSearchControl *Control, TVisit &&Visit) {
-  constexpr uint64_t CheckInterval = 256;
-  const int32_t Reach = static_cast<int32_t>(W.Reach);
-  const uint64_t Side = static_cast<uint64_t>(W.Reach) + 1; // at most 2^31
-  // The place of (a, b, c), below UINT64_MAX where the cube's count
-  // saturates: a search not at its end stays below Total().
-  const auto Place = [&](int64_t a, int64_t b, int64_t c) {
-    const uint64_t Row = static_cast<uint64_t>(a) * Side + static_cast<uint64_t>(b); // below 2^62
-    uint64_t At = 0;
-    if (__builtin_mul_overflow(Row, Side, &At) || __builtin_add_overflow(At, static_cast<uint64_t>(c), &At) ||
-        At >= UINT64_MAX - 1)
-      return UINT64_MAX - 2;
-    return At;
-  };
-  if (Control) {
-    TSearchProgress::Start(*Control, Reach);
-    if (Control->StopRequested()) {
-      TSearchProgress::Finish(*Control, 0);
-      return;
-    }
-  }
-  uint64_t Evaluated = 0;
-  TOrderPlan Plan{};
-  for (int64_t a = W.First[0]; a <= W.Last[0]; ++a) {
-    Plan.Stock[0] = static_cast<int32_t>(a);
-    for (int64_t b = W.First[1]; b <= W.Last[1]; ++b) {
-      Plan.Stock[1] = static_cast<int32_t>(b);
-      for (int64_t c = W.First[2]; c <= W.Last[2]; ++c) {
-        Plan.Stock[2] = static_cast<int32_t>(c);
-        Visit(Plan, EvaluatePlan(Problem, Plan));
-        if (Control && ++Evaluated % CheckInterval == 0) {
-          const uint64_t Next = c < W.Last[2] ? Place(a, b, c + 1) : Place(a, b, c) + 1;
-          TSearchProgress::SetExamined(*Control, Next);
-          if (Control->StopRequested()) {
-            TSearchProgress::Finish(*Control, Next);
-            return;
-          }
-        }
-      }
-    }
-  }
-  if (Control)
-    TSearchProgress::Finish(*Control, TSearchControl::PlanCount(Reach));
-}
-
 // SearchBestPlanStraightforward over the widened search's plans.
 void SearchWidenedStraightforward(const TStockProblem &Problem, const TWidened &W,
                                   const TImprovementEvent &OnImprovement, TSearchControl &Control) {
   double Best = 0;
-  VisitWidened(Problem, W, &Control, [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
+  VisitEveryPlan(Problem, W.Box, &Control, [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
     if (Outcome.Total > Best && MeetsLimits(Problem, W.Limits, Plan)) {
       OnImprovement(Plan, Outcome);
       Best = Outcome.Total;
@@ -150,7 +102,7 @@ bool RanksBefore(const TRankedPlan &A, const TRankedPlan &B) {
 std::vector<TRankedPlan> TopWidenedStraightforward(const TStockProblem &Problem, const TWidened &W, size_t Count,
                                                    TSearchControl *Control) {
   std::vector<TRankedPlan> Top;
-  VisitWidened(Problem, W, Control, [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
+  VisitEveryPlan(Problem, W.Box, Control, [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
     const TRankedPlan Ranked{Plan, Outcome};
     if (Top.size() == Count && !RanksBefore(Ranked, Top.back()))
       return;
@@ -169,7 +121,7 @@ std::vector<TRankedPlan> TopWidenedStraightforward(const TStockProblem &Problem,
 
 int32_t SearchedMaxLevel(const TStockProblem &Problem, const TPlanLimits &Limits) {
   const std::optional<TWidened> W = WidenedSearch(Problem, Limits);
-  return W ? static_cast<int32_t>(W->Reach) : MaxLevel(Problem);
+  return W ? static_cast<int32_t>(W->Box.Reach) : MaxLevel(Problem);
 }
 
 bool MeetsLimits(const TStockProblem &Problem, const TPlanLimits &Limits, const TOrderPlan &Plan) {
@@ -209,7 +161,7 @@ void SearchBestPlan(const TStockProblem &Problem, const TPlanLimits &Limits, con
   }
   // Beyond the largest level: the bounded search on the problem with the
   // level of the reach, or every plan of the widened search evaluated.
-  if (!W->Problem || W->Reach > BoundedSearchMaxLevel ||
+  if (!W->Problem || W->Box.Reach > BoundedSearchMaxLevel ||
       !SearchBestPlanBounded(*W->Problem, OnImprovement, &Control, Control.ThreadCount(), TLimitCuts(W->Limits)))
     SearchWidenedStraightforward(Problem, *W, OnImprovement, Control);
 }
@@ -222,14 +174,14 @@ std::vector<TRankedPlan> SearchTopPlans(const TStockProblem &Problem, const TPla
   const std::optional<TWidened> W = WidenedSearch(Problem, Limits);
   if (!W)
     return SearchTopPlansWithin(Problem, Count, Control, &Cuts);
-  if (W->Problem && W->Reach <= BoundedSearchMaxLevel) {
+  if (W->Problem && W->Box.Reach <= BoundedSearchMaxLevel) {
     const TLimitCuts WideCuts(W->Limits);
     return SearchTopPlansWithin(*W->Problem, Count, Control, &WideCuts);
   }
   if (Count <= 0) {
     if (Control) {
-      TSearchProgress::Start(*Control, static_cast<int32_t>(W->Reach));
-      TSearchProgress::Finish(*Control, TSearchControl::PlanCount(static_cast<int32_t>(W->Reach)));
+      TSearchProgress::Start(*Control, static_cast<int32_t>(W->Box.Reach));
+      TSearchProgress::Finish(*Control, TSearchControl::PlanCount(static_cast<int32_t>(W->Box.Reach)));
     }
     return {};
   }

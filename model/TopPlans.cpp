@@ -27,6 +27,7 @@
 
 #include "model/PlanEvaluation.h"
 #include "model/SearchLimits.h"
+#include "model/internal/EveryPlan.h"
 #include "model/internal/LimitCuts.h"
 #include "model/internal/LimitedRanking.h"
 #include "model/internal/PlanBounds.h"
@@ -53,9 +54,6 @@ namespace {
 
 using namespace PlanBounds;
 
-// How often the straightforward ranking publishes its progress and looks
-// for a stop request.
-constexpr uint64_t CheckInterval = 256;
 // How often the local search of the head start looks for a stop request,
 // in plans.
 constexpr int64_t SeedCheckInterval = 1024;
@@ -125,37 +123,12 @@ std::vector<TRankedPlan> TopPlansStraightforward(const TStockProblem &Problem, s
     Cuts = *Limits;
     PrepareLimitCuts(Problem, MaxLevel(Problem), Cuts);
   }
-  const int64_t m = MaxLevel(Problem);
-  if (Control) {
-    TSearchProgress::Start(*Control, static_cast<int32_t>(m));
-    if (Control->StopRequested()) {
-      Finish(Control, 0);
-      return {};
-    }
-  }
   TTopList Top(Count);
-  uint64_t Examined = 0;
-  TOrderPlan Plan{};
-  for (int64_t a = 0; a <= m; ++a) {
-    Plan.Stock[0] = static_cast<int32_t>(a);
-    for (int64_t b = 0; b <= m; ++b) {
-      Plan.Stock[1] = static_cast<int32_t>(b);
-      for (int64_t c = 0; c <= m; ++c) {
-        Plan.Stock[2] = static_cast<int32_t>(c);
-        const TPlanOutcome Outcome = EvaluatePlan(Problem, Plan);
-        if (!Limits || Cuts.Admits(Problem, Plan, Outcome))
-          Top.Add({Plan, Outcome});
-        if (Control && ++Examined % CheckInterval == 0) {
-          TSearchProgress::SetExamined(*Control, Examined);
-          if (Control->StopRequested()) {
-            Finish(Control, Examined);
-            return std::move(Top).Sorted();
-          }
-        }
-      }
-    }
-  }
-  Finish(Control, TSearchControl::PlanCount(static_cast<int32_t>(m)));
+  VisitEveryPlan(Problem, WholeCube(MaxLevel(Problem)), Control,
+                 [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
+                   if (!Limits || Cuts.Admits(Problem, Plan, Outcome))
+                     Top.Add({Plan, Outcome});
+                 });
   return std::move(Top).Sorted();
 }
 
