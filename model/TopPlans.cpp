@@ -32,6 +32,7 @@
 #include "model/internal/LimitedRanking.h"
 #include "model/internal/PlanBounds.h"
 #include "model/internal/PlanTables.h"
+#include "model/internal/SearchCube.h"
 #include "model/internal/SearchProgress.h"
 #include "model/internal/SearchThreads.h"
 #include "model/internal/WorkerPool.h"
@@ -381,27 +382,17 @@ std::vector<TRankedPlan> SearchTopPlansWithin(const TStockProblem &Problem, int 
     return TopPlansStraightforward(Problem, Wanted, Control, Limits);
   if (Control)
     TSearchProgress::Start(*Control, m);
-  TPlanTables Tables;
-  SizePlanTables(m, Tables);
   const unsigned Threads = SearchThreads(Control ? Control->ThreadCount() : 0, TSearchControl::PlanCount(m));
-  const TTablesBuild Build = FillPlanTablesOnThreads(Problem, Control, Threads, Tables);
-  if (Build == TTablesBuild::Declined || (Build == TTablesBuild::Ready && !FinishPlanTables(Problem, Tables)))
+  TSearchCube Prepared(Problem);
+  const TTablesBuild Build = Prepared.SetUp(Control, Threads, Limits);
+  if (Build == TTablesBuild::Declined)
     return TopPlansStraightforward(Problem, Wanted, Control, Limits);
   if (Build == TTablesBuild::Stopped) {
     Finish(Control, 0);
     return {};
   }
-  TLimitCuts Cuts;
-  if (Limits) {
-    Cuts = *Limits;
-    PrepareLimitCuts(Problem, Tables, Cuts);
-  }
-  const TPlanCube Cube{Problem,
-                       Tables,
-                       {BuildTree(Tables, 0), BuildTree(Tables, 1), BuildTree(Tables, 2)},
-                       Tables.Side,
-                       static_cast<uint64_t>(Tables.Side) * static_cast<uint64_t>(Tables.Side),
-                       Limits ? &Cuts : nullptr};
+  const TPlanTables &Tables = Prepared.Tables();
+  const TPlanCube Cube = Prepared.Cube();
   const int64_t SlicesPerChunk = std::max<int64_t>(1, Tables.Side / (ChunksPerThread * static_cast<int64_t>(Threads)));
   std::vector<TRankedPlan> Seeds = SeedPlans(Problem, Tables, Wanted, Control);
   // Only the plans within the limits may set the floor.

@@ -4,9 +4,8 @@
 
 #include "model/internal/BoundedSearch.h"
 
-#include "model/internal/LimitCuts.h"
 #include "model/internal/PlanBounds.h"
-#include "model/internal/PlanTables.h"
+#include "model/internal/SearchCube.h"
 #include "model/internal/SearchProgress.h"
 #include "model/internal/SearchThreads.h"
 #include "model/internal/WorkerPool.h"
@@ -941,30 +940,16 @@ bool SearchBounded(const TStockProblem &Problem, const TImprovementEvent &OnImpr
   }
   const unsigned Threads = SearchThreads(ThreadCount, TSearchControl::PlanCount(m));
 
-  TPlanTables Tables;
-  SizePlanTables(m, Tables);
-  const TTablesBuild Build = FillPlanTablesOnThreads(Problem, Control, Threads, Tables);
+  TSearchCube Prepared(Problem);
+  const TTablesBuild Build = Prepared.SetUp(Control, Threads, Limits);
   if (Build == TTablesBuild::Declined)
     return false;
   if (Build == TTablesBuild::Stopped) {
     TSearchProgress::Finish(*Control, 0);
     return true;
   }
-  if (!FinishPlanTables(Problem, Tables))
-    return false;
-  TLimitCuts Cuts;
-  if (Limits) {
-    Cuts = *Limits;
-    PrepareLimitCuts(Problem, Tables, Cuts);
-  }
-
-  const TPlanCube Cube{Problem,
-                       Tables,
-                       {BuildTree(Tables, 0), BuildTree(Tables, 1), BuildTree(Tables, 2)},
-                       Tables.Side,
-                       static_cast<uint64_t>(Tables.Side) * static_cast<uint64_t>(Tables.Side),
-                       Limits ? &Cuts : nullptr};
-  const int64_t Side = Tables.Side;
+  const TPlanCube Cube = Prepared.Cube();
+  const int64_t Side = Cube.Side;
   int64_t SlicesPerChunk = 1;
   while (SlicesPerChunk < MaxSlicesPerChunk &&
          SlicesPerChunk * 2 * ChunksPerThread * static_cast<int64_t>(Threads) <= Side)
