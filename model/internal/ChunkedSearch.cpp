@@ -272,171 +272,19 @@ public:
     std::optional<std::stop_callback<THaltOnStop>> OnStop;
     if (Control)
       OnStop.emplace(Control->StopToken(), THaltOnStop{&Halt});
-    const std::stop_token Halted = Halt.get_token();
 
     // As many workers as threads take the chunks of slices, and the pieces
     // of slice 0 that the caller's thread hands over.
     Workers.emplace(Threads, [this](unsigned) { Work(); });
 
-    double Best = Start.Best;
-    // Every improvement among the first Examined plans has been reported.
-    uint64_t Examined = RowStart(Start.Row);
-    bool Complete = false;
-    // The workers read Floor all the time: it is raised now and then, and
-    // after each chunk, not at every report.
-    uint64_t Reports = 0;
-    const auto Report = [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
-      OnImprovement(Plan, Outcome);
-      if (++Reports % FloorInterval == 0)
-        Floor.store(Outcome.Total, std::memory_order_relaxed);
-      return true;
-    };
-    const auto Publish = [&](uint64_t Count) {
-      Examined = std::max(Examined, Count);
-      if (Control)
-        TSearchProgress::SetExamined(*Control, Examined);
-    };
-    // The pieces of slice 0 that no worker has taken, here, reporting at
-    // once: the best rises from 0 there, in nearly every plan of the first
-    // row. Once a worker has nothing else to do, the workers may take the
-    // pieces too.
-    const auto Stop = [&](uint64_t Count) {
-      Publish(Count);
-      return Halted.stop_requested();
-    };
-    TBeatBest PieceRule{0.0, nullptr, Report};
-    TBoxSearch PieceSearch(Cube, PieceRule, Stop);
-    for (int64_t k = Merged;; ++k) {
-      bool Mine = false, Wake = false;
-      {
-        std::lock_guard Lock(Mutex);
-        Complete = k == NextSlice && NextRow == EndRow;
-        if (k == NextPiece && k < PieceCount) {
-          Mine = true;
-          ++NextPiece;
-          Wake = !Handed && Idle > 0 && Threads >= MinHandingThreads;
-          Handed = Handed || Wake;
-        }
-      }
-      if (Wake)
-        SlotFree.notify_all();
-      if (Complete || Halted.stop_requested())
-        break;
-      if (Mine) {
-        const TChunk Piece = PieceOf(k);
-        PieceRule.Best = Best;
-        const bool Stopped =
-            (Piece.First == 0 && Piece.Last == Cube.Side ? PieceSearch.Slices(0, 1)
-                                                         : PieceSearch.Rows(0, Piece.First, Piece.Last)) != TEnd::Done;
-        Best = PieceRule.Best;
-        ReachOf(k).store(Best, std::memory_order_relaxed);
-        Floor.store(Best, std::memory_order_relaxed);
-        if (Stopped) {
-          Publish(PieceSearch.Examined());
-          break;
-        }
-        bool Others;
-        {
-          std::lock_guard Lock(Mutex);
-          Merged = k + 1;
-          ServeWaiting();
-          // Workers may take the next pieces, or stop waiting for them.
-          Others = Idle > 0 && (Handed || NextPiece == PieceCount);
-        }
-        if (Others)
-          SlotFree.notify_all();
-        Publish(RowStart(Piece.Last));
-        continue;
-      }
-      TSlot &Slot = SlotOf(k);
-      // The kept plans are reported while the worker goes on: those before
-      // the worker's progress are all the improvements there.
-      TBlock *Head = Slot.First;
-      size_t Reported = 0, InHead = 0;
-      bool Done = false, Cut = false, Failed = false, Waiting = false;
-      for (;;) {
-        {
-          std::lock_guard Lock(Mutex);
-          Done = Slot.Done;
-          Failed = Failure != nullptr;
-        }
-        if (Failed)
-          break;
-        const uint64_t Progress = Slot.Progress.load(std::memory_order_acquire);
-        const size_t Count = Slot.Count.load(std::memory_order_acquire);
-        const size_t Before = Reported;
-        for (; Reported < Count; ++Reported, ++InHead) {
-          if (InHead == BlockPlans) {
-            // The worker has moved on to the next block: this one is free.
-            TBlock *Passed = Head;
-            Head = Head->Next;
-            InHead = 0;
-            std::lock_guard Lock(Mutex);
-            GiveBack(Slot, Passed);
-          }
-          const TKeptPlan &Kept = Head->Kept[InHead];
-          // The worker wrote the plans on another core: ask for those
-          // ahead while this one is reported.
-          if (InHead + PrefetchAhead < BlockPlans)
-            __builtin_prefetch(&Head->Kept[InHead + PrefetchAhead]);
-          const uint64_t Place = PlaceOf(Kept.Stock);
-          if (Place >= Progress) // the worker's next plans
-            break;
-          if (Reported % MergeCheckInterval == 0 && Halted.stop_requested()) {
-            Publish(Place);
-            Cut = true;
-            break;
-          }
-          if (Kept.Outcome.Total > Best) {
-            Best = Kept.Outcome.Total;
-            Report(TOrderPlan{{Kept.Stock[0], Kept.Stock[1], Kept.Stock[2]}}, Kept.Outcome);
-          }
-        }
-        if (Cut)
-          break;
-        Publish(Progress);
-        if (Done)
-          break;
-        if (Reported == Before) {
-          // Nothing new: wait for the worker to keep more, or to finish.
-          std::unique_lock Lock(Mutex);
-          ChunkDone.wait_for(Lock, Halted, MergeWait, [&] {
-            return Slot.Done || Failure || (Slot.Waiting && !Waiting) ||
-                   Slot.Count.load(std::memory_order_relaxed) != Count;
-          });
-          Waiting = Slot.Waiting;
-          Cut = Halted.stop_requested() && !Slot.Done;
-        }
-        if (Cut)
-          break;
-      }
-      if (Failed || Cut || Slot.Aborted)
-        break;
-      // Chunk k is reported whole: its slot takes the piece or chunk of
-      // slices Window later, from the block it ended in.
-      Floor.store(Best, std::memory_order_relaxed);
-      uint64_t End;
-      {
-        std::lock_guard Lock(Mutex);
-        End = RowStart(k < PieceCount ? PieceOf(k).Last : ChunkOf(k).Last);
-        Slot.First = Head;
-        Head->Next = nullptr;
-        Slot.Done = false;
-        Slot.Count.store(0, std::memory_order_relaxed);
-        Slot.Progress.store(0, std::memory_order_relaxed);
-        Merged = k + 1;
-        // One more chunk may take blocks.
-        ServeWaiting();
-      }
-      SlotFree.notify_one();
-      Publish(End);
-    }
+    TReporter Reporter{*this, OnImprovement, Start.Best, RowStart(Start.Row)};
+    const bool Complete = ReportInOrder(Reporter);
     Shutdown();
     if (Failure)
       std::rethrow_exception(Failure);
     if (Control)
-      TSearchProgress::Finish(*Control,
-                              Complete ? TSearchControl::PlanCount(static_cast<int32_t>(Cube.Side - 1)) : Examined);
+      TSearchProgress::Finish(*Control, Complete ? TSearchControl::PlanCount(static_cast<int32_t>(Cube.Side - 1))
+                                                 : Reporter.Examined);
   }
 
 private:
@@ -453,6 +301,234 @@ private:
     bool Aborted = false;             // left unfinished for a stop
     std::condition_variable_any Room; // a block for the waiting worker
   };
+
+  // The caller's thread as it reports: the best total reported so far, and
+  // the plans examined (every improvement among the first Examined plans
+  // has been reported).
+  struct TReporter {
+    TChunkedSearch &Search;
+    const TImprovementEvent &OnImprovement;
+    double Best;
+    uint64_t Examined;
+    uint64_t Reports = 0;
+
+    // Reports a plan. The workers read Floor all the time: it is raised
+    // now and then, and after each chunk, not at every report.
+    bool operator()(const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
+      OnImprovement(Plan, Outcome);
+      if (++Reports % FloorInterval == 0)
+        Search.Floor.store(Outcome.Total, std::memory_order_relaxed);
+      return true;
+    }
+    void Publish(uint64_t Count) {
+      Examined = std::max(Examined, Count);
+      if (Search.Control)
+        TSearchProgress::SetExamined(*Search.Control, Examined);
+    }
+  };
+
+  // Where the caller's thread reads the plans a worker keeps: the block,
+  // the plans of the chunk read and those of the block.
+  struct TCursor {
+    TBlock *Head;
+    size_t Reported = 0, InHead = 0;
+  };
+
+  // Reports the chunks in loop order from the first not reported: the
+  // pieces of slice 0 that no worker has taken, searched here, and the
+  // plans the workers keep in the others. True when the search is
+  // complete; false when it ends first (halted, a worker failed, or a
+  // chunk was left unfinished).
+  bool ReportInOrder(TReporter &Reporter) {
+    const std::stop_token Halted = Halt.get_token();
+    // The pieces of slice 0 that no worker has taken, here, reporting at
+    // once: the best rises from 0 there, in nearly every plan of the first
+    // row. Once a worker has nothing else to do, the workers may take the
+    // pieces too.
+    const auto Stop = [&](uint64_t Count) {
+      Reporter.Publish(Count);
+      return Halted.stop_requested();
+    };
+    TBeatBest PieceRule{0.0, nullptr, Reporter};
+    TBoxSearch PieceSearch(Cube, PieceRule, Stop);
+    for (int64_t k = Merged;; ++k) {
+      bool Complete = false;
+      const bool Mine = TakePiece(k, Complete);
+      if (Complete)
+        return true;
+      if (Halted.stop_requested())
+        return false;
+      if (!(Mine ? SearchPiece(k, Reporter, PieceRule, PieceSearch) : ReportChunk(k, Reporter)))
+        return false;
+    }
+  }
+
+  // Whether chunk k is a piece of slice 0 for the caller's thread to
+  // search, which it then takes, handing the pieces left over to the
+  // workers the first time one has nothing to do; Complete when every
+  // chunk has been reported.
+  bool TakePiece(int64_t k, bool &Complete) {
+    bool Mine = false, Wake = false;
+    {
+      std::lock_guard Lock(Mutex);
+      Complete = k == NextSlice && NextRow == EndRow;
+      if (k == NextPiece && k < PieceCount) {
+        Mine = true;
+        ++NextPiece;
+        Wake = !Handed && Idle > 0 && Threads >= MinHandingThreads;
+        Handed = Handed || Wake;
+      }
+    }
+    if (Wake)
+      SlotFree.notify_all();
+    return Mine;
+  }
+
+  // Searches piece k of slice 0 on the caller's thread, reporting at once;
+  // false when it stopped.
+  template <class TRule, class TSearch>
+  bool SearchPiece(int64_t k, TReporter &Reporter, TRule &PieceRule, TSearch &PieceSearch) {
+    const TChunk Piece = PieceOf(k);
+    PieceRule.Best = Reporter.Best;
+    const bool Stopped =
+        (Piece.First == 0 && Piece.Last == Cube.Side ? PieceSearch.Slices(0, 1)
+                                                     : PieceSearch.Rows(0, Piece.First, Piece.Last)) != TEnd::Done;
+    const double Best = Reporter.Best = PieceRule.Best;
+    ReachOf(k).store(Best, std::memory_order_relaxed);
+    Floor.store(Best, std::memory_order_relaxed);
+    if (Stopped) {
+      Reporter.Publish(PieceSearch.Examined());
+      return false;
+    }
+    bool Others;
+    {
+      std::lock_guard Lock(Mutex);
+      Merged = k + 1;
+      ServeWaiting();
+      // Workers may take the next pieces, or stop waiting for them.
+      Others = Idle > 0 && (Handed || NextPiece == PieceCount);
+    }
+    if (Others)
+      SlotFree.notify_all();
+    Reporter.Publish(RowStart(Piece.Last));
+    return true;
+  }
+
+  // Reports the plans the worker of chunk k keeps, while it goes on, and
+  // hands the chunk's slot on once it is reported whole; false when the
+  // search ends there (a worker failed, a stop cut it short, or the chunk
+  // was left unfinished).
+  bool ReportChunk(int64_t k, TReporter &Reporter) {
+    TSlot &Slot = SlotOf(k);
+    TCursor Cursor{Slot.First};
+    if (!ReportKept(Slot, Cursor, Reporter) || Slot.Aborted)
+      return false;
+    ReleaseSlot(k, Slot, Cursor.Head, Reporter);
+    return true;
+  }
+
+  // The kept plans are reported while the worker goes on: those before
+  // the worker's progress are all the improvements there. Returns once the
+  // worker is done with the chunk and all are reported (true), or when a
+  // worker failed or a stop cut the chunk short (false).
+  bool ReportKept(TSlot &Slot, TCursor &Cursor, TReporter &Reporter) {
+    const std::stop_token Halted = Halt.get_token();
+    bool Waiting = false;
+    for (;;) {
+      bool Done, Failed;
+      {
+        std::lock_guard Lock(Mutex);
+        Done = Slot.Done;
+        Failed = Failure != nullptr;
+      }
+      if (Failed)
+        return false;
+      const uint64_t Progress = Slot.Progress.load(std::memory_order_acquire);
+      const size_t Count = Slot.Count.load(std::memory_order_acquire);
+      const size_t Before = Cursor.Reported;
+      if (!ReportBefore(Slot, Cursor, Count, Progress, Reporter, Halted))
+        return false;
+      Reporter.Publish(Progress);
+      if (Done)
+        return true;
+      if (Cursor.Reported == Before && !AwaitKept(Slot, Count, Waiting, Halted))
+        return false;
+    }
+  }
+
+  // Reports the kept plans up to the Count-th that are before Progress
+  // (a place in loop order) and beat the best, handing back each block the
+  // worker has moved on from; false when a stop cut it short, the plans
+  // before the one it stopped at published.
+  bool ReportBefore(TSlot &Slot, TCursor &Cursor, size_t Count, uint64_t Progress, TReporter &Reporter,
+                    const std::stop_token &Halted) {
+    TCursor At = Cursor;
+    double Best = Reporter.Best;
+    bool Cut = false;
+    for (; At.Reported < Count; ++At.Reported, ++At.InHead) {
+      if (At.InHead == BlockPlans) {
+        // The worker has moved on to the next block: this one is free.
+        TBlock *Passed = At.Head;
+        At.Head = At.Head->Next;
+        At.InHead = 0;
+        std::lock_guard Lock(Mutex);
+        GiveBack(Slot, Passed);
+      }
+      const TKeptPlan &Kept = At.Head->Kept[At.InHead];
+      // The worker wrote the plans on another core: ask for those
+      // ahead while this one is reported.
+      if (At.InHead + PrefetchAhead < BlockPlans)
+        __builtin_prefetch(&At.Head->Kept[At.InHead + PrefetchAhead]);
+      const uint64_t Place = PlaceOf(Kept.Stock);
+      if (Place >= Progress) // the worker's next plans
+        break;
+      if (At.Reported % MergeCheckInterval == 0 && Halted.stop_requested()) {
+        Reporter.Publish(Place);
+        Cut = true;
+        break;
+      }
+      if (Kept.Outcome.Total > Best) {
+        Best = Kept.Outcome.Total;
+        Reporter(TOrderPlan{{Kept.Stock[0], Kept.Stock[1], Kept.Stock[2]}}, Kept.Outcome);
+      }
+    }
+    Cursor = At;
+    Reporter.Best = Best;
+    return !Cut;
+  }
+
+  // Nothing new in Slot since it held Count plans: waits for the worker to
+  // keep more, to wait for a block (when it did not before, Waiting), or to
+  // finish. False when a stop comes first.
+  bool AwaitKept(TSlot &Slot, size_t Count, bool &Waiting, const std::stop_token &Halted) {
+    std::unique_lock Lock(Mutex);
+    ChunkDone.wait_for(Lock, Halted, MergeWait, [&] {
+      return Slot.Done || Failure || (Slot.Waiting && !Waiting) || Slot.Count.load(std::memory_order_relaxed) != Count;
+    });
+    Waiting = Slot.Waiting;
+    return !(Halted.stop_requested() && !Slot.Done);
+  }
+
+  // Chunk k is reported whole: its slot takes the piece or chunk of
+  // slices Window later, from the block it ended in, Head.
+  void ReleaseSlot(int64_t k, TSlot &Slot, TBlock *Head, TReporter &Reporter) {
+    Floor.store(Reporter.Best, std::memory_order_relaxed);
+    uint64_t End;
+    {
+      std::lock_guard Lock(Mutex);
+      End = RowStart(k < PieceCount ? PieceOf(k).Last : ChunkOf(k).Last);
+      Slot.First = Head;
+      Head->Next = nullptr;
+      Slot.Done = false;
+      Slot.Count.store(0, std::memory_order_relaxed);
+      Slot.Progress.store(0, std::memory_order_relaxed);
+      Merged = k + 1;
+      // One more chunk may take blocks.
+      ServeWaiting();
+    }
+    SlotFree.notify_one();
+    Reporter.Publish(End);
+  }
 
   uint64_t PlaceOf(const int32_t (&Stock)[TitleCount]) const {
     return static_cast<uint64_t>(Stock[0]) * Cube.SliceSize +
