@@ -542,9 +542,15 @@ struct TFound {
   std::optional<TOrderPlan> Beyond;
 };
 
-TFound FindEnd(TPricer &Pricer, const TLine &Own, TPriceKind Kind, int t, int Direction, double Floor) {
+// Where Newton's steps start for one end of the range of price (Kind, t)
+// at Value: p, the nearest crossing with Plan's line of the plans one copy
+// from it, else (above) of those tied with it at Value or of the steepest,
+// within Floor (below) and Reach (above); Previous, the plans that cross
+// there. The end itself when it is known without a step: none above.
+std::optional<TFound> StartOfSteps(TPricer &Pricer, const TLine &Own, TPriceKind Kind, int t, int Direction,
+                                   double Floor, LD Value, LD Reach, std::optional<LD> &p,
+                                   std::vector<TEnd::TCrossing> &Previous) {
   const TPlanTables &Tables = Pricer.Filled();
-  const LD Value = PriceOf(Pricer.OriginalProblem(), Kind, t);
   TEnd Start{Own, Direction, Value, {}};
   // The plans one copy from Plan: their crossings often lie at the end, or
   // close to it.
@@ -555,10 +561,10 @@ TFound FindEnd(TPricer &Pricer, const TLine &Own, TPriceKind Kind, int t, int Di
       if (Q.Stock[u] >= 0 && Q.Stock[u] < Tables.Side)
         Start.Offer(Pricer.LineOf(Q, Kind, t));
     }
-  std::optional<LD> p = Start.Best();
-  std::vector<TEnd::TCrossing> Previous = Start.Nearest;
+  p = Start.Best();
+  Previous = Start.Nearest;
   if (Direction > 0 && !p && Kind == TPriceKind::Purchase)
-    return {HUGE_VAL, std::nullopt}; // no stock below Plan's: no plan is steeper
+    return TFound{HUGE_VAL, std::nullopt}; // no stock below Plan's: no plan is steeper
   if (Direction > 0 && !p) {
     // The plans tied with Plan, or nearly, at Value; else the steepest.
     Pricer.Offer(Start, Kind, t, Value, {});
@@ -568,7 +574,7 @@ TFound FindEnd(TPricer &Pricer, const TLine &Own, TPriceKind Kind, int t, int Di
   if (Direction > 0 && !p) {
     const std::optional<TLine> Steepest = Pricer.Steepest(Own, Kind, t, Direction);
     if (!Steepest)
-      return {HUGE_VAL, std::nullopt};
+      return TFound{HUGE_VAL, std::nullopt};
     Start.Offer(*Steepest);
     p = Start.Best();
     Previous = Start.Nearest;
@@ -577,13 +583,23 @@ TFound FindEnd(TPricer &Pricer, const TLine &Own, TPriceKind Kind, int t, int Di
     p = Floor;
     Previous.clear();
   }
-  // Beyond Reach an end counts as none: only lines that differ from Plan's
-  // by roundings cross there.
-  const LD Reach = ReachFactor * std::max<LD>(1, std::fabs(Value));
   if (Direction > 0 && *p > Reach) {
     p = Reach;
     Previous.clear();
   }
+  return std::nullopt;
+}
+
+TFound FindEnd(TPricer &Pricer, const TLine &Own, TPriceKind Kind, int t, int Direction, double Floor) {
+  const LD Value = PriceOf(Pricer.OriginalProblem(), Kind, t);
+  // Beyond Reach an end counts as none: only lines that differ from Plan's
+  // by roundings cross there.
+  const LD Reach = ReachFactor * std::max<LD>(1, std::fabs(Value));
+  std::optional<LD> p;
+  std::vector<TEnd::TCrossing> Previous;
+  if (const std::optional<TFound> Known =
+          StartOfSteps(Pricer, Own, Kind, t, Direction, Floor, Value, Reach, p, Previous))
+    return *Known;
   const auto SeedsOf = [](const std::vector<TEnd::TCrossing> &Crossings) {
     std::vector<TOrderPlan> Seeds;
     for (const TEnd::TCrossing &C : Crossings)
