@@ -116,8 +116,78 @@ ESalesDayError::ESalesDayError(int ADay, TDayFault AFault, const TSalesDay &Figu
     : Exception(salesDayErrorText(ADay, DayFaultText(AFault, Figures))), Day(ADay), Fault(AFault) {}
 ESalesDayError::~ESalesDayError() = default;
 
-TDemandEstimate EstimateDemand(const std::vector<TSalesDay> &Days) {
+namespace {
+
+// The weight of a day at risk at the current sale v, S(before v) / n(v) =
+// Num / (Den x Total) for Total days: Num and Den are the products of n - d
+// and n - d - c over the sold-out sales below v, 1 and 1 below the first.
+class TRiskWeight {
+public:
+  explicit TRiskWeight(int64_t Total) : Total(Total) {}
+
+  // The probability of Count days of the current weight.
+  double Probability(int64_t Count) const {
+    if (!Censored)
+      return static_cast<double>(Count) / static_cast<double>(Total);
+    return StoreDouble(static_cast<LD>(Count) * Num / (Den * static_cast<LD>(Total)));
+  }
+
+  // The same exactly, in lowest terms, added to Out while the products fit.
+  void AddExact(int64_t Count, std::vector<TFraction> &Out) {
+    if (!Exact)
+      return;
+    using U = TWideUnsigned;
+    U N = static_cast<U>(Count) * ExactNum, D = static_cast<U>(ExactDen) * static_cast<U>(Total);
+    const U G = WideGcd(N, D);
+    N /= G;
+    D /= G;
+    if (N > UINT64_MAX || D > UINT64_MAX) {
+      Exact = false;
+      return;
+    }
+    Out.push_back({static_cast<uint64_t>(N), static_cast<uint64_t>(D)});
+  }
+  // Whether every exact probability fitted.
+  bool AllExact() const { return Exact; }
+
+  // Past a sale with sold-out days: Stay of the days at risk there do not
+  // sell there (n - d), Left remain at risk above it (n - d - c).
+  void PassSoldOut(int64_t Stay, int64_t Left) {
+    Num *= static_cast<LD>(Stay);
+    Den *= static_cast<LD>(Left);
+    Censored = true;
+    if (Exact) {
+      using U = TWideUnsigned;
+      U N = static_cast<U>(ExactNum) * static_cast<U>(Stay);
+      U D = static_cast<U>(ExactDen) * static_cast<U>(Left);
+      const U G = WideGcd(N, D);
+      N /= G;
+      D /= G;
+      Exact = N <= UINT64_MAX && D <= UINT64_MAX;
+      ExactNum = static_cast<uint64_t>(N);
+      ExactDen = static_cast<uint64_t>(D);
+    }
+    // Powers of two keep the quotient exact and the products in range:
+    // Num / Den never exceeds the number of days.
+    if (Den > 0x1p8000L) {
+      Num = std::ldexp(Num, -8000);
+      Den = std::ldexp(Den, -8000);
+    }
+  }
+
+private:
   using LD = long double;
+  const int64_t Total;
+  LD Num = 1, Den = 1;
+  bool Censored = false;
+  // The same products exactly, in lowest terms, while they fit.
+  uint64_t ExactNum = 1, ExactDen = 1;
+  bool Exact = true;
+};
+
+} // namespace
+
+TDemandEstimate EstimateDemand(const std::vector<TSalesDay> &Days) {
   if (Days.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
     throw std::length_error("EstimateDemand: more days than an int counts");
   TDemandEstimate Estimate{{}, {}, 0, static_cast<int>(Days.size()), 0};
@@ -134,34 +204,7 @@ TDemandEstimate EstimateDemand(const std::vector<TSalesDay> &Days) {
 
   const std::vector<TSaleCount> Counts = CountSales(Days, MaxSold);
   const auto Total = static_cast<int64_t>(Days.size());
-  // A day at risk at the sale v weighs S(before v) / n(v) = Num / (Den x
-  // Days): Num and Den are the products of n - d and n - d - c over the
-  // sold-out sales below v, 1 and 1 below the first.
-  LD Num = 1, Den = 1;
-  bool Censored = false;
-  // The same products exactly, in lowest terms, while they fit.
-  uint64_t ExactNum = 1, ExactDen = 1;
-  bool Exact = true;
-  auto exactly = [&](int64_t Count) {
-    if (!Exact)
-      return;
-    using U = TWideUnsigned;
-    U N = static_cast<U>(Count) * ExactNum, D = static_cast<U>(ExactDen) * static_cast<U>(Total);
-    const U G = WideGcd(N, D);
-    N /= G;
-    D /= G;
-    if (N > UINT64_MAX || D > UINT64_MAX) {
-      Exact = false;
-      return;
-    }
-    Estimate.Exact.push_back({static_cast<uint64_t>(N), static_cast<uint64_t>(D)});
-  };
-  // The probability of Count days of the current weight.
-  auto probability = [&](int64_t Count) {
-    if (!Censored)
-      return static_cast<double>(Count) / static_cast<double>(Total);
-    return StoreDouble(static_cast<LD>(Count) * Num / (Den * static_cast<LD>(Total)));
-  };
+  TRiskWeight Weight(Total);
   int64_t AtRisk = Total;
   Estimate.Level.reserve(Counts.size());
   Estimate.Probability.reserve(Counts.size());
@@ -173,39 +216,19 @@ TDemandEstimate EstimateDemand(const std::vector<TSalesDay> &Days) {
     const int64_t Events = Largest ? AtRisk : C.Observed;
     if (Events > 0) {
       Estimate.Level.push_back(C.Sale);
-      Estimate.Probability.push_back(probability(Events));
-      exactly(Events);
+      Estimate.Probability.push_back(Weight.Probability(Events));
+      Weight.AddExact(Events, Estimate.Exact);
     }
     if (Largest) {
-      Estimate.TailMass = C.SoldOut > 0 ? probability(C.SoldOut) : 0;
+      Estimate.TailMass = C.SoldOut > 0 ? Weight.Probability(C.SoldOut) : 0;
       break;
     }
     const int64_t Left = AtRisk - C.Observed - C.SoldOut; // at risk above v, at least 1
-    if (C.SoldOut > 0) {
-      Num *= static_cast<LD>(AtRisk - C.Observed);
-      Den *= static_cast<LD>(Left);
-      Censored = true;
-      if (Exact) {
-        using U = TWideUnsigned;
-        U N = static_cast<U>(ExactNum) * static_cast<U>(AtRisk - C.Observed);
-        U D = static_cast<U>(ExactDen) * static_cast<U>(Left);
-        const U G = WideGcd(N, D);
-        N /= G;
-        D /= G;
-        Exact = N <= UINT64_MAX && D <= UINT64_MAX;
-        ExactNum = static_cast<uint64_t>(N);
-        ExactDen = static_cast<uint64_t>(D);
-      }
-      // Powers of two keep the quotient exact and the products in range:
-      // Num / Den never exceeds the number of days.
-      if (Den > 0x1p8000L) {
-        Num = std::ldexp(Num, -8000);
-        Den = std::ldexp(Den, -8000);
-      }
-    }
+    if (C.SoldOut > 0)
+      Weight.PassSoldOut(AtRisk - C.Observed, Left);
     AtRisk = Left;
   }
-  if (!Exact)
+  if (!Weight.AllExact())
     Estimate.Exact.clear();
   return Estimate;
 }

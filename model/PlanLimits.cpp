@@ -6,6 +6,7 @@
 #include "model/SearchLimits.h"
 #include "model/StraightforwardSearch.h"
 #include "model/internal/BoundedSearch.h"
+#include "model/internal/EveryPlan.h"
 #include "model/internal/LimitCuts.h"
 #include "model/internal/LimitedRanking.h"
 #include "model/internal/PlanSteps.h"
@@ -19,19 +20,6 @@ namespace {
 
 using LD = long double;
 
-TLimitCuts CutsOf(const TPlanLimits &Limits) {
-  TLimitCuts Cuts;
-  Cuts.Budget = Limits.Budget;
-  Cuts.Space = Limits.Space;
-  for (int t = 0; t < TitleCount; ++t) {
-    Cuts.MinStock[t] = Limits.MinStock[t];
-    Cuts.MaxStock[t] = Limits.MaxStock[t];
-    Cuts.MinFillRate[t] = Limits.MinFillRate[t];
-    Cuts.MaxHandBackShare[t] = Limits.MaxHandBackShare[t];
-  }
-  return Cuts;
-}
-
 // SearchBestPlanStraightforward with each plan that beats the best checked
 // by MeetsLimits itself, which raises EOverflow where it does.
 void SearchWithinStraightforward(const TStockProblem &Problem, const TPlanLimits &Limits,
@@ -44,10 +32,10 @@ void SearchWithinStraightforward(const TStockProblem &Problem, const TPlanLimits
 // stock above the largest level m, the cube reaches to Reach, the largest
 // least stock, and each title keeps to its own stocks by its stock limits.
 struct TWidened {
-  int64_t Reach = 0;           // SearchedMaxLevel
-  int64_t First[TitleCount]{}; // each title's stocks searched, First..Last
-  int64_t Last[TitleCount]{};
-  TPlanLimits Limits; // with MaxStock down to Last
+  // Each title's stocks searched, in the cube of the stocks 0 to Reach,
+  // SearchedMaxLevel.
+  TPlanBox Box{};
+  TPlanLimits Limits; // with MaxStock down to Box.Last
   // The problem with a level Reach of frequency 0 in every title, which
   // changes no plan's evaluation (each of its terms is +0) and makes the
   // searches' cube reach there; none when all the levels are taken by
@@ -60,18 +48,19 @@ struct TWidened {
 std::optional<TWidened> WidenedSearch(const TStockProblem &Problem, const TPlanLimits &Limits) {
   const int64_t m = MaxLevel(Problem);
   TWidened W;
-  W.Reach = m;
+  TPlanBox &Box = W.Box;
+  Box.Reach = m;
   W.Limits = Limits;
   for (int t = 0; t < TitleCount; ++t) {
     const int64_t Least = Limits.MinStock[t];
-    W.First[t] = Least > m ? Least : 0;
-    W.Last[t] = std::max(m, Least);
-    W.Reach = std::max(W.Reach, W.Last[t]);
+    Box.First[t] = Least > m ? Least : 0;
+    Box.Last[t] = std::max(m, Least);
+    Box.Reach = std::max(Box.Reach, Box.Last[t]);
   }
-  if (W.Reach == m)
+  if (Box.Reach == m)
     return std::nullopt;
   for (int t = 0; t < TitleCount; ++t)
-    W.Limits.MaxStock[t] = static_cast<int32_t>(std::min<int64_t>(Limits.MaxStock[t], W.Last[t]));
+    W.Limits.MaxStock[t] = static_cast<int32_t>(std::min<int64_t>(Limits.MaxStock[t], Box.Last[t]));
   const int Used = UsedLevels(Problem);
   int Free = Used < MaxLevelCount ? Used : -1;
   for (int k = 0; k < Used && Free < 0; ++k)
@@ -79,7 +68,7 @@ std::optional<TWidened> WidenedSearch(const TStockProblem &Problem, const TPlanL
       Free = k;
   if (Free >= 0) {
     TStockProblem P = Problem;
-    P.Level[Free] = static_cast<int32_t>(W.Reach);
+    P.Level[Free] = static_cast<int32_t>(Box.Reach);
     for (int t = 0; t < TitleCount; ++t)
       P.Frequency[t][Free] = 0;
     P.LevelCount = std::max(Used, Free + 1);
@@ -88,61 +77,11 @@ std::optional<TWidened> WidenedSearch(const TStockProblem &Problem, const TPlanL
   return W;
 }
 
-// Every plan of the widened search in loop order, each handed to Visit
-// with its outcome (Visit returns whether to go on), with the control's
-// counts those of the cube of side Reach + 1: a plan's place in loop
-// order counts every plan before it, searched or not.
-template <class TVisit>
-void VisitWidened(const TStockProblem &Problem, const TWidened &W, TSearchControl *Control, TVisit &&Visit) {
-  constexpr uint64_t CheckInterval = 256;
-  const int32_t Reach = static_cast<int32_t>(W.Reach);
-  const uint64_t Side = static_cast<uint64_t>(W.Reach) + 1; // at most 2^31
-  // The place of (a, b, c), below UINT64_MAX where the cube's count
-  // saturates: a search not at its end stays below Total().
-  const auto Place = [&](int64_t a, int64_t b, int64_t c) {
-    const uint64_t Row = static_cast<uint64_t>(a) * Side + static_cast<uint64_t>(b); // below 2^62
-    uint64_t At = 0;
-    if (__builtin_mul_overflow(Row, Side, &At) || __builtin_add_overflow(At, static_cast<uint64_t>(c), &At) ||
-        At >= UINT64_MAX - 1)
-      return UINT64_MAX - 2;
-    return At;
-  };
-  if (Control) {
-    TSearchProgress::Start(*Control, Reach);
-    if (Control->StopRequested()) {
-      TSearchProgress::Finish(*Control, 0);
-      return;
-    }
-  }
-  uint64_t Evaluated = 0;
-  TOrderPlan Plan{};
-  for (int64_t a = W.First[0]; a <= W.Last[0]; ++a) {
-    Plan.Stock[0] = static_cast<int32_t>(a);
-    for (int64_t b = W.First[1]; b <= W.Last[1]; ++b) {
-      Plan.Stock[1] = static_cast<int32_t>(b);
-      for (int64_t c = W.First[2]; c <= W.Last[2]; ++c) {
-        Plan.Stock[2] = static_cast<int32_t>(c);
-        Visit(Plan, EvaluatePlan(Problem, Plan));
-        if (Control && ++Evaluated % CheckInterval == 0) {
-          const uint64_t Next = c < W.Last[2] ? Place(a, b, c + 1) : Place(a, b, c) + 1;
-          TSearchProgress::SetExamined(*Control, Next);
-          if (Control->StopRequested()) {
-            TSearchProgress::Finish(*Control, Next);
-            return;
-          }
-        }
-      }
-    }
-  }
-  if (Control)
-    TSearchProgress::Finish(*Control, TSearchControl::PlanCount(Reach));
-}
-
 // SearchBestPlanStraightforward over the widened search's plans.
 void SearchWidenedStraightforward(const TStockProblem &Problem, const TWidened &W,
                                   const TImprovementEvent &OnImprovement, TSearchControl &Control) {
   double Best = 0;
-  VisitWidened(Problem, W, &Control, [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
+  VisitEveryPlan(Problem, W.Box, &Control, [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
     if (Outcome.Total > Best && MeetsLimits(Problem, W.Limits, Plan)) {
       OnImprovement(Plan, Outcome);
       Best = Outcome.Total;
@@ -163,7 +102,7 @@ bool RanksBefore(const TRankedPlan &A, const TRankedPlan &B) {
 std::vector<TRankedPlan> TopWidenedStraightforward(const TStockProblem &Problem, const TWidened &W, size_t Count,
                                                    TSearchControl *Control) {
   std::vector<TRankedPlan> Top;
-  VisitWidened(Problem, W, Control, [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
+  VisitEveryPlan(Problem, W.Box, Control, [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
     const TRankedPlan Ranked{Plan, Outcome};
     if (Top.size() == Count && !RanksBefore(Ranked, Top.back()))
       return;
@@ -182,12 +121,12 @@ std::vector<TRankedPlan> TopWidenedStraightforward(const TStockProblem &Problem,
 
 int32_t SearchedMaxLevel(const TStockProblem &Problem, const TPlanLimits &Limits) {
   const std::optional<TWidened> W = WidenedSearch(Problem, Limits);
-  return W ? static_cast<int32_t>(W->Reach) : MaxLevel(Problem);
+  return W ? static_cast<int32_t>(W->Box.Reach) : MaxLevel(Problem);
 }
 
 bool MeetsLimits(const TStockProblem &Problem, const TPlanLimits &Limits, const TOrderPlan &Plan) {
   const TPlanReport Report = ReportPlan(Problem, Plan);
-  const TLimitCuts Cuts = CutsOf(Limits);
+  const TLimitCuts Cuts(Limits);
   double Cost[TitleCount];
   for (int t = 0; t < TitleCount; ++t) {
     const TTitleReport &R = Report.Title[t];
@@ -207,25 +146,9 @@ bool MeetsLimits(const TStockProblem &Problem, const TPlanLimits &Limits, const 
          Cuts.CostWithin(Cost[0], Cost[1], Cost[2]);
 }
 
-bool HasLimits(const TPlanLimits &Limits) { return !(Limits == TPlanLimits{}); }
-
-bool IsLimitSet(const TPlanLimits &Limits, TLimitRef Limit) {
-  const TPlanLimits None;
-  const auto t = static_cast<size_t>(std::clamp(Limit.Title, 0, TitleCount - 1));
-  switch (Limit.Kind) {
-  case TLimitKind::Budget: return !(Limits.Budget == None.Budget);
-  case TLimitKind::Space: return Limits.Space != None.Space;
-  case TLimitKind::MinStock: return Limits.MinStock[t] != None.MinStock[t];
-  case TLimitKind::MaxStock: return Limits.MaxStock[t] != None.MaxStock[t];
-  case TLimitKind::MinFillRate: return !(Limits.MinFillRate[t] == None.MinFillRate[t]);
-  case TLimitKind::MaxHandBackShare: return !(Limits.MaxHandBackShare[t] == None.MaxHandBackShare[t]);
-  }
-  return false;
-}
-
 void SearchBestPlan(const TStockProblem &Problem, const TPlanLimits &Limits, const TImprovementEvent &OnImprovement,
                     TSearchControl &Control) {
-  const TLimitCuts Cuts = CutsOf(Limits);
+  const TLimitCuts Cuts(Limits);
   if (!Cuts.ChecksAnything()) {
     SearchBestPlan(Problem, OnImprovement, Control);
     return;
@@ -238,27 +161,27 @@ void SearchBestPlan(const TStockProblem &Problem, const TPlanLimits &Limits, con
   }
   // Beyond the largest level: the bounded search on the problem with the
   // level of the reach, or every plan of the widened search evaluated.
-  if (!W->Problem || W->Reach > BoundedSearchMaxLevel ||
-      !SearchBestPlanBounded(*W->Problem, OnImprovement, &Control, Control.ThreadCount(), CutsOf(W->Limits)))
+  if (!W->Problem || W->Box.Reach > BoundedSearchMaxLevel ||
+      !SearchBestPlanBounded(*W->Problem, OnImprovement, &Control, Control.ThreadCount(), TLimitCuts(W->Limits)))
     SearchWidenedStraightforward(Problem, *W, OnImprovement, Control);
 }
 
 std::vector<TRankedPlan> SearchTopPlans(const TStockProblem &Problem, const TPlanLimits &Limits, int Count,
                                         TSearchControl *Control) {
-  const TLimitCuts Cuts = CutsOf(Limits);
+  const TLimitCuts Cuts(Limits);
   if (!Cuts.ChecksAnything())
     return SearchTopPlans(Problem, Count, Control);
   const std::optional<TWidened> W = WidenedSearch(Problem, Limits);
   if (!W)
     return SearchTopPlansWithin(Problem, Count, Control, &Cuts);
-  if (W->Problem && W->Reach <= BoundedSearchMaxLevel) {
-    const TLimitCuts WideCuts = CutsOf(W->Limits);
+  if (W->Problem && W->Box.Reach <= BoundedSearchMaxLevel) {
+    const TLimitCuts WideCuts(W->Limits);
     return SearchTopPlansWithin(*W->Problem, Count, Control, &WideCuts);
   }
   if (Count <= 0) {
     if (Control) {
-      TSearchProgress::Start(*Control, static_cast<int32_t>(W->Reach));
-      TSearchProgress::Finish(*Control, TSearchControl::PlanCount(static_cast<int32_t>(W->Reach)));
+      TSearchProgress::Start(*Control, static_cast<int32_t>(W->Box.Reach));
+      TSearchProgress::Finish(*Control, TSearchControl::PlanCount(static_cast<int32_t>(W->Box.Reach)));
     }
     return {};
   }
@@ -269,7 +192,6 @@ std::vector<TLimitRef> TightLimits(const TStockProblem &Problem, const TPlanLimi
   std::vector<TLimitRef> Out;
   if (!MeetsLimits(Problem, Limits, Plan))
     return Out;
-  const TLimitCuts Cuts = CutsOf(Limits);
   // The plan with one copy more (Step 1) or fewer (Step -1) of title t;
   // false when there is no such plan.
   const auto Moved = [&](int t, int Step, TOrderPlan &To) {
@@ -284,7 +206,7 @@ std::vector<TLimitRef> TightLimits(const TStockProblem &Problem, const TPlanLimi
     TOrderPlan To;
     return Moved(t, Step, To) && !MeetsLimits(Problem, Only, To);
   };
-  if (Cuts.ChecksBudget()) {
+  if (IsLimitSet(Limits, {TLimitKind::Budget, -1})) {
     TPlanLimits Only;
     Only.Budget = Limits.Budget;
     bool AllBreak = true;
@@ -296,7 +218,7 @@ std::vector<TLimitRef> TightLimits(const TStockProblem &Problem, const TPlanLimi
     if (AllBreak)
       Out.push_back({TLimitKind::Budget, -1});
   }
-  if (Cuts.ChecksSpace()) {
+  if (IsLimitSet(Limits, {TLimitKind::Space, -1})) {
     TPlanLimits Only;
     Only.Space = Limits.Space;
     if (Breaks(Only, 0, 1))
@@ -324,12 +246,12 @@ std::vector<TLimitRef> TightLimits(const TStockProblem &Problem, const TPlanLimi
         Only.MaxStock[t] = Limits.MaxStock[t];
         break;
       case TLimitKind::MinFillRate:
-        if (!Cuts.ChecksFillRate(t))
+        if (!IsLimitSet(Limits, {TLimitKind::MinFillRate, t}))
           continue;
         Only.MinFillRate[t] = Limits.MinFillRate[t];
         break;
       case TLimitKind::MaxHandBackShare:
-        if (!Cuts.ChecksHandBack(t))
+        if (!IsLimitSet(Limits, {TLimitKind::MaxHandBackShare, t}))
           continue;
         Only.MaxHandBackShare[t] = Limits.MaxHandBackShare[t];
         break;
@@ -339,22 +261,4 @@ std::vector<TLimitRef> TightLimits(const TStockProblem &Problem, const TPlanLimi
         Out.push_back({Each.Kind, t});
     }
   return Out;
-}
-
-TLimitsCheck CheckLimits(const TPlanLimits &Limits) {
-  if (!(Limits.Budget >= 0))
-    return {TLimitsFault::NegativeBudget, -1};
-  if (Limits.Space < 0)
-    return {TLimitsFault::NegativeSpace, -1};
-  for (int t = 0; t < TitleCount; ++t) {
-    if (Limits.MinStock[t] < 0 || Limits.MaxStock[t] < 0)
-      return {TLimitsFault::NegativeStock, t};
-    if (Limits.MinStock[t] > Limits.MaxStock[t])
-      return {TLimitsFault::MinAboveMax, t};
-    if (!(Limits.MinFillRate[t] >= 0 && Limits.MinFillRate[t] <= 1))
-      return {TLimitsFault::FillRateOutside, t};
-    if (!(Limits.MaxHandBackShare[t] >= 0 && Limits.MaxHandBackShare[t] <= 1))
-      return {TLimitsFault::HandBackOutside, t};
-  }
-  return {};
 }

@@ -1,11 +1,10 @@
 #pragma once
 
-// Plans within limits: the money for the morning's purchase, the room on
-// the shelf, each title's smallest and largest stock, the least share of
-// its own customers served and the largest share of its stock handed back.
-// The search for the best plan and the ranking of the best few, within
-// them, and what they say about a plan.
+// Plans within limits (Limits.h holds the limits themselves): which plans
+// they let through, the search for the best plan and the ranking of the
+// best few within them, and what they say about a plan.
 
+#include "model/Limits.h"
 #include "model/SearchControl.h"
 #include "model/StockProblem.h"
 #include "model/TopPlans.h"
@@ -13,18 +12,6 @@
 #include <cstdint>
 #include <limits>
 #include <vector>
-
-// The limits of a plan. Each member at its default value is no limit.
-struct TPlanLimits {
-  double Budget = std::numeric_limits<double>::infinity(); // money for the purchase
-  int64_t Space = std::numeric_limits<int64_t>::max();     // copies in all
-  int32_t MinStock[TitleCount] = {0, 0, 0};
-  int32_t MaxStock[TitleCount] = {INT32_MAX, INT32_MAX, INT32_MAX};
-  double MinFillRate[TitleCount] = {0, 0, 0};      // of the title's own customers, 0..1
-  double MaxHandBackShare[TitleCount] = {1, 1, 1}; // of the title's stock, 0..1
-
-  bool operator==(const TPlanLimits &) const = default;
-};
 
 // A plan meets the limits when, with ReportPlan's figures (PlanReport.h):
 //  - the sum of the three Costs, added in title order in extended
@@ -45,9 +32,6 @@ struct TPlanLimits {
 // FillRate is 0.938), 0.94 is not; a MaxHandBackShare[0] of 0.005 is met
 // (0.145 of 31 copies), 0.004 is not. Raises EOverflow as ReportPlan does.
 bool MeetsLimits(const TStockProblem &Problem, const TPlanLimits &Limits, const TOrderPlan &Plan);
-
-// Whether any limit is set (IsLimitSet below).
-bool HasLimits(const TPlanLimits &Limits);
 
 // The plans the searches within limits try. Without limits a search tries
 // each stock from 0 to the largest level m. A least stock above m is
@@ -87,34 +71,6 @@ void SearchBestPlan(const TStockProblem &Problem, const TPlanLimits &Limits, con
 std::vector<TRankedPlan> SearchTopPlans(const TStockProblem &Problem, const TPlanLimits &Limits, int Count,
                                         TSearchControl *Control = nullptr);
 
-// A limit, by kind and title (Title -1 for Budget and Space).
-enum class TLimitKind { Budget, Space, MinStock, MaxStock, MinFillRate, MaxHandBackShare };
-struct TLimitRef {
-  TLimitKind Kind;
-  int Title;
-  bool operator==(const TLimitRef &) const = default;
-};
-
-// The limits' names, as the case files, the solver's output and the
-// module write them: LimitKindName(TLimitKind::MinStock) -> "MinStock".
-inline constexpr const char *LimitKindNames[] = {"Budget",   "Space",       "MinStock",
-                                                 "MaxStock", "MinFillRate", "MaxHandBackShare"};
-constexpr const char *LimitKindName(TLimitKind Kind) { return LimitKindNames[static_cast<int>(Kind)]; }
-
-// The range of the whole-number limits, as every reader takes them (a
-// dialog's field, a case file, a JSON line): a Space of 0 to 2^53 copies
-// (the whole numbers a double holds exactly; INT64_MAX, the default, is
-// no limit), stocks of 0 to 2147483647.
-inline constexpr int64_t MaxSpaceLimit = int64_t{1} << 53;
-inline constexpr int32_t MaxStockLimit = INT32_MAX;
-
-// Whether a limit is set: whether it differs from its default value, which
-// lets every plan through and is not checked (MeetsLimits). Title is
-// ignored for Budget and Space. E.g. IsLimitSet of the default limits is
-// false for every limit; with MinStock[1] 5, {MinStock, 1} is set and
-// {MinStock, 0} is not; a Budget of infinity is not set, one of 1e308 is.
-bool IsLimitSet(const TPlanLimits &Limits, TLimitRef Limit);
-
 // The limits that are set and hold Plan at their edge, in the order of
 // TLimitKind, then by title: those that one copy more of some title
 // (fewer, for MinStock and MinFillRate) would break, while the plan meets
@@ -124,22 +80,3 @@ bool IsLimitSet(const TPlanLimits &Limits, TLimitRef Limit);
 // the budget (one copy more of title 0 costs 0.5 too much); with a Budget
 // of 46 it is not (title 0 fits).
 std::vector<TLimitRef> TightLimits(const TStockProblem &Problem, const TPlanLimits &Limits, const TOrderPlan &Plan);
-
-// A fault of the limits themselves, as a dialog or a file may give them.
-enum class TLimitsFault {
-  None,
-  NegativeBudget,  // a Budget below 0, or not a number
-  NegativeSpace,   // a Space below 0
-  NegativeStock,   // a MinStock or MaxStock below 0 (Title)
-  MinAboveMax,     // MinStock above MaxStock (Title)
-  FillRateOutside, // a MinFillRate outside 0..1, or not a number (Title)
-  HandBackOutside, // a MaxHandBackShare outside 0..1, or not a number (Title)
-};
-struct TLimitsCheck {
-  TLimitsFault Fault = TLimitsFault::None;
-  int Title = -1;
-};
-// The first fault, budget and space first, then title by title in the
-// order of TLimitsFault; None when the limits are sound. A Budget of
-// infinity is sound (no limit), and so are limits no plan meets.
-TLimitsCheck CheckLimits(const TPlanLimits &Limits);

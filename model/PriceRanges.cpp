@@ -30,7 +30,9 @@
 #include "model/internal/PlanSteps.h"
 #include "model/internal/PlanTables.h"
 #include "model/internal/SearchProgress.h"
+#include "model/internal/SearchCube.h"
 #include "model/internal/SearchThreads.h"
+#include "model/internal/SharedSearches.h"
 #include "model/internal/WorkerPool.h"
 
 #include <algorithm>
@@ -184,95 +186,6 @@ struct TEnd {
     }
     return Out->Line.Plan;
   }
-};
-
-// The box searches of the prices being found, shared with the threads
-// that have no price of their own (left, or ever): a search is cut into
-// chunks of slices, which its own thread and every idle one take in turn.
-class TSharedSearches {
-public:
-  struct TJob {
-    int Count = 0; // chunks, 0 .. Count - 1
-    std::function<void(int)> Chunk;
-    std::atomic<int> Next{0};
-    int Left = 0;  // chunks not finished, guarded by Mutex
-    int Users = 0; // helpers that hold it, guarded by Mutex
-    std::exception_ptr Failure;
-  };
-
-  // Helpers: the threads that may help besides the one that runs a job.
-  explicit TSharedSearches(unsigned Helpers) : Helpers(Helpers) {}
-  unsigned HelperCount() const { return Helpers; }
-
-  // Runs Job's chunks on this thread and on the idle ones; returns once
-  // all are done, rethrowing the first exception a chunk let out.
-  void Run(TJob &Job) {
-    {
-      std::lock_guard Lock(Mutex);
-      Job.Left = Job.Count;
-      Open.push_back(&Job);
-    }
-    Wake.notify_all();
-    Take(Job);
-    std::unique_lock Lock(Mutex);
-    std::erase(Open, &Job);
-    Done.wait(Lock, [&] { return Job.Left == 0 && Job.Users == 0; });
-    if (Job.Failure)
-      std::rethrow_exception(Job.Failure);
-  }
-
-  // On a thread with no price left: takes chunks of the jobs running
-  // until Close().
-  void Help() {
-    std::unique_lock Lock(Mutex);
-    for (;;) {
-      Wake.wait(Lock, [&] { return Closed || !Open.empty(); });
-      if (Open.empty())
-        return;
-      TJob *Job = Open.front();
-      ++Job->Users;
-      Lock.unlock();
-      Take(*Job);
-      Lock.lock();
-      --Job->Users;
-      // Every chunk is taken: the next helper looks at the next job.
-      if (Job->Next.load(std::memory_order_relaxed) >= Job->Count)
-        std::erase(Open, Job);
-      Done.notify_all();
-    }
-  }
-
-  // No job comes any more: the helpers return.
-  void Close() {
-    {
-      std::lock_guard Lock(Mutex);
-      Closed = true;
-    }
-    Wake.notify_all();
-  }
-
-private:
-  void Take(TJob &Job) {
-    for (int i; (i = Job.Next.fetch_add(1, std::memory_order_relaxed)) < Job.Count;) {
-      std::exception_ptr Failure;
-      try {
-        Job.Chunk(i);
-      } catch (...) {
-        Failure = std::current_exception();
-      }
-      std::lock_guard Lock(Mutex);
-      if (Failure && !Job.Failure)
-        Job.Failure = Failure;
-      if (--Job.Left == 0)
-        Done.notify_all();
-    }
-  }
-
-  const unsigned Helpers;
-  std::mutex Mutex;
-  std::condition_variable Wake, Done;
-  std::vector<TJob *> Open; // guarded by Mutex
-  bool Closed = false;      // guarded by Mutex
 };
 
 // The tables of a problem priced anew, and the box search over them: one
@@ -629,9 +542,15 @@ struct TFound {
   std::optional<TOrderPlan> Beyond;
 };
 
-TFound FindEnd(TPricer &Pricer, const TLine &Own, TPriceKind Kind, int t, int Direction, double Floor) {
+// Where Newton's steps start for one end of the range of price (Kind, t)
+// at Value: p, the nearest crossing with Plan's line of the plans one copy
+// from it, else (above) of those tied with it at Value or of the steepest,
+// within Floor (below) and Reach (above); Previous, the plans that cross
+// there. The end itself when it is known without a step: none above.
+std::optional<TFound> StartOfSteps(TPricer &Pricer, const TLine &Own, TPriceKind Kind, int t, int Direction,
+                                   double Floor, LD Value, LD Reach, std::optional<LD> &p,
+                                   std::vector<TEnd::TCrossing> &Previous) {
   const TPlanTables &Tables = Pricer.Filled();
-  const LD Value = PriceOf(Pricer.OriginalProblem(), Kind, t);
   TEnd Start{Own, Direction, Value, {}};
   // The plans one copy from Plan: their crossings often lie at the end, or
   // close to it.
@@ -642,10 +561,10 @@ TFound FindEnd(TPricer &Pricer, const TLine &Own, TPriceKind Kind, int t, int Di
       if (Q.Stock[u] >= 0 && Q.Stock[u] < Tables.Side)
         Start.Offer(Pricer.LineOf(Q, Kind, t));
     }
-  std::optional<LD> p = Start.Best();
-  std::vector<TEnd::TCrossing> Previous = Start.Nearest;
+  p = Start.Best();
+  Previous = Start.Nearest;
   if (Direction > 0 && !p && Kind == TPriceKind::Purchase)
-    return {HUGE_VAL, std::nullopt}; // no stock below Plan's: no plan is steeper
+    return TFound{HUGE_VAL, std::nullopt}; // no stock below Plan's: no plan is steeper
   if (Direction > 0 && !p) {
     // The plans tied with Plan, or nearly, at Value; else the steepest.
     Pricer.Offer(Start, Kind, t, Value, {});
@@ -655,7 +574,7 @@ TFound FindEnd(TPricer &Pricer, const TLine &Own, TPriceKind Kind, int t, int Di
   if (Direction > 0 && !p) {
     const std::optional<TLine> Steepest = Pricer.Steepest(Own, Kind, t, Direction);
     if (!Steepest)
-      return {HUGE_VAL, std::nullopt};
+      return TFound{HUGE_VAL, std::nullopt};
     Start.Offer(*Steepest);
     p = Start.Best();
     Previous = Start.Nearest;
@@ -664,13 +583,23 @@ TFound FindEnd(TPricer &Pricer, const TLine &Own, TPriceKind Kind, int t, int Di
     p = Floor;
     Previous.clear();
   }
-  // Beyond Reach an end counts as none: only lines that differ from Plan's
-  // by roundings cross there.
-  const LD Reach = ReachFactor * std::max<LD>(1, std::fabs(Value));
   if (Direction > 0 && *p > Reach) {
     p = Reach;
     Previous.clear();
   }
+  return std::nullopt;
+}
+
+TFound FindEnd(TPricer &Pricer, const TLine &Own, TPriceKind Kind, int t, int Direction, double Floor) {
+  const LD Value = PriceOf(Pricer.OriginalProblem(), Kind, t);
+  // Beyond Reach an end counts as none: only lines that differ from Plan's
+  // by roundings cross there.
+  const LD Reach = ReachFactor * std::max<LD>(1, std::fabs(Value));
+  std::optional<LD> p;
+  std::vector<TEnd::TCrossing> Previous;
+  if (const std::optional<TFound> Known =
+          StartOfSteps(Pricer, Own, Kind, t, Direction, Floor, Value, Reach, p, Previous))
+    return *Known;
   const auto SeedsOf = [](const std::vector<TEnd::TCrossing> &Crossings) {
     std::vector<TOrderPlan> Seeds;
     for (const TEnd::TCrossing &C : Crossings)
@@ -729,6 +658,136 @@ TFound FindEnd(TPricer &Pricer, const TLine &Own, TPriceKind Kind, int t, int Di
   throw TDeclined{};
 }
 
+// The prices' ranges side by side, each of their threads with its own copy
+// of the tables; the other threads, and those whose prices are done, help
+// with the box searches of the prices left.
+class TPricesSideBySide {
+public:
+  // Total: the plans of the problem, which the control's counts share
+  // among the ends of the ranges.
+  TPricesSideBySide(const TStockProblem &Problem, const TPlanTables &Tables, const TOrderPlan &Plan,
+                    TSearchControl *Control, unsigned Threads, uint64_t Total)
+      : Problem(Problem), Tables(Tables), Plan(Plan), Control(Control), Total(Total),
+        Workers(WorkersOf(Threads, Tables.Side)), AllThreads(std::max(Threads, Workers)), Shared(AllThreads - 1),
+        Pricing(Workers) {}
+
+  void Run() {
+    if (AllThreads <= 1) {
+      Price();
+      return;
+    }
+    TWorkerGroup Group(AllThreads, [this](unsigned i) { Work(i); });
+    Group.Wait();
+  }
+
+  // Whether the problem could not be searched at some price, or a stop
+  // was asked for.
+  bool Declined() const { return DeclinedAny.load(); }
+  bool Stopped() const { return StoppedAny.load(); }
+  // The plans counted examined: a share of Total for each end found.
+  uint64_t Examined() const { return EndShare() * static_cast<uint64_t>(EndsDone.load()); }
+  // The ranges found, in the order of the prices.
+  std::vector<TPriceRange> Found() const {
+    std::vector<TPriceRange> Out;
+    for (const std::optional<TPriceRange> &Range : Ranges)
+      if (Range)
+        Out.push_back(*Range);
+    return Out;
+  }
+
+private:
+  // The threads with prices of their own: no more than the prices, nor
+  // than the copies of the tables for Side stocks that CopyMemory holds.
+  static unsigned WorkersOf(unsigned Threads, int64_t Side) {
+    const double CopySize = 700.0 * static_cast<double>(Side);
+    return static_cast<unsigned>(std::clamp<double>(
+        std::min<double>({static_cast<double>(Threads), RangeCount, std::floor(CopyMemory / CopySize)}), 1,
+        RangeCount));
+  }
+  uint64_t EndShare() const { return Total / (2 * RangeCount); }
+
+  // A thread of the group: its prices, if it has any, then help with the
+  // others'.
+  void Work(unsigned i) {
+    if (i < Workers) {
+      // The last thread with prices lets the helpers go, however it ends.
+      struct TLast {
+        std::atomic<unsigned> &Pricing;
+        TSharedSearches &Shared;
+        ~TLast() {
+          if (Pricing.fetch_sub(1) == 1)
+            Shared.Close();
+        }
+      } Last{Pricing, Shared};
+      Price();
+    }
+    Shared.Help();
+  }
+
+  // Takes the prices left in turn, with a copy of the tables of its own.
+  void Price() {
+    try {
+      TPricer Pricer(Problem, Tables, Control, AllThreads > 1 ? &Shared : nullptr);
+      for (;;) {
+        const int i = Next.fetch_add(1, std::memory_order_relaxed);
+        if (i >= RangeCount || DeclinedAny.load(std::memory_order_relaxed))
+          break;
+        Ranges[static_cast<size_t>(i)] = RangeOf(Pricer, Kinds[i / TitleCount], i % TitleCount);
+      }
+    } catch (const TStoppedRanges &) {
+      StoppedAny.store(true, std::memory_order_relaxed);
+    } catch (const TDeclined &) {
+      DeclinedAny.store(true, std::memory_order_relaxed);
+    }
+  }
+
+  // The range of price (Kind, t): its end above, then its end below, each
+  // counted examined when found.
+  TPriceRange RangeOf(TPricer &Pricer, TPriceKind Kind, int t) {
+    const TLine Line = Pricer.LineOf(Plan, Kind, t);
+    const double Value = PriceOf(Problem, Kind, t);
+    const double Floor = std::min(0.0, Value);
+    const TFound Above = FindEnd(Pricer, Line, Kind, t, 1, Floor);
+    CountEnd();
+    const TFound Below = FindEnd(Pricer, Line, Kind, t, -1, Floor);
+    CountEnd();
+    return {Kind, t, Value, Below.At, Above.At, Below.Beyond.value_or(Plan), Above.Beyond.value_or(Plan)};
+  }
+  void CountEnd() {
+    const int Done = ++EndsDone;
+    if (Control)
+      TSearchProgress::SetExamined(*Control, EndShare() * static_cast<uint64_t>(Done));
+  }
+
+  const TStockProblem &Problem;
+  const TPlanTables &Tables;
+  const TOrderPlan Plan;
+  TSearchControl *const Control;
+  const uint64_t Total;
+  const unsigned Workers, AllThreads;
+  TSharedSearches Shared;
+  std::array<std::optional<TPriceRange>, RangeCount> Ranges;
+  std::atomic<int> Next{0}, EndsDone{0};
+  std::atomic<unsigned> Pricing;
+  std::atomic<bool> DeclinedAny{false}, StoppedAny{false};
+};
+
+// Whether Plan is a best plan: whether no plan's total beats it, or the
+// search for one stopped or declined.
+enum class TBestCheck { Best, Beaten, Stopped, Declined };
+TBestCheck CheckBest(const TStockProblem &Problem, const TPlanTables &Tables, const TOrderPlan &Plan,
+                     const TSearchControl *Control) {
+  const double Own = EvaluateFromTables(Problem, Tables, Plan).Total;
+  try {
+    TPricer Check(Problem, Tables, Control);
+    return Check.Beaten(Own) ? TBestCheck::Beaten : TBestCheck::Best;
+  } catch (const TStoppedRanges &) {
+    return TBestCheck::Stopped;
+  } catch (const TDeclined &) {
+    return TBestCheck::Declined;
+  }
+}
+
 } // namespace
 
 double PriceOf(const TStockProblem &Problem, TPriceKind Kind, int Title) {
@@ -771,107 +830,27 @@ std::vector<TPriceRange> PriceRanges(const TStockProblem &Problem, const TOrderP
     Finish(Total);
     return {};
   }
-  TPlanTables Tables;
-  SizePlanTables(m, Tables);
   const unsigned Threads = SearchThreads(Control ? Control->ThreadCount() : 0, Total);
-  const TTablesBuild Build = FillPlanTablesOnThreads(Problem, Control, Threads, Tables);
-  if (Build == TTablesBuild::Stopped) {
-    Finish(0);
+  TSearchCube Prepared(Problem);
+  const TTablesBuild Build = Prepared.SetUp(Control, Threads, nullptr);
+  if (Build != TTablesBuild::Ready) {
+    Finish(Build == TTablesBuild::Stopped ? 0 : Total);
     return {};
   }
-  if (Build == TTablesBuild::Declined || !FinishPlanTables(Problem, Tables)) {
-    Finish(Total);
-    return {};
-  }
-
-  // Whether Plan is a best plan: no plan's total beats it.
-  const double Own = EvaluateFromTables(Problem, Tables, Plan).Total;
-  try {
-    TPricer Check(Problem, Tables, Control);
-    if (Check.Beaten(Own)) {
-      Finish(Total);
-      return {};
-    }
-  } catch (const TStoppedRanges &) {
-    Finish(0);
-    return {};
-  } catch (const TDeclined &) {
-    Finish(Total);
+  const TPlanTables &Tables = Prepared.Tables();
+  const TBestCheck Best = CheckBest(Problem, Tables, Plan, Control);
+  if (Best != TBestCheck::Best) {
+    Finish(Best == TBestCheck::Stopped ? 0 : Total);
     return {};
   }
 
-  // The prices side by side, each of their threads with its own copy of
-  // the tables; the other threads, and those whose prices are done, help
-  // with the box searches of the prices left.
-  const double CopySize = 700.0 * static_cast<double>(Tables.Side);
-  const unsigned Workers = static_cast<unsigned>(std::clamp<double>(
-      std::min<double>({static_cast<double>(Threads), RangeCount, std::floor(CopyMemory / CopySize)}), 1, RangeCount));
-  const unsigned AllThreads = std::max(Threads, Workers);
-  TSharedSearches Shared(AllThreads - 1);
-  std::array<std::optional<TPriceRange>, RangeCount> Ranges;
-  std::atomic<int> Next{0}, EndsDone{0};
-  std::atomic<unsigned> Pricing{Workers};
-  std::atomic<bool> Declined{false}, Stopped{false};
-  const auto Price = [&] {
-    try {
-      TPricer Pricer(Problem, Tables, Control, AllThreads > 1 ? &Shared : nullptr);
-      for (;;) {
-        const int i = Next.fetch_add(1, std::memory_order_relaxed);
-        if (i >= RangeCount || Declined.load(std::memory_order_relaxed))
-          break;
-        const TPriceKind Kind = Kinds[i / TitleCount];
-        const int t = i % TitleCount;
-        const TLine Line = Pricer.LineOf(Plan, Kind, t);
-        const double Value = PriceOf(Problem, Kind, t);
-        const double Floor = std::min(0.0, Value);
-        const TFound Above = FindEnd(Pricer, Line, Kind, t, 1, Floor);
-        if (Control)
-          TSearchProgress::SetExamined(*Control, Total / (2 * RangeCount) * static_cast<uint64_t>(++EndsDone));
-        const TFound Below = FindEnd(Pricer, Line, Kind, t, -1, Floor);
-        if (Control)
-          TSearchProgress::SetExamined(*Control, Total / (2 * RangeCount) * static_cast<uint64_t>(++EndsDone));
-        Ranges[static_cast<size_t>(i)] =
-            TPriceRange{Kind, t, Value, Below.At, Above.At, Below.Beyond.value_or(Plan), Above.Beyond.value_or(Plan)};
-      }
-    } catch (const TStoppedRanges &) {
-      Stopped.store(true, std::memory_order_relaxed);
-    } catch (const TDeclined &) {
-      Declined.store(true, std::memory_order_relaxed);
-    }
-  };
-  const auto Work = [&](unsigned i) {
-    if (i < Workers) {
-      // The last thread with prices lets the helpers go, however it ends.
-      struct TLast {
-        std::atomic<unsigned> &Pricing;
-        TSharedSearches &Shared;
-        ~TLast() {
-          if (Pricing.fetch_sub(1) == 1)
-            Shared.Close();
-        }
-      } Last{Pricing, Shared};
-      Price();
-    }
-    Shared.Help();
-  };
-  if (AllThreads <= 1) {
-    Price();
-  } else {
-    TWorkerGroup Group(AllThreads, Work);
-    Group.Wait();
-  }
-  if (Declined.load()) {
+  TPricesSideBySide Prices(Problem, Tables, Plan, Control, Threads, Total);
+  Prices.Run();
+  if (Prices.Declined()) {
     Finish(Total);
     return {};
   }
-  std::vector<TPriceRange> Out;
-  for (const std::optional<TPriceRange> &Range : Ranges)
-    if (Range)
-      Out.push_back(*Range);
-  if (Stopped.load() && Out.size() < RangeCount) {
-    Finish(std::min<uint64_t>(Total - 1, Total / (2 * RangeCount) * static_cast<uint64_t>(EndsDone.load())));
-    return Out;
-  }
-  Finish(Total);
+  std::vector<TPriceRange> Out = Prices.Found();
+  Finish(Prices.Stopped() && Out.size() < RangeCount ? std::min<uint64_t>(Total - 1, Prices.Examined()) : Total);
   return Out;
 }

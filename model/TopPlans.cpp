@@ -27,10 +27,12 @@
 
 #include "model/PlanEvaluation.h"
 #include "model/SearchLimits.h"
+#include "model/internal/EveryPlan.h"
 #include "model/internal/LimitCuts.h"
 #include "model/internal/LimitedRanking.h"
 #include "model/internal/PlanBounds.h"
 #include "model/internal/PlanTables.h"
+#include "model/internal/SearchCube.h"
 #include "model/internal/SearchProgress.h"
 #include "model/internal/SearchThreads.h"
 #include "model/internal/WorkerPool.h"
@@ -53,9 +55,6 @@ namespace {
 
 using namespace PlanBounds;
 
-// How often the straightforward ranking publishes its progress and looks
-// for a stop request.
-constexpr uint64_t CheckInterval = 256;
 // How often the local search of the head start looks for a stop request,
 // in plans.
 constexpr int64_t SeedCheckInterval = 1024;
@@ -125,37 +124,12 @@ std::vector<TRankedPlan> TopPlansStraightforward(const TStockProblem &Problem, s
     Cuts = *Limits;
     PrepareLimitCuts(Problem, MaxLevel(Problem), Cuts);
   }
-  const int64_t m = MaxLevel(Problem);
-  if (Control) {
-    TSearchProgress::Start(*Control, static_cast<int32_t>(m));
-    if (Control->StopRequested()) {
-      Finish(Control, 0);
-      return {};
-    }
-  }
   TTopList Top(Count);
-  uint64_t Examined = 0;
-  TOrderPlan Plan{};
-  for (int64_t a = 0; a <= m; ++a) {
-    Plan.Stock[0] = static_cast<int32_t>(a);
-    for (int64_t b = 0; b <= m; ++b) {
-      Plan.Stock[1] = static_cast<int32_t>(b);
-      for (int64_t c = 0; c <= m; ++c) {
-        Plan.Stock[2] = static_cast<int32_t>(c);
-        const TPlanOutcome Outcome = EvaluatePlan(Problem, Plan);
-        if (!Limits || Cuts.Admits(Problem, Plan, Outcome))
-          Top.Add({Plan, Outcome});
-        if (Control && ++Examined % CheckInterval == 0) {
-          TSearchProgress::SetExamined(*Control, Examined);
-          if (Control->StopRequested()) {
-            Finish(Control, Examined);
-            return std::move(Top).Sorted();
-          }
-        }
-      }
-    }
-  }
-  Finish(Control, TSearchControl::PlanCount(static_cast<int32_t>(m)));
+  VisitEveryPlan(Problem, WholeCube(MaxLevel(Problem)), Control,
+                 [&](const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
+                   if (!Limits || Cuts.Admits(Problem, Plan, Outcome))
+                     Top.Add({Plan, Outcome});
+                 });
   return std::move(Top).Sorted();
 }
 
@@ -408,27 +382,17 @@ std::vector<TRankedPlan> SearchTopPlansWithin(const TStockProblem &Problem, int 
     return TopPlansStraightforward(Problem, Wanted, Control, Limits);
   if (Control)
     TSearchProgress::Start(*Control, m);
-  TPlanTables Tables;
-  SizePlanTables(m, Tables);
   const unsigned Threads = SearchThreads(Control ? Control->ThreadCount() : 0, TSearchControl::PlanCount(m));
-  const TTablesBuild Build = FillPlanTablesOnThreads(Problem, Control, Threads, Tables);
-  if (Build == TTablesBuild::Declined || (Build == TTablesBuild::Ready && !FinishPlanTables(Problem, Tables)))
+  TSearchCube Prepared(Problem);
+  const TTablesBuild Build = Prepared.SetUp(Control, Threads, Limits);
+  if (Build == TTablesBuild::Declined)
     return TopPlansStraightforward(Problem, Wanted, Control, Limits);
   if (Build == TTablesBuild::Stopped) {
     Finish(Control, 0);
     return {};
   }
-  TLimitCuts Cuts;
-  if (Limits) {
-    Cuts = *Limits;
-    PrepareLimitCuts(Problem, Tables, Cuts);
-  }
-  const TPlanCube Cube{Problem,
-                       Tables,
-                       {BuildTree(Tables, 0), BuildTree(Tables, 1), BuildTree(Tables, 2)},
-                       Tables.Side,
-                       static_cast<uint64_t>(Tables.Side) * static_cast<uint64_t>(Tables.Side),
-                       Limits ? &Cuts : nullptr};
+  const TPlanTables &Tables = Prepared.Tables();
+  const TPlanCube Cube = Prepared.Cube();
   const int64_t SlicesPerChunk = std::max<int64_t>(1, Tables.Side / (ChunksPerThread * static_cast<int64_t>(Threads)));
   std::vector<TRankedPlan> Seeds = SeedPlans(Problem, Tables, Wanted, Control);
   // Only the plans within the limits may set the floor.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -84,25 +85,18 @@ double ChiSquareUpperTail(double X, int Degrees) {
   return StoreDouble(std::clamp(Q, LD{0}, LD{1}));
 }
 
-TLogRank LogRankTest(const std::vector<std::vector<TSalesDay>> &Groups) {
-  // The groups with days, in order.
-  std::vector<std::size_t> Used;
-  std::size_t DayCount = 0;
-  for (std::size_t g = 0; g < Groups.size(); ++g) {
-    for (std::size_t i = 0; i < Groups[g].size(); ++i)
-      if (const TDayFault Fault = CheckSalesDay(Groups[g][i]); Fault != TDayFault::None)
-        throw ESalesDayError(static_cast<int>(i), Fault, Groups[g][i]);
-    if (!Groups[g].empty()) {
-      Used.push_back(g);
-      DayCount += Groups[g].size();
-    }
-  }
-  const std::size_t k = Used.size();
-  if (k < 2)
-    return {0, k == 0 ? 0 : static_cast<int>(k) - 1, 1};
-  if (k > 64)
-    throw std::invalid_argument("LogRankTest: at most 64 groups");
+namespace {
 
+// The log-rank test's sums over the days of the groups used (k of them,
+// DayCount days in all): the observed and the expected events of the first
+// k - 1 groups, and their covariance, row by row.
+struct TLogRankSums {
+  std::vector<LD> Observed, Expected, Variance;
+};
+
+TLogRankSums SumLogRank(const std::vector<std::vector<TSalesDay>> &Groups, const std::vector<std::size_t> &Used,
+                        std::size_t DayCount) {
+  const std::size_t k = Used.size();
   // The days as keys, the sale in the high bits, then the group's place among
   // those used, then 1 for a sold-out day; sorted, they go by sale.
   std::vector<uint64_t> Keys;
@@ -147,25 +141,23 @@ TLogRank LogRankTest(const std::vector<std::vector<TSalesDay>> &Groups) {
     for (std::size_t u = 0; u < k; ++u)
       AtRisk[u] -= Leaving[u];
   }
+  return {std::move(Observed), std::move(Expected), std::move(Variance)};
+}
 
-  // (O - E)' V^-1 (O - E): V x = O - E by elimination with partial pivoting.
-  std::vector<LD> Diff(m), x(m);
-  LD Largest = 0;
-  for (std::size_t g = 0; g < m; ++g) {
-    Diff[g] = Observed[g] - Expected[g];
-    Largest = std::max(Largest, std::fabs(Variance[g * m + g]));
-  }
+// Diff' V^-1 Diff for the m x m matrix V (Variance, row by row), its
+// largest diagonal entry Largest: V x = Diff by elimination with partial
+// pivoting. None when a pivot is too small against Largest.
+std::optional<LD> QuadraticForm(const std::vector<LD> &Variance, const std::vector<LD> &Diff, LD Largest) {
+  const std::size_t m = Diff.size();
+  std::vector<LD> x(m);
   std::vector<LD> A = Variance, b = Diff;
-  const TLogRank NoInformation{0, static_cast<int>(m), 1};
-  if (Largest == 0)
-    return NoInformation;
   for (std::size_t c = 0; c < m; ++c) {
     std::size_t Pivot = c;
     for (std::size_t r = c + 1; r < m; ++r)
       if (std::fabs(A[r * m + c]) > std::fabs(A[Pivot * m + c]))
         Pivot = r;
     if (std::fabs(A[Pivot * m + c]) <= Largest * 1e-15L)
-      return NoInformation;
+      return std::nullopt;
     if (Pivot != c) {
       for (std::size_t j = 0; j < m; ++j)
         std::swap(A[c * m + j], A[Pivot * m + j]);
@@ -187,7 +179,47 @@ TLogRank LogRankTest(const std::vector<std::vector<TSalesDay>> &Groups) {
   LD Chi = 0;
   for (std::size_t g = 0; g < m; ++g)
     Chi += Diff[g] * x[g];
-  const double ChiSquare = StoreDouble(std::max(Chi, LD{0}));
+  return Chi;
+}
+
+} // namespace
+
+TLogRank LogRankTest(const std::vector<std::vector<TSalesDay>> &Groups) {
+  // The groups with days, in order.
+  std::vector<std::size_t> Used;
+  std::size_t DayCount = 0;
+  for (std::size_t g = 0; g < Groups.size(); ++g) {
+    for (std::size_t i = 0; i < Groups[g].size(); ++i)
+      if (const TDayFault Fault = CheckSalesDay(Groups[g][i]); Fault != TDayFault::None)
+        throw ESalesDayError(static_cast<int>(i), Fault, Groups[g][i]);
+    if (!Groups[g].empty()) {
+      Used.push_back(g);
+      DayCount += Groups[g].size();
+    }
+  }
+  const std::size_t k = Used.size();
+  if (k < 2)
+    return {0, k == 0 ? 0 : static_cast<int>(k) - 1, 1};
+  if (k > 64)
+    throw std::invalid_argument("LogRankTest: at most 64 groups");
+
+  const std::size_t m = k - 1; // the groups the statistic is taken over
+  const TLogRankSums Sums = SumLogRank(Groups, Used, DayCount);
+
+  // (O - E)' V^-1 (O - E).
+  std::vector<LD> Diff(m);
+  LD Largest = 0;
+  for (std::size_t g = 0; g < m; ++g) {
+    Diff[g] = Sums.Observed[g] - Sums.Expected[g];
+    Largest = std::max(Largest, std::fabs(Sums.Variance[g * m + g]));
+  }
+  const TLogRank NoInformation{0, static_cast<int>(m), 1};
+  if (Largest == 0)
+    return NoInformation;
+  const std::optional<LD> Chi = QuadraticForm(Sums.Variance, Diff, Largest);
+  if (!Chi)
+    return NoInformation;
+  const double ChiSquare = StoreDouble(std::max(*Chi, LD{0}));
   return {ChiSquare, static_cast<int>(m), ChiSquareUpperTail(ChiSquare, static_cast<int>(m))};
 }
 

@@ -89,7 +89,7 @@
 // Memory. The tables and trees grow linearly with the largest level, up
 // to BoundedSearchMaxLevel (SearchLimits.h). The blocks of kept plans are
 // bounded whatever the problem, the improvements and the thread count: a
-// search holds at most MaxBlocksHeld of them (BoundedSearch.cpp, checked
+// search holds at most MaxBlocksHeld of them (ChunkedSearch.cpp, checked
 // at compile time for the most threads a search takes), and as many are
 // kept between searches, so that the next search finds its pages touched.
 // docs/performance.md gives the sizes.
@@ -119,6 +119,6 @@ bool SearchBestPlanBoundedAfter(const TStockProblem &Problem, const TImprovement
 // The same within the plan limits: it reports exactly the improvements of
 // the straightforward search among the plans Limits admits, and cuts what
 // they exclude (LimitCuts.h).
-struct TLimitCuts;
+class TLimitCuts;
 bool SearchBestPlanBounded(const TStockProblem &Problem, const TImprovementEvent &OnImprovement,
                            TSearchControl *Control, unsigned ThreadCount, const TLimitCuts &Limits);

@@ -1,6 +1,6 @@
 #pragma once
 
-// The plan limits (PlanLimits.h) as the searches take them: the one check
+// The plan limits (Limits.h) as the searches take them: the one check
 // of a plan against them, from its outcome, and what they cut from the
 // search's tables and boxes before any plan is evaluated.
 //
@@ -15,23 +15,31 @@
 // keep within both (RowRange). The hand-back share needs the whole plan:
 // it is checked with the rest on each plan that would be taken.
 
+#include "model/Limits.h"
+#include "model/StockProblem.h"
 #include "model/internal/PlanSteps.h"
 #include "model/internal/PlanTables.h"
-#include "model/StockProblem.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
-struct TLimitCuts {
-  // The limits, as TPlanLimits holds them.
-  double Budget = std::numeric_limits<double>::infinity();
-  int64_t Space = std::numeric_limits<int64_t>::max();
-  int32_t MinStock[TitleCount] = {0, 0, 0};
-  int32_t MaxStock[TitleCount] = {INT32_MAX, INT32_MAX, INT32_MAX};
-  double MinFillRate[TitleCount] = {0, 0, 0};
-  double MaxHandBackShare[TitleCount] = {1, 1, 1};
+class TLimitCuts {
+public:
+  // The cuts of Limits; the default ones check nothing.
+  explicit TLimitCuts(const TPlanLimits &Limits = {}) : Limits(Limits) {
+    CheckBudget = IsLimitSet(Limits, {TLimitKind::Budget, -1});
+    CheckSpace = IsLimitSet(Limits, {TLimitKind::Space, -1});
+    CheckAnything = CheckBudget || CheckSpace;
+    for (int t = 0; t < TitleCount; ++t) {
+      CheckFillRate[t] = IsLimitSet(Limits, {TLimitKind::MinFillRate, t});
+      CheckHandBack[t] = IsLimitSet(Limits, {TLimitKind::MaxHandBackShare, t});
+      // A least stock below 0 lets every stock through: it cuts nothing.
+      CheckAnything = CheckAnything || Limits.MinStock[t] > 0 || IsLimitSet(Limits, {TLimitKind::MaxStock, t}) ||
+                      CheckFillRate[t] || CheckHandBack[t];
+    }
+  }
 
   // Of the problem, set by PrepareLimitCuts: each title's demand
   // (PlanSteps::WeightedDemand), and the stocks Low[t]..High[t] within
@@ -40,35 +48,31 @@ struct TLimitCuts {
   double Demand[TitleCount] = {0, 0, 0};
   int64_t Low[TitleCount] = {0, 0, 0}, High[TitleCount] = {0, 0, 0};
 
-  // Which limits are checked: one at its default value lets every plan
-  // through and is not checked at all.
-  bool ChecksBudget() const { return Budget != std::numeric_limits<double>::infinity(); }
-  bool ChecksSpace() const { return Space != std::numeric_limits<int64_t>::max(); }
-  bool ChecksFillRate(int t) const { return MinFillRate[t] != 0; }
-  bool ChecksHandBack(int t) const { return MaxHandBackShare[t] != 1; }
+  // Which limits are checked: those that are set (IsLimitSet); one at its
+  // default value lets every plan through and is not checked at all.
+  bool ChecksBudget() const { return CheckBudget; }
+  bool ChecksSpace() const { return CheckSpace; }
+  bool ChecksFillRate(int t) const { return CheckFillRate[t]; }
+  bool ChecksHandBack(int t) const { return CheckHandBack[t]; }
   // The budget or the space: limits that tie the titles together.
-  bool Couples() const { return ChecksBudget() || ChecksSpace(); }
+  bool Couples() const { return CheckBudget || CheckSpace; }
   // Whether any limit is checked at all.
-  bool ChecksAnything() const {
-    for (int t = 0; t < TitleCount; ++t)
-      if (MinStock[t] > 0 || MaxStock[t] != INT32_MAX || ChecksFillRate(t) || ChecksHandBack(t))
-        return true;
-    return Couples();
-  }
+  bool ChecksAnything() const { return CheckAnything; }
+  int64_t Space() const { return Limits.Space; }
 
   // Title t's own limits at Stock, Sold being what it sells to its own
   // customers there.
   bool OwnAdmits(int t, int32_t Stock, double Sold) const {
-    if (Stock < MinStock[t] || Stock > MaxStock[t])
+    if (Stock < Limits.MinStock[t] || Stock > Limits.MaxStock[t])
       return false;
-    return !ChecksFillRate(t) || Demand[t] == 0 || PlanSteps::FillRate(Sold, Demand[t]) >= MinFillRate[t];
+    return !ChecksFillRate(t) || Demand[t] == 0 || PlanSteps::FillRate(Sold, Demand[t]) >= Limits.MinFillRate[t];
   }
   // The three costs, added in title order in extended precision, within
   // the budget.
   bool CostWithin(double Cost0, double Cost1, double Cost2) const {
-    return !ChecksBudget() || (static_cast<long double>(Cost0) + Cost1) + Cost2 <= Budget;
+    return !ChecksBudget() || (static_cast<long double>(Cost0) + Cost1) + Cost2 <= Limits.Budget;
   }
-  bool SpaceWithin(int64_t Copies) const { return !ChecksSpace() || Copies <= Space; }
+  bool SpaceWithin(int64_t Copies) const { return !ChecksSpace() || Copies <= Limits.Space; }
 
   // The whole check of a plan with its exact outcome.
   bool Admits(const TStockProblem &Problem, const TOrderPlan &Plan, const TPlanOutcome &Outcome) const {
@@ -83,10 +87,14 @@ struct TLimitCuts {
       return false;
     for (int t = 0; t < TitleCount; ++t)
       if (ChecksHandBack(t) && !(static_cast<long double>(PlanSteps::Copies(Outcome.Leftover[t])) <=
-                                 static_cast<long double>(MaxHandBackShare[t]) * Plan.Stock[t]))
+                                 static_cast<long double>(Limits.MaxHandBackShare[t]) * Plan.Stock[t]))
         return false;
     return true;
   }
+
+private:
+  TPlanLimits Limits;
+  bool CheckBudget, CheckSpace, CheckFillRate[TitleCount], CheckHandBack[TitleCount], CheckAnything;
 };
 
 // Sets Demand, and Low and High for the stocks of the tables (0 to
@@ -155,7 +163,7 @@ inline void RowRange(const TStockProblem &Problem, const TLimitCuts &Cuts, int64
   First = Cuts.Low[2];
   Last = Cuts.High[2];
   if (Cuts.ChecksSpace())
-    Last = std::min(Last, std::max<int64_t>(Cuts.Space, -1) - a - b);
+    Last = std::min(Last, std::max<int64_t>(Cuts.Space(), -1) - a - b);
   if (First > Last || !Cuts.ChecksBudget())
     return;
   const double Cost0 = PlanSteps::StockCost(Problem, 0, static_cast<int32_t>(a));

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-struct TLimitCuts;
+class TLimitCuts;
 struct TRankedPlan; // TopPlans.h
 
 // SearchTopPlans over the plans that Limits admits (all of them when it

@@ -10,7 +10,7 @@
 
 // The most threads a search takes, whatever it is asked for. Up to it the
 // bounded search's blocks of kept plans stay within their bound
-// (BoundedSearch.cpp checks that at compile time).
+// (ChunkedSearch.cpp checks that at compile time).
 inline constexpr unsigned MaxSearchThreads = 32;
 // Searches of fewer plans run on the caller's thread alone unless asked
 // for more threads: starting the others would cost more than they gain.
