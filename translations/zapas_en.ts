@@ -1353,6 +1353,30 @@ at most</translation>
         <source>Таблица спроса расчёта — таблица дней вида «%1» записи продаж. План каждого вида дней — тот, что нашла бы кнопка «=» по таблице спроса этих дней, с ценами, долями и ограничениями расчёта.</source>
         <translation>The calculation&apos;s demand table is the table of the days of the kind “%1” of the sales record. Each kind of day&apos;s plan is the one “=” would find from the demand table of those days, at the calculation&apos;s prices, shares and limits.</translation>
     </message>
+    <message>
+        <source>Спрос по записи продаж</source>
+        <translation>Demand from the sales record</translation>
+    </message>
+    <message>
+        <source>Таблица спроса расчёта заполнена по записи продаж, по всем её дням.</source>
+        <translation>The calculation's demand table was filled from the sales record, from all of its days.</translation>
+    </message>
+    <message>
+        <source>Таблица спроса расчёта заполнена по записи продаж, по дням вида «%1».</source>
+        <translation>The calculation's demand table was filled from the sales record, from its days of the kind “%1”.</translation>
+    </message>
+    <message>
+        <source>Дней в записи</source>
+        <translation>Days in the record</translation>
+    </message>
+    <message>
+        <source>Из них весь запас продан</source>
+        <translation>Of them sold out</translation>
+    </message>
+    <message>
+        <source>Хвост оценки</source>
+        <translation>The estimate's tail</translation>
+    </message>
 </context>
 <context>
     <name>ReportText</name>

@@ -1389,6 +1389,13 @@ private slots:
     QCOMPARE(details->weekKind(), kind);
     QCOMPARE(details->weekTable()->rowCount(), rows);
     const QStringList texts = Report::Texts(details->report());
+    // The record the demand came from, summed up per title in the report:
+    // its days of the kind, those that sold out, the estimate's tail.
+    QString summaryKind;
+    const auto summary = details->recordSummary(&summaryKind);
+    QCOMPARE(summary.size(), std::size_t(4));
+    QCOMPARE(summary[1][1], QString::number(kind < 0 ? 40 : 5)); // 40 days, of them 5 Saturdays
+    QVERIFY(texts.contains(Said("Спрос по записи продаж", "Demand from the sales record")));
     if (rows == 0) {
       QVERIFY(details->weekNote()->text().contains(Said("разделённой по дням недели", "split by the day of the week")));
       QVERIFY(!texts.contains(Said("План на неделю", "Week's plans")));

@@ -134,6 +134,16 @@ Report::TDocument DetailsWindow::report() const {
       table(widgetRows(limitsTable_), true, true);
   }
 
+  QString recordKind;
+  if (const auto summary = recordSummary(&recordKind); !summary.empty()) {
+    document.heading(tr("Спрос по записи продаж"));
+    document.paragraph(
+        recordKind.isEmpty()
+            ? tr("Таблица спроса расчёта заполнена по записи продаж, по всем её дням.")
+            : tr("Таблица спроса расчёта заполнена по записи продаж, по дням вида «%1».").arg(recordKind));
+    table(summary, true, true);
+  }
+
   if (weekTable_->rowCount()) {
     document.heading(tr("План на неделю"));
     note(weekNote_);

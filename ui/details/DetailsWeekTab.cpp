@@ -10,6 +10,8 @@
 #include "document/SalesRecordCsv.h"
 #include "ui/record/CaseRecord.h"
 #include "ui/details/DetailsParts.h"
+#include "ui/details/ReportText.h"
+#include "ui/record/WeekPanel.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -143,4 +145,48 @@ void DetailsWindow::fillWeek() {
   weekTable_->setHorizontalHeaderLabels(captions);
   weekTable_->setVerticalHeaderLabels(kinds);
   weekProfit_->setText(WeekProfitText(*weekPlans_, shown_->Separator));
+}
+
+std::vector<std::vector<QString>> DetailsWindow::recordSummary(QString *kind) const {
+  // Only where the calculation's demand is a table of the kept record: all
+  // its days', or one kind's.
+  if (!shown_ || !record_ || record_->Record().empty())
+    return {};
+  const TSalesRecordRead read = ParseSalesRecordText(RangeText(record_->Record()), titleNames());
+  if (!read.Record)
+    return {};
+  TWeekDemand week;
+  try {
+    week = WeekOfRecord(*read.Record, record_->View());
+  } catch (const std::exception &) {
+    return {};
+  }
+  const TKindDemand *from = nullptr;
+  if (week.All.HasDays && sameDemand(ProblemWithDemand(shown_->Problem, week.All.Whole), shown_->Problem)) {
+    from = &week.All;
+    if (kind)
+      *kind = QString();
+  }
+  for (std::size_t k = 0; k < week.Kinds.size() && !from; ++k)
+    if (week.Kinds[k].HasDays && sameDemand(ProblemWithDemand(shown_->Problem, week.Kinds[k].Whole), shown_->Problem)) {
+      from = &week.Kinds[k];
+      if (kind)
+        *kind = DayKindName(week.Grouping, static_cast<int>(k));
+    }
+  if (!from)
+    return {};
+  const char sep = shown_->Separator;
+  std::vector<std::vector<QString>> rows{{QString()}};
+  for (int t = 0; t < TitleCount; ++t)
+    rows.front().push_back(titleName(t));
+  std::vector<QString> days{tr("Дней в записи")}, soldOut{tr("Из них весь запас продан")}, tail{tr("Хвост оценки")};
+  for (std::size_t t = 0; t < TitleCount; ++t) {
+    days.push_back(QString::number(from->Estimate[t].Days));
+    soldOut.push_back(QString::number(from->Estimate[t].SoldOutDays));
+    tail.push_back(ReportText::percent(from->Estimate[t].TailMass, sep));
+  }
+  rows.push_back(days);
+  rows.push_back(soldOut);
+  rows.push_back(tail);
+  return rows;
 }

@@ -129,6 +129,11 @@ public:
   QLabel *weekNote() const { return weekNote_; }
   QLabel *weekProfit() const { return weekProfit_; }
   int weekKind() const { return weekKind_; }
+  // When the calculation's demand is a table of the kept sales record (all
+  // its days', or one kind's, named in *Kind, empty for all days): per
+  // title the record's days, those that sold out and the estimate's tail,
+  // the caption row first; empty otherwise.
+  std::vector<std::vector<QString>> recordSummary(QString *Kind = nullptr) const;
   bool weekRunning() const;
 
   // The report: the main window's tables, the breakdown, the best plans,
