@@ -81,8 +81,8 @@ public:
       rows_.append({Row, Option.description()});
     }
     width_ = argument_.size();
-    for (const auto &[Name, Text] : rows_)
-      width_ = std::max(width_, Name.size());
+    for (const auto &Row : rows_)
+      width_ = std::max(width_, Row.first.size());
   }
 
   QString Text(const QString &Syntax, const QString &Description) const {
@@ -90,8 +90,8 @@ public:
         Said(QT_TRANSLATE_NOOP("SolveCommandLine", "Использование: %1 [параметры] %2")).arg(Program, Syntax) +
         QStringLiteral("\n") + Wrapped(Description, 0) + QStringLiteral("\n") +
         Said(QT_TRANSLATE_NOOP("SolveCommandLine", "Параметры:")) + QStringLiteral("\n");
-    for (const auto &[Name, Text] : rows_)
-      Help += Row(Name, Text);
+    for (const auto &[Name, What] : rows_)
+      Help += Row(Name, What);
     return Help + QStringLiteral("\n") + Said(QT_TRANSLATE_NOOP("SolveCommandLine", "Аргументы:")) +
            QStringLiteral("\n") + Row(argument_, argumentText_);
   }
