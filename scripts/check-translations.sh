@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Fails while translations/zapas_en.ts or zapasdocument_en.ts is not the
-# translation of the sources
-# as they are: a text with no finished translation (a new one comes in
-# unfinished), a translation of a text that no source has any more, or a
-# translation whose markup is not its source's: the same tags with the same
-# attributes (a title or alt attribute's words aside), in any order, and the
-# same placeholders (%1, %n). So `<table border=“1”>`, typographic quotes
+# Fails while translations/zapas_en.ts (the windows': app but app/solve,
+# widgets, ui) or zapasdocument_en.ts (the layers below them and
+# zapas-solve's own, app/solve) is not the translation of the sources as
+# they are: a text with no finished translation (a new one comes in
+# unfinished), a translation of a text that no source has any more, a text
+# translated in both files (the one a program without windows loads is
+# zapasdocument_en.ts alone), or a translation whose markup is not its
+# source's: the same tags with the same attributes (a title or alt
+# attribute's words aside), in any order, and the same placeholders (%1,
+# %n). So `<table border=“1”>`, typographic quotes
 # where the source has straight ones, is refused: Qt's rich text would drop
 # the attribute.
 # Reads the sources into copies of the files as scripts/update-translations.sh
@@ -37,6 +40,17 @@ for context in ET.parse(sys.argv[1]).getroot().iter('context'):
 PY
 done
 ((failed == 0)) || exit 1
+
+/usr/bin/python3 - translations/zapas_en.ts translations/zapasdocument_en.ts >&2 <<'PY'
+import sys, xml.etree.ElementTree as ET
+def texts(path):
+    return {(context.findtext('name'), message.findtext('source'))
+            for context in ET.parse(path).getroot().iter('context') for message in context.iter('message')}
+both = sorted(texts(sys.argv[1]) & texts(sys.argv[2]))
+for name, source in both:
+    print('  in both %s and %s: %s: %s' % (sys.argv[1], sys.argv[2], name, source))
+sys.exit(1 if both else 0)
+PY
 
 for file in "${files[@]}"; do
   /usr/bin/python3 scripts/check-translation-markup.py "translations/$file" >&2

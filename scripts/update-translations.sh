@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Writes every text of the program's sources that a person reads into the
-# English translations: the windows' (app, platform, ui) into
+# English translations: the windows' (app but app/solve, widgets, ui) into
 # translations/zapas_en.ts, those of the layers below them (core, model,
-# batch, document), which zapas-solve and the Python module load alone,
-# into translations/zapasdocument_en.ts. New texts come in unfinished
+# cases, document) and zapas-solve's own (app/solve), which zapas-solve
+# and the Python module load alone, into translations/zapasdocument_en.ts. New texts come in unfinished
 # (translate them with Qt Linguist, linguist-qt6, or in the file itself),
 # texts no source has any more go.
 #   scripts/update-translations.sh [DIR [LUPDATE]]   (DIR: where the two files are, translations/)
@@ -33,5 +33,7 @@ read_texts() {
     $([[ -n "${ZAPAS_LUPDATE_KEEP_OBSOLETE:-}" ]] || echo -no-obsolete) \
     "$@" -ts "$ts"
 }
-read_texts "$dir/zapas_en.ts" app widgets ui
-read_texts "$dir/zapasdocument_en.ts" core model document cases
+# The window program's own files: app/ without zapas-solve's folder.
+mapfile -t window_app < <(find app -path app/solve -prune -o -type f \( -name '*.cpp' -o -name '*.h' \) -print | sort)
+read_texts "$dir/zapas_en.ts" "${window_app[@]}" widgets ui
+read_texts "$dir/zapasdocument_en.ts" core model document cases app/solve

@@ -636,6 +636,143 @@
     </message>
 </context>
 <context>
+    <name>SolveCommandLine</name>
+    <message>
+        <source>не удалось записать в стандартный вывод: %1</source>
+        <translation>cannot write to standard output: %1</translation>
+    </message>
+    <message>
+        <source>Подробнее: «%1 --help».</source>
+        <translation>Try &apos;%1 --help&apos; for more information.</translation>
+    </message>
+    <message>
+        <source>Неизвестный параметр «%1».</source>
+        <translation>Unknown option &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>Неизвестные параметры: %1.</source>
+        <translation>Unknown options: %1.</translation>
+    </message>
+    <message>
+        <source>Нет значения после «%1».</source>
+        <translation>Missing value after &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>Лишнее значение после «%1».</source>
+        <translation>Unexpected value after &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>%1 принимает целое число от %2 до %3, а не «%4»</source>
+        <translation>%1 takes a whole number from %2 to %3, not &apos;%4&apos;</translation>
+    </message>
+    <message>
+        <source>Использование: %1 [параметры] %2</source>
+        <translation>Usage: %1 [options] %2</translation>
+    </message>
+    <message>
+        <source>Параметры:</source>
+        <translation>Options:</translation>
+    </message>
+    <message>
+        <source>Аргументы:</source>
+        <translation>Arguments:</translation>
+    </message>
+    <message>
+        <source>Показать эту справку и выйти.</source>
+        <translation>Show this help and exit.</translation>
+    </message>
+    <message>
+        <source>Показать версию программы и выйти.</source>
+        <translation>Show the program&apos;s version and exit.</translation>
+    </message>
+    <message>
+        <source>Добавить K лучших планов с их прибылью.</source>
+        <translation>Add the K best plans with their profits.</translation>
+    </message>
+    <message>
+        <source>Добавить лучший план, когда никто не переключается на другую газету.</source>
+        <translation>Add the best plan when nobody switches titles.</translation>
+    </message>
+    <message>
+        <source>Добавить показатели лучшего плана по каждой газете.</source>
+        <translation>Add the best plan&apos;s figures per title.</translation>
+    </message>
+    <message>
+        <source>Добавить распределение дня лучшего плана: его среднее, вероятность дня в убыток, квантили, худший и лучший день, вероятность распродать каждую газету.</source>
+        <translation>Add the distribution of the best plan&apos;s day: its mean, the chance of a day at a loss, quantiles, the worst and best day, each title&apos;s chance of selling out.</translation>
+    </message>
+    <message>
+        <source>Писать строку заголовков и по строке CSV на задачу вместо строк JSON.</source>
+        <translation>Write a header row and a CSV row per case instead of JSON lines.</translation>
+    </message>
+    <message>
+        <source>Потоков на поиск (0 — столько, сколько ему на пользу; по умолчанию 1, когда решается несколько задач сразу, иначе 0).</source>
+        <translation>Threads per search (0: as many as it gains from; default 1 when several cases run at once, else 0).</translation>
+    </message>
+    <message>
+        <source>Задач, решаемых сразу (по умолчанию по одной на каждый процессор, доступный процессу).</source>
+        <translation>Cases solved at once (default: one per CPU the process may use).</translation>
+    </message>
+    <message>
+        <source>Десятичный разделитель в текстах файлов задач, «,» или «.» (по умолчанию — тот, что в региональных настройках, как их читает окно).</source>
+        <translation>The decimal separator of the case files&apos; texts, &apos;,&apos; or &apos;.&apos; (default: the locale&apos;s, as the window reads them).</translation>
+    </message>
+    <message>
+        <source>Прерывать поиск каждой задачи через S секунд и давать лучший найденный план с пометкой &quot;stopped&quot; (по умолчанию без предела; задача, с уровнями которой поиск занял бы годы, тогда отклоняется).</source>
+        <translation>Stop each case&apos;s search after S seconds and give the best plan found so far, marked &quot;stopped&quot; (default: no bound; a case whose levels would make the search take years is then refused).</translation>
+    </message>
+    <message>
+        <source>Номер первой строки стандартного ввода, по которому называются задачи без &quot;name&quot; (по умолчанию 1): часть большего ввода даёт строкам номера одного прогона.</source>
+        <translation>The number of standard input&apos;s first line, which names the cases without a &quot;name&quot; (default 1): a shard of a larger input gives the lines the numbers of a single run.</translation>
+    </message>
+    <message>
+        <source>файлы</source>
+        <translation>files</translation>
+    </message>
+    <message>
+        <source>Файлы задач (.%1); «-» или ни одного — строки JSON со стандартного ввода.</source>
+        <translation>Case files (.%1); &apos;-&apos; or none reads JSON lines from standard input.</translation>
+    </message>
+    <message>
+        <source>[файл|-]...</source>
+        <translation>[file|-]...</translation>
+    </message>
+    <message>
+        <source>Решает задачи газетного киоска о запасах без окна: заказ трёх газет с наибольшей ожидаемой прибылью, по строке JSON (или строке CSV) на задачу, в порядке ввода.</source>
+        <translation>Solves newspaper seller&apos;s stock problems without the window: the order of three titles with the greatest expected profit, one JSON line (or CSV row) per case, in input order.</translation>
+    </message>
+    <message>
+        <source>--separator принимает «,» или «.», а не «%1»</source>
+        <translation>--separator takes &apos;,&apos; or &apos;.&apos;, not &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>--case-seconds принимает число секунд больше 0 и не больше 1000000, а не «%1»</source>
+        <translation>--case-seconds takes a number of seconds above 0 and up to 1000000, not &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>пустое имя файла («-» читает стандартный ввод)</source>
+        <translation>a file name is empty (&apos;-&apos; reads standard input)</translation>
+    </message>
+</context>
+<context>
+    <name>SolveRun</name>
+    <message numerus="yes">
+        <source>решено задач: %1</source>
+        <translation>
+            <numerusform>%1 case done</numerusform>
+            <numerusform>%1 cases done</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>не удалось прочитать стандартный ввод: %1</source>
+        <translation>cannot read standard input: %1</translation>
+    </message>
+    <message>
+        <source>не удалось записать результаты: %1</source>
+        <translation>cannot write the results: %1</translation>
+    </message>
+</context>
+<context>
     <name>TableLayout</name>
     <message>
         <source>«%1»</source>

@@ -7,15 +7,23 @@
 //   zapas-solve < cases.jsonl             -> a case per line
 //   zapas-solve a.zapas - b.zapas         -> a.zapas, then the lines, then b.zapas
 //   zapas-solve --top 5 --csv             -> CSV rows with the 5 best plans each
-//   zapas-solve --top 0                   -> refused: "--top takes a whole number from 1 to 1000, not '0'"
 //   zapas-solve --jobs 4 --threads 2      -> 4 cases at once, 2 threads per search
-//   zapas-solve --separator ';'           -> refused: "--separator takes ',' or '.', not ';'"
-//   zapas-solve --case-seconds 60       -> each case searched for at most a minute
-//   zapas-solve --case-seconds 0        -> refused: "--case-seconds takes a number of seconds above 0 and up to
-//                                          1000000, not '0'"
-//   zapas-solve --first-line 1001 < b    -> b's lines are cases 1001, 1002, ...
-//   zapas-solve ""                       -> refused: "a file name is empty ('-' reads standard input)"
-//   zapas-solve --bogus                   -> refused: "Unknown option 'bogus'."
+//   zapas-solve --case-seconds 60         -> each case searched for at most a minute
+//   zapas-solve --first-line 1001 < b     -> b's lines are cases 1001, 1002, ...
+//
+// The help and the refusals are in the language put into effect
+// (document/Translations.h: Russian, English on an English desktop), each
+// refusal followed by the hint at the help:
+//
+//   zapas-solve --top 0            -> "--top принимает целое число от 1 до 1000, а не «0»"
+//                                     ("--top takes a whole number from 1 to 1000, not '0'")
+//   zapas-solve --separator ';'    -> "--separator принимает «,» или «.», а не «;»"
+//   zapas-solve --case-seconds 0   -> "--case-seconds принимает число секунд больше 0 и не больше 1000000,
+//                                     а не «0»"
+//   zapas-solve ""                 -> "пустое имя файла («-» читает стандартный ввод)"
+//   zapas-solve --bogus            -> "Неизвестный параметр «bogus»." ("Unknown option 'bogus'.")
+//   zapas-solve --top              -> "Нет значения после «--top»." ("Missing value after '--top'.")
+//   zapas-solve --csv=1            -> "Лишнее значение после «--csv»." ("Unexpected value after '--csv'.")
 
 #include "cases/CaseSolution.h"
 

@@ -1,15 +1,18 @@
 #include "app/solve/SolveRun.h"
 
-#include "cases/SolutionText.h"
-#include "core/NumberText.h"
 #include "cases/CaseInput.h"
 #include "cases/CaseLine.h"
+#include "cases/SolutionText.h"
+#include "core/NumberText.h"
 #include "model/SearchControl.h"
+
+#include <QCoreApplication>
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -29,6 +32,12 @@ struct TSource {
   int64_t LineNo = 0;   // of the line
   bool TooLong = false; // the line was longer than MaxCaseLineSize, and not kept
 };
+
+// A message of the program's on Errors, in the language put into effect
+// (document/Translations.h): "zapas-solve: " and Text.
+void Say(std::FILE *Errors, const QString &Text) {
+  std::fputs(QStringLiteral("zapas-solve: %1\n").arg(Text).toLocal8Bit().constData(), Errors);
+}
 
 bool Blank(const QByteArray &Line) {
   for (const char c : Line)
@@ -116,7 +125,14 @@ public:
     if (!Last && Now - last_ < std::chrono::milliseconds(200))
       return;
     last_ = Now;
-    std::fprintf(errors_, "\rzapas-solve: %zu cases done%s", Done, Last ? "\n" : "");
+    // The count chooses the English plural ("1 case done", "2 cases done").
+    const int Count = Done > size_t(INT_MAX) ? INT_MAX : int(Done);
+    const QString Text = QCoreApplication::translate("SolveRun", "решено задач: %1", nullptr, Count).arg(Done);
+    std::fputs(QStringLiteral("\rzapas-solve: %1%2")
+                   .arg(Text, Last ? QStringLiteral("\n") : QString())
+                   .toLocal8Bit()
+                   .constData(),
+               errors_);
     std::fflush(errors_);
   }
 
@@ -289,11 +305,14 @@ int RunSolve(const TSolveCommandLine &Line, std::FILE *Input, std::FILE *Output,
   Reader.join();
   Workers.clear();
   if (ReadFailed) {
-    std::fprintf(Errors, "zapas-solve: cannot read standard input: %s\n", std::strerror(ReadErrno));
+    Say(Errors, QCoreApplication::translate("SolveRun", "не удалось прочитать стандартный ввод: %1")
+                    .arg(QString::fromLocal8Bit(std::strerror(ReadErrno))));
     return 1;
   }
   if (std::fflush(Output) != 0 || std::ferror(Output)) {
-    std::fprintf(Errors, "zapas-solve: cannot write the results: %s\n", std::strerror(errno));
+    const int Error = errno;
+    Say(Errors, QCoreApplication::translate("SolveRun", "не удалось записать результаты: %1")
+                    .arg(QString::fromLocal8Bit(std::strerror(Error))));
     return 1;
   }
   return AllSolved ? 0 : 1;

@@ -1,6 +1,7 @@
 // zapas-solve: the stock problem's search without the window, for many
 // cases at once (app/solve/SolveCommandLine.h, app/solve/SolveRun.h), its
-// cases' messages in the language of the desktop (document/Translations.h).
+// messages, its help and its refusals in the language of the desktop
+// (document/Translations.h).
 
 #include "app/solve/SolveCommandLine.h"
 #include "app/solve/SolveRun.h"
@@ -9,14 +10,15 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 
 int main(int argc, char **argv) {
   try {
-    // The cases' messages in the desktop's language, as the window's,
-    // through an application object of the program's own name (its help
-    // says it).
+    // The messages, the help and the refusals in the desktop's language,
+    // as the window's, through an application object made first.
     QCoreApplication Application(argc, argv);
     InstallTextTranslations(SystemLanguage());
     QStringList Arguments;
@@ -26,10 +28,17 @@ int main(int argc, char **argv) {
     switch (Line.Action) {
     case TSolveCommandLine::TAction::ShowHelp:
     case TSolveCommandLine::TAction::ShowVersion: {
+      // An answer that could not be written (a full disk, a closed pipe)
+      // is not a success.
       const QByteArray Text = Line.Text.toLocal8Bit();
-      return std::fwrite(Text.data(), 1, size_t(Text.size()), stdout) == size_t(Text.size()) && std::fflush(stdout) == 0
-                 ? 0
-                 : 1;
+      if (std::fwrite(Text.data(), 1, size_t(Text.size()), stdout) == size_t(Text.size()) && std::fflush(stdout) == 0)
+        return 0;
+      const int Error = errno;
+      const QString Message =
+          QCoreApplication::translate("SolveCommandLine", "не удалось записать в стандартный вывод: %1")
+              .arg(QString::fromLocal8Bit(std::strerror(Error)));
+      std::fputs(QStringLiteral("zapas-solve: %1\n").arg(Message).toLocal8Bit().constData(), stderr);
+      return 1;
     }
     case TSolveCommandLine::TAction::Reject: std::fputs(Line.Text.toLocal8Bit().constData(), stderr); return 2;
     case TSolveCommandLine::TAction::Solve: break;

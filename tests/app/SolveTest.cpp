@@ -23,6 +23,7 @@
 #include "model/PlanLimits.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -814,6 +815,9 @@ struct ExitCase {
   int code;
   const char *output; // the start of standard output, or of standard error for code 2
 };
+// The table runs on a C desktop, whatever the machine's language: the
+// help and the refusals are the Russian sources (SolveLanguage has the
+// English).
 
 void PrintTo(const ExitCase &Row, std::ostream *Out) { *Out << Row.name; }
 
@@ -839,41 +843,44 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"BlankLinesSkippedButCounted", {}, "\n  \n" + GoodLines, 0, "{\"case\":3,"},
         ExitCase{"NothingToSolve", {}, "", 0, ""}, ExitCase{"OneNotSolved", {}, GoodLines + "[]\n", 1, "{\"case\":1,"},
         ExitCase{"Version", {QStringLiteral("--version")}, "", 0, "zapas-solve " ZAPAS_VERSION "\n"},
-        ExitCase{"Help", {QStringLiteral("--help")}, "", 0, "Usage: zapas-solve"},
-        ExitCase{"UnknownOption", {QStringLiteral("--bogus")}, GoodLines, 2, "zapas-solve: Unknown option 'bogus'."},
+        ExitCase{"Help", {QStringLiteral("--help")}, "", 0, "Использование: zapas-solve"},
+        ExitCase{
+            "UnknownOption", {QStringLiteral("--bogus")}, GoodLines, 2, "zapas-solve: Неизвестный параметр «bogus»."},
         ExitCase{"TopZero",
                  {QStringLiteral("--top"), QStringLiteral("0")},
                  GoodLines,
                  2,
-                 "zapas-solve: --top takes a whole number from 1 to 1000, not '0'"},
-        ExitCase{"TopNoNumber", {QStringLiteral("--top=x")}, GoodLines, 2, "zapas-solve: --top takes"},
+                 "zapas-solve: --top принимает целое число от 1 до 1000, а не «0»"},
+        ExitCase{"TopNoNumber", {QStringLiteral("--top=x")}, GoodLines, 2, "zapas-solve: --top принимает"},
         ExitCase{
-            "JobsZero", {QStringLiteral("--jobs"), QStringLiteral("0")}, GoodLines, 2, "zapas-solve: --jobs takes"},
-        ExitCase{"ThreadsNegative", {QStringLiteral("--threads=-1")}, GoodLines, 2, "zapas-solve: --threads takes"},
+            "JobsZero", {QStringLiteral("--jobs"), QStringLiteral("0")}, GoodLines, 2, "zapas-solve: --jobs принимает"},
+        ExitCase{"ThreadsNegative", {QStringLiteral("--threads=-1")}, GoodLines, 2, "zapas-solve: --threads принимает"},
         ExitCase{"Separator",
                  {QStringLiteral("--separator"), QStringLiteral(";")},
                  GoodLines,
                  2,
-                 "zapas-solve: --separator takes ',' or '.', not ';'"},
+                 "zapas-solve: --separator принимает «,» или «.», а не «;»"},
         ExitCase{"CaseSecondsZero",
                  {QStringLiteral("--case-seconds"), QStringLiteral("0")},
                  GoodLines,
                  2,
-                 "zapas-solve: --case-seconds takes a number of seconds above 0 and up to 1000000, not '0'"},
+                 "zapas-solve: --case-seconds принимает число секунд больше 0 и не больше 1000000, а не «0»"},
         ExitCase{"CaseSecondsNoNumber",
                  {QStringLiteral("--case-seconds=soon")},
                  GoodLines,
                  2,
-                 "zapas-solve: --case-seconds takes"},
+                 "zapas-solve: --case-seconds принимает"},
         ExitCase{"FirstLineNumbersTheLines",
                  {QStringLiteral("--first-line"), QStringLiteral("1001")},
                  "\n" + GoodLines,
                  0,
                  "{\"case\":1002,"},
-        ExitCase{"FirstLineZero", {QStringLiteral("--first-line=0")}, GoodLines, 2, "zapas-solve: --first-line takes"},
+        ExitCase{
+            "FirstLineZero", {QStringLiteral("--first-line=0")}, GoodLines, 2, "zapas-solve: --first-line принимает"},
         // Regression: "" was read as an empty JSON line.
-        ExitCase{"EmptyFileName", {QString()}, GoodLines, 2, "zapas-solve: a file name is empty"},
-        ExitCase{"TopWithoutValue", {QStringLiteral("--top")}, GoodLines, 2, "zapas-solve: Missing value after"}),
+        ExitCase{"EmptyFileName", {QString()}, GoodLines, 2, "zapas-solve: пустое имя файла"},
+        ExitCase{"TopWithoutValue", {QStringLiteral("--top")}, GoodLines, 2, "zapas-solve: Нет значения после"},
+        ExitCase{"FlagWithValue", {QStringLiteral("--csv=1")}, GoodLines, 2, "zapas-solve: Лишнее значение после"}),
     [](const auto &Info) { return std::string(Info.param.name); });
 
 // Regression: a hopeless case held back every line after it. With a bound
@@ -1010,18 +1017,30 @@ TEST(Solve, ShowsItsProgressOnATerminal) {
   for (int i = 0; i < 3; ++i)
     In.write(QByteArray::fromStdString(Good) + '\n');
   In.close();
-  QProcess Process;
-  Process.start(QStringLiteral("script"),
-                {QStringLiteral("-qec"),
-                 QStringLiteral("'%1' < '%2' > '%3'").arg(QStringLiteral(ZAPAS_SOLVE_EXE), Input, Output),
-                 QStringLiteral("/dev/null")});
-  ASSERT_TRUE(Process.waitForFinished(60000));
-  EXPECT_EQ(Process.exitCode(), 0);
-  const QByteArray Terminal = Process.readAllStandardOutput();
-  EXPECT_TRUE(Terminal.contains("zapas-solve: 3 cases done")) << Terminal.toStdString();
-  QFile Out(Output);
-  ASSERT_TRUE(Out.open(QIODevice::ReadOnly));
-  EXPECT_EQ(Lines(Out.readAll()).size(), 3);
+  // The first case is always shown, the last when it is written; in the
+  // desktop's language, the English count in its plural.
+  struct TSaid {
+    const char *Locale;
+    const char *First, *Last;
+  };
+  for (const TSaid &Desktop : {TSaid{"C.UTF-8", "zapas-solve: решено задач: 1", "zapas-solve: решено задач: 3"},
+                               TSaid{"en_US.UTF-8", "zapas-solve: 1 case done", "zapas-solve: 3 cases done"}}) {
+    SCOPED_TRACE(Desktop.Locale);
+    QProcess Process;
+    Process.setProcessEnvironment(DesktopEnvironment(Desktop.Locale));
+    Process.start(QStringLiteral("script"),
+                  {QStringLiteral("-qec"),
+                   QStringLiteral("'%1' < '%2' > '%3'").arg(QStringLiteral(ZAPAS_SOLVE_EXE), Input, Output),
+                   QStringLiteral("/dev/null")});
+    ASSERT_TRUE(Process.waitForFinished(60000));
+    EXPECT_EQ(Process.exitCode(), 0);
+    const QByteArray Terminal = Process.readAllStandardOutput();
+    EXPECT_TRUE(Terminal.contains(Desktop.First)) << Terminal.toStdString();
+    EXPECT_TRUE(Terminal.contains(Desktop.Last)) << Terminal.toStdString();
+    QFile Out(Output);
+    ASSERT_TRUE(Out.open(QIODevice::ReadOnly));
+    EXPECT_EQ(Lines(Out.readAll()).size(), 3);
+  }
 }
 
 // The error lines in the language of the desktop, as the window chooses
@@ -1110,6 +1129,172 @@ TEST_P(SolveLanguage, ErrorLinesAreInTheDesktopsLanguage) {
   const std::string FileError =
       QJsonDocument::fromJson(Out[0]).object().value(QStringLiteral("error")).toString().toStdString();
   EXPECT_NE(FileError.find(GetParam().English ? "larger than 4 MB" : "больше 4 МБ"), std::string::npos) << FileError;
+}
+
+// The help, the refusals of the command line and the program's own
+// messages in the desktop's language too. Regression: they were English
+// whatever the desktop's language, the cases' error lines beside them
+// Russian.
+struct TSaidRefusal {
+  const char *Name;
+  QStringList Arguments;
+  std::string Russian, English; // the whole refusal, before the hint at the help
+};
+
+struct TSaidAnswer {
+  const char *Name;
+  QStringList Arguments;
+  enum class TStreams { Pipes, OutputFull, InputFolder } Streams;
+  int Code;
+  bool OnOutput;                            // else on standard error
+  std::string Russian, English;             // the start of the text
+  std::string RussianWithin, EnglishWithin; // and a part of it
+};
+
+TRun SolveWithStreams(const QStringList &Arguments, TSaidAnswer::TStreams Streams, const char *Locale,
+                      const QString &Folder) {
+  QProcess Process;
+  Process.setProcessEnvironment(DesktopEnvironment(Locale));
+  if (Streams == TSaidAnswer::TStreams::OutputFull)
+    Process.setStandardOutputFile(QStringLiteral("/dev/full"));
+  if (Streams == TSaidAnswer::TStreams::InputFolder)
+    Process.setStandardInputFile(Folder);
+  Process.start(QStringLiteral(ZAPAS_SOLVE_EXE), Arguments);
+  EXPECT_TRUE(Process.waitForStarted(30000));
+  if (Streams != TSaidAnswer::TStreams::InputFolder)
+    Process.write(QByteArray::fromStdString(Good) + '\n');
+  Process.closeWriteChannel();
+  EXPECT_TRUE(Process.waitForFinished(60000));
+  TRun Run;
+  Run.Code = Process.exitStatus() == QProcess::NormalExit ? Process.exitCode() : -1;
+  Run.Out = Process.readAllStandardOutput();
+  Run.Err = Process.readAllStandardError();
+  return Run;
+}
+
+TEST_P(SolveLanguage, RefusalsAreInTheDesktopsLanguage) {
+  const std::vector<TSaidRefusal> Rows = {
+      {"UnknownOption", {"--bogus"}, "Неизвестный параметр «bogus».", "Unknown option 'bogus'."},
+      {"UnknownOptions", {"--bogus", "-x"}, "Неизвестные параметры: bogus, x.", "Unknown options: bogus, x."},
+      {"TopZero",
+       {"--top", "0"},
+       "--top принимает целое число от 1 до 1000, а не «0»",
+       "--top takes a whole number from 1 to 1000, not '0'"},
+      {"TopNoNumber",
+       {"--top=many"},
+       "--top принимает целое число от 1 до 1000, а не «many»",
+       "--top takes a whole number from 1 to 1000, not 'many'"},
+      {"TopWithoutValue", {"--top"}, "Нет значения после «--top».", "Missing value after '--top'."},
+      {"FlagWithValue", {"--csv=1"}, "Лишнее значение после «--csv».", "Unexpected value after '--csv'."},
+      {"ThreadsTooMany",
+       {"--threads", "1025"},
+       "--threads принимает целое число от 0 до 1024, а не «1025»",
+       "--threads takes a whole number from 0 to 1024, not '1025'"},
+      {"FirstLineTooLarge",
+       {"--first-line=9007199254740993"},
+       "--first-line принимает целое число от 1 до 9007199254740992, а не «9007199254740993»",
+       "--first-line takes a whole number from 1 to 9007199254740992, not '9007199254740993'"},
+      {"Separator",
+       {"--separator=;"},
+       "--separator принимает «,» или «.», а не «;»",
+       "--separator takes ',' or '.', not ';'"},
+      {"CaseSeconds",
+       {"--case-seconds=-1"},
+       "--case-seconds принимает число секунд больше 0 и не больше 1000000, а не «-1»",
+       "--case-seconds takes a number of seconds above 0 and up to 1000000, not '-1'"},
+      {"EmptyFileName",
+       {""},
+       "пустое имя файла («-» читает стандартный ввод)",
+       "a file name is empty ('-' reads standard input)"},
+  };
+  for (const TSaidRefusal &Row : Rows) {
+    SCOPED_TRACE(Row.Name);
+    const TRun Run = Solve(Row.Arguments, QByteArray::fromStdString(Good) + '\n', GetParam().Locale);
+    EXPECT_EQ(Run.Code, 2);
+    EXPECT_EQ(Run.Out.toStdString(), "");
+    EXPECT_EQ(Run.Err.toStdString(),
+              GetParam().English ? "zapas-solve: " + Row.English + "\nTry 'zapas-solve --help' for more information.\n"
+                                 : "zapas-solve: " + Row.Russian + "\nПодробнее: «zapas-solve --help».\n");
+  }
+}
+
+TEST_P(SolveLanguage, HelpAndMessagesAreInTheDesktopsLanguage) {
+  using TStreams = TSaidAnswer::TStreams;
+  const std::vector<TSaidAnswer> Rows = {
+      {"Help",
+       {QStringLiteral("--help")},
+       TStreams::Pipes,
+       0,
+       true,
+       "Использование: zapas-solve [параметры] [файл|-]...\n"
+       "Решает задачи газетного киоска о запасах без окна: заказ трёх газет с\n",
+       "Usage: zapas-solve [options] [file|-]...\n"
+       "Solves newspaper seller's stock problems without the window: the order of three\n",
+       "\n\nПараметры:\n  -h, --help          Показать эту справку и выйти.\n",
+       "\n\nOptions:\n  -h, --help          Show this help and exit.\n"},
+      {"HelpOptionsWrapped",
+       {QStringLiteral("-h")},
+       TStreams::Pipes,
+       0,
+       true,
+       "Использование: ",
+       "Usage: ",
+       "  --first-line <N>    Номер первой строки стандартного ввода, по которому\n"
+       "                      называются задачи без \"name\" (по умолчанию 1): часть\n"
+       "                      большего ввода даёт строкам номера одного прогона.\n\nАргументы:\n"
+       "  файлы               Файлы задач (.zapas); «-» или ни одного — строки JSON со\n"
+       "                      стандартного ввода.\n",
+       "  --first-line <N>    The number of standard input's first line, which names\n"
+       "                      the cases without a \"name\" (default 1): a shard of a\n"
+       "                      larger input gives the lines the numbers of a single run.\n\nArguments:\n"
+       "  files               Case files (.zapas); '-' or none reads JSON lines from\n"
+       "                      standard input.\n"},
+      // The system's reason follows the colon, in the C library's words.
+      {"HelpOnAFullDisk",
+       {QStringLiteral("--help")},
+       TStreams::OutputFull,
+       1,
+       false,
+       "zapas-solve: не удалось записать в стандартный вывод: ",
+       "zapas-solve: cannot write to standard output: ",
+       {},
+       {}},
+      {"ResultsOnAFullDisk",
+       {},
+       TStreams::OutputFull,
+       1,
+       false,
+       "zapas-solve: не удалось записать результаты: ",
+       "zapas-solve: cannot write the results: ",
+       {},
+       {}},
+      {"InputAFolder",
+       {},
+       TStreams::InputFolder,
+       1,
+       false,
+       "zapas-solve: не удалось прочитать стандартный ввод: ",
+       "zapas-solve: cannot read standard input: ",
+       {},
+       {}},
+  };
+  const bool FullDisk = QFileInfo(QStringLiteral("/dev/full")).isWritable();
+  QTemporaryDir Dir;
+  ASSERT_TRUE(Dir.isValid());
+  for (const TSaidAnswer &Row : Rows) {
+    SCOPED_TRACE(Row.Name);
+    if (Row.Streams == TStreams::OutputFull && !FullDisk)
+      continue;
+    const TRun Run = SolveWithStreams(Row.Arguments, Row.Streams, GetParam().Locale, Dir.path());
+    EXPECT_EQ(Run.Code, Row.Code);
+    const std::string Text = (Row.OnOutput ? Run.Out : Run.Err).toStdString();
+    const std::string &Start = GetParam().English ? Row.English : Row.Russian;
+    const std::string &Within = GetParam().English ? Row.EnglishWithin : Row.RussianWithin;
+    EXPECT_EQ(Text.substr(0, Start.size()), Start) << Text;
+    EXPECT_NE(Text.find(Within), std::string::npos) << Text;
+  }
+  if (!FullDisk)
+    GTEST_SKIP() << "no writable /dev/full here: the full disk's rows were not run";
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, SolveLanguage,
