@@ -5,6 +5,7 @@
 
 #include "document/DayDates.h"
 #include "document/SalesRecordCsv.h"
+#include "tests/document/CalcFixtures.h"
 
 #include <QFile>
 #include <QStringEncoder>
@@ -167,22 +168,15 @@ TEST(RecordDates, ARecordWithTheSameDateTwiceStillReads) {
 
 // ------------------------------------------------------- Calc's files
 
-struct CalcDates {
-  const char *Name; // in tests/document/fixtures/calc (its README says how each was made)
-  bool Cp1251;
-};
-void PrintTo(const CalcDates &C, std::ostream *Out) { *Out << C.Name; }
+using CalcDates = CalcFixture;
 
 class CalcDatesTable : public testing::TestWithParam<CalcDates> {};
 
 TEST_P(CalcDatesTable, ReadsTheDatesCalcWrote) {
-  const CalcDates &C = GetParam();
-  if (C.Cp1251 && !QStringEncoder("windows-1251").isValid())
+  if (CalcCodecMissing(GetParam()))
     GTEST_SKIP() << "Qt has no Windows-1251 codec here";
-  QFile File(QStringLiteral(ZAPAS_CALC_FIXTURES "/%1").arg(QString::fromUtf8(C.Name)));
-  ASSERT_TRUE(File.open(QIODevice::ReadOnly)) << C.Name;
-  const TSalesRecordRead Read = ParseSalesRecord(File.readAll(), BuiltIn);
-  ASSERT_TRUE(Read.Record.has_value()) << Read.Error.toStdString();
+  TSalesRecordRead Read;
+  ASSERT_TRUE(ReadCalcFixture(GetParam(), BuiltIn, Read));
   const TSalesRecord &R = *Read.Record;
   ASSERT_TRUE(R.Dates.HasDates) << R.Dates.Reason.toStdString();
   // 27 February 2026 (a Friday) .. 2 March, then 14 March (a Saturday).

@@ -3,6 +3,7 @@
 // limits.
 
 #include "document/SalesRecordCsv.h"
+#include "tests/document/CalcFixtures.h"
 
 #include <QFile>
 #include <QStringEncoder>
@@ -376,11 +377,7 @@ TEST(SalesRecordCsv, ANonUtf8FileIsReadAsWindows1251) {
 
 // ---------------------------------------------------- files Calc has written
 
-struct CalcFile {
-  const char *Name; // in tests/document/fixtures/calc (its README says how each was made)
-  bool Cp1251;
-};
-void PrintTo(const CalcFile &C, std::ostream *Out) { *Out << C.Name; }
+using CalcFile = CalcFixture;
 
 class CalcTable : public testing::TestWithParam<CalcFile> {};
 
@@ -388,13 +385,10 @@ class CalcTable : public testing::TestWithParam<CalcFile> {};
 // Windows-1251: the same record. A quoted header under the tab once
 // refused the file instead of trying the semicolon and the comma.
 TEST_P(CalcTable, ReadsWhatCalcWrote) {
-  const CalcFile &C = GetParam();
-  if (C.Cp1251 && !QStringEncoder("windows-1251").isValid())
+  if (CalcCodecMissing(GetParam()))
     GTEST_SKIP() << "Qt has no Windows-1251 codec here";
-  QFile File(QStringLiteral(ZAPAS_CALC_FIXTURES "/%1").arg(QString::fromUtf8(C.Name)));
-  ASSERT_TRUE(File.open(QIODevice::ReadOnly)) << C.Name;
-  const TSalesRecordRead Read = ParseSalesRecord(File.readAll(), BuiltIn);
-  ASSERT_TRUE(Read.Record.has_value()) << Read.Error.toStdString();
+  TSalesRecordRead Read;
+  ASSERT_TRUE(ReadCalcFixture(GetParam(), BuiltIn, Read));
   const TSalesRecord &R = *Read.Record;
   EXPECT_EQ(R.RowCount, 2);
   ASSERT_TRUE(R.HasColumns[0] && R.HasColumns[1] && !R.HasColumns[2]);

@@ -270,21 +270,10 @@ struct TRanges {
 // Round ticks on both axes, as many as fit the plot area without their
 // labels crowding; the value axis widened to whole steps.
 void layOutTicks(QChart *chart, const TRanges &ranges, QSizeF plot) {
-  // New ticks change the plot area, which asks for ticks again at once: the
-  // first answer stands.
-  static const char *const Busy = "layingOutTicks";
-  if (chart->property(Busy).toBool())
+  const DetailsParts::TTickLayout layout(chart);
+  if (layout.Again() || !layout.X || !layout.Y)
     return;
-  chart->setProperty(Busy, true);
-  struct TDone {
-    QChart *Chart;
-    ~TDone() { Chart->setProperty(Busy, false); }
-  } done{chart};
-  const QList<QAbstractAxis *> horizontal = chart->axes(Qt::Horizontal), vertical = chart->axes(Qt::Vertical);
-  if (horizontal.isEmpty() || vertical.isEmpty())
-    return;
-  auto *x = static_cast<QValueAxis *>(horizontal.first());
-  auto *y = static_cast<QValueAxis *>(vertical.first());
+  QValueAxis *x = layout.X, *y = layout.Y;
   const QFontMetricsF xMetrics(x->labelsFont()), yMetrics(y->labelsFont());
 
   // The widest label of the copies' axis, and a space of two letters.
@@ -671,4 +660,35 @@ DetailsParts::TStemPoint DetailsParts::markNearestStem(QChart *chart, const QPoi
     mark->setPos(nearest.Place);
   }
   return nearest;
+}
+
+QStringList DetailsParts::chartTexts(const QChart *chart) {
+  QStringList words;
+  words << chart->title();
+  for (const QAbstractAxis *axis : chart->axes())
+    words << axis->titleText();
+  for (const QAbstractSeries *series : chart->series())
+    words << series->name();
+  return words;
+}
+
+namespace {
+const char *const LayingOutTicks = "layingOutTicks";
+} // namespace
+
+DetailsParts::TTickLayout::TTickLayout(QChart *Chart)
+    : chart_(Chart), again_(Chart->property(LayingOutTicks).toBool()) {
+  if (again_)
+    return;
+  chart_->setProperty(LayingOutTicks, true);
+  const QList<QAbstractAxis *> horizontal = chart_->axes(Qt::Horizontal), vertical = chart_->axes(Qt::Vertical);
+  if (!horizontal.isEmpty() && !vertical.isEmpty()) {
+    X = qobject_cast<QValueAxis *>(horizontal.first());
+    Y = qobject_cast<QValueAxis *>(vertical.first());
+  }
+}
+
+DetailsParts::TTickLayout::~TTickLayout() {
+  if (!again_)
+    chart_->setProperty(LayingOutTicks, false);
 }

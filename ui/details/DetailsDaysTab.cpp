@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 using namespace DetailsParts;
@@ -229,15 +230,8 @@ QChart *DetailsWindow::makeDaysChart(bool print) const {
 }
 
 QStringList DetailsWindow::daysChartWords() const {
-  QStringList words;
-  const QChart *chart = makeDaysChart(false);
-  words << chart->title();
-  for (const QAbstractAxis *axis : chart->axes())
-    words << axis->titleText();
-  for (const QAbstractSeries *series : chart->series())
-    words << series->name();
-  delete chart;
-  return words;
+  const std::unique_ptr<QChart> chart(makeDaysChart(false));
+  return chartTexts(chart.get());
 }
 
 void DetailsWindow::hoverDays(QChart *chart, const QPointF &place) {

@@ -174,4 +174,25 @@ void placeHoverMark(QChart *chart, const QPointF *place);
 // (plans beyond the limits): the pointer's read-out passes over it.
 inline constexpr const char *MarkSeriesProperty = "marksStretch";
 
+// What a chart writes but its figures: its title, the axes' titles and the
+// series' names, for reading a report back.
+QStringList chartTexts(const QChart *chart);
+
+// While it lives, Chart lays out its ticks; Again() when it already did: new
+// ticks change the plot area, which asks for ticks again at once, and the
+// first answer stands. X and Y are the chart's first value axes, or none.
+class TTickLayout {
+public:
+  explicit TTickLayout(QChart *Chart);
+  ~TTickLayout();
+  TTickLayout(const TTickLayout &) = delete;
+  TTickLayout &operator=(const TTickLayout &) = delete;
+  bool Again() const { return again_; }
+  QValueAxis *X = nullptr, *Y = nullptr;
+
+private:
+  QChart *chart_;
+  bool again_;
+};
+
 } // namespace DetailsParts

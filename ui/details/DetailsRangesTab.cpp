@@ -30,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 #include <cmath>
 
 using namespace DetailsParts;
@@ -85,21 +86,10 @@ QString tickLabel(const QChart *chart, double value, int decimals) {
 // their labels crowding or being cut: the prices' labels two letters
 // apart, the totals' three lines of text apart.
 void layOutRangesTicks(QChart *chart, const TRangesFrame &frame, QSizeF plot) {
-  // New ticks change the plot area, which asks for ticks again at once: the
-  // first answer stands.
-  static const char *const Busy = "layingOutTicks";
-  if (chart->property(Busy).toBool())
+  const TTickLayout layout(chart);
+  if (layout.Again() || !layout.X || !layout.Y)
     return;
-  chart->setProperty(Busy, true);
-  struct TDone {
-    QChart *Chart;
-    ~TDone() { Chart->setProperty(Busy, false); }
-  } done{chart};
-  const QList<QAbstractAxis *> horizontal = chart->axes(Qt::Horizontal), vertical = chart->axes(Qt::Vertical);
-  if (horizontal.isEmpty() || vertical.isEmpty())
-    return;
-  auto *x = static_cast<QValueAxis *>(horizontal.first());
-  auto *y = static_cast<QValueAxis *>(vertical.first());
+  QValueAxis *x = layout.X, *y = layout.Y;
   const QFontMetricsF xMetrics(x->labelsFont()), yMetrics(y->labelsFont());
 
   double xStep = ChartScale::AxisStep(frame.Left, frame.Right, 2, false);
@@ -292,15 +282,8 @@ void DetailsWindow::showRangeChart() {
 }
 
 QStringList DetailsWindow::rangesChartWords() const {
-  QStringList words;
-  const QChart *chart = makeRangesChart(false);
-  words << chart->title();
-  for (const QAbstractAxis *axis : chart->axes())
-    words << axis->titleText();
-  for (const QAbstractSeries *series : chart->series())
-    words << series->name();
-  delete chart;
-  return words;
+  const std::unique_ptr<QChart> chart(makeRangesChart(false));
+  return chartTexts(chart.get());
 }
 
 QChart *DetailsWindow::makeRangesChart(bool print) const {
