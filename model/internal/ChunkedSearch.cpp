@@ -358,7 +358,7 @@ private:
         return true;
       if (Halted.stop_requested())
         return false;
-      if (!(Mine ? SearchPiece(k, Reporter, PieceRule, PieceSearch) : ReportChunk(k, Reporter)))
+      if (!(Mine ? SearchPiece(k, Reporter, PieceRule, PieceSearch) : ReportChunk(k, Reporter, Halted)))
         return false;
     }
   }
@@ -418,10 +418,10 @@ private:
   // hands the chunk's slot on once it is reported whole; false when the
   // search ends there (a worker failed, a stop cut it short, or the chunk
   // was left unfinished).
-  bool ReportChunk(int64_t k, TReporter &Reporter) {
+  bool ReportChunk(int64_t k, TReporter &Reporter, const std::stop_token &Halted) {
     TSlot &Slot = SlotOf(k);
     TCursor Cursor{Slot.First};
-    if (!ReportKept(Slot, Cursor, Reporter) || Slot.Aborted)
+    if (!ReportKept(Slot, Cursor, Reporter, Halted) || Slot.Aborted)
       return false;
     ReleaseSlot(k, Slot, Cursor.Head, Reporter);
     return true;
@@ -431,8 +431,7 @@ private:
   // the worker's progress are all the improvements there. Returns once the
   // worker is done with the chunk and all are reported (true), or when a
   // worker failed or a stop cut the chunk short (false).
-  bool ReportKept(TSlot &Slot, TCursor &Cursor, TReporter &Reporter) {
-    const std::stop_token Halted = Halt.get_token();
+  bool ReportKept(TSlot &Slot, TCursor &Cursor, TReporter &Reporter, const std::stop_token &Halted) {
     bool Waiting = false;
     for (;;) {
       bool Done, Failed;
