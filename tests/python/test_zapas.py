@@ -39,6 +39,20 @@ EXAMPLE = dict(
 SOLVE = os.environ.get("ZAPAS_SOLVE")
 
 
+# Regression: a python3 found first on the PATH (a pyenv's, say) is another
+# interpreter without Debian's packages. The module is built for, and its
+# tests run by, the system's Python 3, with Debian's pytest, numpy and Dask,
+# as a fresh Debian machine has them.
+def test_the_systems_python_runs_the_module_and_its_packages():
+    assert os.path.realpath(sys.executable) == os.path.realpath(os.environ.get("ZAPAS_PYTHON", "/usr/bin/python3"))
+    assert sys.prefix == "/usr"
+    for package in (pytest, numpy):
+        if package is not None:
+            assert package.__file__.startswith("/usr/lib/python3/dist-packages/"), package.__file__
+    assert zapas.__file__.endswith(".so") and sys.implementation.cache_tag in zapas.__file__
+
+
+
 def bits(value):
     return struct.pack("<d", value)
 
