@@ -36,9 +36,10 @@ inline TStockProblem Spread(int Count, int32_t Top) {
   return P;
 }
 
-// Count levels spread from 0 to Top, with prices (in tenths), shares and
-// frequencies all drawn from the sequence that Seed starts.
-inline TStockProblem RandomSpread(int Count, int32_t Top, uint32_t Seed) {
+// Count levels spread from 0 to Top, with prices (in tenths), shares (in
+// thousandths, up to MostShare of them) and frequencies all drawn from the
+// sequence that Seed starts.
+inline TStockProblem RandomSpread(int Count, int32_t Top, uint32_t Seed, uint32_t MostShare = 1000) {
   TStockProblem P{};
   P.LevelCount = Count;
   TBenchRandom Random(Seed);
@@ -53,7 +54,7 @@ inline TStockProblem RandomSpread(int Count, int32_t Top, uint32_t Seed) {
     P.ReturnPrice[t] = P.PurchasePrice[t] * Random.Below(5) * 0.2;
     for (int u = 0; u < TitleCount; ++u)
       if (u != t)
-        P.SwitchShare[t][u] = Random.Below(1001) * 0.001;
+        P.SwitchShare[t][u] = Random.Below(MostShare + 1) * 0.001;
   }
   NormaliseFrequencies(P);
   return P;

@@ -27,24 +27,8 @@ inline constexpr uint32_t NoisyProblemsPerSet = 30;
 // Problem Seed (1 to NoisyProblemsPerSet) of set Set.
 inline TStockProblem NoisyProblem(int Set, uint32_t Seed) {
   const TNoisySet &S = NoisySets[Set];
-  TStockProblem P{};
-  P.LevelCount = S.Levels;
-  TBenchRandom Random(Seed * 7919u + static_cast<uint32_t>(Set));
-  for (int k = 0; k < S.Levels; ++k) {
-    P.Level[k] = static_cast<int32_t>(static_cast<int64_t>(S.Top) * k / (S.Levels - 1));
-    for (int t = 0; t < TitleCount; ++t)
-      P.Frequency[t][k] = Random.Below(41);
-  }
-  for (int t = 0; t < TitleCount; ++t) {
-    P.PurchasePrice[t] = (1 + Random.Below(20)) * 0.1;
-    P.SalePrice[t] = P.PurchasePrice[t] + (1 + Random.Below(20)) * 0.1;
-    P.ReturnPrice[t] = P.PurchasePrice[t] * Random.Below(5) * 0.2;
-    for (int u = 0; u < TitleCount; ++u)
-      if (u != t)
-        P.SwitchShare[t][u] = Random.Below(501) * 0.001;
-  }
-  NormaliseFrequencies(P);
-  return P;
+  // Shares of at most 0.5.
+  return RandomSpread(S.Levels, S.Top, Seed * 7919u + static_cast<uint32_t>(Set), 500);
 }
 
 // The count of the improvements and a hash of every plan and outcome

@@ -22,18 +22,9 @@ TEST(SearchControl, UsableCpusFollowsTheAffinityMask) {
   ASSERT_EQ(sched_getaffinity(0, sizeof Old, &Old), 0);
   EXPECT_EQ(UsableCpus(), static_cast<unsigned>(CPU_COUNT(&Old)));
   for (const int Count : {1, 2}) {
-    if (CPU_COUNT(&Old) < Count)
+    unsigned Cpus = 0;
+    if (!UnderCpuMask(Count, [&] { Cpus = UsableCpus(); }))
       GTEST_SKIP() << "needs " << Count << " CPUs";
-    cpu_set_t Mask;
-    CPU_ZERO(&Mask);
-    for (int Cpu = 0, Taken = 0; Cpu < CPU_SETSIZE && Taken < Count; ++Cpu)
-      if (CPU_ISSET(Cpu, &Old)) {
-        CPU_SET(Cpu, &Mask);
-        ++Taken;
-      }
-    ASSERT_EQ(sched_setaffinity(0, sizeof Mask, &Mask), 0);
-    const unsigned Cpus = UsableCpus();
-    sched_setaffinity(0, sizeof Old, &Old);
     EXPECT_EQ(Cpus, static_cast<unsigned>(Count));
   }
 }

@@ -1,5 +1,7 @@
 #include "tests/support/ModelTestSupport.h"
 
+#include <sched.h>
+
 #include <cstring>
 
 TStockProblem EmptyProblem(std::vector<int32_t> Levels) {
@@ -31,3 +33,21 @@ TStockProblem ThreeHundred() {
 }
 
 bool SameOutcome(const TPlanOutcome &A, const TPlanOutcome &B) { return std::memcmp(&A, &B, sizeof A) == 0; }
+
+bool UnderCpuMask(int Count, const std::function<void()> &Probe) {
+  cpu_set_t Old;
+  if (sched_getaffinity(0, sizeof Old, &Old) != 0 || CPU_COUNT(&Old) < Count)
+    return false;
+  cpu_set_t Mask;
+  CPU_ZERO(&Mask);
+  for (int Cpu = 0, Taken = 0; Cpu < CPU_SETSIZE && Taken < Count; ++Cpu)
+    if (CPU_ISSET(Cpu, &Old)) {
+      CPU_SET(Cpu, &Mask);
+      ++Taken;
+    }
+  if (sched_setaffinity(0, sizeof Mask, &Mask) != 0)
+    return false;
+  Probe();
+  sched_setaffinity(0, sizeof Old, &Old);
+  return true;
+}

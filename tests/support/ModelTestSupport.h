@@ -7,6 +7,7 @@
 #include "tests/support/NumberTestSupport.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,3 +32,8 @@ using Plan3 = std::array<int32_t, 3>;
 inline Plan3 AsArray(const TOrderPlan &P) { return {P.Stock[0], P.Stock[1], P.Stock[2]}; }
 
 bool SameOutcome(const TPlanOutcome &A, const TPlanOutcome &B);
+
+// Runs Probe with the process pinned to the first Count of the CPUs it may
+// use, and puts the old mask back; false (Probe not run) when it may use
+// fewer, or the mask cannot be set.
+bool UnderCpuMask(int Count, const std::function<void()> &Probe);

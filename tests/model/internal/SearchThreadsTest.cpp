@@ -3,6 +3,7 @@
 // two CPUs.
 
 #include "model/internal/SearchThreads.h"
+#include "tests/support/ModelTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -43,21 +44,13 @@ TEST_P(SearchThreadCount, FollowsTheRule) {
 // cases that take every CPU take one and two.
 TEST_P(SearchThreadCount, FollowsTheAffinityMask) {
   const TThreadCase &C = GetParam();
-  cpu_set_t Old;
-  ASSERT_EQ(sched_getaffinity(0, sizeof Old, &Old), 0);
   for (const int Count : {1, 2}) {
-    if (CPU_COUNT(&Old) < Count)
+    unsigned Got = 0, Cpus = 0;
+    if (!UnderCpuMask(Count, [&] {
+          Got = SearchThreads(C.Requested, C.Plans);
+          Cpus = UsableCpus();
+        }))
       GTEST_SKIP() << "needs " << Count << " CPUs";
-    cpu_set_t Mask;
-    CPU_ZERO(&Mask);
-    for (int Cpu = 0, Taken = 0; Cpu < CPU_SETSIZE && Taken < Count; ++Cpu)
-      if (CPU_ISSET(Cpu, &Old)) {
-        CPU_SET(Cpu, &Mask);
-        ++Taken;
-      }
-    ASSERT_EQ(sched_setaffinity(0, sizeof Mask, &Mask), 0);
-    const unsigned Got = SearchThreads(C.Requested, C.Plans), Cpus = UsableCpus();
-    sched_setaffinity(0, sizeof Old, &Old);
     EXPECT_EQ(Cpus, static_cast<unsigned>(Count));
     EXPECT_EQ(Got, C.Kind == TThreads::Fixed ? C.Fixed : static_cast<unsigned>(Count)) << Count << " CPUs";
   }
