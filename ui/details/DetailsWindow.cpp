@@ -275,7 +275,11 @@ void DetailsWindow::startAnalysis() {
   stopButton_->show();
 }
 
-void DetailsWindow::stopAnalysis() { analysisJob_->Cancel(); }
+void DetailsWindow::stopAnalysis() {
+  // The week's plans are part of the analysis the button stops.
+  analysisJob_->Cancel();
+  weekJob_->Cancel();
+}
 
 void DetailsWindow::abandonAnalysis() {
   analysisJob_->Abandon();

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 TDayGrouping GroupingInEffect(const TSalesRecord &Record, const TRecordView &View) {
@@ -57,14 +58,10 @@ QString WeekProfitText(const TWeekPlans &Plans, char Separator) {
   if (Plans.WeekProfit)
     return QCoreApplication::translate("WeekPanel", "Ожидаемая прибыль за неделю: %1")
         .arg(ReportText::number(*Plans.WeekProfit, Separator));
-  QStringList Stopped, NoPlan;
-  for (std::size_t g = 0; g < Plans.Kinds.size(); ++g) {
-    const TCalculationAnswer &Answer = Plans.Kinds[g].Answer;
-    if (Answer.Kind == TAnswerKind::NoPlan)
+  QStringList NoPlan;
+  for (std::size_t g = 0; g < Plans.Kinds.size(); ++g)
+    if (Plans.Kinds[g].Answer.Kind == TAnswerKind::NoPlan)
       NoPlan << QString::number(g + 1);
-    else if (!Answer.Best || Answer.Stopped)
-      Stopped << QString::number(g + 1);
-  }
   if (!NoPlan.isEmpty())
     return QCoreApplication::translate("WeekPanel", "Прибыли за неделю нет: ни один план не укладывается в ограничения "
                                                     "(строк таблицы: %1)")
@@ -163,7 +160,14 @@ bool WeekPlansPanel::Running() const { return job_->Running(); }
 
 void WeekPlansPanel::Stop() { job_->Abandon(); }
 
+bool WeekPlansPanel::TAsked::operator==(const TAsked &Other) const {
+  // The problem holds no padding: its bits are its figures.
+  return std::memcmp(&Problem, &Other.Problem, sizeof Problem) == 0 && Limits == Other.Limits &&
+         Grouping == Other.Grouping && Kinds == Other.Kinds && Names == Other.Names && Separator == Other.Separator;
+}
+
 void WeekPlansPanel::Clear(const QString &Reason) {
+  asked_.reset();
   job_->Abandon();
   plans_.reset();
   table_->clear();
@@ -175,7 +179,13 @@ void WeekPlansPanel::Clear(const QString &Reason) {
 
 void WeekPlansPanel::Plan(const TStockProblem &Problem, const TPlanLimits &Limits, const TWeekDemand &Week,
                           const TTitleNames &Names, char Separator) {
+  TAsked Asked{Problem, Limits, Week.Grouping, {}, Names, Separator};
+  for (const TKindDemand &Kind : Week.Kinds)
+    Asked.Kinds.push_back(Kind.HasDays ? Kind.Whole : TWholeDemand{});
+  if (asked_ && *asked_ == Asked && (job_->Running() || plans_))
+    return;
   Clear(tr("Ищутся лучшие планы для каждого вида дней, как их нашла бы кнопка «=» по таблице спроса этих дней…"));
+  asked_ = std::move(Asked);
   grouping_ = Week.Grouping;
   names_ = Names;
   separator_ = Separator;

@@ -140,4 +140,17 @@ private:
   TDayGrouping grouping_ = TDayGrouping::AllDays;
   TTitleNames names_;
   char separator_ = '.';
+  // What the search running or shown was asked, so that the same question
+  // again (the window refreshed by an edit that changed nothing of it)
+  // neither stops nor starts a search.
+  struct TAsked {
+    TStockProblem Problem;
+    TPlanLimits Limits;
+    TDayGrouping Grouping;
+    std::vector<TWholeDemand> Kinds;
+    TTitleNames Names;
+    char Separator;
+    bool operator==(const TAsked &Other) const;
+  };
+  std::optional<TAsked> asked_;
 };
