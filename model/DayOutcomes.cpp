@@ -110,8 +110,11 @@ void MergeRange(const std::vector<std::vector<TBlockSum>> &Lists, uint64_t Low, 
   std::vector<std::pair<const TBlockSum *, const TBlockSum *>> Parts;
   size_t Largest = 0;
   for (const auto &L : Lists) {
-    const TBlockSum *Begin = &*std::lower_bound(L.begin(), L.end(), Low, KeyLess);
-    const TBlockSum *End = ToEnd ? L.data() + L.size() : &*std::lower_bound(L.begin(), L.end(), High, KeyLess);
+    // Places as offsets: a bound past every key is the list's end, which may
+    // not be dereferenced.
+    const TBlockSum *Begin = L.data() + (std::lower_bound(L.begin(), L.end(), Low, KeyLess) - L.begin());
+    const TBlockSum *End =
+        ToEnd ? L.data() + L.size() : L.data() + (std::lower_bound(L.begin(), L.end(), High, KeyLess) - L.begin());
     Parts.emplace_back(Begin, End);
     Largest = std::max(Largest, static_cast<size_t>(End - Begin));
   }
