@@ -15,13 +15,6 @@
 
 namespace {
 
-// A case whose search would take years: the data check's SlowSearch.
-bool Hopeless(const TStockProblem &Problem) {
-  const std::vector<TInputWarning> Warnings = CheckProblem(Problem);
-  return std::any_of(Warnings.begin(), Warnings.end(),
-                     [](const TInputWarning &W) { return W.Kind == TWarningKind::SlowSearch; });
-}
-
 TLineAnswer Answer(const TCaseInput &Input, TCaseLabel Label, const TLineOptions &Options, TSearchControl *Control) {
   if (!Label.Name)
     Label.Name = Input.Name;
@@ -49,7 +42,7 @@ TLineAnswer Answer(const TCaseInput &Input, TCaseLabel Label, const TLineOptions
     }
     return All;
   }
-  if (Options.Solve.CaseSeconds <= 0 && Hopeless(*Input.Problem))
+  if (Options.Solve.CaseSeconds <= 0 && HopelessCase(*Input.Problem))
     return Failed(SlowSearchText(TextLocale()).toStdString());
   try {
     TCaseSolution Solution =
@@ -101,4 +94,14 @@ TLineAnswer SolveCaseFile(const QString &Path, const TLineOptions &Options, TSea
   TCaseLabel Label;
   Label.Name = Input.Name ? Input.Name : std::optional<std::string>(Path.toStdString());
   return Answer(Input, Label, Options, Control);
+}
+
+bool BlankCaseLine(const QByteArray &Line) {
+  return std::all_of(Line.begin(), Line.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r'; });
+}
+
+bool HopelessCase(const TStockProblem &Problem) {
+  const std::vector<TInputWarning> Warnings = CheckProblem(Problem);
+  return std::any_of(Warnings.begin(), Warnings.end(),
+                     [](const TInputWarning &W) { return W.Kind == TWarningKind::SlowSearch; });
 }

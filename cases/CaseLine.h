@@ -83,5 +83,12 @@ TLineAnswer SolveCaseLine(const QByteArray &Line, int64_t LineNo, const TLineOpt
 // (cases/CaseInput.h), for a reader that skipped it without keeping it:
 // SolveCaseLine's for that line.
 TLineAnswer CaseLineTooLong(int64_t LineNo, const TLineOptions &Options);
+
+// A line of blanks, tabs and carriage returns only, which gets no output
+// line though it counts: "", " \t", "\r" -> true; " x" -> false.
+bool BlankCaseLine(const QByteArray &Line);
+// A case whose search would take years (the data check's SlowSearch),
+// refused at once unless its time is bounded.
+bool HopelessCase(const TStockProblem &Problem);
 // The same for a case file, named by its path when it has no "name".
 TLineAnswer SolveCaseFile(const QString &Path, const TLineOptions &Options, TSearchControl *Control = nullptr);

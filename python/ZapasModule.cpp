@@ -425,10 +425,9 @@ bool SmallCase(const TStockProblem &Problem) { return MaxLevel(Problem) <= 100; 
 // A case whose search would take years, refused unless a timeout bounds
 // it, as zapas-solve refuses it without --case-seconds.
 void RefuseHopeless(const TStockProblem &Problem, const std::string &Kind = {}) {
-  for (const TInputWarning &W : CheckProblem(Problem))
-    if (W.Kind == TWarningKind::SlowSearch)
-      throw py::value_error((Kind.empty() ? "" : Kind + ": ") +
-                            SlowSearchText(QLocale(QLocale::Russian)).toStdString() + " (или задайте timeout)");
+  if (HopelessCase(Problem))
+    throw py::value_error((Kind.empty() ? "" : Kind + ": ") + SlowSearchText(QLocale(QLocale::Russian)).toStdString() +
+                          " (или задайте timeout)");
 }
 
 // A value of the JSON line (cases/SolutionText.h) as Python's: whole
@@ -547,17 +546,22 @@ py::object Solve(py::handle Purchase, py::handle Sale, py::handle HandBack, py::
   return ByKind;
 }
 
+// The decimal separator an argument names, ',' or '.'; 0 for None.
+char SeparatorOf(py::handle Separator) {
+  if (Separator.is_none())
+    return 0;
+  const std::string S = PyUnicode_Check(Separator.ptr()) ? py::cast<std::string>(Separator) : std::string();
+  if (S != "," && S != ".")
+    throw py::value_error("separator: нужна ',' или '.', а не " + py::repr(Separator).cast<std::string>());
+  return S[0];
+}
+
 TLineOptions LineOptionsOf(int Top, int Threads, bool Compare, bool Breakdown, bool Days, bool Csv,
                            py::handle Separator) {
   TLineOptions Options;
   Options.Solve = OptionsOf(Top, Threads, Compare, Breakdown, Days);
   Options.Csv = Csv;
-  if (!Separator.is_none()) {
-    const std::string S = PyUnicode_Check(Separator.ptr()) ? py::cast<std::string>(Separator) : std::string();
-    if (S != "," && S != ".")
-      throw py::value_error("separator: нужна ',' или '.', а не " + py::repr(Separator).cast<std::string>());
-    Options.Separator = S[0];
-  }
+  Options.Separator = SeparatorOf(Separator);
   return Options;
 }
 
@@ -581,7 +585,7 @@ py::tuple SolveLine(py::handle Text, int64_t Number, int Top, bool Compare, bool
     throw py::value_error("number: нужен номер строки от 1, а не " + std::to_string(Number));
   // A blank line has no output line, as zapas-solve skips it (its number
   // still counts).
-  if (std::all_of(Line.begin(), Line.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r'; }))
+  if (BlankCaseLine(Line))
     return py::make_tuple(py::none(), true);
   TLineOptions Options = LineOptionsOf(Top, Threads, Compare, Breakdown, Days, Csv, Separator);
   Options.Solve.CaseSeconds = TimeoutOf(TimeoutValue).value_or(0);
@@ -698,13 +702,8 @@ py::dict LogRank(py::handle GroupsValue) {
 }
 
 py::dict ReadCase(const std::string &Path, py::object Separator) {
-  char C = DecimalSeparator();
-  if (!Separator.is_none()) {
-    const std::string S = py::cast<std::string>(Separator);
-    if (S != "," && S != ".")
-      throw py::value_error("separator: нужна ',' или '.', а не '" + S + "'");
-    C = S[0];
-  }
+  const char Named = SeparatorOf(Separator);
+  const char C = Named ? Named : DecimalSeparator();
   const TNumericCaseRead Read = ReadCaseFileNumbers(QString::fromStdString(Path), C);
   if (!Read.Case)
     throw py::value_error(Read.Error);

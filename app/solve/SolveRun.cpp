@@ -39,13 +39,6 @@ void Say(std::FILE *Errors, const QString &Text) {
   std::fputs(QStringLiteral("zapas-solve: %1\n").arg(Text).toLocal8Bit().constData(), Errors);
 }
 
-bool Blank(const QByteArray &Line) {
-  for (const char c : Line)
-    if (c != ' ' && c != '\t' && c != '\r')
-      return false;
-  return true;
-}
-
 // Standard input's lines, each handed to Take as soon as its line break
 // (or the end of the input) is read, the blank ones left out but
 // counted. A line longer than MaxCaseLineSize is handed on marked
@@ -63,7 +56,7 @@ bool ReadLines(int In, int64_t FirstLine, const std::function<void(TSource &&)> 
     TooLong = TooLong || Line.size() > MaxCaseLineSize;
     if (TooLong)
       Take({QString(), QByteArray(), LineNo, true});
-    else if (!Blank(Line))
+    else if (!BlankCaseLine(Line))
       Take({QString(), std::move(Line), LineNo, false});
     Line = QByteArray();
     TooLong = false;
