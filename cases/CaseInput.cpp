@@ -184,7 +184,7 @@ TNumericCase NumbersOf(const QJsonObject &Object, std::optional<TWeekDemand> &We
   Case.Shares = Rows(Member("shares"), "shares");
   if (Object.contains(QStringLiteral("record"))) {
     if (Object.contains(QStringLiteral("levels")) || Object.contains(QStringLiteral("frequencies")))
-      throw TBad{ZAPAS_TEXT("CaseInput", "record заменяет levels и frequencies: нужно что-то одно")};
+      throw TBad{TranslatedText("CaseInput", RecordWithLevelsText)};
     const TRecordDays Days = RecordOf(Object.value(QStringLiteral("record")));
     if (const std::string Error = DemandFromDatedRecord(Days, Asked, Case, Week, &Warnings); !Error.empty())
       throw TBad{Error};

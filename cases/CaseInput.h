@@ -65,6 +65,7 @@
 // is its demand table, as "=" reads it, whatever the record holds.
 
 #include "cases/NumericCase.h"
+#include "core/Texts.h"
 #include "document/CaseFile.h"
 #include "model/PlanLimits.h"
 #include "model/PlanReport.h"
@@ -82,6 +83,10 @@
 // limit).
 inline constexpr qsizetype MaxCaseLineSize = CaseFile::MaxFileSize;
 std::string CaseLineTooLongText();
+// The refusal of "record" beside "levels" or "frequencies", as a source
+// (TranslatedText("CaseInput", ...) shows it).
+inline constexpr char RecordWithLevelsText[] =
+    ZAPAS_MODEL_TEXT("CaseInput", "record заменяет levels и frequencies: нужно что-то одно");
 
 struct TCaseInput {
   std::optional<std::string> Name;      // UTF-8, the "name" member

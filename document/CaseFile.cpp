@@ -1,6 +1,5 @@
+#include "document/Translations.h"
 #include "document/CaseFile.h"
-
-#include <QCoreApplication>
 
 #include "core/Texts.h"
 #include "document/CellText.h"
@@ -109,9 +108,9 @@ std::optional<qint64> wholeNumber(const QJsonValue &Value) {
 
 QString tableName(int Table) {
   switch (Table) {
-  case 0: return QCoreApplication::translate("CaseFile", "таблицы цен");
-  case 1: return QCoreApplication::translate("CaseFile", "таблицы спроса");
-  default: return QCoreApplication::translate("CaseFile", "таблицы итогов");
+  case 0: return LayerText("CaseFile", "таблицы цен");
+  case 1: return LayerText("CaseFile", "таблицы спроса");
+  default: return LayerText("CaseFile", "таблицы итогов");
   }
 }
 
@@ -125,7 +124,7 @@ struct CutTexts {
 // A cell of a table for messages: "(1, 0) таблицы спроса", "(1, 0) of the
 // demand table".
 QString cellName(int Col, int Row, int Table) {
-  return QCoreApplication::translate("CaseFile", "(%1, %2) %3").arg(Col).arg(Row).arg(tableName(Table));
+  return LayerText("CaseFile", "(%1, %2) %3").arg(Col).arg(Row).arg(tableName(Table));
 }
 
 // Reads a table of Rows rows of equal length into Cells; the length must
@@ -137,30 +136,29 @@ std::size_t readTable(const QJsonValue &Value, int Table, std::size_t MinLength,
                       const QString &Shape, CutTexts &Cut) {
   const QString Wrong = QStringLiteral("%1 %2").arg(tableName(Table), Shape);
   if (!Value.isArray())
-    throw Fault{QCoreApplication::translate("CaseFile", "нет %1").arg(Wrong)};
+    throw Fault{LayerText("CaseFile", "нет %1").arg(Wrong)};
   const QJsonArray Rows = Value.toArray();
   if (static_cast<std::size_t>(Rows.size()) != RowsN)
-    throw Fault{QCoreApplication::translate("CaseFile", "неверная форма %1").arg(Wrong)};
+    throw Fault{LayerText("CaseFile", "неверная форма %1").arg(Wrong)};
   std::size_t Length = 0;
   for (std::size_t r = 0; r < RowsN; ++r) {
     const QJsonValue RowValue = Rows.at(static_cast<qsizetype>(r));
     if (!RowValue.isArray())
-      throw Fault{QCoreApplication::translate("CaseFile", "неверная форма %1").arg(Wrong)};
+      throw Fault{LayerText("CaseFile", "неверная форма %1").arg(Wrong)};
     const QJsonArray Row = RowValue.toArray();
     const auto Size = static_cast<std::size_t>(Row.size());
     if (r == 0)
       Length = Size;
     if (Size != Length || Size < MinLength || Size > MaxLength)
-      throw Fault{QCoreApplication::translate("CaseFile", "неверная форма %1").arg(Wrong)};
+      throw Fault{LayerText("CaseFile", "неверная форма %1").arg(Wrong)};
     for (std::size_t c = 0; c < Size; ++c) {
       const QJsonValue Cell = Row.at(static_cast<qsizetype>(c));
       if (!Cell.isString())
-        throw Fault{QCoreApplication::translate("CaseFile", "неверная форма %1").arg(Wrong)};
+        throw Fault{LayerText("CaseFile", "неверная форма %1").arg(Wrong)};
       QString Text = Cell.toString();
       const int Col = static_cast<int>(c) + FirstCol, GridRow = static_cast<int>(r) + FirstRow;
       if (!HasOnlyCellCharacters(Text))
-        throw Fault{QCoreApplication::translate("CaseFile", "недопустимый знак в ячейке %1")
-                        .arg(cellName(Col, GridRow, Table))};
+        throw Fault{LayerText("CaseFile", "недопустимый знак в ячейке %1").arg(cellName(Col, GridRow, Table))};
       if (Text.size() > MaxCellLength) {
         Text = CellTextOf(Text).Text;
         if (Cut.Count++ == 0)
@@ -177,8 +175,8 @@ std::size_t readTable(const QJsonValue &Value, int Table, std::size_t MinLength,
 TTitleNames readTitles(const QJsonValue &Value) {
   if (Value.isUndefined())
     return BuiltInTitleNames();
-  const QString Wrong = QCoreApplication::translate("CaseFile", "неверный список имён газет titles (нужно %1 текста)")
-                            .arg(TitleNameCount);
+  const QString Wrong =
+      LayerText("CaseFile", "неверный список имён газет titles (нужно %1 текста)").arg(TitleNameCount);
   if (!Value.isArray() || Value.toArray().size() != TitleNameCount)
     throw Fault{Wrong};
   TTitleNames Texts;
@@ -190,9 +188,8 @@ TTitleNames readTitles(const QJsonValue &Value) {
   }
   const TTitleNamesCheck Checked = CheckTitleNames(Texts);
   if (!Checked.Names)
-    throw Fault{QCoreApplication::translate("CaseFile", "неверное имя газеты %1 в списке titles: %2")
-                    .arg(Checked.Title + 1)
-                    .arg(Checked.Fault)};
+    throw Fault{
+        LayerText("CaseFile", "неверное имя газеты %1 в списке titles: %2").arg(Checked.Title + 1).arg(Checked.Fault)};
   return *Checked.Names;
 }
 
@@ -201,14 +198,13 @@ TTitleNames readTitles(const QJsonValue &Value) {
 TTextBlock readRecord(const QJsonValue &Value, CutTexts &Cut) {
   if (Value.isUndefined())
     return {};
-  const QString Wrong = QCoreApplication::translate(
-      "CaseFile", "неверная запись продаж record (нужен список строк, каждая — список текстов)");
+  const QString Wrong =
+      LayerText("CaseFile", "неверная запись продаж record (нужен список строк, каждая — список текстов)");
   if (!Value.isArray())
     throw Fault{Wrong};
   const QJsonArray Rows = Value.toArray();
   if (Rows.size() > CaseFile::MaxRecordRows)
-    throw Fault{
-        QCoreApplication::translate("CaseFile", "запись продаж record длиннее %1 строк").arg(CaseFile::MaxRecordRows)};
+    throw Fault{LayerText("CaseFile", "запись продаж record длиннее %1 строк").arg(CaseFile::MaxRecordRows)};
   TTextBlock Record;
   Record.reserve(static_cast<std::size_t>(Rows.size()));
   for (qsizetype r = 0; r < Rows.size(); ++r) {
@@ -216,7 +212,7 @@ TTextBlock readRecord(const QJsonValue &Value, CutTexts &Cut) {
       throw Fault{Wrong};
     const QJsonArray Row = Rows.at(r).toArray();
     if (Row.size() > CaseFile::MaxRecordColumns)
-      throw Fault{QCoreApplication::translate("CaseFile", "запись продаж record шире %1 столбцов (строка %2)")
+      throw Fault{LayerText("CaseFile", "запись продаж record шире %1 столбцов (строка %2)")
                       .arg(CaseFile::MaxRecordColumns)
                       .arg(r + 1)};
     std::vector<QString> &Cells = Record.emplace_back();
@@ -224,12 +220,10 @@ TTextBlock readRecord(const QJsonValue &Value, CutTexts &Cut) {
       if (!Row.at(c).isString())
         throw Fault{Wrong};
       QString Text = Row.at(c).toString();
-      const QString Where =
-          QCoreApplication::translate("CaseFile", "строка %1, столбец %2 записи продаж").arg(r + 1).arg(c + 1);
+      const QString Where = LayerText("CaseFile", "строка %1, столбец %2 записи продаж").arg(r + 1).arg(c + 1);
       if (!HasOnlyCellCharacters(Text))
-        throw Fault{QCoreApplication::translate("CaseFile", "недопустимый знак в записи продаж, строка %1, столбец %2")
-                        .arg(r + 1)
-                        .arg(c + 1)};
+        throw Fault{
+            LayerText("CaseFile", "недопустимый знак в записи продаж, строка %1, столбец %2").arg(r + 1).arg(c + 1)};
       if (Text.size() > MaxCellLength) {
         Text = CellTextOf(Text).Text;
         if (Cut.Count++ == 0)
@@ -250,7 +244,7 @@ TRecordView readRecordView(const QJsonObject &Root) {
     const auto Grouping =
         Group.isString() ? DayGroupingOfCode(Group.toString().toStdString()) : std::optional<TDayGrouping>();
     if (!Grouping)
-      throw Fault{QCoreApplication::translate(
+      throw Fault{LayerText(
           "CaseFile", "неверные дни недели записи продаж recordGroup (нужно \"all\", \"weekdays\" или \"each\")")};
     View.Grouping = *Grouping;
   }
@@ -258,8 +252,8 @@ TRecordView readRecordView(const QJsonObject &Root) {
   if (!Half.isUndefined()) {
     const auto Days = wholeNumber(Half);
     if (!Days || *Days < 1 || *Days > TRecordView::MaxHalfLifeDays)
-      throw Fault{QCoreApplication::translate("CaseFile", "неверный полупериод записи продаж recordHalfLife (нужно "
-                                                          "целое число дней от 1 до %1)")
+      throw Fault{LayerText("CaseFile", "неверный полупериод записи продаж recordHalfLife (нужно "
+                                        "целое число дней от 1 до %1)")
                       .arg(TRecordView::MaxHalfLifeDays)};
     View.HalfLifeDays = static_cast<int>(*Days);
   }
@@ -272,15 +266,15 @@ QString versionText(double Version) { return QString::number(Version, 'g', QLoca
 
 TCaseRead parse(const QByteArray &Data) {
   if (Data.size() > CaseFile::MaxFileSize)
-    throw Fault{QCoreApplication::translate("CaseFile", "файл больше %1, а файлы задач меньше")
+    throw Fault{LayerText("CaseFile", "файл больше %1, а файлы задач меньше")
                     .arg(QString::fromStdString(ByteSizeText(CaseFile::MaxFileSize)))};
 
   QStringDecoder Utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   (void)QString(Utf8(Data));
   if (Utf8.hasError())
-    throw Fault{QCoreApplication::translate("CaseFile", "текст файла не в кодировке UTF-8")};
+    throw Fault{LayerText("CaseFile", "текст файла не в кодировке UTF-8")};
 
-  const QString NotACase = QCoreApplication::translate("CaseFile", "это не файл задачи запасов");
+  const QString NotACase = LayerText("CaseFile", "это не файл задачи запасов");
   QJsonParseError Error;
   const QJsonDocument Document = QJsonDocument::fromJson(Data, &Error);
   if (Error.error != QJsonParseError::NoError || !Document.isObject())
@@ -292,18 +286,16 @@ TCaseRead parse(const QByteArray &Data) {
   // as a file of another kind.
   const QJsonValue VersionValue = Root.value(QStringLiteral("version"));
   if (VersionValue.isUndefined())
-    throw Fault{QCoreApplication::translate("CaseFile", "в файле нет версии формата")};
+    throw Fault{LayerText("CaseFile", "в файле нет версии формата")};
   if (!VersionValue.isDouble())
-    throw Fault{QCoreApplication::translate("CaseFile",
-                                            "версия формата записана не числом, а версии формата — целые числа от 1")};
+    throw Fault{LayerText("CaseFile", "версия формата записана не числом, а версии формата — целые числа от 1")};
   const double Version = VersionValue.toDouble();
   if (std::floor(Version) != Version || Version < 1)
-    throw Fault{QCoreApplication::translate("CaseFile", "версия формата %1 неверна: версии формата — целые числа от 1")
+    throw Fault{LayerText("CaseFile", "версия формата %1 неверна: версии формата — целые числа от 1")
                     .arg(versionText(Version))};
   if (Version > CaseFile::Version)
-    throw Fault{QCoreApplication::translate("CaseFile",
-                                            "файл записан более новой версией программы (версия формата %1, "
-                                            "эта программа читает версии до %2)")
+    throw Fault{LayerText("CaseFile", "файл записан более новой версией программы (версия формата %1, "
+                                      "эта программа читает версии до %2)")
                     .arg(versionText(Version))
                     .arg(CaseFile::Version)};
 
@@ -311,9 +303,9 @@ TCaseRead parse(const QByteArray &Data) {
   const QJsonValue ColumnsValue = Root.value(QStringLiteral("demandColumns"));
   const auto Columns = wholeNumber(ColumnsValue);
   if (!Columns)
-    throw Fault{QCoreApplication::translate("CaseFile", "нет числа столбцов таблицы спроса")};
+    throw Fault{LayerText("CaseFile", "нет числа столбцов таблицы спроса")};
   if (*Columns < TCaseTables::MinDemandColumns || *Columns > TCaseTables::MaxDemandColumns)
-    throw Fault{QCoreApplication::translate("CaseFile", "число столбцов таблицы спроса %1 вне пределов %2..%3")
+    throw Fault{LayerText("CaseFile", "число столбцов таблицы спроса %1 вне пределов %2..%3")
                     .arg(*Columns)
                     .arg(TCaseTables::MinDemandColumns)
                     .arg(TCaseTables::MaxDemandColumns)};
@@ -321,21 +313,20 @@ TCaseRead parse(const QByteArray &Data) {
 
   CutTexts Cut;
   readTable(Root.value(QStringLiteral("prices")), 0, TCaseTables::PriceCols, TCaseTables::PriceCols, Tables.Prices, 1,
-            1, QCoreApplication::translate("CaseFile", "(нужно 3 строки по 6 текстов)"), Cut);
+            1, LayerText("CaseFile", "(нужно 3 строки по 6 текстов)"), Cut);
   readTable(Root.value(QStringLiteral("demand")), 1, static_cast<std::size_t>(Tables.DemandColumns - 1),
             TCaseTables::DemandCols, Tables.Demand, 1, 0,
-            QCoreApplication::translate(
-                "CaseFile", "(нужно 4 строки одной длины, не короче числа столбцов без первого и не длиннее 99 "
-                            "текстов)"),
+            LayerText("CaseFile", "(нужно 4 строки одной длины, не короче числа столбцов без первого и не длиннее 99 "
+                                  "текстов)"),
             Cut);
   readTable(Root.value(QStringLiteral("results")), 2, TCaseTables::ResultCols, TCaseTables::ResultCols, Tables.Results,
-            1, 1, QCoreApplication::translate("CaseFile", "(нужно 2 строки по 4 текста)"), Cut);
+            1, 1, LayerText("CaseFile", "(нужно 2 строки по 4 текста)"), Cut);
   Tables.Titles = readTitles(Root.value(QStringLiteral("titles")));
   // Version 1 has no record: a member of that name is not one.
   if (Version >= 2)
     Tables.Record = readRecord(Root.value(QStringLiteral("record")), Cut);
   if (!RecordFits(Tables.Record))
-    throw Fault{QCoreApplication::translate("CaseFile", "запись продаж record больше %1")
+    throw Fault{LayerText("CaseFile", "запись продаж record больше %1")
                     .arg(QString::fromStdString(ByteSizeText(CaseFile::MaxRecordSize)))};
   if (Version >= 2)
     Tables.RecordView = readRecordView(Root);
@@ -346,14 +337,13 @@ TCaseRead parse(const QByteArray &Data) {
   if (Version >= 2 && !LimitsValue.isUndefined()) {
     const TPlanLimitsRead Limits = PlanLimitsFromJson(LimitsValue);
     if (!Limits.Limits)
-      throw Fault{QCoreApplication::translate("CaseFile", "неверные ограничения limits: %1").arg(Limits.Error)};
+      throw Fault{LayerText("CaseFile", "неверные ограничения limits: %1").arg(Limits.Error)};
     Tables.Limits = *Limits.Limits;
   }
   TCaseRead Read{Tables, {}, {}};
   if (Cut.Count > 0)
-    Read.Notice = QCoreApplication::translate(
-                      "CaseFile", "ячейка вмещает не больше %1 знаков, и длинные тексты укорочены (ячеек: %2, "
-                                  "первая — %3)")
+    Read.Notice = LayerText("CaseFile", "ячейка вмещает не больше %1 знаков, и длинные тексты укорочены (ячеек: %2, "
+                                        "первая — %3)")
                       .arg(MaxCellLength)
                       .arg(Cut.Count)
                       .arg(Cut.First);
@@ -361,7 +351,7 @@ TCaseRead parse(const QByteArray &Data) {
 }
 
 // A file's path in a message, in the quotation marks of the language.
-QString quoted(const QString &Path) { return QCoreApplication::translate("CaseFile", "«%1»").arg(Path); }
+QString quoted(const QString &Path) { return LayerText("CaseFile", "«%1»").arg(Path); }
 
 } // namespace
 
@@ -419,11 +409,10 @@ TCaseRead ParseCase(const QByteArray &Data) {
 }
 
 TCaseRead LoadCaseFile(const QString &Path) {
-  const QString CannotRead = QCoreApplication::translate("CaseFile", "Не удалось прочитать файл %1: %2");
+  const QString CannotRead = LayerText("CaseFile", "Не удалось прочитать файл %1: %2");
   auto fail = [&](const QString &Reason) { return TCaseRead{std::nullopt, CannotRead.arg(quoted(Path), Reason), {}}; };
-  const QString TooLarge =
-      QCoreApplication::translate("CaseFile", "Не удалось открыть файл %1: он больше %2, а файлы задач меньше")
-          .arg(QStringLiteral("%1"), QString::fromStdString(ByteSizeText(CaseFile::MaxFileSize)));
+  const QString TooLarge = LayerText("CaseFile", "Не удалось открыть файл %1: он больше %2, а файлы задач меньше")
+                               .arg(QStringLiteral("%1"), QString::fromStdString(ByteSizeText(CaseFile::MaxFileSize)));
   const TFileBytes File = ReadRegularFile(Path, CaseFile::MaxFileSize);
   if (File.TooLarge)
     return {std::nullopt, TooLarge.arg(quoted(Path)), {}};
@@ -432,13 +421,12 @@ TCaseRead LoadCaseFile(const QString &Path) {
   const QByteArray &Data = *File.Data;
   TCaseRead Read = ParseCase(Data);
   if (!Read.Tables)
-    Read.Error =
-        QCoreApplication::translate("CaseFile", "Не удалось открыть файл %1: %2").arg(quoted(Path), Read.Error);
+    Read.Error = LayerText("CaseFile", "Не удалось открыть файл %1: %2").arg(quoted(Path), Read.Error);
   return Read;
 }
 
 QString SaveCaseFile(const QString &Path, const TCaseTables &Tables) {
-  const QString Failed = QCoreApplication::translate("CaseFile", "Не удалось сохранить файл %1: %2");
+  const QString Failed = LayerText("CaseFile", "Не удалось сохранить файл %1: %2");
   auto fail = [&](const QString &Reason) { return Failed.arg(quoted(Path), Reason); };
   const QByteArray Data = FormatCase(Tables);
 

@@ -1,6 +1,5 @@
+#include "document/Translations.h"
 #include "document/CellText.h"
-
-#include <QCoreApplication>
 
 #include <QStringList>
 
@@ -125,19 +124,17 @@ TCellText PastedCellText(QStringView Text, qsizetype Room) {
 QString CellTextNote(const TCellText &Taken, qsizetype InputLength) {
   QStringList Parts;
   if (Taken.Cut)
-    Parts << QCoreApplication::translate("CellText", "в ячейку вошло знаков: %1 из %2 (она вмещает не больше %3)")
+    Parts << LayerText("CellText", "в ячейку вошло знаков: %1 из %2 (она вмещает не больше %3)")
                  .arg(Taken.Text.size())
                  .arg(InputLength)
                  .arg(MaxCellLength);
   if (Taken.Blanked)
-    Parts << QCoreApplication::translate("CellText", "табуляции и переводы строк стали пробелами");
+    Parts << LayerText("CellText", "табуляции и переводы строк стали пробелами");
   if (Taken.Dropped)
-    Parts << QCoreApplication::translate("CellText", "управляющие знаки убраны");
+    Parts << LayerText("CellText", "управляющие знаки убраны");
   if (Parts.isEmpty())
     return {};
-  return QCoreApplication::translate("CellText", "Вставлено с изменениями: %1").arg(Parts.join(QStringLiteral("; ")));
+  return LayerText("CellText", "Вставлено с изменениями: %1").arg(Parts.join(QStringLiteral("; ")));
 }
 
-QString CellFullNote() {
-  return QCoreApplication::translate("CellText", "Ячейка вмещает не больше %1 знаков").arg(MaxCellLength);
-}
+QString CellFullNote() { return LayerText("CellText", "Ячейка вмещает не больше %1 знаков").arg(MaxCellLength); }

@@ -1,6 +1,6 @@
+#include "document/Translations.h"
 #include "document/DayDates.h"
 
-#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -158,9 +158,9 @@ TDayDates ReadDayDates(const std::vector<QStringView> &Texts, const std::vector<
     return Dates;
   };
   if (!HasDayColumn || Texts.size() != N)
-    return undated(QCoreApplication::translate("SalesRecordCsv", "в записи нет столбца «День» с датами"), false);
+    return undated(LayerText("SalesRecordCsv", "в записи нет столбца «День» с датами"), false);
   if (N == 0)
-    return undated(QCoreApplication::translate("SalesRecordCsv", "в записи нет ни одного дня"), false);
+    return undated(LayerText("SalesRecordCsv", "в записи нет ни одного дня"), false);
   bool DayFirst = false;
   for (const QStringView T : Texts)
     DayFirst = DayFirst || slashFirst(T) > 12;
@@ -169,13 +169,11 @@ TDayDates ReadDayDates(const std::vector<QStringView> &Texts, const std::vector<
     const std::optional<QDate> Date = DayTextDate(Texts[r], DayFirst);
     if (!Date) {
       const QString Shown = Texts[r].trimmed().left(40).toString();
-      return undated(Shown.isEmpty() ? QCoreApplication::translate("SalesRecordCsv",
-                                                                   "строка %1: день не указан, а в других строках даты")
-                                           .arg(Lines[r])
-                                     : QCoreApplication::translate("SalesRecordCsv", "строка %1: день «%2» — не дата")
-                                           .arg(Lines[r])
-                                           .arg(Shown),
-                     false);
+      return undated(
+          Shown.isEmpty()
+              ? LayerText("SalesRecordCsv", "строка %1: день не указан, а в других строках даты").arg(Lines[r])
+              : LayerText("SalesRecordCsv", "строка %1: день «%2» — не дата").arg(Lines[r]).arg(Shown),
+          false);
     }
     Julian[r] = Date->toJulianDay();
   }
@@ -211,7 +209,7 @@ TDayDates ReadDayDates(const std::vector<QStringView> &Texts, const std::vector<
       }
   }
   if (Second < N)
-    return undated(QCoreApplication::translate("SalesRecordCsv", "строки %1 и %2: один и тот же день дважды (%3 и %4)")
+    return undated(LayerText("SalesRecordCsv", "строки %1 и %2: один и тот же день дважды (%3 и %4)")
                        .arg(Lines[First])
                        .arg(Lines[Second])
                        .arg(Texts[First].trimmed().toString(), Texts[Second].trimmed().toString()),
@@ -229,8 +227,7 @@ TDayDates ReadDayDates(const std::vector<QStringView> &Texts, const std::vector<
     const bool Up = Julian[1] > Julian[0];
     for (std::size_t r = 1; r < N; ++r)
       if ((Julian[r] > Julian[r - 1]) != Up) {
-        Dates.OrderNote = QCoreApplication::translate("SalesRecordCsv",
-                                                      "даты идут не по порядку: строка %1 (%2) после строки %3 (%4)")
+        Dates.OrderNote = LayerText("SalesRecordCsv", "даты идут не по порядку: строка %1 (%2) после строки %3 (%4)")
                               .arg(Lines[r])
                               .arg(Texts[r].trimmed().toString())
                               .arg(Lines[r - 1])

@@ -1,10 +1,12 @@
+#include "document/Translations.h"
 #include "document/PlanLimitsJson.h"
 
-#include <QCoreApplication>
 #include <QJsonArray>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstdint>
 #include <limits>
 
@@ -18,9 +20,7 @@ struct Fault {
 int64_t wholeNumber(const QJsonValue &Value, double Max, const QString &Name) {
   const double V = Value.toDouble();
   if (!Value.isDouble() || std::floor(V) != V || V < 0 || V > Max)
-    throw Fault{QCoreApplication::translate("PlanLimitsJson", "%1 — не целое число от 0 до %2")
-                    .arg(Name)
-                    .arg(static_cast<qint64>(Max))};
+    throw Fault{LayerText("PlanLimitsJson", "%1 — не целое число от 0 до %2").arg(Name).arg(static_cast<qint64>(Max))};
   return static_cast<int64_t>(V);
 }
 
@@ -28,7 +28,7 @@ int64_t wholeNumber(const QJsonValue &Value, double Max, const QString &Name) {
 double share(const QJsonValue &Value, const QString &Name) {
   const double V = Value.toDouble();
   if (!Value.isDouble() || !(V >= 0 && V <= 1))
-    throw Fault{QCoreApplication::translate("PlanLimitsJson", "%1 — не доля от 0 до 1").arg(Name)};
+    throw Fault{LayerText("PlanLimitsJson", "%1 — не доля от 0 до 1").arg(Name)};
   return V;
 }
 
@@ -38,13 +38,12 @@ template <class TRead> void perTitle(const QJsonObject &Object, const char *Name
   if (Value.isUndefined() || Value.isNull())
     return;
   if (!Value.isArray() || Value.toArray().size() != TitleCount)
-    throw Fault{QCoreApplication::translate("PlanLimitsJson", "%1 — не список из трёх чисел (null — без ограничения)")
-                    .arg(QLatin1String(Name))};
+    throw Fault{
+        LayerText("PlanLimitsJson", "%1 — не список из трёх чисел (null — без ограничения)").arg(QLatin1String(Name))};
   const QJsonArray Array = Value.toArray();
   for (int t = 0; t < TitleCount; ++t)
     if (!Array.at(t).isNull())
-      Read(t, Array.at(t),
-           QCoreApplication::translate("PlanLimitsJson", "%1 газеты %2").arg(QLatin1String(Name)).arg(t + 1));
+      Read(t, Array.at(t), LayerText("PlanLimitsJson", "%1 газеты %2").arg(QLatin1String(Name)).arg(t + 1));
 }
 
 template <class T>
@@ -67,29 +66,27 @@ void writePerTitle(QJsonObject &Object, const char *Name, const T (&Values)[Titl
 TPlanLimits read(const QJsonValue &Value) {
   using namespace PlanLimitsJson;
   if (!Value.isObject())
-    throw Fault{QCoreApplication::translate("PlanLimitsJson", "ограничения — не объект JSON")};
+    throw Fault{LayerText("PlanLimitsJson", "ограничения — не объект JSON")};
   const QJsonObject Object = Value.toObject();
   // A member not known is most likely a limit misspelt: ignoring it would
   // give a plan that breaks the limit meant.
-  const QStringList Known = {QLatin1String(Budget),   QLatin1String(Space),       QLatin1String(MinStock),
-                             QLatin1String(MaxStock), QLatin1String(MinFillRate), QLatin1String(MaxHandBackShare)};
   for (auto It = Object.begin(); It != Object.end(); ++It)
-    if (!Known.contains(It.key()))
-      throw Fault{QCoreApplication::translate("PlanLimitsJson", "неизвестное ограничение «%1»: ожидаются %2")
-                      .arg(It.key(), Known.join(QStringLiteral(", ")))};
+    if (std::none_of(std::begin(LimitKindNames), std::end(LimitKindNames),
+                     [&](const char *Name) { return It.key() == QLatin1String(Name); }))
+      throw Fault{LayerText("PlanLimitsJson", "неизвестное ограничение «%1»: ожидаются %2")
+                      .arg(It.key(), PlanLimitsJsonNames())};
   TPlanLimits Limits;
   const QJsonValue BudgetValue = Object.value(QLatin1String(Budget));
   if (!BudgetValue.isUndefined() && !BudgetValue.isNull()) {
     const double V = BudgetValue.toDouble();
     if (!BudgetValue.isDouble() || !(V >= 0))
-      throw Fault{
-          QCoreApplication::translate("PlanLimitsJson", "бюджет %1 — не число от 0").arg(QLatin1String(Budget))};
+      throw Fault{LayerText("PlanLimitsJson", "бюджет %1 — не число от 0").arg(QLatin1String(Budget))};
     Limits.Budget = V;
   }
   const QJsonValue SpaceValue = Object.value(QLatin1String(Space));
   if (!SpaceValue.isUndefined() && !SpaceValue.isNull())
     Limits.Space = wholeNumber(SpaceValue, static_cast<double>(MaxSpaceLimit),
-                               QCoreApplication::translate("PlanLimitsJson", "место %1").arg(QLatin1String(Space)));
+                               LayerText("PlanLimitsJson", "место %1").arg(QLatin1String(Space)));
   perTitle(Object, MinStock, [&](int t, const QJsonValue &V, const QString &Name) {
     Limits.MinStock[t] = static_cast<int32_t>(wholeNumber(V, MaxStockLimit, Name));
   });
@@ -107,6 +104,13 @@ TPlanLimits read(const QJsonValue &Value) {
 }
 
 } // namespace
+
+QString PlanLimitsJsonNames() {
+  QStringList Names;
+  for (const char *Name : LimitKindNames)
+    Names << QLatin1String(Name);
+  return Names.join(QStringLiteral(", "));
+}
 
 QJsonObject PlanLimitsToJson(const TPlanLimits &Limits) {
   using namespace PlanLimitsJson;
@@ -134,17 +138,15 @@ QString LimitsFaultText(const TLimitsCheck &Check) {
   const int Title = Check.Title + 1;
   switch (Check.Fault) {
   case TLimitsFault::None: break;
-  case TLimitsFault::NegativeBudget: return QCoreApplication::translate("PlanLimitsJson", "бюджет меньше 0");
-  case TLimitsFault::NegativeSpace: return QCoreApplication::translate("PlanLimitsJson", "место меньше 0");
-  case TLimitsFault::NegativeStock:
-    return QCoreApplication::translate("PlanLimitsJson", "у газеты %1 запас меньше 0").arg(Title);
+  case TLimitsFault::NegativeBudget: return LayerText("PlanLimitsJson", "бюджет меньше 0");
+  case TLimitsFault::NegativeSpace: return LayerText("PlanLimitsJson", "место меньше 0");
+  case TLimitsFault::NegativeStock: return LayerText("PlanLimitsJson", "у газеты %1 запас меньше 0").arg(Title);
   case TLimitsFault::MinAboveMax:
-    return QCoreApplication::translate("PlanLimitsJson", "у газеты %1 наименьший запас больше наибольшего").arg(Title);
+    return LayerText("PlanLimitsJson", "у газеты %1 наименьший запас больше наибольшего").arg(Title);
   case TLimitsFault::FillRateOutside:
-    return QCoreApplication::translate("PlanLimitsJson", "у газеты %1 уровень обслуживания вне пределов 0..100 %")
-        .arg(Title);
+    return LayerText("PlanLimitsJson", "у газеты %1 уровень обслуживания вне пределов 0..100 %").arg(Title);
   case TLimitsFault::HandBackOutside:
-    return QCoreApplication::translate("PlanLimitsJson", "у газеты %1 доля сдачи вне пределов 0..100 %").arg(Title);
+    return LayerText("PlanLimitsJson", "у газеты %1 доля сдачи вне пределов 0..100 %").arg(Title);
   }
   return {};
 }

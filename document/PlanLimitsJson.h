@@ -54,6 +54,10 @@ struct TPlanLimitsRead {
   QString Error; // a Russian phrase without a final period
 };
 
+// The members' names, as the messages list them: "Budget, Space, MinStock,
+// MaxStock, MinFillRate, MaxHandBackShare".
+QString PlanLimitsJsonNames();
+
 // The limits that are set, as an object (empty for no limits).
 QJsonObject PlanLimitsToJson(const TPlanLimits &Limits);
 // Reads and checks an object as above (CheckLimits holds for what it

@@ -1,6 +1,6 @@
+#include "document/Translations.h"
 #include "document/RegularFile.h"
 
-#include <QCoreApplication>
 #include <QFile>
 
 #include <algorithm>
@@ -24,20 +24,20 @@ namespace {
 QString SystemReason(int Errno, TFileAccess How) {
   switch (Errno) {
   case ENOENT:
-    return How == TFileAccess::Reading ? QCoreApplication::translate("CaseFile", "такого файла нет")
-                                       : QCoreApplication::translate("CaseFile", "такой папки нет");
+    return How == TFileAccess::Reading ? LayerText("CaseFile", "такого файла нет")
+                                       : LayerText("CaseFile", "такой папки нет");
   case EACCES:
   case EPERM:
-    return How == TFileAccess::Reading ? QCoreApplication::translate("CaseFile", "нет прав на чтение")
-                                       : QCoreApplication::translate("CaseFile", "нет прав на запись");
-  case EISDIR: return QCoreApplication::translate("CaseFile", "это папка");
-  case ENOTDIR: return QCoreApplication::translate("CaseFile", "часть пути — не папка");
+    return How == TFileAccess::Reading ? LayerText("CaseFile", "нет прав на чтение")
+                                       : LayerText("CaseFile", "нет прав на запись");
+  case EISDIR: return LayerText("CaseFile", "это папка");
+  case ENOTDIR: return LayerText("CaseFile", "часть пути — не папка");
   case ENOSPC:
-  case EDQUOT: return QCoreApplication::translate("CaseFile", "на диске нет места");
-  case EFBIG: return QCoreApplication::translate("CaseFile", "файл больше, чем позволяет система");
-  case EROFS: return QCoreApplication::translate("CaseFile", "диск открыт только для чтения");
-  case ENAMETOOLONG: return QCoreApplication::translate("CaseFile", "слишком длинное имя");
-  case ELOOP: return QCoreApplication::translate("CaseFile", "слишком много символических ссылок в пути");
+  case EDQUOT: return LayerText("CaseFile", "на диске нет места");
+  case EFBIG: return LayerText("CaseFile", "файл больше, чем позволяет система");
+  case EROFS: return LayerText("CaseFile", "диск открыт только для чтения");
+  case ENAMETOOLONG: return LayerText("CaseFile", "слишком длинное имя");
+  case ELOOP: return LayerText("CaseFile", "слишком много символических ссылок в пути");
   default: {
     char Buffer[256] = {};
     return QString::fromLocal8Bit(errorText(strerror_r(Errno, Buffer, sizeof Buffer), Buffer));
@@ -49,14 +49,14 @@ QString NotARegularFile(mode_t Mode) {
   if (S_ISREG(Mode))
     return {};
   if (S_ISDIR(Mode))
-    return QCoreApplication::translate("CaseFile", "это папка");
+    return LayerText("CaseFile", "это папка");
   if (S_ISFIFO(Mode))
-    return QCoreApplication::translate("CaseFile", "это именованный канал (FIFO), а не файл");
+    return LayerText("CaseFile", "это именованный канал (FIFO), а не файл");
   if (S_ISCHR(Mode) || S_ISBLK(Mode))
-    return QCoreApplication::translate("CaseFile", "это устройство, а не файл");
+    return LayerText("CaseFile", "это устройство, а не файл");
   if (S_ISSOCK(Mode))
-    return QCoreApplication::translate("CaseFile", "это сокет, а не файл");
-  return QCoreApplication::translate("CaseFile", "это не обычный файл");
+    return LayerText("CaseFile", "это сокет, а не файл");
+  return LayerText("CaseFile", "это не обычный файл");
 }
 
 TFileDescriptor::~TFileDescriptor() {

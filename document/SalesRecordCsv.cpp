@@ -1,8 +1,7 @@
+#include "document/Translations.h"
 #include "document/SalesRecordCsv.h"
 
 #include "core/Texts.h"
-
-#include <QCoreApplication>
 
 #include <QStringDecoder>
 #include <QStringList>
@@ -30,13 +29,11 @@ constexpr qsizetype MaxColumns = 16384;
 QString quoted(QStringView Text) {
   constexpr qsizetype Most = 40;
   if (Text.size() <= Most)
-    return QCoreApplication::translate("SalesRecordCsv", "«%1»").arg(Text);
-  return QCoreApplication::translate("SalesRecordCsv", "«%1…»").arg(Text.left(Most));
+    return LayerText("SalesRecordCsv", "«%1»").arg(Text);
+  return LayerText("SalesRecordCsv", "«%1…»").arg(Text.left(Most));
 }
 
-QString at(int Line, int Column) {
-  return QCoreApplication::translate("SalesRecordCsv", "строка %1, столбец %2").arg(Line).arg(Column);
-}
+QString at(int Line, int Column) { return LayerText("SalesRecordCsv", "строка %1, столбец %2").arg(Line).arg(Column); }
 
 // ------------------------------------------------------------------ fields
 
@@ -112,7 +109,7 @@ private:
     for (;;) {
       const qsizetype Quote = Text.indexOf(u'"', Pos);
       if (Quote < 0)
-        throw Fault{QCoreApplication::translate("SalesRecordCsv", "%1: кавычка, которой начинается поле, не закрыта")
+        throw Fault{LayerText("SalesRecordCsv", "%1: кавычка, которой начинается поле, не закрыта")
                         .arg(at(QuoteLine, Column + 1)),
                     QuoteLine, Column + 1};
       for (qsizetype i = Pos; i < Quote; ++i)
@@ -135,12 +132,11 @@ private:
       }
       Pos = Quote + 1;
       if (!AtFieldEnd())
-        throw Fault{
-            QCoreApplication::translate("SalesRecordCsv",
-                                        "%1: после закрывающей кавычки поля идёт %2, а не разделитель; кавычка внутри "
-                                        "поля пишется двумя кавычками")
-                .arg(at(Line, Column + 1), quoted(Text.mid(Pos, 1))),
-            Line, Column + 1};
+        throw Fault{LayerText("SalesRecordCsv",
+                              "%1: после закрывающей кавычки поля идёт %2, а не разделитель; кавычка внутри "
+                              "поля пишется двумя кавычками")
+                        .arg(at(Line, Column + 1), quoted(Text.mid(Pos, 1))),
+                    Line, Column + 1};
       return F;
     }
   }
@@ -215,11 +211,11 @@ public:
 
   // The names the header may hold, for a message.
   QString Expected() const {
-    QStringList Names{QCoreApplication::translate("SalesRecordCsv", "«День»")};
+    QStringList Names{LayerText("SalesRecordCsv", "«День»")};
     for (const QString &Title : Given)
-      Names << QCoreApplication::translate("SalesRecordCsv", "«%1: завезено»").arg(Title)
-            << QCoreApplication::translate("SalesRecordCsv", "«%1: продано»").arg(Title);
-    return QCoreApplication::translate("SalesRecordCsv", "ожидаются %1 (или «Газета 1: завезено» и так далее)")
+      Names << LayerText("SalesRecordCsv", "«%1: завезено»").arg(Title)
+            << LayerText("SalesRecordCsv", "«%1: продано»").arg(Title);
+    return LayerText("SalesRecordCsv", "ожидаются %1 (или «Газета 1: завезено» и так далее)")
         .arg(Names.join(QStringLiteral(", ")));
   }
 
@@ -246,7 +242,7 @@ bool isMark(QChar C) { return C == u'.' || C == u','; }
 
 // The model's words for a day's fault, translated.
 QString dayFaultText(TDayFault Fault, const TSalesDay &Day) {
-  const QString Pattern = QCoreApplication::translate("DemandHistory", DayFaultPattern(Fault));
+  const QString Pattern = LayerText("DemandHistory", DayFaultPattern(Fault));
   if (Fault == TDayFault::NegativeDelivered)
     return Pattern.arg(Day.Delivered);
   if (Fault == TDayFault::NegativeSold)
@@ -361,22 +357,21 @@ QString figureFaultText(const TFigure &Figure, QStringView Raw) {
   const QString Text = quoted(Raw.trimmed());
   switch (Figure.Fault) {
   case TFigureFault::Fraction:
-    return QCoreApplication::translate("SalesRecordCsv", "%1 — дробное число, а экземпляры считаются целыми").arg(Text);
+    return LayerText("SalesRecordCsv", "%1 — дробное число, а экземпляры считаются целыми").arg(Text);
   case TFigureFault::TooLarge:
-    return QCoreApplication::translate("SalesRecordCsv", "%1 — слишком большое число (больше 2147483647)").arg(Text);
+    return LayerText("SalesRecordCsv", "%1 — слишком большое число (больше 2147483647)").arg(Text);
   case TFigureFault::Ambiguous:
-    return QCoreApplication::translate("SalesRecordCsv",
-                                       "%1 — то ли %2 (знак между разрядами), то ли %3 (знак перед дробной частью); "
+    return LayerText("SalesRecordCsv", "%1 — то ли %2 (знак между разрядами), то ли %3 (знак перед дробной частью); "
                                        "запишите число без этого знака или с пробелом между разрядами")
         .arg(Text, Figure.Whole, Figure.Decimal);
   case TFigureFault::NotANumber:
   case TFigureFault::None: break;
   }
   if (!Figure.Stray.isNull())
-    return QCoreApplication::translate("SalesRecordCsv", "%1 — не число экземпляров (в нём знак U+%2)")
+    return LayerText("SalesRecordCsv", "%1 — не число экземпляров (в нём знак U+%2)")
         .arg(Text)
         .arg(QStringLiteral("%1").arg(Figure.Stray.unicode(), 4, 16, QLatin1Char('0')).toUpper());
-  return QCoreApplication::translate("SalesRecordCsv", "%1 — не число экземпляров").arg(Text);
+  return LayerText("SalesRecordCsv", "%1 — не число экземпляров").arg(Text);
 }
 
 // -------------------------------------------------------------- the reader
@@ -435,7 +430,7 @@ std::pair<QChar, THeader> readHeaderRow(QStringView Text, const THeaderNames &Na
       continue;
     }
     if (H.Line == 0)
-      throw Fault{QCoreApplication::translate("SalesRecordCsv", "запись пуста: в ней нет ни строки"), 0, 0};
+      throw Fault{LayerText("SalesRecordCsv", "запись пуста: в ней нет ни строки"), 0, 0};
     if (H.Unknown < 0 && !H.TooWide) {
       Separator = C;
       Header = std::move(H);
@@ -456,25 +451,23 @@ std::pair<QChar, THeader> readHeaderRow(QStringView Text, const THeaderNames &Na
 void refuseHeaderFaults(const THeader &Header, const THeaderNames &Names) {
   const int HeaderLine = Header.Line;
   if (Header.TooWide)
-    throw Fault{QCoreApplication::translate("SalesRecordCsv", "строка %1: в заголовке больше %2 столбцов")
-                    .arg(HeaderLine)
-                    .arg(MaxColumns),
-                HeaderLine, 0};
+    throw Fault{
+        LayerText("SalesRecordCsv", "строка %1: в заголовке больше %2 столбцов").arg(HeaderLine).arg(MaxColumns),
+        HeaderLine, 0};
   if (Header.Unknown >= 0) {
     const auto Column = static_cast<int>(Header.Unknown) + 1;
     if (Header.Numbers)
-      throw Fault{QCoreApplication::translate("SalesRecordCsv",
-                                              "строка %1 — не заголовок: в ней числа, а не названия столбцов; %2")
+      throw Fault{LayerText("SalesRecordCsv", "строка %1 — не заголовок: в ней числа, а не названия столбцов; %2")
                       .arg(HeaderLine)
                       .arg(Names.Expected()),
                   HeaderLine, 1};
     if (Header.Columns.size() == 1)
-      throw Fault{QCoreApplication::translate(
-                      "SalesRecordCsv", "%1: неизвестный столбец %2 (поля разделяются табуляцией, точкой с запятой или "
-                                        "запятой); %3")
+      throw Fault{LayerText("SalesRecordCsv",
+                            "%1: неизвестный столбец %2 (поля разделяются табуляцией, точкой с запятой или "
+                            "запятой); %3")
                       .arg(at(HeaderLine, 1), quoted(Header.Columns[0].Name), Names.Expected()),
                   HeaderLine, 1};
-    throw Fault{QCoreApplication::translate("SalesRecordCsv", "%1: неизвестный столбец %2; %3")
+    throw Fault{LayerText("SalesRecordCsv", "%1: неизвестный столбец %2; %3")
                     .arg(at(HeaderLine, Column), quoted(Header.Columns[static_cast<std::size_t>(Header.Unknown)].Name),
                          Names.Expected()),
                 HeaderLine, Column};
@@ -505,7 +498,7 @@ TRecordColumns recordColumns(const THeader &Header, const THeaderNames &Names, c
       continue;
     const int Column = static_cast<int>(k) + 1;
     if (*Slot >= 0)
-      throw Fault{QCoreApplication::translate("SalesRecordCsv", "%1: столбец %2 уже есть (столбец %3 %4)")
+      throw Fault{LayerText("SalesRecordCsv", "%1: столбец %2 уже есть (столбец %3 %4)")
                       .arg(at(HeaderLine, Column), quoted(C.Name))
                       .arg(*Slot + 1)
                       .arg(quoted(Header.Columns[static_cast<std::size_t>(*Slot)].Name)),
@@ -516,16 +509,16 @@ TRecordColumns recordColumns(const THeader &Header, const THeaderNames &Names, c
     const QString &Title = TitleNames[t];
     if ((Delivered[t] < 0) != (Sold[t] < 0)) {
       const int Has = std::max(Delivered[t], Sold[t]);
-      throw Fault{QCoreApplication::translate("SalesRecordCsv", "%1: есть столбец %2, но нет столбца «%3: %4»")
-                      .arg(at(HeaderLine, Has + 1), quoted(Header.Columns[static_cast<std::size_t>(Has)].Name), Title,
-                           Delivered[t] < 0 ? QCoreApplication::translate("SalesRecordCsv", "завезено")
-                                            : QCoreApplication::translate("SalesRecordCsv", "продано")),
-                  HeaderLine, Has + 1};
+      throw Fault{
+          LayerText("SalesRecordCsv", "%1: есть столбец %2, но нет столбца «%3: %4»")
+              .arg(at(HeaderLine, Has + 1), quoted(Header.Columns[static_cast<std::size_t>(Has)].Name), Title,
+                   Delivered[t] < 0 ? LayerText("SalesRecordCsv", "завезено") : LayerText("SalesRecordCsv", "продано")),
+          HeaderLine, Has + 1};
     }
     Record.HasColumns[t] = Delivered[t] >= 0;
   }
   if (std::none_of(Record.HasColumns.begin(), Record.HasColumns.end(), [](bool B) { return B; }))
-    throw Fault{QCoreApplication::translate("SalesRecordCsv", "строка %1: нет столбцов ни одной газеты; %2")
+    throw Fault{LayerText("SalesRecordCsv", "строка %1: нет столбцов ни одной газеты; %2")
                     .arg(HeaderLine)
                     .arg(Names.Expected()),
                 HeaderLine, 0};
@@ -553,11 +546,9 @@ void readDays(QStringView Text, QChar Separator, const THeader &Header, const TR
       continue;
     const int Line = Tokens.RecordLine();
     if (Record.RowCount == MaxRows)
-      throw Fault{
-          QCoreApplication::translate("SalesRecordCsv", "строка %1: в записи больше %2 дней").arg(Line).arg(MaxRows),
-          Line, 0};
+      throw Fault{LayerText("SalesRecordCsv", "строка %1: в записи больше %2 дней").arg(Line).arg(MaxRows), Line, 0};
     if (Extra >= 0)
-      throw Fault{QCoreApplication::translate("SalesRecordCsv", "%1: поле за последним столбцом заголовка")
+      throw Fault{LayerText("SalesRecordCsv", "%1: поле за последним столбцом заголовка")
                       .arg(at(Line, static_cast<int>(Extra) + 1)),
                   Line, static_cast<int>(Extra) + 1};
     auto columnAt = [&](int k) {
@@ -576,20 +567,18 @@ void readDays(QStringView Text, QChar Separator, const THeader &Header, const TR
       std::optional<QStringView> Texts[2] = {field(Columns[0]), field(Columns[1])};
       for (int j = 0; j < 2; ++j)
         if (!Texts[j])
-          throw Fault{
-              QCoreApplication::translate("SalesRecordCsv", "%1: поля нет (полей в строке %2, столбцов в заголовке %3)")
-                  .arg(columnAt(Columns[j]))
-                  .arg(Fields.size())
-                  .arg(Width),
-              Line, Columns[j] + 1};
+          throw Fault{LayerText("SalesRecordCsv", "%1: поля нет (полей в строке %2, столбцов в заголовке %3)")
+                          .arg(columnAt(Columns[j]))
+                          .arg(Fields.size())
+                          .arg(Width),
+                      Line, Columns[j] + 1};
       const bool Empty[2] = {Texts[0]->trimmed().isEmpty(), Texts[1]->trimmed().isEmpty()};
       if (Empty[0] && Empty[1])
         continue;
       for (int j = 0; j < 2; ++j)
         if (Empty[j])
           throw Fault{
-              QCoreApplication::translate("SalesRecordCsv",
-                                          "%1: поле пусто, а в %2 — %3; если за день нет записи, оставьте пустыми оба")
+              LayerText("SalesRecordCsv", "%1: поле пусто, а в %2 — %3; если за день нет записи, оставьте пустыми оба")
                   .arg(columnAt(Columns[j]), quoted(Header.Columns[static_cast<std::size_t>(Columns[1 - j])].Name),
                        quoted(Texts[1 - j]->trimmed())),
               Line, Columns[j] + 1};
@@ -744,24 +733,20 @@ std::variant<QString, TSalesRecordRead> decodeUtf16(const QByteArray &Data, bool
   int Line = 1;
   const auto say = [&](const QString &What) {
     return TSalesRecordRead{
-        std::nullopt,
-        QStringLiteral("%1: %2").arg(QCoreApplication::translate("SalesRecordCsv", "строка %1").arg(Line), What), Line,
-        0};
+        std::nullopt, QStringLiteral("%1: %2").arg(LayerText("SalesRecordCsv", "строка %1").arg(Line), What), Line, 0};
   };
   for (qsizetype u = 0; u < Units; ++u) {
     const char16_t C = Little ? static_cast<char16_t>(B[2 * u] | B[2 * u + 1] << 8)
                               : static_cast<char16_t>(B[2 * u] << 8 | B[2 * u + 1]);
     const bool High = C >= 0xD800 && C <= 0xDBFF, Low = C >= 0xDC00 && C <= 0xDFFF;
     if (Low || (High && u + 1 >= Units))
-      return say(
-          QCoreApplication::translate("SalesRecordCsv", "половина пары UTF-16 без второй половины: файл повреждён"));
+      return say(LayerText("SalesRecordCsv", "половина пары UTF-16 без второй половины: файл повреждён"));
     if (High) {
       const qsizetype n = u + 1;
       const char16_t D = Little ? static_cast<char16_t>(B[2 * n] | B[2 * n + 1] << 8)
                                 : static_cast<char16_t>(B[2 * n] << 8 | B[2 * n + 1]);
       if (D < 0xDC00 || D > 0xDFFF)
-        return say(
-            QCoreApplication::translate("SalesRecordCsv", "половина пары UTF-16 без второй половины: файл повреждён"));
+        return say(LayerText("SalesRecordCsv", "половина пары UTF-16 без второй половины: файл повреждён"));
       Text += QChar(C);
       Text += QChar(D);
       ++u;
@@ -773,8 +758,7 @@ std::variant<QString, TSalesRecordRead> decodeUtf16(const QByteArray &Data, bool
     Text += QChar(C);
   }
   if (Data.size() % 2 != 0)
-    return say(QCoreApplication::translate("SalesRecordCsv",
-                                           "в конце файла лишний байт: в кодировке UTF-16 (по метке в начале файла) "
+    return say(LayerText("SalesRecordCsv", "в конце файла лишний байт: в кодировке UTF-16 (по метке в начале файла) "
                                            "байтов чётное число, и файл, должно быть, обрезан"));
   return Text;
 }
@@ -783,13 +767,12 @@ TSalesRecordRead readOrSay(QStringView Text, const TTitleNames &Names, const TSa
   if (Bounds.MaxLineLength > 0) {
     qsizetype Length = 0;
     if (const int Line = longLine(Text, Bounds.MaxLineLength, Length); Line > 0)
-      return {
-          std::nullopt,
-          QCoreApplication::translate("SalesRecordCsv", "строка %1: в ней %2 знаков, а строка записи — не больше %3")
-              .arg(Line)
-              .arg(Length)
-              .arg(Bounds.MaxLineLength),
-          Line, 0};
+      return {std::nullopt,
+              LayerText("SalesRecordCsv", "строка %1: в ней %2 знаков, а строка записи — не больше %3")
+                  .arg(Line)
+                  .arg(Length)
+                  .arg(Bounds.MaxLineLength),
+              Line, 0};
   }
   try {
     return {read(Text, Names, Bounds), {}, 0, 0};
@@ -823,7 +806,7 @@ TDatedRecord DatedRecordOf(const TSalesRecord &Record) {
 TSalesRecordRead ParseSalesRecordText(QStringView Text, const TTitleNames &Names, const TSalesRecordBounds &Bounds) {
   if (Text.size() > SalesRecordCsv::MaxFileSize)
     return {std::nullopt,
-            QCoreApplication::translate("SalesRecordCsv", "текст записи больше %1")
+            LayerText("SalesRecordCsv", "текст записи больше %1")
                 .arg(QString::fromStdString(ByteSizeText(SalesRecordCsv::MaxFileSize))),
             0, 0};
   return readOrSay(Text, Names, Bounds);
@@ -832,8 +815,7 @@ TSalesRecordRead ParseSalesRecordText(QStringView Text, const TTitleNames &Names
 TSalesRecordRead ParseSalesRecord(const QByteArray &Data, const TTitleNames &Names, const TSalesRecordBounds &Bounds) {
   if (Data.size() > SalesRecordCsv::MaxFileSize)
     return {std::nullopt,
-            QCoreApplication::translate("SalesRecordCsv",
-                                        "файл больше %1, а запись продаж за миллион дней занимает около 30 МБ")
+            LayerText("SalesRecordCsv", "файл больше %1, а запись продаж за миллион дней занимает около 30 МБ")
                 .arg(QString::fromStdString(ByteSizeText(SalesRecordCsv::MaxFileSize))),
             0, 0};
   // A byte order mark stays in the text, as U+FEFF, for the reader to drop
@@ -849,14 +831,13 @@ TSalesRecordRead ParseSalesRecord(const QByteArray &Data, const TTitleNames &Nam
   if (Scan.Invalid > 0 && (Marked || Scan.Sequences > Scan.Invalid)) {
     const TBytePlace At = placeOf(Data, Scan.FirstInvalid);
     return {std::nullopt,
-            QCoreApplication::translate("SalesRecordCsv",
-                                        "строка %1, байт %2: байт %3 не из кодировки UTF-8, хотя %4 (неверных "
+            LayerText("SalesRecordCsv", "строка %1, байт %2: байт %3 не из кодировки UTF-8, хотя %4 (неверных "
                                         "байтов в файле: %5); сохраните файл в UTF-8 заново")
                 .arg(At.Line)
                 .arg(At.Byte)
-                .arg(byteHex(Data, Scan.FirstInvalid),
-                     Marked ? QCoreApplication::translate("SalesRecordCsv", "файл начинается её меткой")
-                            : QCoreApplication::translate("SalesRecordCsv", "остальной текст файла в ней"))
+                .arg(byteHex(Data, Scan.FirstInvalid), Marked
+                                                           ? LayerText("SalesRecordCsv", "файл начинается её меткой")
+                                                           : LayerText("SalesRecordCsv", "остальной текст файла в ней"))
                 .arg(Scan.Invalid),
             At.Line, 0};
   }
@@ -868,12 +849,10 @@ TSalesRecordRead ParseSalesRecord(const QByteArray &Data, const TTitleNames &Nam
   } else {
     QStringDecoder Cyrillic("windows-1251", QStringDecoder::Flag::Stateless);
     if (!Cyrillic.isValid())
-      return {std::nullopt, QCoreApplication::translate("SalesRecordCsv", "текст файла не в кодировке UTF-8"), 0, 0};
+      return {std::nullopt, LayerText("SalesRecordCsv", "текст файла не в кодировке UTF-8"), 0, 0};
     Text = Cyrillic(Data);
     if (Cyrillic.hasError())
-      return {std::nullopt,
-              QCoreApplication::translate("SalesRecordCsv", "текст файла ни в кодировке UTF-8, ни в Windows-1251"), 0,
-              0};
+      return {std::nullopt, LayerText("SalesRecordCsv", "текст файла ни в кодировке UTF-8, ни в Windows-1251"), 0, 0};
   }
   return readOrSay(Text, Names, Bounds);
 }

@@ -1,10 +1,9 @@
+#include "document/Translations.h"
 #include "document/TableLayout.h"
-
-#include <QCoreApplication>
 
 namespace {
 
-QString quoted(const QString &Text) { return QCoreApplication::translate("TableLayout", "«%1»").arg(Text); }
+QString quoted(const QString &Text) { return LayerText("TableLayout", "«%1»").arg(Text); }
 
 // The example's number texts with a point for the separator, [row][column]
 // from the first cell that is not a caption.
@@ -36,11 +35,11 @@ TTableShape Shape(TTable Table) {
 
 QString TableCaption(TTable Table) {
   switch (Table) {
-  case TTable::Prices: return QCoreApplication::translate("TableLayout", "Цены на газету");
-  case TTable::Demand: return QCoreApplication::translate("TableLayout", "Спрос на газету");
+  case TTable::Prices: return LayerText("TableLayout", "Цены на газету");
+  case TTable::Demand: return LayerText("TableLayout", "Спрос на газету");
   case TTable::Results: break;
   }
-  return QCoreApplication::translate("TableLayout", "Итоги");
+  return LayerText("TableLayout", "Итоги");
 }
 
 bool IsCaption(TTable Table, int Col, int Row) {
@@ -71,7 +70,7 @@ QString UnreadCellNote(TTable Table, int Col, int Row) {
   for (int Title = 0; Title < TitleCount; ++Title) {
     const TTableCell Diagonal = ShareCell(Title, Title);
     if (Table == Diagonal.Table && Col == Diagonal.Col && Row == Diagonal.Row)
-      return QCoreApplication::translate("TableLayout", "Не читается: газета не заменяет сама себя");
+      return LayerText("TableLayout", "Не читается: газета не заменяет сама себя");
   }
   return {};
 }
@@ -83,21 +82,20 @@ QString CaptionText(TTable Table, int Col, int Row, const TTitleNames &Names) {
   switch (Table) {
   case TTable::Prices:
     if (Row == 0 && Col >= 1 && Col <= 3)
-      return std::array{QCoreApplication::translate("TableLayout", "Закупка"),
-                        QCoreApplication::translate("TableLayout", "Продажа"),
-                        QCoreApplication::translate("TableLayout", "Сдача")}[std::size_t(Col - 1)];
+      return std::array{LayerText("TableLayout", "Закупка"), LayerText("TableLayout", "Продажа"),
+                        LayerText("TableLayout", "Сдача")}[std::size_t(Col - 1)];
     break;
   case TTable::Demand:
     if (Col == 0 && Row == 0)
-      return QCoreApplication::translate("TableLayout", "Спрос");
+      return LayerText("TableLayout", "Спрос");
     break;
   case TTable::Results:
     if (Row == 0 && Col == TotalCell().Col)
-      return QCoreApplication::translate("TableLayout", "Итого");
+      return LayerText("TableLayout", "Итого");
     if (Col == 0 && Row == StockCell(0).Row)
-      return QCoreApplication::translate("TableLayout", "Запас");
+      return LayerText("TableLayout", "Запас");
     if (Col == 0 && Row == ProfitCell(0).Row)
-      return QCoreApplication::translate("TableLayout", "Прибыль");
+      return LayerText("TableLayout", "Прибыль");
     break;
   }
   return QString();
@@ -108,7 +106,7 @@ QString CellDescription(const TTableCell &Cell, const TTitleNames &Names) {
   // its caption where the table has a caption row.
   const QString RowName = CaptionText(Cell.Table, 0, Cell.Row, Names);
   const QString ColName = Shape(Cell.Table).FixedRows > 0 ? CaptionText(Cell.Table, Cell.Col, 0, Names) : QString();
-  return QCoreApplication::translate("TableLayout", "%1, строка %2, столбец %3")
+  return LayerText("TableLayout", "%1, строка %2, столбец %3")
       .arg(quoted(TableCaption(Cell.Table)), RowName.isEmpty() ? QString::number(Cell.Row) : quoted(RowName),
            ColName.isEmpty() ? QString::number(Cell.Col) : quoted(ColName));
 }
@@ -116,11 +114,10 @@ QString CellDescription(const TTableCell &Cell, const TTitleNames &Names) {
 QString ShortCellName(const TTableCell &Cell, const TTitleNames &Names) {
   const QString RowName = quoted(CaptionText(Cell.Table, 0, Cell.Row, Names));
   if (Cell.Table == TTable::Demand)
-    return Cell.Row == 0 ? QCoreApplication::translate("TableLayout", "Уровень спроса, столбец %1").arg(Cell.Col)
-                         : QCoreApplication::translate("TableLayout", "Частота спроса %1, столбец %2")
-                               .arg(RowName, QString::number(Cell.Col));
-  return QCoreApplication::translate("TableLayout", "Цены, %1, %2")
-      .arg(RowName, quoted(CaptionText(Cell.Table, Cell.Col, 0, Names)));
+    return Cell.Row == 0
+               ? LayerText("TableLayout", "Уровень спроса, столбец %1").arg(Cell.Col)
+               : LayerText("TableLayout", "Частота спроса %1, столбец %2").arg(RowName, QString::number(Cell.Col));
+  return LayerText("TableLayout", "Цены, %1, %2").arg(RowName, quoted(CaptionText(Cell.Table, Cell.Col, 0, Names)));
 }
 
 } // namespace TableLayout

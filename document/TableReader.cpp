@@ -1,6 +1,5 @@
+#include "document/Translations.h"
 #include "document/TableReader.h"
-
-#include <QCoreApplication>
 
 #include "core/Float.h"
 #include "core/NumberText.h"
@@ -101,33 +100,33 @@ QString ReadingHint(TCellKind Kind, const std::string &Text, char Separator) {
     }
   };
   if (text.trimmed().isEmpty())
-    return (integer ? QCoreApplication::translate("TableReader", "ячейка пуста: введите целое число, например %1")
-                    : QCoreApplication::translate("TableReader", "ячейка пуста: введите число, например %1"))
+    return (integer ? LayerText("TableReader", "ячейка пуста: введите целое число, например %1")
+                    : LayerText("TableReader", "ячейка пуста: введите число, например %1"))
         .arg(example);
   if (integer) {
     // StrToInt takes blanks before the number only.
     if (text.back() == QLatin1Char(' ') && reads([&] { StrToInt(text.trimmed().toStdString()); }))
-      return QCoreApplication::translate("TableReader", "уберите пробел после числа");
+      return LayerText("TableReader", "уберите пробел после числа");
     static const QRegularExpression decimalDigits(QStringLiteral("^ *([+-]?)[0-9]+ *$"));
     static const QRegularExpression hexDigits(QStringLiteral("^ *(\\$|0?[xX])[0-9A-Fa-f]+ *$"));
     if (const QRegularExpressionMatch m = decimalDigits.match(text); m.hasMatch())
       return m.captured(1) == QStringLiteral("-")
-                 ? QCoreApplication::translate("TableReader", "число слишком мало: наименьшее -2147483648")
-                 : QCoreApplication::translate("TableReader", "число слишком велико: наибольшее 2147483647");
+                 ? LayerText("TableReader", "число слишком мало: наименьшее -2147483648")
+                 : LayerText("TableReader", "число слишком велико: наибольшее 2147483647");
     if (hexDigits.match(text).hasMatch())
-      return QCoreApplication::translate("TableReader", "число слишком велико: наибольшее $FFFFFFFF");
+      return LayerText("TableReader", "число слишком велико: наибольшее $FFFFFFFF");
     const bool fraction = reads([&] { StrToFloat(Text, ','); }) || reads([&] { StrToFloat(Text, '.'); });
     if (fraction)
       return (Kind == TCellKind::Level
-                  ? QCoreApplication::translate("TableReader", "уровень спроса должен быть целым числом, например %1")
-                  : QCoreApplication::translate("TableReader", "частота должна быть целым числом, например %1"))
+                  ? LayerText("TableReader", "уровень спроса должен быть целым числом, например %1")
+                  : LayerText("TableReader", "частота должна быть целым числом, например %1"))
           .arg(example);
-    return QCoreApplication::translate("TableReader", "это не целое число: введите, например, %1").arg(example);
+    return LayerText("TableReader", "это не целое число: введите, например, %1").arg(example);
   }
   const char other = Separator == ',' ? '.' : ',';
   if (Text.find(other) != std::string::npos && reads([&] { StrToFloat(Text, other); }))
-    return (Separator == ',' ? QCoreApplication::translate("TableReader", "дробную часть отделяйте запятой: %1")
-                             : QCoreApplication::translate("TableReader", "дробную часть отделяйте точкой: %1"))
+    return (Separator == ',' ? LayerText("TableReader", "дробную часть отделяйте запятой: %1")
+                             : LayerText("TableReader", "дробную часть отделяйте точкой: %1"))
         .arg(example);
   // A number beyond the double's range (StoreDouble refused it), or even
   // beyond the extended's (StrToFloat did): the number's form with a
@@ -135,6 +134,6 @@ QString ReadingHint(TCellKind Kind, const std::string &Text, char Separator) {
   const QString sep = QRegularExpression::escape(QString(QLatin1Char(Separator)));
   const QRegularExpression large(QStringLiteral("^ *[+-]?([0-9]+%1?[0-9]*|%1[0-9]+)([eE]\\+?[0-9]*)? *$").arg(sep));
   if (reads([&] { StrToFloat(Text, Separator); }) || large.match(text).hasMatch())
-    return QCoreApplication::translate("TableReader", "число слишком велико: введите не больше 1E308");
-  return QCoreApplication::translate("TableReader", "это не число: введите, например, %1").arg(example);
+    return LayerText("TableReader", "число слишком велико: введите не больше 1E308");
+  return LayerText("TableReader", "это не число: введите, например, %1").arg(example);
 }

@@ -1,32 +1,28 @@
+#include "document/Translations.h"
 #include "document/TitleNames.h"
-
-#include <QCoreApplication>
 
 #include "document/CellText.h"
 
 TTitleNames BuiltInTitleNames() {
-  return {QCoreApplication::translate("TitleNames", "Известия"), QCoreApplication::translate("TitleNames", "Правда"),
-          QCoreApplication::translate("TitleNames", "SPID-инфо")};
+  return {LayerText("TitleNames", "Известия"), LayerText("TitleNames", "Правда"), LayerText("TitleNames", "SPID-инфо")};
 }
 
 TTitleName CheckTitleName(QStringView Text, const TTitleNames &Names, int Title) {
   if (!HasOnlyCellCharacters(Text))
     return {{},
-            QCoreApplication::translate("TitleNames",
-                                        "в имени недопустимый знак: имя пишется в одну строку, без табуляций и других "
-                                        "управляющих знаков")};
+            LayerText("TitleNames", "в имени недопустимый знак: имя пишется в одну строку, без табуляций и других "
+                                    "управляющих знаков")};
   const QString Name = Text.trimmed().toString();
   if (Name.isEmpty())
-    return {{}, QCoreApplication::translate("TitleNames", "имя не может быть пустым")};
+    return {{}, LayerText("TitleNames", "имя не может быть пустым")};
   if (Name.size() > MaxCellLength)
-    return {{}, QCoreApplication::translate("TitleNames", "имя длиннее %1 знаков").arg(MaxCellLength)};
+    return {{}, LayerText("TitleNames", "имя длиннее %1 знаков").arg(MaxCellLength)};
   for (int Other = 0; Other < TitleNameCount; ++Other) {
     const QString OtherName = Names[static_cast<std::size_t>(Other)].trimmed();
     if (Other != Title && Name.compare(OtherName, Qt::CaseInsensitive) == 0)
       return {
           {},
-          QCoreApplication::translate("TitleNames", "другая газета уже называется «%1»: имена газет должны различаться")
-              .arg(OtherName)};
+          LayerText("TitleNames", "другая газета уже называется «%1»: имена газет должны различаться").arg(OtherName)};
   }
   return {Name, {}};
 }

@@ -2,8 +2,6 @@
 
 #include "core/Texts.h"
 
-#include <QCoreApplication>
-#include <QPointer>
 #include <QRegularExpression>
 #include <QTranslator>
 
@@ -12,12 +10,12 @@
 namespace {
 
 std::atomic<TLanguage> Current{TLanguage::Russian};
-// The translator in effect, owned by the application object.
-QPointer<QTranslator> Installed;
+// The English in effect, none for the sources. Replaced only while no
+// thread writes a text (InstallTextTranslations), and the one replaced is
+// kept, so that a text taken from it stays valid.
+std::atomic<const QTranslator *> Installed{nullptr};
 
-std::string Translate(const char *Context, const char *Source) {
-  return QCoreApplication::translate(Context, Source).toStdString();
-}
+std::string Translate(const char *Context, const char *Source) { return LayerText(Context, Source).toStdString(); }
 
 } // namespace
 
@@ -33,33 +31,35 @@ TLanguage DesktopLanguage(const QStringList &UiLanguages) {
 TLanguage SystemLanguage() { return DesktopLanguage(QLocale::system().uiLanguages()); }
 
 bool InstallTextTranslations(TLanguage Language) {
-  if (!QCoreApplication::instance()) {
-    static int Argc = 1;
-    static char Name[] = "zapas";
-    static char *Argv[] = {Name, nullptr};
-    static QCoreApplication *const Application = new QCoreApplication(Argc, Argv);
-    (void)Application;
-  }
   bool Complete = true;
-  QTranslator *English = nullptr;
+  const QTranslator *English = nullptr;
   if (Language == TLanguage::English) {
-    English = new QTranslator(QCoreApplication::instance());
-    Complete = English->load(QStringLiteral(":/i18n/zapasdocument_en.qm"));
-    if (!Complete) {
-      delete English;
-      English = nullptr;
-    }
+    // Loaded once and kept until the process ends.
+    static const QTranslator *const Loaded = [] {
+      auto *Translator = new QTranslator;
+      if (Translator->load(QStringLiteral(":/i18n/zapasdocument_en.qm")))
+        return static_cast<const QTranslator *>(Translator);
+      delete Translator;
+      return static_cast<const QTranslator *>(nullptr);
+    }();
+    English = Loaded;
+    Complete = English != nullptr;
   }
-  if (Installed) {
-    QCoreApplication::removeTranslator(Installed);
-    delete Installed;
-  }
-  if (English)
-    QCoreApplication::installTranslator(English);
-  Installed = English;
+  Installed.store(English);
   Current.store(Language);
   SetTextTranslator(&Translate);
   return Complete;
+}
+
+QString LayerText(const char *Context, const char *Source, const char *Disambiguation, int N) {
+  QString Text;
+  if (const QTranslator *English = Installed.load())
+    Text = English->translate(Context, Source, Disambiguation, N);
+  if (Text.isNull())
+    Text = QString::fromUtf8(Source);
+  if (N >= 0)
+    Text.replace(QStringLiteral("%n"), QString::number(N));
+  return Text;
 }
 
 TLanguage TextLanguage() { return Current.load(); }

@@ -17,6 +17,7 @@
 // LANG=C Russian).
 
 #include <QLocale>
+#include <QString>
 #include <QStringList>
 
 enum class TLanguage { Russian, English };
@@ -27,14 +28,23 @@ TLanguage DesktopLanguage(const QStringList &UiLanguages);
 // DesktopLanguage of the system's (QLocale::system().uiLanguages()).
 TLanguage SystemLanguage();
 
-// Puts Language into effect for the texts of these layers, those written
-// through Qt's translation (QCoreApplication::translate) and the layers'
-// without Qt (ZAPAS_TEXT, core/Texts.h), from any thread once it returns.
-// Makes an application object of Qt Core first when there is none (a
-// program without windows), kept until the process ends. Call it before
-// the threads that write texts start, or while none writes one. False when
+// Puts Language into effect for the texts of these layers, those of the
+// layers over Qt (LayerText) and those of the layers without it
+// (ZAPAS_TEXT, core/Texts.h), from any thread once it returns. Needs no
+// application object of Qt and makes none, so that a program that loads
+// the Python module may make its own QApplication later. Call it before the
+// threads that write texts start, or while none writes one. False when
 // the English is not there; the texts are then the Russian sources.
 bool InstallTextTranslations(TLanguage Language);
+
+// Source, a text of these layers under Context (a Russian source, marked
+// for lupdate as QCoreApplication::translate's), in the language put into
+// effect last; with N at least 0 in the plural form for N, and "%n"
+// replaced by it, as QCoreApplication::translate does.
+//   LayerText("TableLayout", "Итоги")        -> "Итоги"; in English "Results"
+//   LayerText("SolveRun", "решено задач: %1", nullptr, 2)
+//                                            -> the plural form for 2
+QString LayerText(const char *Context, const char *Source, const char *Disambiguation = nullptr, int N = -1);
 
 // The language put into effect last (Russian until then), and the locale
 // of its words (the grouping of digits in "262 143" or "262,143").

@@ -27,6 +27,11 @@
 // that raises) stops the search and the exception reaches the caller. A
 // timeout stops the search too. The same holds for the distribution of a
 // plan's day (day_outcomes), whose arrays need numpy.
+//
+// Its messages are in the desktop's language when it is imported, by the
+// rule zapas-solve and the window follow (document/Translations.h):
+// English where the first of the desktop's languages is English, Russian
+// otherwise.
 
 #include "ZapasInfo.h"
 #include "cases/CaseSolution.h"
@@ -34,11 +39,13 @@
 #include "cases/SolutionText.h"
 #include "core/Exceptions.h"
 #include "core/NumberText.h"
+#include "core/Texts.h"
 #include "cases/CaseInput.h"
 #include "cases/CaseLine.h"
 #include "document/PlanLimitsJson.h"
 #include "document/SalesRecordCsv.h"
 #include "document/SlowSearchText.h"
+#include "document/Translations.h"
 #include "model/PlanEvaluation.h"
 
 #include <pybind11/numpy.h>
@@ -110,7 +117,7 @@ bool ConversionFailed() {
 // or another real number with __float__ (Fraction, Decimal).
 double NumberOf(py::handle Value, const std::string &Name) {
   PyObject *V = Value.ptr();
-  const std::string Wanted = Name + ": нужно число, а не " + TypeName(Value);
+  const std::string Wanted = FillText(ZAPAS_TEXT("ZapasModule", "%1: нужно число, а не %2"), {Name, TypeName(Value)});
   if (PyBool_Check(V) || PyComplex_Check(V) || PyUnicode_Check(V) || PyBytes_Check(V))
     RefuseType(Wanted);
   if (PyFloat_Check(V))
@@ -144,16 +151,23 @@ double NumberOf(py::handle Value, const std::string &Name) {
 }
 
 // An ordered sequence of values: anything iterable but a text, bytes, a
-// dict or a set. At most Most items are read; one more refuses it.
+// dict or a set. At most Most items are read; one more refuses it. What,
+// the items in words, is a text of the module's (ZAPAS_MODEL_TEXT).
 template <class TItem>
 std::vector<TItem> SequenceOf(py::handle Value, const std::string &Name, size_t Most, const char *What,
                               TItem (*Item)(py::handle, const std::string &)) {
   PyObject *V = Value.ptr();
-  const std::string Wanted = Name + ": нужна последовательность " + What + ", а не " + TypeName(Value);
+  const std::string Items = TranslatedText("ZapasModule", What);
+  const std::string Wanted =
+      FillText(ZAPAS_TEXT("ZapasModule", "%1: нужна последовательность %2, а не %3"), {Name, Items, TypeName(Value)});
   if (PyUnicode_Check(V) || PyBytes_Check(V) || PyByteArray_Check(V) || PyDict_Check(V) || PyAnySet_Check(V))
     RefuseType(Wanted);
-  auto TooLong = [&](const std::string &Given) {
-    throw py::value_error(Name + ": нужно не больше " + std::to_string(Most) + " " + What + ", а " + Given);
+  const std::string MostText = std::to_string(Most);
+  auto TooLong = [&](std::optional<Py_ssize_t> Given) {
+    throw py::value_error(Given ? FillText(ZAPAS_TEXT("ZapasModule", "%1: нужно не больше %2 %3, а не %4"),
+                                           {Name, MostText, Items, std::to_string(*Given)})
+                                : FillText(ZAPAS_TEXT("ZapasModule", "%1: нужно не больше %2 %3, а дано больше"),
+                                           {Name, MostText, Items}));
   };
   if (PySequence_Check(V) || PyMapping_Check(V)) {
     const Py_ssize_t Size = PyObject_Size(V);
@@ -162,7 +176,7 @@ std::vector<TItem> SequenceOf(py::handle Value, const std::string &Name, size_t 
         throw py::error_already_set();
       PyErr_Clear();
     } else if (size_t(Size) > Most)
-      TooLong("не " + std::to_string(Size));
+      TooLong(Size);
   }
   const py::object Iterator = py::reinterpret_steal<py::object>(PyObject_GetIter(V));
   if (!Iterator) {
@@ -180,7 +194,7 @@ std::vector<TItem> SequenceOf(py::handle Value, const std::string &Name, size_t 
       return Out;
     }
     if (Out.size() == Most)
-      TooLong("дано больше");
+      TooLong(std::nullopt);
     Out.push_back(Item(Next, Name + "[" + std::to_string(Out.size()) + "]"));
   }
 }
@@ -188,11 +202,11 @@ std::vector<TItem> SequenceOf(py::handle Value, const std::string &Name, size_t 
 constexpr size_t MostLevels = MaxLevelCount;
 
 std::vector<double> PricesOf(py::handle Value, const std::string &Name) {
-  return SequenceOf<double>(Value, Name, TitleCount, "чисел", NumberOf);
+  return SequenceOf<double>(Value, Name, TitleCount, ZAPAS_MODEL_TEXT("ZapasModule", "чисел"), NumberOf);
 }
 
 std::vector<double> LevelsOf(py::handle Value, const std::string &Name) {
-  return SequenceOf<double>(Value, Name, MostLevels, "чисел", NumberOf);
+  return SequenceOf<double>(Value, Name, MostLevels, ZAPAS_MODEL_TEXT("ZapasModule", "чисел"), NumberOf);
 }
 
 // A day's date: an ISO text, a datetime.date (a datetime's calendar day)
@@ -215,11 +229,14 @@ void DateOf(py::handle Value, const std::string &Name, TRecordDay &Day) {
     if (py::cast<bool>(N.attr("isnat")(Value)))
       Text = "NaT";
     else if (Unit == "Y" || Unit == "M" || Unit == "W")
-      throw py::value_error(Name + ": нужна дата дня, а не numpy.datetime64 с единицей " + Unit);
+      throw py::value_error(
+          FillText(ZAPAS_TEXT("ZapasModule", "%1: нужна дата дня, а не numpy.datetime64 с единицей %2"), {Name, Unit}));
     else
       Text = py::cast<std::string>(N.attr("datetime_as_string")(Value, py::arg("unit") = "D"));
   } else {
-    RefuseType(Name + ": нужна дата (текст ГГГГ-ММ-ДД, datetime.date или numpy.datetime64), а не " + TypeName(Value));
+    RefuseType(FillText(
+        ZAPAS_TEXT("ZapasModule", "%1: нужна дата (текст ГГГГ-ММ-ДД, datetime.date или numpy.datetime64), а не %2"),
+        {Name, TypeName(Value)}));
   }
   if (const std::string Error = ReadRecordDate(QString::fromStdString(Text), Name, Day); !Error.empty())
     throw py::value_error(Error);
@@ -230,7 +247,10 @@ TRecordDay DayOf(py::handle Value, const std::string &Name) {
   const bool Dated = PyDict_Check(Value.ptr()) && Value.contains("Date");
   if (!PyDict_Check(Value.ptr()) || py::len(Value) != (Dated ? 3U : 2U) || !Value.contains("Delivered") ||
       !Value.contains("Sold"))
-    RefuseType(Name + ": нужен словарь {\"Delivered\": целое, \"Sold\": целое} (и \"Date\": дата, если есть)");
+    RefuseType(
+        FillText(ZAPAS_TEXT("ZapasModule",
+                            "%1: нужен словарь {\"Delivered\": целое, \"Sold\": целое} (и \"Date\": дата, если есть)"),
+                 {Name}));
   TRecordDay Day;
   Day.Figures = {NumberOf(Value["Delivered"], Name + ".Delivered"), NumberOf(Value["Sold"], Name + ".Sold")};
   if (Dated)
@@ -239,19 +259,20 @@ TRecordDay DayOf(py::handle Value, const std::string &Name) {
 }
 
 std::vector<TRecordDay> DaysOf(py::handle Value, const std::string &Name) {
-  return SequenceOf<TRecordDay>(Value, Name, size_t(SalesRecordCsv::MaxRows), "дней", DayOf);
+  return SequenceOf<TRecordDay>(Value, Name, size_t(SalesRecordCsv::MaxRows), ZAPAS_MODEL_TEXT("ZapasModule", "дней"),
+                                DayOf);
 }
 
 // The record: per title a sequence of days.
 TRecordDays RecordOf(py::handle Value) {
-  const std::string Wanted = "record: нужно 3 последовательности дней, по одной на газету";
+  const std::string Wanted = ZAPAS_TEXT("ZapasModule", "record: нужно 3 последовательности дней, по одной на газету");
   if (PySequence_Check(Value.ptr()) && !PyUnicode_Check(Value.ptr()) && PySequence_Size(Value.ptr()) != TitleCount) {
     if (PyErr_Occurred())
       throw py::error_already_set();
     throw py::value_error(Wanted);
   }
-  const std::vector<std::vector<TRecordDay>> Titles =
-      SequenceOf<std::vector<TRecordDay>>(Value, "record", TitleCount, "последовательностей дней", DaysOf);
+  const std::vector<std::vector<TRecordDay>> Titles = SequenceOf<std::vector<TRecordDay>>(
+      Value, "record", TitleCount, ZAPAS_MODEL_TEXT("ZapasModule", "последовательностей дней"), DaysOf);
   if (Titles.size() != TitleCount)
     throw py::value_error(Wanted);
   TRecordDays Days;
@@ -266,7 +287,8 @@ TWeekAsked WeekAskedOf(py::handle Group, py::handle HalfLife, bool HasRecord) {
   std::optional<double> Days;
   if (!Group.is_none()) {
     if (!PyUnicode_Check(Group.ptr()))
-      RefuseType("group: нужен текст \"all\", \"weekdays\" или \"each\", а не " + TypeName(Group));
+      RefuseType(FillText(ZAPAS_TEXT("ZapasModule", "group: нужен текст \"all\", \"weekdays\" или \"each\", а не %1"),
+                          {TypeName(Group)}));
     Code = py::cast<std::string>(Group);
   }
   if (!HalfLife.is_none())
@@ -292,7 +314,8 @@ QJsonValue LimitMemberOf(py::handle Value, const std::string &Name) {
       PyDict_Check(V) || PyAnySet_Check(V))
     return LimitEntryOf(Value, Name);
   QJsonArray Array;
-  for (const QJsonValue &Entry : SequenceOf<QJsonValue>(Value, Name, TitleCount, "чисел", LimitEntryOf))
+  for (const QJsonValue &Entry :
+       SequenceOf<QJsonValue>(Value, Name, TitleCount, ZAPAS_MODEL_TEXT("ZapasModule", "чисел"), LimitEntryOf))
     Array.append(Entry);
   return Array;
 }
@@ -303,13 +326,13 @@ TPlanLimits LimitsOf(py::handle Value) {
   if (Value.is_none())
     return {};
   if (!PyDict_Check(Value.ptr()))
-    RefuseType("limits: нужен словарь с именами Budget, Space, MinStock, MaxStock, MinFillRate, "
-               "MaxHandBackShare, а не " +
-               TypeName(Value));
+    RefuseType(FillText(ZAPAS_TEXT("ZapasModule", "limits: нужен словарь с именами %1, а не %2"),
+                        {PlanLimitsJsonNames().toStdString(), TypeName(Value)}));
   QJsonObject Object;
   for (const auto Member : py::reinterpret_borrow<py::dict>(Value)) {
     if (!PyUnicode_Check(Member.first.ptr()))
-      RefuseType("limits: имена членов — тексты, а не " + TypeName(Member.first));
+      RefuseType(
+          FillText(ZAPAS_TEXT("ZapasModule", "limits: имена членов — тексты, а не %1"), {TypeName(Member.first)}));
     const std::string Key = py::cast<std::string>(Member.first);
     Object.insert(QString::fromStdString(Key), LimitMemberOf(Member.second, "limits." + Key));
   }
@@ -329,12 +352,13 @@ TCaseInput CaseOf(py::handle Purchase, py::handle Sale, py::handle HandBack, py:
   Case.Purchase = PricesOf(Purchase, "purchase");
   Case.Sale = PricesOf(Sale, "sale");
   Case.HandBack = PricesOf(HandBack, "handback");
-  Case.Shares = SequenceOf<std::vector<double>>(Shares, "shares", TitleCount, "строк", PricesOf);
+  Case.Shares =
+      SequenceOf<std::vector<double>>(Shares, "shares", TitleCount, ZAPAS_MODEL_TEXT("ZapasModule", "строк"), PricesOf);
   const TWeekAsked Asked = WeekAskedOf(Group, HalfLife, !Record.is_none());
   TCaseInput Input;
   if (!Record.is_none()) {
     if (!Levels.is_none() || !Frequencies.is_none())
-      throw py::value_error("record заменяет levels и frequencies: нужно что-то одно");
+      throw py::value_error(TranslatedText("CaseInput", RecordWithLevelsText));
     if (const std::string Error =
             DemandFromDatedRecord(RecordOf(Record), Asked, Case, Input.Week, &Input.RecordWarnings);
         !Error.empty())
@@ -342,9 +366,10 @@ TCaseInput CaseOf(py::handle Purchase, py::handle Sale, py::handle HandBack, py:
     Input.Grouped = Asked.Grouping.has_value();
   } else {
     if (Levels.is_none() || Frequencies.is_none())
-      throw py::value_error("нужны levels и frequencies или record");
+      throw py::value_error(ZAPAS_TEXT("ZapasModule", "нужны levels и frequencies или record"));
     Case.Levels = LevelsOf(Levels, "levels");
-    Case.Frequencies = SequenceOf<std::vector<double>>(Frequencies, "frequencies", TitleCount, "строк", LevelsOf);
+    Case.Frequencies = SequenceOf<std::vector<double>>(Frequencies, "frequencies", TitleCount,
+                                                       ZAPAS_MODEL_TEXT("ZapasModule", "строк"), LevelsOf);
   }
   const TNumericRead Read = MakeProblem(Case);
   if (!Read.Problem)
@@ -364,7 +389,8 @@ std::optional<double> TimeoutOf(py::handle Value) {
     return std::nullopt;
   const double Seconds = NumberOf(Value, "timeout");
   if (!(Seconds > 0))
-    throw py::value_error("timeout: нужно число секунд больше 0, а не " + ShortestText(Seconds));
+    throw py::value_error(
+        FillText(ZAPAS_TEXT("ZapasModule", "timeout: нужно число секунд больше 0, а не %1"), {ShortestText(Seconds)}));
   return Seconds;
 }
 
@@ -426,8 +452,9 @@ bool SmallCase(const TStockProblem &Problem) { return MaxLevel(Problem) <= 100; 
 // it, as zapas-solve refuses it without --case-seconds.
 void RefuseHopeless(const TStockProblem &Problem, const std::string &Kind = {}) {
   if (HopelessCase(Problem))
-    throw py::value_error((Kind.empty() ? "" : Kind + ": ") + SlowSearchText(QLocale(QLocale::Russian)).toStdString() +
-                          " (или задайте timeout)");
+    throw py::value_error(
+        (Kind.empty() ? "" : Kind + ": ") +
+        FillText(ZAPAS_TEXT("ZapasModule", "%1 (или задайте timeout)"), {SlowSearchText(TextLocale()).toStdString()}));
 }
 
 // A value of the JSON line (cases/SolutionText.h) as Python's: whole
@@ -471,16 +498,20 @@ py::object ToPython(const TLineValue &V) {
 
 py::dict DictOf(const TLineValue &V) { return ToPython(V).cast<py::dict>(); }
 
-// TimeoutError: "поиск остановлен через 0.3 с (timeout)" and After.
+// TimeoutError: "поиск остановлен через 0.3 с (timeout)" and After; What
+// is "поиск" or "расчёт дней" in the language in effect.
 [[noreturn]] void RaiseStopped(const std::string &What, double Seconds, const std::string &After = {}) {
-  PyErr_SetString(PyExc_TimeoutError,
-                  (What + " остановлен через " + ShortestText(Seconds) + " с (timeout)" + After).c_str());
+  PyErr_SetString(
+      PyExc_TimeoutError,
+      (FillText(ZAPAS_TEXT("ZapasModule", "%1 остановлен через %2 с (timeout)"), {What, ShortestText(Seconds)}) + After)
+          .c_str());
   throw py::error_already_set();
 }
 
 int NonNegative(int Value, const char *Name) {
   if (Value < 0)
-    throw py::value_error(std::string(Name) + ": нужно целое число от 0, а не " + std::to_string(Value));
+    throw py::value_error(
+        FillText(ZAPAS_TEXT("ZapasModule", "%1: нужно целое число от 0, а не %2"), {Name, std::to_string(Value)}));
   return Value;
 }
 
@@ -500,9 +531,11 @@ py::dict SolvedDict(const TCaseSolution &S, const std::string &Kind, const TLine
                     std::optional<double> Timeout) {
   const std::string Prefix = Kind.empty() ? "" : Kind + ": ";
   if (S.Stopped || S.StoppedBeforeAPlan)
-    RaiseStopped(Kind.empty() ? "поиск" : "поиск для " + Kind, *Timeout, ": план не доказан лучшим");
+    RaiseStopped(Kind.empty() ? ZAPAS_TEXT("ZapasModule", "поиск")
+                              : FillText(ZAPAS_TEXT("ZapasModule", "поиск для %1"), {Kind}),
+                 *Timeout, ZAPAS_TEXT("ZapasModule", ": план не доказан лучшим"));
   if (S.NoPlanMeetsLimits)
-    throw py::value_error(Prefix + NoPlanMeetsLimitsText);
+    throw py::value_error(Prefix + TranslatedText("CaseSolution", NoPlanMeetsLimitsText));
   TLineValue Line = KindMembers;
   const TLineValue Fields = SolutionFields(S);
   for (size_t i = 0; i < Fields.Items.size(); ++i)
@@ -552,7 +585,8 @@ char SeparatorOf(py::handle Separator) {
     return 0;
   const std::string S = PyUnicode_Check(Separator.ptr()) ? py::cast<std::string>(Separator) : std::string();
   if (S != "," && S != ".")
-    throw py::value_error("separator: нужна ',' или '.', а не " + py::repr(Separator).cast<std::string>());
+    throw py::value_error(FillText(ZAPAS_TEXT("ZapasModule", "separator: нужна ',' или '.', а не %1"),
+                                   {py::repr(Separator).cast<std::string>()}));
   return S[0];
 }
 
@@ -575,14 +609,16 @@ py::tuple SolveLine(py::handle Text, int64_t Number, int Top, bool Compare, bool
   else if (PyBytes_Check(Text.ptr()))
     Line = QByteArray(PyBytes_AS_STRING(Text.ptr()), qsizetype(PyBytes_GET_SIZE(Text.ptr())));
   else
-    RefuseType("text: нужна строка JSON (str или bytes), а не " + TypeName(Text));
+    RefuseType(
+        FillText(ZAPAS_TEXT("ZapasModule", "text: нужна строка JSON (str или bytes), а не %1"), {TypeName(Text)}));
   // A line as read from a file, with its line break.
   if (Line.endsWith('\n'))
     Line.chop(1);
   if (Line.endsWith('\r'))
     Line.chop(1);
   if (Number < 1)
-    throw py::value_error("number: нужен номер строки от 1, а не " + std::to_string(Number));
+    throw py::value_error(
+        FillText(ZAPAS_TEXT("ZapasModule", "number: нужен номер строки от 1, а не %1"), {std::to_string(Number)}));
   // A blank line has no output line, as zapas-solve skips it (its number
   // still counts).
   if (BlankCaseLine(Line))
@@ -615,13 +651,14 @@ std::string CsvHeaderOf(int Top, bool Compare, bool Breakdown, py::handle Timeou
 TOrderPlan PlanOf(py::handle PlanValue) {
   const std::vector<double> Stocks = PricesOf(PlanValue, "plan");
   if (Stocks.size() != TitleCount)
-    throw py::value_error("plan: нужно 3 числа, а не " + std::to_string(Stocks.size()));
+    throw py::value_error(
+        FillText(ZAPAS_TEXT("ZapasModule", "plan: нужно 3 числа, а не %1"), {std::to_string(Stocks.size())}));
   TOrderPlan Plan{};
   for (int t = 0; t < TitleCount; ++t) {
     const double V = Stocks[size_t(t)];
     if (!(V >= 0 && V <= 2147483647.0 && V == std::trunc(V)))
-      throw py::value_error("plan[" + std::to_string(t) + "]: " + ShortestText(V) +
-                            " не целое число от 0 до 2147483647");
+      throw py::value_error(FillText(ZAPAS_TEXT("ZapasModule", "plan[%1]: %2 не целое число от 0 до 2147483647"),
+                                     {std::to_string(t), ShortestText(V)}));
     Plan.Stock[t] = int32_t(V);
   }
   return Plan;
@@ -665,7 +702,7 @@ py::dict DayOutcomesOf(py::handle Purchase, py::handle Sale, py::handle HandBack
   const bool Small = UsedLevels(Problem) <= 40;
   RunStoppable(Stop, Small, [&] { Outcomes = PlanDays(Problem, Plan, Options, Stop.get_token()); });
   if (!Outcomes) // only a timeout stops it without an exception
-    RaiseStopped("расчёт дней", Timeout.value_or(0));
+    RaiseStopped(ZAPAS_TEXT("ZapasModule", "расчёт дней"), Timeout.value_or(0));
   py::dict D;
   D["plan"] = py::make_tuple(Plan.Stock[0], Plan.Stock[1], Plan.Stock[2]);
   D["totals"] = ArrayOf(Outcomes->Total);
@@ -682,8 +719,8 @@ constexpr size_t MostGroups = 100;
 std::vector<TRecordDay> GroupDaysOf(py::handle Value, const std::string &Name) { return DaysOf(Value, Name); }
 
 py::dict LogRank(py::handle GroupsValue) {
-  const std::vector<std::vector<TRecordDay>> Groups =
-      SequenceOf<std::vector<TRecordDay>>(GroupsValue, "groups", MostGroups, "последовательностей дней", GroupDaysOf);
+  const std::vector<std::vector<TRecordDay>> Groups = SequenceOf<std::vector<TRecordDay>>(
+      GroupsValue, "groups", MostGroups, ZAPAS_MODEL_TEXT("ZapasModule", "последовательностей дней"), GroupDaysOf);
   std::vector<std::vector<TSalesDay>> Days(Groups.size());
   for (size_t g = 0; g < Groups.size(); ++g) {
     std::vector<TNumericDay> Figures;
@@ -741,6 +778,10 @@ py::dict ReadCase(const std::string &Path, py::object Separator) {
 } // namespace
 
 PYBIND11_MODULE(zapas, m) {
+  // Its messages and those of the readers below it in the desktop's
+  // language, as zapas-solve's and the window's; no application object of
+  // Qt is made, so that the program may make its own.
+  InstallTextTranslations(SystemLanguage());
   m.doc() = "The newspaper seller's stock problem: the exact search of zapas for three titles.";
   m.attr("__version__") = ZapasInfo::Version;
   m.attr("MAX_LINE_BYTES") = MaxCaseLineSize;

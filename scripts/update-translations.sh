@@ -29,11 +29,11 @@ read_texts() {
   local ts=$1
   shift
   "$lupdate" -silent -locations none -extensions cpp,h -source-language ru -target-language en \
-    -tr-function-alias QT_TRANSLATE_NOOP+=ZAPAS_MODEL_TEXT,QT_TRANSLATE_NOOP+=ZAPAS_TEXT -I . \
+    -tr-function-alias QT_TRANSLATE_NOOP+=ZAPAS_MODEL_TEXT,QT_TRANSLATE_NOOP+=ZAPAS_TEXT,translate+=LayerText -I . \
     $([[ -n "${ZAPAS_LUPDATE_KEEP_OBSOLETE:-}" ]] || echo -no-obsolete) \
     "$@" -ts "$ts"
 }
 # The window program's own files: app/ without zapas-solve's folder.
 mapfile -t window_app < <(find app -path app/solve -prune -o -type f \( -name '*.cpp' -o -name '*.h' \) -print | sort)
 read_texts "$dir/zapas_en.ts" "${window_app[@]}" widgets ui
-read_texts "$dir/zapasdocument_en.ts" core model document cases app/solve
+read_texts "$dir/zapasdocument_en.ts" core model document cases app/solve python

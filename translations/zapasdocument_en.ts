@@ -964,4 +964,123 @@
         <translation>weekdays</translation>
     </message>
 </context>
+<context>
+    <name>ZapasModule</name>
+    <message>
+        <source>%1: нужно число, а не %2</source>
+        <translation>%1: a number is needed, not %2</translation>
+    </message>
+    <message>
+        <source>%1: нужна последовательность %2, а не %3</source>
+        <translation>%1: a sequence of %2 is needed, not %3</translation>
+    </message>
+    <message>
+        <source>%1: нужно не больше %2 %3, а не %4</source>
+        <translation>%1: at most %2 %3 are taken, not %4</translation>
+    </message>
+    <message>
+        <source>%1: нужно не больше %2 %3, а дано больше</source>
+        <translation>%1: at most %2 %3 are taken, and more are given</translation>
+    </message>
+    <message>
+        <source>чисел</source>
+        <translation>numbers</translation>
+    </message>
+    <message>
+        <source>%1: нужна дата дня, а не numpy.datetime64 с единицей %2</source>
+        <translation>%1: a day&apos;s date is needed, not a numpy.datetime64 in units of %2</translation>
+    </message>
+    <message>
+        <source>%1: нужна дата (текст ГГГГ-ММ-ДД, datetime.date или numpy.datetime64), а не %2</source>
+        <translation>%1: a date is needed (a YYYY-MM-DD text, a datetime.date or a numpy.datetime64), not %2</translation>
+    </message>
+    <message>
+        <source>%1: нужен словарь {&quot;Delivered&quot;: целое, &quot;Sold&quot;: целое} (и &quot;Date&quot;: дата, если есть)</source>
+        <translation>%1: a dict {&quot;Delivered&quot;: whole number, &quot;Sold&quot;: whole number} is needed (and &quot;Date&quot;: a date, if there is one)</translation>
+    </message>
+    <message>
+        <source>дней</source>
+        <translation>days</translation>
+    </message>
+    <message>
+        <source>record: нужно 3 последовательности дней, по одной на газету</source>
+        <translation>record: 3 sequences of days are needed, one per title</translation>
+    </message>
+    <message>
+        <source>последовательностей дней</source>
+        <translation>sequences of days</translation>
+    </message>
+    <message>
+        <source>group: нужен текст &quot;all&quot;, &quot;weekdays&quot; или &quot;each&quot;, а не %1</source>
+        <translation>group: the text &quot;all&quot;, &quot;weekdays&quot; or &quot;each&quot; is needed, not %1</translation>
+    </message>
+    <message>
+        <source>limits: нужен словарь с именами %1, а не %2</source>
+        <translation>limits: a dict with the names %1 is needed, not %2</translation>
+    </message>
+    <message>
+        <source>limits: имена членов — тексты, а не %1</source>
+        <translation>limits: the members&apos; names are texts, not %1</translation>
+    </message>
+    <message>
+        <source>строк</source>
+        <translation>rows</translation>
+    </message>
+    <message>
+        <source>нужны levels и frequencies или record</source>
+        <translation>levels and frequencies, or record, are needed</translation>
+    </message>
+    <message>
+        <source>timeout: нужно число секунд больше 0, а не %1</source>
+        <translation>timeout: a number of seconds above 0 is needed, not %1</translation>
+    </message>
+    <message>
+        <source>%1 (или задайте timeout)</source>
+        <translation>%1 (or set a timeout)</translation>
+    </message>
+    <message>
+        <source>%1 остановлен через %2 с (timeout)</source>
+        <translation>%1 stopped after %2 s (timeout)</translation>
+    </message>
+    <message>
+        <source>%1: нужно целое число от 0, а не %2</source>
+        <translation>%1: a whole number from 0 is needed, not %2</translation>
+    </message>
+    <message>
+        <source>поиск</source>
+        <translation>the search</translation>
+    </message>
+    <message>
+        <source>поиск для %1</source>
+        <translation>the search for %1</translation>
+    </message>
+    <message>
+        <source>: план не доказан лучшим</source>
+        <translation>: the plan is not proven the best</translation>
+    </message>
+    <message>
+        <source>separator: нужна &apos;,&apos; или &apos;.&apos;, а не %1</source>
+        <translation>separator: &apos;,&apos; or &apos;.&apos; is needed, not %1</translation>
+    </message>
+    <message>
+        <source>text: нужна строка JSON (str или bytes), а не %1</source>
+        <translation>text: a JSON line (str or bytes) is needed, not %1</translation>
+    </message>
+    <message>
+        <source>number: нужен номер строки от 1, а не %1</source>
+        <translation>number: a line number from 1 is needed, not %1</translation>
+    </message>
+    <message>
+        <source>plan: нужно 3 числа, а не %1</source>
+        <translation>plan: 3 numbers are needed, not %1</translation>
+    </message>
+    <message>
+        <source>plan[%1]: %2 не целое число от 0 до 2147483647</source>
+        <translation>plan[%1]: %2 is not a whole number from 0 to 2147483647</translation>
+    </message>
+    <message>
+        <source>расчёт дней</source>
+        <translation>the days&apos; calculation</translation>
+    </message>
+</context>
 </TS>

@@ -1,10 +1,10 @@
+#include "document/Translations.h"
 #include "app/solve/SolveCommandLine.h"
 
 #include "ZapasInfo.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -17,7 +17,7 @@ const QString Program = QStringLiteral("zapas-solve");
 
 // The texts in the language put into effect (document/Translations.h),
 // Russian until then.
-QString Said(const char *Source) { return QCoreApplication::translate("SolveCommandLine", Source); }
+QString Said(const char *Source) { return LayerText("SolveCommandLine", Source); }
 
 TSolveCommandLine Rejected(const QString &Why) {
   TSolveCommandLine Line;

@@ -1,3 +1,4 @@
+#include "document/Translations.h"
 #include "app/solve/SolveRun.h"
 
 #include "cases/CaseInput.h"
@@ -5,8 +6,6 @@
 #include "cases/SolutionText.h"
 #include "core/NumberText.h"
 #include "model/SearchControl.h"
-
-#include <QCoreApplication>
 
 #include <unistd.h>
 
@@ -120,7 +119,7 @@ public:
     last_ = Now;
     // The count chooses the English plural ("1 case done", "2 cases done").
     const int Count = Done > size_t(INT_MAX) ? INT_MAX : int(Done);
-    const QString Text = QCoreApplication::translate("SolveRun", "решено задач: %1", nullptr, Count).arg(Done);
+    const QString Text = LayerText("SolveRun", "решено задач: %1", nullptr, Count).arg(Done);
     std::fputs(QStringLiteral("\rzapas-solve: %1%2")
                    .arg(Text, Last ? QStringLiteral("\n") : QString())
                    .toLocal8Bit()
@@ -298,14 +297,14 @@ int RunSolve(const TSolveCommandLine &Line, std::FILE *Input, std::FILE *Output,
   Reader.join();
   Workers.clear();
   if (ReadFailed) {
-    Say(Errors, QCoreApplication::translate("SolveRun", "не удалось прочитать стандартный ввод: %1")
+    Say(Errors, LayerText("SolveRun", "не удалось прочитать стандартный ввод: %1")
                     .arg(QString::fromLocal8Bit(std::strerror(ReadErrno))));
     return 1;
   }
   if (std::fflush(Output) != 0 || std::ferror(Output)) {
     const int Error = errno;
-    Say(Errors, QCoreApplication::translate("SolveRun", "не удалось записать результаты: %1")
-                    .arg(QString::fromLocal8Bit(std::strerror(Error))));
+    Say(Errors,
+        LayerText("SolveRun", "не удалось записать результаты: %1").arg(QString::fromLocal8Bit(std::strerror(Error))));
     return 1;
   }
   return AllSolved ? 0 : 1;

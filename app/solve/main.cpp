@@ -17,8 +17,10 @@
 
 int main(int argc, char **argv) {
   try {
-    // The messages, the help and the refusals in the desktop's language,
-    // as the window's, through an application object made first.
+    // The application object sets the process's locale from the
+    // environment, as the arguments and the system's reasons are read in
+    // it; the messages, the help and the refusals follow the desktop's
+    // language, as the window's.
     QCoreApplication Application(argc, argv);
     InstallTextTranslations(SystemLanguage());
     QStringList Arguments;
@@ -34,9 +36,8 @@ int main(int argc, char **argv) {
       if (std::fwrite(Text.data(), 1, size_t(Text.size()), stdout) == size_t(Text.size()) && std::fflush(stdout) == 0)
         return 0;
       const int Error = errno;
-      const QString Message =
-          QCoreApplication::translate("SolveCommandLine", "не удалось записать в стандартный вывод: %1")
-              .arg(QString::fromLocal8Bit(std::strerror(Error)));
+      const QString Message = LayerText("SolveCommandLine", "не удалось записать в стандартный вывод: %1")
+                                  .arg(QString::fromLocal8Bit(std::strerror(Error)));
       std::fputs(QStringLiteral("zapas-solve: %1\n").arg(Message).toLocal8Bit().constData(), stderr);
       return 1;
     }

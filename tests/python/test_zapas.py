@@ -11,6 +11,7 @@ import json
 import math
 import os
 import random
+import re
 import signal
 import struct
 import subprocess
@@ -502,6 +503,71 @@ def test_a_stopped_line_has_zapas_solves_fields():
     assert list(json.loads(answer)) == list(json.loads(run.stdout))
     assert zapas.csv_header(timeout=0.2).split(",") == subprocess.run(
         [SOLVE, "--csv", "--case-seconds", "0.2"], input="", capture_output=True, text=True).stdout.strip().split(",")
+
+
+# The desktop's language: the module's own messages, the readers' below it
+# and the searches' follow it when the module is imported, as zapas-solve's
+# do. The fault was that the module spoke Russian whatever the desktop's
+# language; and it makes no application object of Qt, which would stand in
+# the way of a program's own QApplication.
+IN_A_LANGUAGE = """
+import ctypes, json, zapas
+case = {case!r}
+hopeless = dict(case, levels=[0, 300000], frequencies=[[1, 1]] * 3)
+calls = {{
+    "the module's own": lambda: zapas.solve(**dict(case, purchase=[True, 0.7, 1])),
+    "the case's reader": lambda: zapas.solve(**dict(case, purchase=[0.5, 0.7])),
+    "the limits' reader": lambda: zapas.solve(**case, limits={{"budget": 1}}),
+    "a file's reader": lambda: zapas.read_case("/nonexistent/case.zapas"),
+    "a hopeless case": lambda: zapas.solve(**hopeless),
+    "a timeout": lambda: zapas.solve(**hopeless, timeout=0.2),
+    "no plan within the limits": lambda: zapas.solve(**case, limits={{"Budget": 0, "MinStock": [5, None, None]}}),
+}}
+said = {{}}
+for name, call in calls.items():
+    try:
+        call()
+        said[name] = None
+    except Exception as error:
+        said[name] = str(error)
+core = ctypes.CDLL("libQt6Core.so.6")
+said["application object"] = ctypes.c_void_p.in_dll(core, "_ZN16QCoreApplication4selfE").value
+print(json.dumps(said))
+"""
+
+MESSAGES = [
+    ("the module's own", r"^purchase\[0\]: a number is needed, not bool$", r"^purchase\[0\]: нужно число, а не bool$"),
+    ("the case's reader", r"^purchase: 3 numbers are needed, not 2$", r"^purchase: нужно 3 числа, а не 2$"),
+    ("the limits' reader", r"^limits: unknown limit", r"^limits: неизвестное ограничение «budget»"),
+    ("a file's reader", r"/nonexistent/case\.zapas.*no such file", r"/nonexistent/case\.zapas.*такого файла нет"),
+    ("a hopeless case", r"above 262,143.*\(or set a timeout\)$", r"больше 262.143.*\(или задайте timeout\)$"),
+    ("a timeout", r"^the search stopped after 0\.2 s \(timeout\): the plan is not proven the best$",
+     r"^поиск остановлен через 0\.2 с \(timeout\): план не доказан лучшим$"),
+    ("no plan within the limits", r"^no plan meets the limits", r"^ни один план не укладывается в ограничения"),
+]
+
+DESKTOPS = [
+    ("en_US", {"LC_ALL": "en_US.UTF-8"}, "English"),
+    ("en_GB", {"LC_ALL": "en_GB.UTF-8"}, "English"),
+    ("LANGUAGE=en", {"LANGUAGE": "en", "LC_ALL": "C.UTF-8"}, "English"),
+    ("C", {"LC_ALL": "C.UTF-8"}, "Russian"),
+    ("ru_RU", {"LC_ALL": "ru_RU.UTF-8"}, "Russian"),
+    ("de_DE", {"LC_ALL": "de_DE.UTF-8"}, "Russian"),
+]
+
+
+@pytest.mark.parametrize("desktop,language", [(d[1], d[2]) for d in DESKTOPS], ids=[d[0] for d in DESKTOPS])
+def test_messages_follow_the_desktops_language(desktop, language):
+    env = {k: v for k, v in os.environ.items() if k not in ("LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG")}
+    env.update(desktop)
+    run = subprocess.run([sys.executable, "-c", IN_A_LANGUAGE.format(case=EXAMPLE)], env=env, capture_output=True,
+                         text=True, timeout=120)
+    assert run.returncode == 0, run.stderr
+    said = json.loads(run.stdout)
+    assert said.pop("application object") is None
+    for name, english, russian in MESSAGES:
+        assert said[name] is not None, name
+        assert re.search(english if language == "English" else russian, said[name]), (name, said[name])
 
 
 # Ctrl+C: the fault was that the call ran on to its end after SIGINT.

@@ -1,6 +1,7 @@
 #include "ui/record/WeekPanel.h"
 
 #include "core/Exceptions.h"
+#include "document/Translations.h"
 #include "ui/details/ReportText.h"
 
 #include <QComboBox>
@@ -27,9 +28,7 @@ TWeekDemand WeekOfRecord(const TSalesRecord &Record, const TRecordView &View) {
   return EstimateWeek(DatedRecordOf(Record), GroupingInEffect(Record, View), HalfLife);
 }
 
-QString DayKindName(TDayGrouping Grouping, int Kind) {
-  return QCoreApplication::translate("WeekDemand", DayKindText(Grouping, Kind));
-}
+QString DayKindName(TDayGrouping Grouping, int Kind) { return LayerText("WeekDemand", DayKindText(Grouping, Kind)); }
 
 std::vector<std::vector<QString>> WeekPlansRows(const TWeekPlans &Plans, TDayGrouping Grouping,
                                                 const TTitleNames &Names, char Separator) {
