@@ -2,6 +2,8 @@
 
 #include "core/Texts.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTranslator>
 
@@ -13,7 +15,7 @@ std::atomic<TLanguage> Current{TLanguage::Russian};
 // The English in effect, none for the sources. Replaced only while no
 // thread writes a text (InstallTextTranslations), and the one replaced is
 // kept, so that a text taken from it stays valid.
-std::atomic<const QTranslator *> Installed{nullptr};
+std::atomic<QTranslator *> Installed{nullptr};
 
 std::string Translate(const char *Context, const char *Source) { return LayerText(Context, Source).toStdString(); }
 
@@ -32,19 +34,27 @@ TLanguage SystemLanguage() { return DesktopLanguage(QLocale::system().uiLanguage
 
 bool InstallTextTranslations(TLanguage Language) {
   bool Complete = true;
-  const QTranslator *English = nullptr;
+  QTranslator *English = nullptr;
   if (Language == TLanguage::English) {
     // Loaded once and kept until the process ends.
-    static const QTranslator *const Loaded = [] {
+    static QTranslator *const Loaded = [] {
       auto *Translator = new QTranslator;
       if (Translator->load(QStringLiteral(":/i18n/zapasdocument_en.qm")))
-        return static_cast<const QTranslator *>(Translator);
+        return Translator;
       delete Translator;
-      return static_cast<const QTranslator *>(nullptr);
+      return static_cast<QTranslator *>(nullptr);
     }();
     English = Loaded;
     Complete = English != nullptr;
   }
+  // Where a program has an application object, Qt's own translation
+  // (QCoreApplication::translate) gives these texts as well.
+  static QPointer<QCoreApplication> InstalledIn;
+  if (InstalledIn && Installed.load())
+    QCoreApplication::removeTranslator(Installed.load());
+  InstalledIn = QCoreApplication::instance();
+  if (InstalledIn && English)
+    QCoreApplication::installTranslator(English);
   Installed.store(English);
   Current.store(Language);
   SetTextTranslator(&Translate);

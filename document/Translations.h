@@ -30,9 +30,11 @@ TLanguage SystemLanguage();
 
 // Puts Language into effect for the texts of these layers, those of the
 // layers over Qt (LayerText) and those of the layers without it
-// (ZAPAS_TEXT, core/Texts.h), from any thread once it returns. Needs no
-// application object of Qt and makes none, so that a program that loads
-// the Python module may make its own QApplication later. Call it before the
+// (ZAPAS_TEXT, core/Texts.h), from any thread once it returns, and, where
+// the program has an application object, Qt's own translation of them
+// (QCoreApplication::translate). Needs no application object and makes
+// none, so that a program that loads the Python module may make its own
+// QApplication later. Call it before the
 // threads that write texts start, or while none writes one. False when
 // the English is not there; the texts are then the Russian sources.
 bool InstallTextTranslations(TLanguage Language);
