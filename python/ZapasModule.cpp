@@ -558,11 +558,18 @@ py::object Solve(py::handle Purchase, py::handle Sale, py::handle HandBack, py::
       RefuseHopeless(Kind.Problem, Kind.Kind);
     Small = Small && SmallCase(Kind.Problem);
   }
-  Options.CaseSeconds = Timeout.value_or(0);
   std::vector<TCaseSolution> Solutions(Kinds.size());
   std::stop_source Stop;
+  // The timeout bounds the call: the kinds of day share it.
+  const auto Start = std::chrono::steady_clock::now();
   RunStoppable(Stop, Small, [&] {
     for (size_t k = 0; k < Kinds.size() && !Stop.stop_requested(); ++k) {
+      if (Timeout) {
+        const double Spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+        // What is left; when nothing is, a bound below the clock's tick,
+        // which has run out before the kind's search starts.
+        Options.CaseSeconds = *Timeout - Spent > 0 ? *Timeout - Spent : 1e-12;
+      }
       Solutions[k] = SolveCase(Kinds[k].Problem, Input.Limits, Options, Stop.get_token());
       if (Solutions[k].Stopped || Solutions[k].StoppedBeforeAPlan)
         break; // raised below, before the kinds after it
@@ -816,7 +823,8 @@ PYBIND11_MODULE(zapas, m) {
         "then every plan is within them and the result has \"limits\" (unlimited_plan, unlimited_total, "
         "tight); ValueError when no plan meets them. record: per title a list of days {\"Delivered\": d, "
         "\"Sold\": s} instead of levels and frequencies, the demand table made as the demand window makes it. "
-        "timeout: seconds, after which the search stops and TimeoutError is raised; without it a case whose "
+        "timeout: seconds, after which the search stops and TimeoutError is raised (the kinds of day of a record "
+        "share it); without it a case whose "
         "search would take years (a level above 262143) raises ValueError at once. A record's days may carry "
         "\"Date\" (an ISO text \"2026-03-01\", a datetime.date or a numpy.datetime64; every day or none); "
         "group=\"all\", \"weekdays\" or \"each\" splits the record by the kind of day and returns a dict of "
