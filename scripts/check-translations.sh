@@ -55,3 +55,13 @@ PY
 for file in "${files[@]}"; do
   /usr/bin/python3 scripts/check-translation-markup.py "translations/$file" >&2
 done
+
+# The layers below the windows are translated without an application
+# object (the Python module makes none): their texts go through LayerText
+# (document/Translations.h) or ZAPAS_TEXT (core/Texts.h), not through
+# QCoreApplication::translate or tr.
+if grep -rnE 'QCoreApplication::translate|\btr\(|QObject::tr' core model document cases app/solve python \
+  --include='*.cpp' --include='*.h' | grep -v '^document/Translations\.'; then
+  echo "these texts below the windows are translated through the application object: write them with LayerText" >&2
+  exit 1
+fi
