@@ -29,9 +29,7 @@ using DaySteps::TBlockSum;
 constexpr uint64_t ParallelCombinations = 65536;
 
 unsigned DayThreads(const TSearchControl *Control, uint64_t Combinations, size_t Blocks) {
-  const unsigned Requested = Control ? Control->ThreadCount() : 0;
-  unsigned Threads = Requested != 0 ? Requested : Combinations < ParallelCombinations ? 1 : UsableCpus();
-  Threads = std::min(Threads, MaxSearchThreads);
+  const unsigned Threads = ThreadsFor(Control ? Control->ThreadCount() : 0, Combinations, ParallelCombinations);
   return static_cast<unsigned>(std::clamp<size_t>(Threads, 1, Blocks));
 }
 

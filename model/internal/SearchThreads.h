@@ -24,3 +24,12 @@ inline constexpr uint64_t ParallelPlans = uint64_t{1} << 21;
 //   (5, 10)      -> 5
 //   (100, 10)    -> MaxSearchThreads
 unsigned SearchThreads(unsigned Requested, uint64_t Plans);
+
+// The same rule for other work of Work units that pays for its threads
+// from Parallel units on (SearchThreads is ThreadsFor(Requested, Plans,
+// ParallelPlans)):
+//   (0, 1000, 65536)   -> 1
+//   (0, 65536, 65536)  -> UsableCpus(), at most MaxSearchThreads
+//   (3, 10, 65536)     -> 3
+//   (100, 10, 65536)   -> MaxSearchThreads
+unsigned ThreadsFor(unsigned Requested, uint64_t Work, uint64_t Parallel);

@@ -69,4 +69,14 @@ INSTANTIATE_TEST_SUITE_P(Examples, SearchThreadCount,
                          }),
                          [](const auto &Info) { return std::string(Info.param.Name); });
 
+// Other work (the days' outcomes) takes the same rule from its own
+// threshold, the header's examples.
+TEST(ThreadsForOtherWork, FollowsTheRuleFromItsThreshold) {
+  EXPECT_EQ(ThreadsFor(0, 1000, 65536), 1U);
+  EXPECT_EQ(ThreadsFor(0, 65535, 65536), 1U);
+  EXPECT_EQ(ThreadsFor(0, 65536, 65536), std::min(UsableCpus(), MaxSearchThreads));
+  EXPECT_EQ(ThreadsFor(3, 10, 65536), 3U);
+  EXPECT_EQ(ThreadsFor(100, 10, 65536), MaxSearchThreads);
+}
+
 } // namespace
