@@ -84,18 +84,23 @@ PyObject *InputTypeError = nullptr;
 std::string TypeName(py::handle Value) { return Py_TYPE(Value.ptr())->tp_name; }
 
 // numpy's scalar types, when numpy is loaded (without it there are no
-// numpy values to take).
+// numpy values to take): looked up once, when a value first needs them,
+// and kept while the interpreter runs (called with the GIL held).
 struct TNumpyTypes {
   py::object Bool, Integer, Floating, Complex, DateTime;
 };
 
-std::optional<TNumpyTypes> NumpyTypes() {
+const TNumpyTypes *NumpyTypes() {
+  static const TNumpyTypes *Types = nullptr; // never freed: the interpreter may be finalised first
+  if (Types)
+    return Types;
   const py::dict Modules = py::reinterpret_borrow<py::dict>(PyImport_GetModuleDict());
   if (!Modules.contains("numpy"))
-    return std::nullopt;
+    return nullptr;
   const py::object Numpy = Modules["numpy"];
-  return TNumpyTypes{Numpy.attr("bool_"), Numpy.attr("integer"), Numpy.attr("floating"), Numpy.attr("complexfloating"),
-                     Numpy.attr("datetime64")};
+  Types = new TNumpyTypes{Numpy.attr("bool_"), Numpy.attr("integer"), Numpy.attr("floating"),
+                          Numpy.attr("complexfloating"), Numpy.attr("datetime64")};
+  return Types;
 }
 
 bool IsInstance(py::handle Value, const py::object &Type) {
@@ -135,7 +140,7 @@ double NumberOf(py::handle Value, const std::string &Name) {
     }
     return D;
   }
-  if (const std::optional<TNumpyTypes> Numpy = NumpyTypes())
+  if (const TNumpyTypes *Numpy = NumpyTypes())
     if (IsInstance(Value, Numpy->Bool) || IsInstance(Value, Numpy->Complex))
       RefuseType(Wanted);
   if (Py_TYPE(V)->tp_as_number == nullptr || Py_TYPE(V)->tp_as_number->nb_float == nullptr)
@@ -216,7 +221,7 @@ void DateOf(py::handle Value, const std::string &Name, TRecordDay &Day) {
   std::string Text;
   const bool IsText = PyUnicode_Check(Value.ptr());
   const py::module_ DateTime = IsText ? py::module_() : py::module_::import("datetime");
-  const std::optional<TNumpyTypes> Numpy = IsText ? std::nullopt : NumpyTypes();
+  const TNumpyTypes *Numpy = IsText ? nullptr : NumpyTypes();
   if (IsText) {
     Text = py::cast<std::string>(Value);
   } else if (IsInstance(Value, DateTime.attr("datetime"))) {
