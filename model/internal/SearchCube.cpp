@@ -1,6 +1,10 @@
 #include "model/internal/SearchCube.h"
 
+#include "model/internal/PlanSteps.h"
+
+#include <cmath>
 #include <cstdint>
+#include <vector>
 
 TTablesBuild TSearchCube::SetUp(const TSearchControl *Control, unsigned Threads, const TLimitCuts *Limits) {
   SizePlanTables(MaxLevel(Problem), Filled);
@@ -19,10 +23,46 @@ TTablesBuild TSearchCube::SetUp(const TSearchControl *Control, unsigned Threads,
 
 PlanBounds::TPlanCube TSearchCube::Cube() const {
   using PlanBounds::BuildTree;
-  return {Problem,
-          Filled,
-          {BuildTree(Filled, 0), BuildTree(Filled, 1), BuildTree(Filled, 2)},
-          Filled.Side,
-          static_cast<uint64_t>(Filled.Side) * static_cast<uint64_t>(Filled.Side),
-          Limited ? &Cuts : nullptr};
+  PlanBounds::TPlanCube Cube{Problem,
+                             Filled,
+                             {BuildTree(Filled, 0), BuildTree(Filled, 1), BuildTree(Filled, 2)},
+                             Filled.Side,
+                             static_cast<uint64_t>(Filled.Side) * static_cast<uint64_t>(Filled.Side),
+                             Limited ? &Cuts : nullptr};
+  if (Limited)
+    PriceBudget(Cube);
+  return Cube;
+}
+
+// A budget that binds priced into the bounds (BoundedSearch.h): where
+// every purchase price is at least 0, so that each cost rises with the
+// stock, and the budget is finite and at least 0.
+void TSearchCube::PriceBudget(PlanBounds::TPlanCube &Cube) const {
+  const double Budget = Cuts.Budget();
+  if (!Cuts.ChecksBudget() || !(Budget >= 0) || !std::isfinite(Budget))
+    return;
+  const std::vector<double>(&Cost)[TitleCount] = Cuts.Costs;
+  double Costliest = 0;
+  for (int t = 0; t < TitleCount; ++t) {
+    if (!(Problem.PurchasePrice[t] >= 0) || !std::isfinite(Problem.PurchasePrice[t]))
+      return;
+    Costliest += Cost[t].back();
+  }
+  const double Price = PlanBounds::BudgetPrice(Cube.Trees, Cost, Budget);
+  if (!(Price > 0) || !std::isfinite(Price * (Budget + Costliest)))
+    return;
+  // A plan admitted costs at most the budget up to the two roundings of
+  // the sum of its costs in extended precision (LimitCuts.h): Within, the
+  // budget widened by far more than that, bounds its exact cost.
+  const double Within = Budget + 0x1p-50 * (Budget + Costliest);
+  double Shares = 0;
+  for (int t = 0; t < TitleCount; ++t)
+    Shares += PlanBounds::AddPricedTree(Cube.Trees[t], Cost[t], Price);
+  // Each priced share (a share less a rounded charge, rounded), their sum
+  // and the charge of the budget are within a few units of the last place
+  // of the magnitudes summed here, the tables' Error covering the shares'
+  // own roundings and the estimate's as in the split bound: 32 units.
+  const double Magnitude = Shares + 2 * Price * Costliest + Price * Within;
+  Cube.Price = Price;
+  Cube.PricedAdded = Price * Within + 2 * Filled.Error + 32 * 0x1p-53 * Magnitude + 0x1p-1000;
 }

@@ -34,6 +34,8 @@ public:
   PlanBounds::TPlanCube Cube() const;
 
 private:
+  void PriceBudget(PlanBounds::TPlanCube &Cube) const;
+
   const TStockProblem &Problem;
   TPlanTables Filled;
   TLimitCuts Cuts;
