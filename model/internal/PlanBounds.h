@@ -214,25 +214,22 @@ inline double BudgetPrice(const TTree (&Trees)[TitleCount], const std::vector<do
   struct TSegment {
     double Slope, Width;
   };
-  double BestDual = HUGE_VAL, BestPrice = 0;
-  std::vector<TPoint> Hulls[TitleCount];
-  std::vector<TSegment> Segments;
-  for (int w = 0; w < WayCount; ++w) {
-    bool Bounds = true;
-    double Least = 0;
-    Segments.clear();
-    for (int t = 0; t < TitleCount && Bounds; ++t) {
-      std::vector<TPoint> &Hull = Hulls[t];
-      Hull.clear();
-      const TTree &Tree = Trees[t];
-      for (size_t q = 0; q < static_cast<size_t>(Tree.Size[0]); ++q) {
-        const TPoint P{Cost[t][q], Tree.Nodes[q].Split[w]};
-        if (P.Share == HUGE_VAL) {
-          Bounds = false;
-          break;
-        }
-        if (!(P.Share > -HUGE_VAL))
+  // The hulls of every way, each title's stocks read once.
+  std::vector<TPoint> Hulls[WayCount][TitleCount];
+  bool Bounds[WayCount];
+  for (int w = 0; w < WayCount; ++w)
+    Bounds[w] = true;
+  for (int t = 0; t < TitleCount; ++t) {
+    const TTree &Tree = Trees[t];
+    for (size_t q = 0; q < static_cast<size_t>(Tree.Size[0]); ++q) {
+      const double X = Cost[t][q];
+      for (int w = 0; w < WayCount; ++w) {
+        const TPoint P{X, Tree.Nodes[q].Split[w]};
+        if (P.Share == HUGE_VAL)
+          Bounds[w] = false;
+        if (!Bounds[w] || !(P.Share > -HUGE_VAL))
           continue;
+        std::vector<TPoint> &Hull = Hulls[w][t];
         if (!Hull.empty() && Hull.back().Cost == P.Cost) {
           if (Hull.back().Share >= P.Share)
             continue;
@@ -240,14 +237,22 @@ inline double BudgetPrice(const TTree (&Trees)[TitleCount], const std::vector<do
         }
         while (Hull.size() >= 2) {
           const TPoint &A = Hull[Hull.size() - 2], &B = Hull.back();
-          const long double Turn = static_cast<long double>(B.Cost - A.Cost) * (P.Share - A.Share) -
-                                   static_cast<long double>(B.Share - A.Share) * (P.Cost - A.Cost);
-          if (Turn < 0)
+          if ((B.Cost - A.Cost) * (P.Share - A.Share) < (B.Share - A.Share) * (P.Cost - A.Cost))
             break;
           Hull.pop_back();
         }
         Hull.push_back(P);
       }
+    }
+  }
+  double BestDual = HUGE_VAL, BestPrice = 0;
+  std::vector<TSegment> Segments;
+  for (int w = 0; w < WayCount; ++w) {
+    if (!Bounds[w])
+      continue;
+    double Least = 0;
+    Segments.clear();
+    for (std::vector<TPoint> &Hull : Hulls[w]) {
       if (Hull.empty())
         return 0; // a title has no stock within its own limits
       // Past its largest share, a title gains nothing at any price.
@@ -262,8 +267,6 @@ inline double BudgetPrice(const TTree (&Trees)[TitleCount], const std::vector<do
         Segments.push_back({(Hull[i + 1].Share - Hull[i].Share) / Width, Width});
       }
     }
-    if (!Bounds)
-      continue;
     if (Least > Budget)
       return 0; // no plan within the budget: the cuts take every box
     std::sort(Segments.begin(), Segments.end(), [](const TSegment &L, const TSegment &R) { return L.Slope > R.Slope; });
@@ -276,7 +279,7 @@ inline double BudgetPrice(const TTree (&Trees)[TitleCount], const std::vector<do
       Spent += S.Width;
     }
     double Dual = Price * Budget;
-    for (const std::vector<TPoint> &Hull : Hulls) {
+    for (const std::vector<TPoint> &Hull : Hulls[w]) {
       double Largest = -HUGE_VAL;
       for (const TPoint &P : Hull)
         Largest = Max(Largest, P.Share - Price * P.Cost);
