@@ -195,64 +195,68 @@ inline double AddPricedTree(TTree &Tree, const std::vector<double> &Cost, double
   return Largest;
 }
 
+// The upper concave hull of one title's points (cost, share) in each way,
+// for BudgetPrice, from the trees' shares of each stock and its costs Cost[q]
+// (rising with the stock); Bounds[w] false where way w bounds nothing.
+struct TPricePoint {
+  double Cost, Share;
+};
+struct TTitleHulls {
+  std::vector<TPricePoint> Hull[WayCount];
+  bool Bounds[WayCount];
+};
+inline void BuildTitleHulls(const TTree &Tree, const std::vector<double> &Cost, TTitleHulls &Out) {
+  for (int w = 0; w < WayCount; ++w) {
+    Out.Bounds[w] = true;
+    Out.Hull[w].clear();
+  }
+  for (size_t q = 0; q < static_cast<size_t>(Tree.Size[0]); ++q) {
+    const double X = Cost[q];
+    for (int w = 0; w < WayCount; ++w) {
+      const TPricePoint P{X, Tree.Nodes[q].Split[w]};
+      if (P.Share == HUGE_VAL)
+        Out.Bounds[w] = false;
+      if (!Out.Bounds[w] || !(P.Share > -HUGE_VAL))
+        continue;
+      std::vector<TPricePoint> &Hull = Out.Hull[w];
+      if (!Hull.empty() && Hull.back().Cost == P.Cost) {
+        if (Hull.back().Share >= P.Share)
+          continue;
+        Hull.pop_back();
+      }
+      while (Hull.size() >= 2) {
+        const TPricePoint &A = Hull[Hull.size() - 2], &B = Hull.back();
+        if ((B.Cost - A.Cost) * (P.Share - A.Share) < (B.Share - A.Share) * (P.Cost - A.Cost))
+          break;
+        Hull.pop_back();
+      }
+      Hull.push_back(P);
+    }
+  }
+}
+
 // The price of the budget for the priced bound (BoundedSearch.h), from
-// the trees' shares of each stock and the costs Cost[t][q] (each rising
-// with the stock). For each way whose shares bound, the least over prices
-// p >= 0 of its dual bound, the sum over the titles of the largest share
-// less p times its cost, plus p times the budget: found on the upper
-// concave hull of each title's points (cost, share), where the titles'
-// segments, taken by falling slope from the cheapest stocks, first pass
-// the budget. The price of the way whose least is smallest; 0 where it is
-// a way the budget does not bind. Any price of at least 0 gives a bound
-// that holds; this one makes it tight near the best plan within the
-// budget, where that way is tight.
-inline double BudgetPrice(const TTree (&Trees)[TitleCount], const std::vector<double> (&Cost)[TitleCount],
-                          double Budget) {
-  struct TPoint {
-    double Cost, Share;
-  };
+// each title's hulls (BuildTitleHulls). For each way whose shares bound,
+// the least over prices p >= 0 of its dual bound, the sum over the titles
+// of the largest share less p times its cost, plus p times the budget:
+// where the titles' hull segments, taken by falling slope from the
+// cheapest stocks, first pass the budget. The price of the way whose
+// least is smallest; 0 where it is a way the budget does not bind. Any
+// price of at least 0 gives a bound that holds; this one makes it tight
+// near the best plan within the budget, where that way is tight.
+inline double BudgetPrice(TTitleHulls (&Titles)[TitleCount], double Budget) {
   struct TSegment {
     double Slope, Width;
   };
-  // The hulls of every way, each title's stocks read once.
-  std::vector<TPoint> Hulls[WayCount][TitleCount];
-  bool Bounds[WayCount];
-  for (int w = 0; w < WayCount; ++w)
-    Bounds[w] = true;
-  for (int t = 0; t < TitleCount; ++t) {
-    const TTree &Tree = Trees[t];
-    for (size_t q = 0; q < static_cast<size_t>(Tree.Size[0]); ++q) {
-      const double X = Cost[t][q];
-      for (int w = 0; w < WayCount; ++w) {
-        const TPoint P{X, Tree.Nodes[q].Split[w]};
-        if (P.Share == HUGE_VAL)
-          Bounds[w] = false;
-        if (!Bounds[w] || !(P.Share > -HUGE_VAL))
-          continue;
-        std::vector<TPoint> &Hull = Hulls[w][t];
-        if (!Hull.empty() && Hull.back().Cost == P.Cost) {
-          if (Hull.back().Share >= P.Share)
-            continue;
-          Hull.pop_back();
-        }
-        while (Hull.size() >= 2) {
-          const TPoint &A = Hull[Hull.size() - 2], &B = Hull.back();
-          if ((B.Cost - A.Cost) * (P.Share - A.Share) < (B.Share - A.Share) * (P.Cost - A.Cost))
-            break;
-          Hull.pop_back();
-        }
-        Hull.push_back(P);
-      }
-    }
-  }
   double BestDual = HUGE_VAL, BestPrice = 0;
   std::vector<TSegment> Segments;
   for (int w = 0; w < WayCount; ++w) {
-    if (!Bounds[w])
+    if (!Titles[0].Bounds[w] || !Titles[1].Bounds[w] || !Titles[2].Bounds[w])
       continue;
     double Least = 0;
     Segments.clear();
-    for (std::vector<TPoint> &Hull : Hulls[w]) {
+    for (TTitleHulls &Title : Titles) {
+      std::vector<TPricePoint> &Hull = Title.Hull[w];
       if (Hull.empty())
         return 0; // a title has no stock within its own limits
       // Past its largest share, a title gains nothing at any price.
@@ -279,9 +283,9 @@ inline double BudgetPrice(const TTree (&Trees)[TitleCount], const std::vector<do
       Spent += S.Width;
     }
     double Dual = Price * Budget;
-    for (const std::vector<TPoint> &Hull : Hulls[w]) {
+    for (const TTitleHulls &Title : Titles) {
       double Largest = -HUGE_VAL;
-      for (const TPoint &P : Hull)
+      for (const TPricePoint &P : Title.Hull[w])
         Largest = Max(Largest, P.Share - Price * P.Cost);
       Dual += Largest;
     }

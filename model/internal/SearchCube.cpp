@@ -1,6 +1,7 @@
 #include "model/internal/SearchCube.h"
 
 #include "model/internal/PlanSteps.h"
+#include "model/internal/WorkerPool.h"
 
 #include <cmath>
 #include <cstdint>
@@ -13,6 +14,7 @@ TTablesBuild TSearchCube::SetUp(const TSearchControl *Control, unsigned Threads,
     return Build;
   if (!FinishPlanTables(Problem, Filled))
     return TTablesBuild::Declined;
+  PoolThreads = Threads;
   Limited = Limits != nullptr;
   if (Limited) {
     Cuts = *Limits;
@@ -34,6 +36,19 @@ PlanBounds::TPlanCube TSearchCube::Cube() const {
   return Cube;
 }
 
+// Each(t) for each title, on threads of the pool too where the search
+// has them and the tables are large.
+template <class TEach> void TSearchCube::ForEachTitle(TEach &&Each) const {
+  if (PoolThreads < 2 || Filled.Side < ParallelTitles) {
+    for (int t = 0; t < TitleCount; ++t)
+      Each(t);
+    return;
+  }
+  TWorkerGroup Others(TitleCount - 1, [&](unsigned i) { Each(static_cast<int>(i) + 1); });
+  Each(0);
+  Others.Wait();
+}
+
 // A budget that binds priced into the bounds (BoundedSearch.h): where
 // every purchase price is at least 0, so that each cost rises with the
 // stock, and the budget is finite and at least 0.
@@ -48,16 +63,18 @@ void TSearchCube::PriceBudget(PlanBounds::TPlanCube &Cube) const {
       return;
     Costliest += Cost[t].back();
   }
-  const double Price = PlanBounds::BudgetPrice(Cube.Trees, Cost, Budget);
+  PlanBounds::TTitleHulls Hulls[TitleCount];
+  ForEachTitle([&](int t) { PlanBounds::BuildTitleHulls(Cube.Trees[t], Cost[t], Hulls[t]); });
+  const double Price = PlanBounds::BudgetPrice(Hulls, Budget);
   if (!(Price > 0) || !std::isfinite(Price * (Budget + Costliest)))
     return;
   // A plan admitted costs at most the budget up to the two roundings of
   // the sum of its costs in extended precision (LimitCuts.h): Within, the
   // budget widened by far more than that, bounds its exact cost.
   const double Within = Budget + 0x1p-50 * (Budget + Costliest);
-  double Shares = 0;
-  for (int t = 0; t < TitleCount; ++t)
-    Shares += PlanBounds::AddPricedTree(Cube.Trees[t], Cost[t], Price);
+  double Largest[TitleCount];
+  ForEachTitle([&](int t) { Largest[t] = PlanBounds::AddPricedTree(Cube.Trees[t], Cost[t], Price); });
+  const double Shares = (Largest[0] + Largest[1]) + Largest[2];
   // Each priced share (a share less a rounded charge, rounded), their sum
   // and the charge of the budget are within a few units of the last place
   // of the magnitudes summed here, the tables' Error covering the shares'
