@@ -196,11 +196,13 @@ inline double AddPricedTree(TTree &Tree, const std::vector<double> &Cost, double
 }
 
 // The upper concave hull of one title's points (cost, share) in each way,
-// for BudgetPrice, from the trees' shares of each stock and its costs Cost[q]
+// for BudgetPrice, from the trees' shares of its stocks (of at most about
+// HullPoints of them, evenly spread, and the last) and their costs Cost[q]
 // (rising with the stock); Bounds[w] false where way w bounds nothing.
 struct TPricePoint {
   double Cost, Share;
 };
+constexpr size_t HullPoints = 8192;
 struct TTitleHulls {
   std::vector<TPricePoint> Hull[WayCount];
   bool Bounds[WayCount];
@@ -210,7 +212,9 @@ inline void BuildTitleHulls(const TTree &Tree, const std::vector<double> &Cost, 
     Out.Bounds[w] = true;
     Out.Hull[w].clear();
   }
-  for (size_t q = 0; q < static_cast<size_t>(Tree.Size[0]); ++q) {
+  // Every Stride-th stock and the last: the price need not be exact.
+  const size_t Side = static_cast<size_t>(Tree.Size[0]), Stride = std::max<size_t>(1, Side / HullPoints);
+  for (size_t q = 0; q < Side; q = (q + Stride < Side || q + 1 == Side) ? q + Stride : Side - 1) {
     const double X = Cost[q];
     for (int w = 0; w < WayCount; ++w) {
       const TPricePoint P{X, Tree.Nodes[q].Split[w]};
