@@ -53,7 +53,8 @@
 // the budget, so its estimate is at most the sum of its priced shares plus
 // Price times the budget, for any Price of at least 0. BudgetPrice takes
 // the price that minimizes that bound of the whole cube for the tightest
-// way, from the upper concave hulls of each title's points (cost, share);
+// way, from the upper concave hulls of each title's points (cost, share)
+// (of up to about 8192 stocks each: the price need not be exact);
 // near the best plan within the budget the priced sum then falls off on
 // both sides of the plane, as the plain sum does around the best plan
 // without limits. Its roundings are covered as the split bound's are,

@@ -189,7 +189,6 @@ inline void RowRange(const TStockProblem &Problem, const TLimitCuts &Cuts, int64
   const double Cost0 = Cuts.Cost(Problem, 0, a), Cost1 = Cuts.Cost(Problem, 1, b);
   const auto Within = [&](int64_t c) { return Cuts.CostWithin(Cost0, Cost1, Cuts.Cost(Problem, 2, c)); };
   const bool AtFirst = Within(First), AtLast = Within(Last);
-
   if (AtFirst && AtLast)
     return;
   if (!AtFirst && !AtLast) {
