@@ -44,6 +44,24 @@
 // it, so that it too is at least every estimate in the box; the box's
 // bound is the least of the two.
 //
+// Within a budget that binds, the best plan lies on the budget's plane,
+// and a box across it was bounded as if its plans beyond the budget were
+// in it, so that every box of rows along the plane whose plans come near
+// the best was searched block by block. So the trees also keep, where the
+// budget binds, each way's shares less Price times the stock's cost (the
+// priced shares, PlanBounds.h): a plan within the budget costs at most
+// the budget, so its estimate is at most the sum of its priced shares plus
+// Price times the budget, for any Price of at least 0. BudgetPrice takes
+// the price that minimizes that bound of the whole cube for the tightest
+// way, from the upper concave hulls of each title's points (cost, share)
+// (of up to about 8192 stocks each: the price need not be exact);
+// near the best plan within the budget the priced sum then falls off on
+// both sides of the plane, as the plain sum does around the best plan
+// without limits. Its roundings are covered as the split bound's are,
+// with the budget widened beyond the roundings of the costs' sum. And a
+// range of Stock[2] that crosses the budget's or the space's plane is
+// bounded in its halves, not whole.
+//
 // The boxes (TBoxSearch in PlanBounds.h) are taken in loop order and
 // always hold a stretch of consecutive plans: ranges of Stock[0] with the
 // other stocks free; within a range of four slices (one Stock[0] each),

@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 class TLimitCuts {
 public:
@@ -47,6 +48,16 @@ public:
   // above High when there is none).
   double Demand[TitleCount] = {0, 0, 0};
   int64_t Low[TitleCount] = {0, 0, 0}, High[TitleCount] = {0, 0, 0};
+  // With tables and a budget, each title's cost of each stock of the
+  // tables (PlanSteps::StockCost); else empty.
+  std::vector<double> Costs[TitleCount];
+
+  // Title t's cost at Stock, from Costs where it holds it.
+  double Cost(const TStockProblem &Problem, int t, int64_t Stock) const {
+    const std::vector<double> &Of = Costs[t];
+    return static_cast<size_t>(Stock) < Of.size() ? Of[static_cast<size_t>(Stock)]
+                                                  : PlanSteps::StockCost(Problem, t, static_cast<int32_t>(Stock));
+  }
 
   // Which limits are checked: those that are set (IsLimitSet); one at its
   // default value lets every plan through and is not checked at all.
@@ -59,6 +70,7 @@ public:
   // Whether any limit is checked at all.
   bool ChecksAnything() const { return CheckAnything; }
   int64_t Space() const { return Limits.Space; }
+  double Budget() const { return Limits.Budget; }
 
   // Title t's own limits at Stock, Sold being what it sells to its own
   // customers there.
@@ -115,6 +127,12 @@ inline void PrepareLimitCuts(const TStockProblem &Problem, TPlanTables &Tables, 
         Tables.Base[t][i] = -HUGE_VAL;
       }
     }
+    Cuts.Costs[t].clear();
+    if (Cuts.ChecksBudget()) {
+      Cuts.Costs[t].resize(static_cast<size_t>(Tables.Side));
+      for (int64_t q = 0; q < Tables.Side; ++q)
+        Cuts.Costs[t][static_cast<size_t>(q)] = PlanSteps::StockCost(Problem, t, static_cast<int32_t>(q));
+    }
   }
 }
 
@@ -149,28 +167,27 @@ inline bool CutsBox(const TStockProblem &Problem, const TLimitCuts &Cuts, const 
     return false;
   double Least[TitleCount];
   for (int t = 0; t < TitleCount; ++t)
-    Least[t] = std::min(PlanSteps::StockCost(Problem, t, static_cast<int32_t>(Low[t])),
-                        PlanSteps::StockCost(Problem, t, static_cast<int32_t>(High[t])));
+    Least[t] = std::min(Cuts.Cost(Problem, t, Low[t]), Cuts.Cost(Problem, t, High[t]));
   return !Cuts.CostWithin(Least[0], Least[1], Least[2]);
 }
 
 // The stocks of title 2, First..Last (inclusive), that keep the plans
-// (a, b, c) within the space and the budget and c within Low[2]..High[2];
-// First above Last when there are none. The checks are monotone in c, so
-// the edges are found by bisection on the very checks of Admits.
-inline void RowRange(const TStockProblem &Problem, const TLimitCuts &Cuts, int64_t a, int64_t b, int64_t &First,
-                     int64_t &Last) {
-  First = Cuts.Low[2];
-  Last = Cuts.High[2];
+// (a, b, c) within the space and the budget and c within Low[2]..High[2],
+// of those From..To; First above Last when there are none. The checks are
+// monotone in c, so the edges are found on the very checks of Admits:
+// galloping from the end that may break the budget, then by bisection,
+// so that an edge near that end (as where the search goes) costs a few
+// checks.
+inline void RowRange(const TStockProblem &Problem, const TLimitCuts &Cuts, int64_t a, int64_t b, int64_t From,
+                     int64_t To, int64_t &First, int64_t &Last) {
+  First = std::max(From, Cuts.Low[2]);
+  Last = std::min(To, Cuts.High[2]);
   if (Cuts.ChecksSpace())
     Last = std::min(Last, std::max<int64_t>(Cuts.Space(), -1) - a - b);
   if (First > Last || !Cuts.ChecksBudget())
     return;
-  const double Cost0 = PlanSteps::StockCost(Problem, 0, static_cast<int32_t>(a));
-  const double Cost1 = PlanSteps::StockCost(Problem, 1, static_cast<int32_t>(b));
-  const auto Within = [&](int64_t c) {
-    return Cuts.CostWithin(Cost0, Cost1, PlanSteps::StockCost(Problem, 2, static_cast<int32_t>(c)));
-  };
+  const double Cost0 = Cuts.Cost(Problem, 0, a), Cost1 = Cuts.Cost(Problem, 1, b);
+  const auto Within = [&](int64_t c) { return Cuts.CostWithin(Cost0, Cost1, Cuts.Cost(Problem, 2, c)); };
   const bool AtFirst = Within(First), AtLast = Within(Last);
   if (AtFirst && AtLast)
     return;
@@ -178,8 +195,16 @@ inline void RowRange(const TStockProblem &Problem, const TLimitCuts &Cuts, int64
     Last = First - 1;
     return;
   }
-  // One edge: the cost rises with c (AtFirst) or falls with it.
-  int64_t Lo = First, Hi = Last; // Within(Lo) == AtFirst, Within(Hi) == AtLast
+  // One edge: the cost rises with c (AtFirst) or falls with it. Lo and Hi
+  // bracket it, Within(Lo) == AtFirst and Within(Hi) == AtLast.
+  int64_t Lo = First, Hi = Last;
+  for (int64_t Step = 1; Hi - Lo > Step; Step *= 2) {
+    const int64_t Probe = AtFirst ? Hi - Step : Lo + Step;
+    const bool In = Within(Probe);
+    (In == AtFirst ? Lo : Hi) = Probe;
+    if (In == AtFirst ? AtFirst : !AtFirst)
+      break;
+  }
   while (Hi - Lo > 1) {
     const int64_t Mid = Lo + (Hi - Lo) / 2;
     if (Within(Mid) == AtFirst)

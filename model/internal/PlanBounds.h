@@ -100,11 +100,22 @@ struct TSplitWays {
   }
 };
 
+// What a range of one title's stocks can give within a budget that binds,
+// for the priced bound: per way, the largest share of the range's stocks
+// less Price times their cost (BudgetPrice).
+struct TPricedNode {
+  double Split[WayCount];
+};
+
 // The ranges of one title's stocks: Levels[l][i] covers the stocks
 // i x 2^l to (i + 1) x 2^l - 1, cut at the last stock. The top level has
 // one range, all the stocks.
 struct TTree {
   std::vector<TNode> Nodes;
+  // Beside Nodes, range for range, when the cube prices the budget in
+  // (TPlanCube::Price above 0); else empty.
+  std::vector<TPricedNode> Priced;
+  const TPricedNode &PricedOf(const TNode &N) const { return Priced[static_cast<size_t>(&N - Nodes.data())]; }
   std::vector<size_t> Offset; // of each level in Nodes
   std::vector<int64_t> Size;  // of each level
   int Top() const { return static_cast<int>(Offset.size()) - 1; }
@@ -152,6 +163,144 @@ inline TTree BuildTree(const TPlanTables &Tables, int t) {
   return Tree;
 }
 
+// Gives Tree the priced ranges of title t (TPricedNode): each stock's
+// shares less Price times its cost Cost[q], joined as the nodes are.
+// Returns the largest magnitude of a finite share of any stock, for the
+// priced bound's error.
+inline double AddPricedTree(TTree &Tree, const std::vector<double> &Cost, double Price) {
+  Tree.Priced.resize(Tree.Nodes.size());
+  double Largest = 0;
+  for (size_t q = 0; q < static_cast<size_t>(Tree.Size[0]); ++q) {
+    const double Charge = Price * Cost[q];
+    for (int w = 0; w < WayCount; ++w) {
+      const double Share = Tree.Nodes[q].Split[w];
+      if (std::isfinite(Share))
+        Largest = Max(Largest, std::fabs(Share));
+      Tree.Priced[q].Split[w] = Share - Charge;
+    }
+  }
+  for (size_t l = 1; l < Tree.Offset.size(); ++l) {
+    const TPricedNode *Below = Tree.Priced.data() + Tree.Offset[l - 1];
+    TPricedNode *Level = Tree.Priced.data() + Tree.Offset[l];
+    const size_t BelowSize = static_cast<size_t>(Tree.Size[l - 1]);
+    for (size_t i = 0; i < static_cast<size_t>(Tree.Size[l]); ++i) {
+      if (2 * i + 1 >= BelowSize) {
+        Level[i] = Below[2 * i];
+        continue;
+      }
+      for (int w = 0; w < WayCount; ++w)
+        Level[i].Split[w] = Max(Below[2 * i].Split[w], Below[2 * i + 1].Split[w]);
+    }
+  }
+  return Largest;
+}
+
+// The upper concave hull of one title's points (cost, share) in each way,
+// for BudgetPrice, from the trees' shares of its stocks (of at most about
+// HullPoints of them, evenly spread, and the last) and their costs Cost[q]
+// (rising with the stock); Bounds[w] false where way w bounds nothing.
+struct TPricePoint {
+  double Cost, Share;
+};
+constexpr size_t HullPoints = 8192;
+struct TTitleHulls {
+  std::vector<TPricePoint> Hull[WayCount];
+  bool Bounds[WayCount];
+};
+inline void BuildTitleHulls(const TTree &Tree, const std::vector<double> &Cost, TTitleHulls &Out) {
+  for (int w = 0; w < WayCount; ++w) {
+    Out.Bounds[w] = true;
+    Out.Hull[w].clear();
+  }
+  // Every Stride-th stock and the last: the price need not be exact.
+  const size_t Side = static_cast<size_t>(Tree.Size[0]), Stride = std::max<size_t>(1, Side / HullPoints);
+  for (size_t q = 0; q < Side; q = (q + Stride < Side || q + 1 == Side) ? q + Stride : Side - 1) {
+    const double X = Cost[q];
+    for (int w = 0; w < WayCount; ++w) {
+      const TPricePoint P{X, Tree.Nodes[q].Split[w]};
+      if (P.Share == HUGE_VAL)
+        Out.Bounds[w] = false;
+      if (!Out.Bounds[w] || !(P.Share > -HUGE_VAL))
+        continue;
+      std::vector<TPricePoint> &Hull = Out.Hull[w];
+      if (!Hull.empty() && Hull.back().Cost == P.Cost) {
+        if (Hull.back().Share >= P.Share)
+          continue;
+        Hull.pop_back();
+      }
+      while (Hull.size() >= 2) {
+        const TPricePoint &A = Hull[Hull.size() - 2], &B = Hull.back();
+        if ((B.Cost - A.Cost) * (P.Share - A.Share) < (B.Share - A.Share) * (P.Cost - A.Cost))
+          break;
+        Hull.pop_back();
+      }
+      Hull.push_back(P);
+    }
+  }
+}
+
+// The price of the budget for the priced bound (BoundedSearch.h), from
+// each title's hulls (BuildTitleHulls). For each way whose shares bound,
+// the least over prices p >= 0 of its dual bound, the sum over the titles
+// of the largest share less p times its cost, plus p times the budget:
+// where the titles' hull segments, taken by falling slope from the
+// cheapest stocks, first pass the budget. The price of the way whose
+// least is smallest; 0 where it is a way the budget does not bind. Any
+// price of at least 0 gives a bound that holds; this one makes it tight
+// near the best plan within the budget, where that way is tight.
+inline double BudgetPrice(TTitleHulls (&Titles)[TitleCount], double Budget) {
+  struct TSegment {
+    double Slope, Width;
+  };
+  double BestDual = HUGE_VAL, BestPrice = 0;
+  std::vector<TSegment> Segments;
+  for (int w = 0; w < WayCount; ++w) {
+    if (!Titles[0].Bounds[w] || !Titles[1].Bounds[w] || !Titles[2].Bounds[w])
+      continue;
+    double Least = 0;
+    Segments.clear();
+    for (TTitleHulls &Title : Titles) {
+      std::vector<TPricePoint> &Hull = Title.Hull[w];
+      if (Hull.empty())
+        return 0; // a title has no stock within its own limits
+      // Past its largest share, a title gains nothing at any price.
+      size_t Top = 0;
+      for (size_t i = 1; i < Hull.size(); ++i)
+        if (Hull[i].Share > Hull[Top].Share)
+          Top = i;
+      Hull.resize(Top + 1);
+      Least += Hull[0].Cost;
+      for (size_t i = 0; i + 1 < Hull.size(); ++i) {
+        const double Width = Hull[i + 1].Cost - Hull[i].Cost;
+        Segments.push_back({(Hull[i + 1].Share - Hull[i].Share) / Width, Width});
+      }
+    }
+    if (Least > Budget)
+      return 0; // no plan within the budget: the cuts take every box
+    std::sort(Segments.begin(), Segments.end(), [](const TSegment &L, const TSegment &R) { return L.Slope > R.Slope; });
+    double Price = 0, Spent = Least;
+    for (const TSegment &S : Segments) {
+      if (Spent + S.Width > Budget) {
+        Price = S.Slope;
+        break;
+      }
+      Spent += S.Width;
+    }
+    double Dual = Price * Budget;
+    for (const TTitleHulls &Title : Titles) {
+      double Largest = -HUGE_VAL;
+      for (const TPricePoint &P : Title.Hull[w])
+        Largest = Max(Largest, P.Share - Price * P.Cost);
+      Dual += Largest;
+    }
+    if (Dual < BestDual) {
+      BestDual = Dual;
+      BestPrice = Price;
+    }
+  }
+  return std::isfinite(BestPrice) && BestPrice > 0 ? BestPrice : 0;
+}
+
 inline bool MayPassNothing(const TNode &N) { return N.LowSwitching <= 0 && N.HighSwitching >= 0; }
 
 // The largest estimated profit of a title over its range Own, offered
@@ -175,6 +324,28 @@ struct TPlanCube {
   // The plan limits the search keeps to, or none (LimitCuts.h): only the
   // plans they admit are taken, and the tables were prepared for them.
   const TLimitCuts *Cuts;
+  // The price of a budget that binds, 0 where the bounds take no budget
+  // (BudgetPrice), and what the priced bound adds to the sum of the priced
+  // shares: Price times the budget, a little widened, and its errors
+  // (TSearchCube::Cube).
+  double Price = 0, PricedAdded = 0;
+
+  // The priced bound over the box A x B x C, given the sums of the priced
+  // shares of A and B in each way: every plan of the box within the budget
+  // costs at most the budget, so that its estimate is at most its shares
+  // less Price times its cost, plus Price times the budget.
+  double PricedBound(const double (&AB)[WayCount], const TNode &C) const {
+    const TPricedNode &PC = Trees[2].PricedOf(C);
+    double Least = HUGE_VAL;
+    for (int w = 0; w < WayCount; ++w)
+      Least = Min(Least, AB[w] + PC.Split[w]);
+    return Least + PricedAdded;
+  }
+  void PricedSums(const TNode &A, const TNode &B, double (&AB)[WayCount]) const {
+    const TPricedNode &PA = Trees[0].PricedOf(A), &PB = Trees[1].PricedOf(B);
+    for (int w = 0; w < WayCount; ++w)
+      AB[w] = PA.Split[w] + PB.Split[w];
+  }
 
   // The least bound of the ways over the box A x B x C, given the sums of
   // the shares of A and B in each way.
@@ -197,7 +368,12 @@ struct TPlanCube {
     double AB[WayCount];
     for (int w = 0; w < WayCount; ++w)
       AB[w] = A.Split[w] + B.Split[w];
-    return Min((U0 + U1) + U2, SplitBound(AB, C));
+    const double Plain = Min((U0 + U1) + U2, SplitBound(AB, C));
+    if (Price == 0)
+      return Plain;
+    double PricedAB[WayCount];
+    PricedSums(A, B, PricedAB);
+    return Min(Plain, PricedBound(PricedAB, C));
   }
 
   // Bound for boxes A x B x C with A and B fixed: the same operations,
@@ -208,13 +384,15 @@ struct TPlanCube {
     const double *Margin;
     const double LowAB, HighAB;
     const bool PassesA, PassesB, PassesAB;
-    double AB[WayCount];
+    double AB[WayCount], PricedAB[WayCount];
     TFixedPair(const TPlanCube &Cube, const TNode &A, const TNode &B)
         : Cube(Cube), A(A), B(B), Margin(Cube.Tables.Margin), LowAB(A.LowSwitching + B.LowSwitching),
           HighAB(A.HighSwitching + B.HighSwitching), PassesA(MayPassNothing(A)), PassesB(MayPassNothing(B)),
           PassesAB(PassesA && PassesB) {
       for (int w = 0; w < WayCount; ++w)
         AB[w] = A.Split[w] + B.Split[w];
+      if (Cube.Price != 0)
+        Cube.PricedSums(A, B, PricedAB);
     }
     double Of(const TNode &C) const {
       const bool PassesC = MayPassNothing(C);
@@ -223,7 +401,8 @@ struct TPlanCube {
       const double U1 = TitleBound(B, Margin[1], A.LowSwitching + C.LowSwitching, A.HighSwitching + C.HighSwitching,
                                    PassesA && PassesC);
       const double U2 = TitleBound(C, Margin[2], LowAB, HighAB, PassesAB);
-      return Min((U0 + U1) + U2, Cube.SplitBound(AB, C));
+      const double Plain = Min((U0 + U1) + U2, Cube.SplitBound(AB, C));
+      return Cube.Price == 0 ? Plain : Min(Plain, Cube.PricedBound(PricedAB, C));
     }
   };
 
@@ -330,6 +509,17 @@ private:
     return CutsBox(Cube.Problem, *Coupled, First, Last);
   }
   bool CutOff(const TStockRange (&Box)[TitleCount]) const { return CutOff(Box[0], Box[1], Box[2]); }
+
+  // Whether some plan of the box breaks the budget or the space: its
+  // plan of the least Stock[0] and Stock[1] and the largest Stock[2] does,
+  // its costs rising with the stocks (LimitCuts.h).
+  bool Crosses(TStockRange A, TStockRange B, TStockRange C) const {
+    const int64_t a = A.Index << A.Level, b = B.Index << B.Level, c = End(C.Level, C.Index) - 1;
+    const TStockProblem &Problem = Cube.Problem;
+    return !Coupled->SpaceWithin(a + b + c) ||
+           !Coupled->CostWithin(Coupled->Cost(Problem, 0, a), Coupled->Cost(Problem, 1, b),
+                                Coupled->Cost(Problem, 2, c));
+  }
 
   // Whether some plan of the box may beat the best: its bound does, and
   // so do those of some of its parts, halving it up to Depth times, the
@@ -494,10 +684,18 @@ private:
   // Adds to Pieces, in order, the parts of C no wider than Finest where
   // some plan of the box of Pair (the ranges NarrowA and NarrowB) and C may
   // beat Limit.
+  // A box that crosses the budget's or the space's plane is not bounded
+  // whole, as if its plans beyond it were in it, but in its halves.
   void Narrow(const TPlanCube::TFixedPair &Pair, TStockRange C, int Finest, const TRuleLimit &Limit) {
-    if (!Limit.PassedBy(Pair.Of(Cube.Trees[2].At(C.Level, C.Index)) + 2 * Error) ||
-        (Coupled && CutOff(NarrowA, NarrowB, C)))
+    if (Coupled) {
+      if (CutOff(NarrowA, NarrowB, C))
+        return;
+      if (!(C.Level > Finest && Crosses(NarrowA, NarrowB, C)) &&
+          !Limit.PassedBy(Pair.Of(Cube.Trees[2].At(C.Level, C.Index)) + 2 * Error))
+        return;
+    } else if (!Limit.PassedBy(Pair.Of(Cube.Trees[2].At(C.Level, C.Index)) + 2 * Error)) {
       return;
+    }
     if (C.Level <= Finest) {
       Pieces.push_back(C);
       return;
@@ -527,9 +725,11 @@ private:
     RowFirst = 0;
     RowEnd = Side;
     if (Coupled) {
-      int64_t Last = 0;
-      RowRange(Cube.Problem, *Coupled, a, b, RowFirst, Last);
-      RowEnd = std::max(RowFirst, Last + 1);
+      const TStockRange &Front = Pieces[First], &Back = Pieces[Last - 1];
+      int64_t Final = 0;
+      RowRange(Cube.Problem, *Coupled, a, b, Front.Index << Front.Level, End(Back.Level, Back.Index) - 1, RowFirst,
+               Final);
+      RowEnd = std::max(RowFirst, Final + 1);
     }
     for (size_t i = First; i < Last; ++i) {
       const TEnd Result = CellNode(Pieces[i].Level, Pieces[i].Index);
@@ -542,7 +742,9 @@ private:
   TEnd CellNode(int Level, int64_t Index) {
     const TTree &Tree = Cube.Trees[2];
     const int64_t Begin = Index << Level, Last = End(Level, Index);
-    if (Begin >= RowEnd || Last <= RowFirst || !Beats(Cube.Bound(*NodeA, *NodeB, Tree.At(Level, Index)))) {
+    // A range of the row partly beyond the limits is bounded in its halves.
+    const bool Across = Level > LeafLevel && (Begin < RowFirst || Last > RowEnd);
+    if (Begin >= RowEnd || Last <= RowFirst || (!Across && !Beats(Cube.Bound(*NodeA, *NodeB, Tree.At(Level, Index))))) {
       Done = RowStart + static_cast<uint64_t>(Last);
       return TEnd::Done;
     }

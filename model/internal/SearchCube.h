@@ -34,8 +34,14 @@ public:
   PlanBounds::TPlanCube Cube() const;
 
 private:
+  void PriceBudget(PlanBounds::TPlanCube &Cube) const;
+  template <class TEach> void ForEachTitle(TEach &&Each) const;
+  // Tables of at least this many stocks are priced on several threads.
+  static constexpr int64_t ParallelTitles = 8192;
+
   const TStockProblem &Problem;
   TPlanTables Filled;
   TLimitCuts Cuts;
   bool Limited = false;
+  unsigned PoolThreads = 1; // the threads SetUp was given
 };
