@@ -14,6 +14,7 @@
 #include "model/internal/SearchThreads.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <stop_token>
@@ -62,8 +63,13 @@ void SearchOnCallerThread(const TPlanCube &Cube, const TImprovementEvent &OnImpr
 }
 
 // The work the caller's thread does alone before a search whose threads
-// it chooses starts the others (SearchAlone).
+// it chooses starts the others (SearchAlone), and the time it takes at
+// most: where nearly every plan is an improvement, the work is slow and
+// the other threads would wait far longer than their start costs.
 constexpr uint64_t AloneWork = uint64_t{1} << 17;
+constexpr std::chrono::nanoseconds AloneTime = std::chrono::milliseconds(5);
+// Calls of the stop test between two looks at the clock.
+constexpr uint64_t ClockInterval = 1024;
 
 // Searches on the caller's thread alone, reporting at once, from the start
 // in loop order (slice 0 in pieces of rows, then four slices at a time)
@@ -71,13 +77,25 @@ constexpr uint64_t AloneWork = uint64_t{1} << 17;
 // its stop test, one per range of rows and block of plans, a few
 // microseconds' worth each thousand): a short search never starts the
 // other threads, whose start and first steps would cost more than they
-// gain. Returns where the search on several threads starts, or nothing
+// gain; or, when Time is not 0, until Time has passed, if that comes
+// first. Returns where the search on several threads starts, or nothing
 // when the search is over (done, or stopped, with Control finished).
 std::optional<TStart> SearchAlone(const TPlanCube &Cube, const TImprovementEvent &OnImprovement,
-                                  TSearchControl *Control, uint64_t Work) {
+                                  TSearchControl *Control, uint64_t Work, std::chrono::nanoseconds Time) {
   TNeverFull Found{OnImprovement};
   const std::stop_token Token = Control ? Control->StopToken() : std::stop_token();
-  uint64_t Calls = 0;
+  using TClock = std::chrono::steady_clock;
+  const TClock::time_point Deadline = TClock::now() + Time;
+  uint64_t Calls = 0, Clocked = 0;
+  // Whether the caller's thread has done its share alone.
+  const auto Enough = [&] {
+    if (Calls >= Work)
+      return true;
+    if (Time.count() == 0 || Calls < Clocked + ClockInterval)
+      return false;
+    Clocked = Calls;
+    return TClock::now() >= Deadline;
+  };
   const auto Stop = [&](uint64_t Done) {
     ++Calls;
     if (!Control)
@@ -97,7 +115,7 @@ std::optional<TStart> SearchAlone(const TPlanCube &Cube, const TImprovementEvent
   for (; Row < Side; Row += PieceRows) {
     if (Search.Rows(0, Row, std::min(Side, Row + PieceRows)) != TEnd::Done)
       return Stopped();
-    if (Calls >= Work && Row + PieceRows < Side)
+    if (Row + PieceRows < Side && Enough())
       return TStart{Row + PieceRows, Rule.Best};
   }
   for (int64_t a = 1; a < Side;) {
@@ -105,7 +123,7 @@ std::optional<TStart> SearchAlone(const TPlanCube &Cube, const TImprovementEvent
     if (Search.Slices(a, Next) != TEnd::Done)
       return Stopped();
     a = Next;
-    if (Calls >= Work && a < Side)
+    if (a < Side && Enough())
       return TStart{a * Side, Rule.Best};
   }
   if (Control)
@@ -113,10 +131,12 @@ std::optional<TStart> SearchAlone(const TPlanCube &Cube, const TImprovementEvent
   return std::nullopt;
 }
 
-// Alone: the work the caller's thread does alone before it starts the
-// others (SearchAlone), none when 0.
+// Alone and AloneFor: the work the caller's thread does alone before it
+// starts the others, and the time it takes at most (SearchAlone), none
+// when Alone is 0.
 bool SearchBounded(const TStockProblem &Problem, const TImprovementEvent &OnImprovement, TSearchControl *Control,
-                   unsigned ThreadCount, const TLimitCuts *Limits, uint64_t Alone) {
+                   unsigned ThreadCount, const TLimitCuts *Limits, uint64_t Alone,
+                   std::chrono::nanoseconds AloneFor = {}) {
   const int32_t m = MaxLevel(Problem);
   if (m > BoundedSearchMaxLevel)
     return false;
@@ -149,7 +169,7 @@ bool SearchBounded(const TStockProblem &Problem, const TImprovementEvent &OnImpr
   }
   TStart Start{0, 0.0};
   if (Alone > 0) {
-    const std::optional<TStart> Later = SearchAlone(Cube, OnImprovement, Control, Alone);
+    const std::optional<TStart> Later = SearchAlone(Cube, OnImprovement, Control, Alone, AloneFor);
     if (!Later)
       return true;
     Start = *Later;
@@ -163,7 +183,8 @@ bool SearchBounded(const TStockProblem &Problem, const TImprovementEvent &OnImpr
 bool SearchBestPlanBounded(const TStockProblem &Problem, const TImprovementEvent &OnImprovement,
                            TSearchControl *Control, unsigned ThreadCount) {
   // The threads chosen here: the others only once the search proves long.
-  return SearchBounded(Problem, OnImprovement, Control, ThreadCount, nullptr, ThreadCount == 0 ? AloneWork : 0);
+  return SearchBounded(Problem, OnImprovement, Control, ThreadCount, nullptr, ThreadCount == 0 ? AloneWork : 0,
+                       AloneTime);
 }
 
 bool SearchBestPlanBoundedAfter(const TStockProblem &Problem, const TImprovementEvent &OnImprovement,
@@ -173,5 +194,6 @@ bool SearchBestPlanBoundedAfter(const TStockProblem &Problem, const TImprovement
 
 bool SearchBestPlanBounded(const TStockProblem &Problem, const TImprovementEvent &OnImprovement,
                            TSearchControl *Control, unsigned ThreadCount, const TLimitCuts &Limits) {
-  return SearchBounded(Problem, OnImprovement, Control, ThreadCount, &Limits, ThreadCount == 0 ? AloneWork : 0);
+  return SearchBounded(Problem, OnImprovement, Control, ThreadCount, &Limits, ThreadCount == 0 ? AloneWork : 0,
+                       AloneTime);
 }

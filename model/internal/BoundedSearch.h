@@ -80,12 +80,12 @@
 // The threads. Large searches run on several threads of the pool
 // (WorkerPool.h), as many as SearchThreads.h gives. When the search chooses
 // the number itself, the caller's thread first searches alone, reporting at
-// once, and starts the others only after some work (SearchAlone in
-// BoundedSearch.cpp), from the piece or slice where it stopped: a search
-// that ends sooner never pays for them. The search is cut into
-// chunks of consecutive rows in loop order: slice 0 in pieces of rows,
-// then chunks of slices, cut as the workers take them, fewer slices where
-// the chunks searched last kept many plans. The caller's thread searches
+// once, and starts the others only after some work or a few milliseconds,
+// whichever comes first (SearchAlone in BoundedSearch.cpp), from the piece
+// or slice where it stopped: a search that ends sooner never pays for
+// them. The search is cut into chunks of consecutive rows in loop order:
+// slice 0 in pieces of rows, then chunks of slices, cut as the workers
+// take them, fewer slices where the chunks searched last kept many plans. The caller's thread searches
 // the pieces itself, where the best rises from 0 row by row and nearly
 // every row holds improvements, reporting at once, while one worker per
 // thread takes the chunks of slices in loop order; once a worker has
@@ -95,7 +95,8 @@
 // the best found by the workers of earlier chunks so far, or reported, if
 // larger: every improvement of the whole search beats them all. It keeps
 // the plans that beat every earlier plan of the chunk and that start, with
-// their exact outcomes, in blocks of plans; the caller's thread then only
+// the part of their exact outcomes that the tables do not give, in blocks
+// of plans (ChunkedSearch.cpp, TKeptPlan); the caller's thread then only
 // reports, in loop order, each kept plan that beats the best so far, while
 // the worker goes on (so that the examined count keeps moving), hands each
 // block it has passed back, and publishes its best to the workers. Each
@@ -128,9 +129,11 @@ bool SearchBestPlanBounded(const TStockProblem &Problem, const TImprovementEvent
 // The same on ThreadCount threads (0: as many as SearchThreads.h gives),
 // the caller's thread first searching alone for about AloneWork units of
 // work (none when 0), as the search does whenever it chooses the number of
-// threads itself (ThreadCount 0 above): a search that ends within them
-// never starts the other threads. The tests take it with small amounts of
-// work, so that the others start at every kind of place.
+// threads itself (ThreadCount 0 above, which also stops searching alone
+// after a few milliseconds): a search that ends within them never starts
+// the other threads. Here the work alone is never cut short by the clock,
+// so that the tests, which take it with small amounts of work, start the
+// others at every kind of place, the same on every run.
 bool SearchBestPlanBoundedAfter(const TStockProblem &Problem, const TImprovementEvent &OnImprovement,
                                 TSearchControl *Control, unsigned ThreadCount, uint64_t AloneWork);
 

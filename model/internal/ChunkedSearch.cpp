@@ -10,6 +10,8 @@
 #include "model/internal/SearchThreads.h"
 #include "model/internal/WorkerPool.h"
 
+#include "core/Float.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -112,17 +114,46 @@ TGuess LocalSearch(const TPlanCube &Cube, int64_t First, int64_t Last, TGuess Fr
   return Best;
 }
 
-// A plan kept by a worker, with its exact outcome: the caller's thread
-// reports it as it is.
+// A plan kept by a worker, with the part of its exact outcome that depends
+// on the other titles: Sold and Shortage are the tables' own for its
+// stocks, and Leftover is the tables' less Extra (FinishPlan in
+// PlanSteps.h: where the offer passes the leftover, Extra is the leftover
+// and Leftover 0, which the difference gives as well; where nothing is
+// offered, Extra is 0). Half the size of the whole outcome: the caller's
+// thread reads every kept plan once, from another core, and that costs
+// about as much as the rest of its report.
 struct TKeptPlan {
-  TPlanOutcome Outcome;
+  double Extra[TitleCount], Profit[TitleCount], Total;
   int32_t Stock[TitleCount];
+
+  void Keep(const TOrderPlan &Plan, const TPlanOutcome &Outcome) {
+    for (int t = 0; t < TitleCount; ++t) {
+      Extra[t] = Outcome.Extra[t];
+      Profit[t] = Outcome.Profit[t];
+      Stock[t] = Plan.Stock[t];
+    }
+    Total = Outcome.Total;
+  }
+  // The outcome EvaluateFromTables gives the plan, to the bit.
+  TPlanOutcome Outcome(const TPlanTables &Tables) const {
+    TPlanOutcome Out;
+    for (int t = 0; t < TitleCount; ++t) {
+      const size_t q = static_cast<size_t>(Stock[t]);
+      Out.Sold[t] = Tables.Sold[t][q];
+      Out.Leftover[t] = StoreDouble(static_cast<long double>(Tables.Leftover[t][q]) - Extra[t]);
+      Out.Shortage[t] = Tables.Switching[t][q];
+      Out.Extra[t] = Extra[t];
+      Out.Profit[t] = Profit[t];
+    }
+    Out.Total = Total;
+    return Out;
+  }
 };
 
 // The plans a worker keeps are written into blocks, which the caller's
 // thread reads in the same order and hands back once it has passed them.
 // A chunk's blocks form a list.
-constexpr size_t BlockPlans = 512;
+constexpr size_t BlockPlans = 1024;
 struct TBlock {
   TKeptPlan Kept[BlockPlans];
   TBlock *Next = nullptr; // the chunk's next block, set before a plan is kept in it
@@ -486,9 +517,9 @@ private:
         Cut = true;
         break;
       }
-      if (Kept.Outcome.Total > Best) {
-        Best = Kept.Outcome.Total;
-        Reporter(TOrderPlan{{Kept.Stock[0], Kept.Stock[1], Kept.Stock[2]}}, Kept.Outcome);
+      if (Kept.Total > Best) {
+        Best = Kept.Total;
+        Reporter(TOrderPlan{{Kept.Stock[0], Kept.Stock[1], Kept.Stock[2]}}, Kept.Outcome(Cube.Tables));
       }
     }
     Cursor = At;
@@ -716,9 +747,7 @@ private:
         for (size_t Line = 0; Line < sizeof(TKeptPlan); Line += 64)
           __builtin_prefetch(Ahead + Line, 1);
       }
-      Kept.Outcome = Outcome;
-      for (int t = 0; t < TitleCount; ++t)
-        Kept.Stock[t] = Plan.Stock[t];
+      Kept.Keep(Plan, Outcome);
       Slot.Count.store(++Count, std::memory_order_release);
       ReachOf(k).store(Outcome.Total, std::memory_order_relaxed);
       return true;

@@ -721,7 +721,11 @@ INSTANTIATE_TEST_SUITE_P(Work, SearchAloneFirst, testing::ValuesIn(AloneCases),
 // whole sequences of improvements, on one thread and on several, are
 // those of the digests kept with the benchmark, which the search found
 // before its bounds split the total by title. Rows: a few improvements,
-// millions of them nearly all near Stock[0] = 0, and the larger set.
+// millions of them nearly all near Stock[0] = 0, millions spread over
+// every slice (nearly all kept by the workers and read back, the outcome's
+// part the tables give put back from them), and the larger set. On two
+// threads the caller's thread searches all of slice 0 itself; with the
+// threads chosen, it searches alone for at most a few milliseconds first.
 struct TNoisyCase {
   const char *Name;
   int Set;
@@ -731,10 +735,8 @@ struct TNoisyCase {
 void PrintTo(const TNoisyCase &C, std::ostream *Out) { *Out << C.Name; }
 
 const TNoisyCase NoisyCases[] = {
-    {"FewImprovements", 0, 17, false},
-    {"MillionsNearTheStart", 0, 13, true},
-    {"LevelsTo65535", 1, 7, false},
-    {"LevelsTo65535Later", 1, 22, false},
+    {"FewImprovements", 0, 17, false}, {"MillionsNearTheStart", 0, 13, true}, {"MillionsEverywhere", 0, 6, true},
+    {"LevelsTo65535", 1, 7, false},    {"LevelsTo65535Later", 1, 22, false},
 };
 
 class NoisyDigest : public testing::TestWithParam<TNoisyCase> {};
@@ -745,7 +747,7 @@ TEST_P(NoisyDigest, ImprovementsAreThoseOfTheDigest) {
     GTEST_SKIP() << "millions of improvements take too long under the sanitizers";
   const TStockProblem P = NoisyProblem(C.Set, C.Seed);
   const TNoisyDigest &Expected = NoisyDigests[C.Set][C.Seed - 1];
-  for (const unsigned Threads : {1u, 3u}) {
+  for (const unsigned Threads : {1u, 2u, 3u, 0u}) {
     SCOPED_TRACE(std::to_string(Threads) + " threads");
     TSearchDigest Digest;
     TSearchControl Control;
