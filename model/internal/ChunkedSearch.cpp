@@ -26,6 +26,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 using namespace PlanBounds;
@@ -154,10 +158,28 @@ struct TKeptPlan {
 // thread reads in the same order and hands back once it has passed them.
 // A chunk's blocks form a list.
 constexpr size_t BlockPlans = 1024;
-struct TBlock {
+struct alignas(64) TBlock {
   TKeptPlan Kept[BlockPlans];
   TBlock *Next = nullptr; // the chunk's next block, set before a plan is kept in it
 };
+
+// Drops the first Bytes of Block from every cache, once the caller's
+// thread has read them. A worker writes the block again later on: a line
+// still in the cache of the caller's core would have to be taken from it
+// first, and the worker would wait at every line (for the 8 million plans
+// the workers keep on the second noisy set's seed 27, 0.9 s of their
+// search took 1.15 s on two cores), where a line from memory comes as it
+// asks for it ahead (SearchChunk's Keep).
+void Forget(const TBlock *Block, size_t Bytes) {
+#if defined(__x86_64__) || defined(__i386__)
+  const char *Start = reinterpret_cast<const char *>(Block);
+  for (size_t Line = 0; Line < Bytes; Line += 64)
+    _mm_clflush(Start + Line);
+#else
+  (void)Block;
+  (void)Bytes;
+#endif
+}
 
 // Pieces of slice 0 and chunks of slices in flight, each per thread and
 // in all at most: each holds two blocks of its own, so that the caller's
@@ -454,6 +476,7 @@ private:
     TCursor Cursor{Slot.First};
     if (!ReportKept(Slot, Cursor, Reporter, Halted) || Slot.Aborted)
       return false;
+    Forget(Cursor.Head, Cursor.InHead * sizeof(TKeptPlan));
     ReleaseSlot(k, Slot, Cursor.Head, Reporter);
     return true;
   }
@@ -501,6 +524,7 @@ private:
         TBlock *Passed = At.Head;
         At.Head = At.Head->Next;
         At.InHead = 0;
+        Forget(Passed, sizeof(TBlock));
         std::lock_guard Lock(Mutex);
         GiveBack(Slot, Passed);
       }
