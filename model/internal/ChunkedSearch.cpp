@@ -166,10 +166,9 @@ struct alignas(64) TBlock {
 // Drops the first Bytes of Block from every cache, once the caller's
 // thread has read them. A worker writes the block again later on: a line
 // still in the cache of the caller's core would have to be taken from it
-// first, and the worker would wait at every line (for the 8 million plans
-// the workers keep on the second noisy set's seed 27, 0.9 s of their
-// search took 1.15 s on two cores), where a line from memory comes as it
-// asks for it ahead (SearchChunk's Keep).
+// first, and the worker would wait at every line (docs/performance.md,
+// "What the search's threads shared"), where a line from memory comes as
+// it asks for it ahead (SearchChunk's Keep).
 void Forget(const TBlock *Block, size_t Bytes) {
 #if defined(__x86_64__) || defined(__i386__)
   const char *Start = reinterpret_cast<const char *>(Block);
