@@ -740,7 +740,7 @@ private:
     int64_t Final = 0;
     RowRange(Cube.Problem, Cuts, a, b, Front.Index << Front.Level, End(Back.Level, Back.Index) - 1, RowFirst, Final);
     RowEnd = std::max(RowFirst, Final + 1);
-    const TPlanCube::TFixedPair Pair(Cube, *NodeA, *NodeB);
+    const TTree &Tree = Cube.Trees[2];
     for (size_t i = First; i < Last; ++i) {
       const TStockRange C = Pieces[i];
       const int64_t Begin = C.Index << C.Level, Past = End(C.Level, C.Index);
@@ -753,7 +753,7 @@ private:
         continue;
       }
       if (Past > RowFirst &&
-          (Begin < RowFirst || Past > RowEnd || Beats(Pair.Of(Cube.Trees[2].At(C.Level, C.Index))))) {
+          (Begin < RowFirst || Past > RowEnd || Beats(Cube.Bound(*NodeA, *NodeB, Tree.At(C.Level, C.Index))))) {
         if (Stop(Done))
           return TEnd::Stopped;
         if (!Block(std::max(Begin, RowFirst), std::min(Past, RowEnd)))
