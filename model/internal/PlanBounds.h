@@ -656,11 +656,18 @@ private:
   TEnd RowsIn(int64_t a, TStockRange B, size_t First, size_t Last) {
     if (Stop(Done))
       return TEnd::Stopped;
-    if (B.Level == 0 && Coupled) {
-      const TEnd Result = RowWithin(a, B.Index, First, Last);
-      if (Result == TEnd::Done)
-        Done = static_cast<uint64_t>(a) * Cube.SliceSize + static_cast<uint64_t>((B.Index + 1) * Side);
-      return Result;
+    // Within limits that tie the titles together, the rows of a box of two
+    // go straight to RowWithin: along the plane nearly every row is left
+    // after its box's narrowing, which would only repeat their bounds.
+    if (B.Level <= 1 && Coupled) {
+      const int64_t Low = B.Index << B.Level, High = std::min(End(B.Level, B.Index), Cube.Trees[1].Count(0));
+      for (int64_t b = Low; b < High; ++b) {
+        const TEnd Result = RowWithin(a, b, First, Last);
+        if (Result != TEnd::Done)
+          return Result;
+        Done = static_cast<uint64_t>(a) * Cube.SliceSize + static_cast<uint64_t>((b + 1) * Side);
+      }
+      return TEnd::Done;
     }
     const size_t Begin = Pieces.size();
     const int Finest = std::max(B.Level, LeafLevel);
