@@ -60,7 +60,11 @@
 // without limits. Its roundings are covered as the split bound's are,
 // with the budget widened beyond the roundings of the costs' sum. And a
 // range of Stock[2] that crosses the budget's or the space's plane is
-// bounded in its halves, not whole.
+// bounded in its halves, not whole. Along the plane nearly every row holds
+// a plan near the best so far; so a row within such limits (and each row
+// of a box of two, taken without narrowing the box) finds its edge first
+// and estimates the range across it up to the edge, without a bound that
+// would take the plans beyond it.
 //
 // The boxes (TBoxSearch in PlanBounds.h) are taken in loop order and
 // always hold a stretch of consecutive plans: ranges of Stock[0] with the

@@ -656,6 +656,19 @@ private:
   TEnd RowsIn(int64_t a, TStockRange B, size_t First, size_t Last) {
     if (Stop(Done))
       return TEnd::Stopped;
+    // Within limits that tie the titles together, the rows of a box of two
+    // go straight to RowWithin: along the plane nearly every row is left
+    // after its box's narrowing, which would only repeat their bounds.
+    if (B.Level <= 1 && Coupled) {
+      const int64_t Low = B.Index << B.Level, High = std::min(End(B.Level, B.Index), Cube.Trees[1].Count(0));
+      for (int64_t b = Low; b < High; ++b) {
+        const TEnd Result = RowWithin(a, b, First, Last);
+        if (Result != TEnd::Done)
+          return Result;
+        Done = static_cast<uint64_t>(a) * Cube.SliceSize + static_cast<uint64_t>((b + 1) * Side);
+      }
+      return TEnd::Done;
+    }
     const size_t Begin = Pieces.size();
     const int Finest = std::max(B.Level, LeafLevel);
     const TRuleLimit Limit = Rule.Limit();
@@ -708,6 +721,58 @@ private:
   // Row (a, b), where only the plans of Pieces[First] to Pieces[Last - 1]
   // may beat the best.
   TEnd Row(int64_t a, int64_t b, size_t First, size_t Last) {
+    StartRow(a, b);
+    RowFirst = 0;
+    RowEnd = Side;
+    for (size_t i = First; i < Last; ++i) {
+      const TEnd Result = CellNode(Pieces[i].Level, Pieces[i].Index);
+      if (Result != TEnd::Done)
+        return Result;
+    }
+    return TEnd::Done;
+  }
+
+  // The same within limits that tie the titles together. The row's stocks
+  // of title 2 within them are found first, exactly (RowRange), and not
+  // narrowed as the boxes of rows are: a range across the edge, whose
+  // bound would take the plans beyond it, is estimated up to the edge
+  // without a bound (its estimates are the tighter check, at about a
+  // bound's cost), and a range within it is bounded once.
+  TEnd RowWithin(int64_t a, int64_t b, size_t First, size_t Last) {
+    const TLimitCuts &Cuts = *Coupled;
+    if (a < Cuts.Low[0] || a > Cuts.High[0] || b < Cuts.Low[1] || b > Cuts.High[1])
+      return TEnd::Done;
+    StartRow(a, b);
+    const TStockRange &Front = Pieces[First], &Back = Pieces[Last - 1];
+    int64_t Final = 0;
+    RowRange(Cube.Problem, Cuts, a, b, Front.Index << Front.Level, End(Back.Level, Back.Index) - 1, RowFirst, Final);
+    RowEnd = std::max(RowFirst, Final + 1);
+    const TTree &Tree = Cube.Trees[2];
+    for (size_t i = First; i < Last; ++i) {
+      const TStockRange C = Pieces[i];
+      const int64_t Begin = C.Index << C.Level, Past = End(C.Level, C.Index);
+      if (Begin >= RowEnd)
+        break;
+      if (C.Level > LeafLevel) {
+        const TEnd Result = CellNode(C.Level, C.Index);
+        if (Result != TEnd::Done)
+          return Result;
+        continue;
+      }
+      if (Past > RowFirst &&
+          (Begin < RowFirst || Past > RowEnd || Beats(Cube.Bound(*NodeA, *NodeB, Tree.At(C.Level, C.Index))))) {
+        if (Stop(Done))
+          return TEnd::Stopped;
+        if (!Block(std::max(Begin, RowFirst), std::min(Past, RowEnd)))
+          return TEnd::Full;
+      }
+      Done = RowStart + static_cast<uint64_t>(Past);
+    }
+    return TEnd::Done;
+  }
+
+  // What the row (a, b) takes from the tables, for Block.
+  void StartRow(int64_t a, int64_t b) {
     const TPlanTables &Tables = Cube.Tables;
     const size_t ia = static_cast<size_t>(a), ib = static_cast<size_t>(b);
     RowA = a;
@@ -722,21 +787,6 @@ private:
     Offered2 = (Switching0 != 0 || Switching1 != 0) ? 1.0 : 0.0;
     NodeA = &Cube.Trees[0].At(0, a);
     NodeB = &Cube.Trees[1].At(0, b);
-    RowFirst = 0;
-    RowEnd = Side;
-    if (Coupled) {
-      const TStockRange &Front = Pieces[First], &Back = Pieces[Last - 1];
-      int64_t Final = 0;
-      RowRange(Cube.Problem, *Coupled, a, b, Front.Index << Front.Level, End(Back.Level, Back.Index) - 1, RowFirst,
-               Final);
-      RowEnd = std::max(RowFirst, Final + 1);
-    }
-    for (size_t i = First; i < Last; ++i) {
-      const TEnd Result = CellNode(Pieces[i].Level, Pieces[i].Index);
-      if (Result != TEnd::Done)
-        return Result;
-    }
-    return TEnd::Done;
   }
 
   TEnd CellNode(int Level, int64_t Index) {
