@@ -64,8 +64,10 @@ void SearchOnCallerThread(const TPlanCube &Cube, const TImprovementEvent &OnImpr
 
 // The work the caller's thread does alone before a search whose threads
 // it chooses starts the others (SearchAlone), and the time it takes at
-// most: where nearly every plan is an improvement, the work is slow and
-// the other threads would wait far longer than their start costs.
+// most for every two threads: where nearly every plan is an improvement,
+// the work is slow and the other threads would wait far longer than their
+// start costs; the more threads, the more their start and first steps
+// cost, so that a short search on many stays on the caller's thread.
 constexpr uint64_t AloneWork = uint64_t{1} << 17;
 constexpr std::chrono::nanoseconds AloneTime = std::chrono::milliseconds(5);
 // Calls of the stop test between two looks at the clock.
@@ -132,8 +134,8 @@ std::optional<TStart> SearchAlone(const TPlanCube &Cube, const TImprovementEvent
 }
 
 // Alone and AloneFor: the work the caller's thread does alone before it
-// starts the others, and the time it takes at most (SearchAlone), none
-// when Alone is 0.
+// starts the others, and the time it takes at most for every two threads
+// (SearchAlone), none when Alone is 0.
 bool SearchBounded(const TStockProblem &Problem, const TImprovementEvent &OnImprovement, TSearchControl *Control,
                    unsigned ThreadCount, const TLimitCuts *Limits, uint64_t Alone,
                    std::chrono::nanoseconds AloneFor = {}) {
@@ -169,7 +171,7 @@ bool SearchBounded(const TStockProblem &Problem, const TImprovementEvent &OnImpr
   }
   TStart Start{0, 0.0};
   if (Alone > 0) {
-    const std::optional<TStart> Later = SearchAlone(Cube, OnImprovement, Control, Alone, AloneFor);
+    const std::optional<TStart> Later = SearchAlone(Cube, OnImprovement, Control, Alone, AloneFor * Threads / 2);
     if (!Later)
       return true;
     Start = *Later;
