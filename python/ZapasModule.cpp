@@ -122,9 +122,12 @@ bool ConversionFailed() {
 // or another real number with __float__ (Fraction, Decimal).
 double NumberOf(py::handle Value, const std::string &Name) {
   PyObject *V = Value.ptr();
-  const std::string Wanted = FillText(ZAPAS_TEXT("ZapasModule", "%1: нужно число, а не %2"), {Name, TypeName(Value)});
+  // The refusal's words only when it is made: a record has many numbers.
+  const auto Wanted = [&] {
+    return FillText(ZAPAS_TEXT("ZapasModule", "%1: нужно число, а не %2"), {Name, TypeName(Value)});
+  };
   if (PyBool_Check(V) || PyComplex_Check(V) || PyUnicode_Check(V) || PyBytes_Check(V))
-    RefuseType(Wanted);
+    RefuseType(Wanted());
   if (PyFloat_Check(V))
     return PyFloat_AS_DOUBLE(V);
   if (PyLong_Check(V)) {
@@ -142,15 +145,15 @@ double NumberOf(py::handle Value, const std::string &Name) {
   }
   if (const TNumpyTypes *Numpy = NumpyTypes())
     if (IsInstance(Value, Numpy->Bool) || IsInstance(Value, Numpy->Complex))
-      RefuseType(Wanted);
+      RefuseType(Wanted());
   if (Py_TYPE(V)->tp_as_number == nullptr || Py_TYPE(V)->tp_as_number->nb_float == nullptr)
-    RefuseType(Wanted);
+    RefuseType(Wanted());
   const double D = PyFloat_AsDouble(V);
   if (D == -1.0 && PyErr_Occurred()) {
     if (!ConversionFailed())
       throw py::error_already_set();
     PyErr_Clear();
-    RefuseType(Wanted);
+    RefuseType(Wanted());
   }
   return D;
 }
