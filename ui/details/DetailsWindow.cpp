@@ -314,13 +314,7 @@ void DetailsWindow::closeEvent(QCloseEvent *event) {
 }
 
 void DetailsWindow::showEvent(QShowEvent *event) {
-  // The first time the size and place kept, then each time within the
-  // screen, which may have changed meanwhile.
-  if (!placed_)
-    RestoreWindowPlace(this, PlaceKey);
-  else
-    FitIntoScreen(this);
-  placed_ = true;
+  PlaceAsShown(this, PlaceKey, placed_);
   QWidget::showEvent(event);
 }
 

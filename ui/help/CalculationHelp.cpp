@@ -283,11 +283,7 @@ CalculationHelpWindow::~CalculationHelpWindow() {
 }
 
 void CalculationHelpWindow::showEvent(QShowEvent *event) {
-  if (!placed_)
-    RestoreWindowPlace(this, PlaceKey);
-  else
-    FitIntoScreen(this);
-  placed_ = true;
+  PlaceAsShown(this, PlaceKey, placed_);
   QWidget::showEvent(event);
 }
 

@@ -333,13 +333,7 @@ void DemandWindow::done(int Result) {
 }
 
 void DemandWindow::showEvent(QShowEvent *Event) {
-  // The first time the size and place kept, then each time within the
-  // screen, which may have changed meanwhile.
-  if (!placed_)
-    RestoreWindowPlace(this, PlaceKey);
-  else
-    FitIntoScreen(this);
-  placed_ = true;
+  PlaceAsShown(this, PlaceKey, placed_);
   QDialog::showEvent(Event);
 }
 

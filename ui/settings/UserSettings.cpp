@@ -78,6 +78,14 @@ void RestoreWindowPlace(QWidget *Window, const QString &Key) {
   FitIntoScreen(Window);
 }
 
+void PlaceAsShown(QWidget *Window, const QString &Key, bool &Placed) {
+  if (!Placed)
+    RestoreWindowPlace(Window, Key);
+  else
+    FitIntoScreen(Window);
+  Placed = true;
+}
+
 void KeepWindowPlace(const QWidget *Window, const QString &Key) {
   UserSettings()->setValue(placeKey(Key), Window->saveGeometry());
 }

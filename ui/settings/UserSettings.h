@@ -43,6 +43,10 @@ void RestoreWindowPlace(QWidget *Window, const QString &Key);
 void KeepWindowPlace(const QWidget *Window, const QString &Key);
 // Shrinks and moves Window into the available area of its screen.
 void FitIntoScreen(QWidget *Window);
+// For a window's showEvent: the first time (Placed false, then set) its
+// remembered size and place (RestoreWindowPlace), each time after it
+// within the screen, which may have changed meanwhile (FitIntoScreen).
+void PlaceAsShown(QWidget *Window, const QString &Key, bool &Placed);
 
 // The rectangle a window's frame (the window with the title bar and borders
 // the window manager adds) takes in Area: as it is where it fits, otherwise
